@@ -1,0 +1,133 @@
+#include "DelphiFormat.h"
+
+#include <QLocale>
+
+namespace DelphiFormat {
+
+namespace {
+FormatSettings g_settings;
+
+int runLength(const QString& f, int i) {
+    const QChar c = f[i].toLower();
+    int n = 1;
+    while (i + n < f.size() && f[i + n].toLower() == c)
+        ++n;
+    return n;
+}
+
+bool startsWithAt(const QString& f, int i, QLatin1StringView token) {
+    return f.mid(i, token.size()).compare(token, Qt::CaseInsensitive) == 0;
+}
+
+void appendLiteral(QString& out, const QString& text) {
+    if (text.isEmpty())
+        return;
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    out += u'\'' + quoted + u'\'';
+}
+
+// True when the next date/time token after position i is a seconds token, which makes an "m"
+// run before it minutes ("mm:ss").
+bool secondsFollow(const QString& f, int i) {
+    for (; i < f.size(); ++i) {
+        const QChar c = f[i].toLower();
+        if (c == u's')
+            return true;
+        if (c == u'd' || c == u'm' || c == u'y' || c == u'h' || c == u'n' || c == u'z')
+            return false;
+    }
+    return false;
+}
+} // namespace
+
+const FormatSettings& formatSettings() { return g_settings; }
+void setFormatSettings(const FormatSettings& settings) { g_settings = settings; }
+
+QString toQtDateTimeFormat(const QString& f) {
+    QString out;
+    QString literal;
+    bool lastWasHour = false;
+    const auto flush = [&] {
+        appendLiteral(out, literal);
+        literal.clear();
+    };
+    int i = 0;
+    while (i < f.size()) {
+        const QChar c = f[i];
+        const QChar lc = c.toLower();
+        if (c == u'"' || c == u'\'') {
+            const int end = f.indexOf(c, i + 1);
+            const int stop = end < 0 ? f.size() : end;
+            literal += f.mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            continue;
+        }
+        if (c == u'/') {
+            literal += g_settings.dateSeparator;
+            ++i;
+            continue;
+        }
+        if (c == u':') {
+            literal += g_settings.timeSeparator;
+            ++i;
+            continue;
+        }
+        if (startsWithAt(f, i, QLatin1StringView("am/pm")) ||
+            startsWithAt(f, i, QLatin1StringView("ampm"))) {
+            flush();
+            out += QStringLiteral("AP");
+            i += startsWithAt(f, i, QLatin1StringView("am/pm")) ? 5 : 4;
+            continue;
+        }
+        if (startsWithAt(f, i, QLatin1StringView("a/p"))) {
+            flush();
+            out += QStringLiteral("A");
+            i += 3;
+            continue;
+        }
+        const int n = runLength(f, i);
+        QString token;
+        bool isHour = false;
+        if (lc == u'd') {
+            static const char* const days[] = {"d", "dd", "ddd", "dddd"};
+            token = QLatin1String(days[std::min(n, 4) - 1]);
+        } else if (lc == u'm') {
+            if (lastWasHour || secondsFollow(f, i + n))
+                token = n >= 2 ? QStringLiteral("mm") : QStringLiteral("m");
+            else {
+                static const char* const months[] = {"M", "MM", "MMM", "MMMM"};
+                token = QLatin1String(months[std::min(n, 4) - 1]);
+            }
+        } else if (lc == u'y') {
+            token = n <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+        } else if (lc == u'h') {
+            token = n >= 2 ? QStringLiteral("hh") : QStringLiteral("h");
+            isHour = true;
+        } else if (lc == u'n') {
+            token = n >= 2 ? QStringLiteral("mm") : QStringLiteral("m");
+        } else if (lc == u's') {
+            token = n >= 2 ? QStringLiteral("ss") : QStringLiteral("s");
+        } else if (lc == u'z') {
+            token = n >= 3 ? QStringLiteral("zzz") : QStringLiteral("z");
+        }
+        if (token.isEmpty()) {
+            literal += c;
+            ++i;
+            continue;
+        }
+        flush();
+        out += token;
+        // An "m" right after an hour (separators aside) means minutes.
+        lastWasHour = isHour;
+        i += n;
+    }
+    flush();
+    return out;
+}
+
+QString FormatDateTime(const QString& format, TDateTime value) {
+    return QLocale::c().toString(value.toDateTime(), toQtDateTimeFormat(format));
+}
+
+} // namespace DelphiFormat

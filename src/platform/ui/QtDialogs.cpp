@@ -1,0 +1,53 @@
+#include "QtDialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+QMessageBox::Icon iconFor(DialogKind kind) {
+    switch (kind) {
+    case DialogKind::Warning: return QMessageBox::Warning;
+    case DialogKind::Error: return QMessageBox::Critical;
+    case DialogKind::Information: return QMessageBox::Information;
+    case DialogKind::Confirmation: return QMessageBox::Question;
+    case DialogKind::Custom: return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole roleFor(DialogButton button) {
+    switch (button) {
+    case DialogButton::Yes:
+    case DialogButton::YesToAll:
+    case DialogButton::All: return QMessageBox::YesRole;
+    case DialogButton::No:
+    case DialogButton::NoToAll: return QMessageBox::NoRole;
+    case DialogButton::Ok: return QMessageBox::AcceptRole;
+    case DialogButton::Cancel:
+    case DialogButton::Abort: return QMessageBox::RejectRole;
+    case DialogButton::Help: return QMessageBox::HelpRole;
+    default: return QMessageBox::ActionRole;
+    }
+}
+} // namespace
+
+DialogButton QtDialogs::message(const MessageRequest& request) {
+    QMessageBox box(iconFor(request.kind),
+                    request.title.isEmpty() ? QApplication::applicationDisplayName() : request.title,
+                    request.text, QMessageBox::NoButton, QApplication::activeWindow());
+    QList<QPair<QAbstractButton*, DialogButton>> map;
+    const DialogButton preferred = defaultAnswer(request);
+    for (DialogButton b : buttonsInOrder(request.buttons)) {
+        QPushButton* pb = box.addButton(buttonName(b), roleFor(b));
+        map.append({pb, b});
+        if (b == preferred)
+            box.setDefaultButton(pb);
+    }
+    box.exec();
+    for (const auto& [widget, button] : map)
+        if (box.clickedButton() == widget)
+            return button;
+    // Closed with Escape or the window's close button.
+    return request.buttons.testFlag(DialogButton::Cancel) ? DialogButton::Cancel : preferred;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Dialogs.h"
+
+
+// Message boxes on Qt Widgets.
+class QtDialogs : public Dialogs {
+public:
+    DialogButton message(const MessageRequest& request) override;
+};

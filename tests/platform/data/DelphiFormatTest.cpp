@@ -1,0 +1,30 @@
+#include "DelphiFormat.h"
+
+#include <gtest/gtest.h>
+
+TEST(DelphiFormat, ProductFormatsAsQtFormats) {
+    struct Case {
+        const char* delphi;
+        const char* qt;
+    } cases[] = {
+        {"dd/mm/yyyy", "dd'/'MM'/'yyyy"},
+        {"hh:nn", "hh':'mm"},
+        {"hh:mm", "hh':'mm"},       // "mm" right after an hour is minutes
+        {"mm:ss", "mm':'ss"},       // and so is "mm" before seconds
+        {"mmm yyyy", "MMM' 'yyyy"},
+        {"ddd dd mmmm yyyy hh:nn", "ddd' 'dd' 'MMMM' 'yyyy' 'hh':'mm"},
+        {"_yyyy_mm_dd", "'_'yyyy'_'MM'_'dd"},
+        {"dd/mm/yy", "dd'/'MM'/'yy"},
+        {"\"Week\" d", "'Week 'd"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DelphiFormat::toQtDateTimeFormat(c.delphi), QString(c.qt)) << c.delphi;
+}
+
+TEST(DelphiFormat, FormatsInEnglishWhateverTheLocale) {
+    const TDateTime t = TDateTime::fromDateTime(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7, 4)));
+    EXPECT_EQ(DelphiFormat::FormatDateTime("dd/mm/yyyy hh:nn", t), "14/12/2026 09:05");
+    EXPECT_EQ(DelphiFormat::FormatDateTime("ddd dd mmmm yyyy hh:nn", t), "Mon 14 December 2026 09:05");
+    EXPECT_EQ(DelphiFormat::FormatDateTime("_yyyy_mm_dd", t), "_2026_12_14");
+    EXPECT_EQ(DelphiFormat::FormatDateTime("hh:nn:ss.zzz", t), "09:05:07.004");
+}
