@@ -3,7 +3,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-TempFolder::TempFolder() { EXPECT_TRUE(m_dir.isValid()); }
+TempFolder::TempFolder() {
+    EXPECT_TRUE(m_dir.isValid());
+}
 
 void TempFolder::write(const QString& name, const QByteArray& bytes) const {
     QDir().mkpath(QFileInfo(file(name)).absolutePath());
@@ -23,4 +25,6 @@ CurrentDirGuard::CurrentDirGuard(const QString& path) : m_previous(QDir::current
     QDir::setCurrent(path);
 }
 
-CurrentDirGuard::~CurrentDirGuard() { QDir::setCurrent(m_previous); }
+CurrentDirGuard::~CurrentDirGuard() {
+    QDir::setCurrent(m_previous);
+}

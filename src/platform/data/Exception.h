@@ -30,3 +30,10 @@ public:
     using Exception::Exception;
     const char* className() const noexcept override { return "EConvertError"; }
 };
+
+// A file could not be read or written.
+class EInOutError : public Exception {
+public:
+    using Exception::Exception;
+    const char* className() const noexcept override { return "EInOutError"; }
+};

@@ -5,7 +5,12 @@
 #include <cmath>
 
 namespace {
-const QDate kDayZero(1899, 12, 30);
+// 30 December 1899 as a Julian day: a constant, so values made during static initialisation
+// are right too.
+constexpr qint64 kDayZeroJulian = 2415019;
+qint64 daysFromZero(const QDate& date) {
+    return date.toJulianDay() - kDayZeroJulian;
+}
 } // namespace
 
 TDateTime TDateTime::fromDayAndMSecs(qint64 day, qint64 msecsOfDay) {
@@ -20,7 +25,7 @@ TDateTime TDateTime::fromDayAndMSecs(qint64 day, qint64 msecsOfDay) {
 }
 
 TDateTime TDateTime::fromDate(const QDate& date) {
-    return TDateTime(double(kDayZero.daysTo(date)));
+    return TDateTime(double(daysFromZero(date)));
 }
 
 TDateTime TDateTime::fromTime(const QTime& time) {
@@ -28,7 +33,7 @@ TDateTime TDateTime::fromTime(const QTime& time) {
 }
 
 TDateTime TDateTime::fromDateTime(const QDateTime& dateTime) {
-    return fromDayAndMSecs(kDayZero.daysTo(dateTime.date()), dateTime.time().msecsSinceStartOfDay());
+    return fromDayAndMSecs(daysFromZero(dateTime.date()), dateTime.time().msecsSinceStartOfDay());
 }
 
 TDateTime TDateTime::encodeDate(int year, int month, int day) {
@@ -47,7 +52,8 @@ TDateTime TDateTime::encodeTime(int hour, int minute, int second, int msec) {
 
 namespace {
 qint64 roundedFractionMSecs(double days) {
-    return qint64(std::llround(std::fabs(days - std::trunc(days)) * double(TDateTime::MSecsPerDay)));
+    return qint64(
+        std::llround(std::fabs(days - std::trunc(days)) * double(TDateTime::MSecsPerDay)));
 }
 } // namespace
 
@@ -65,7 +71,7 @@ qint64 TDateTime::msecsOfDay() const {
 }
 
 QDate TDateTime::toDate() const {
-    return kDayZero.addDays(dayNumber());
+    return QDate::fromJulianDay(kDayZeroJulian + dayNumber());
 }
 
 QTime TDateTime::toTime() const {

@@ -1,0 +1,265 @@
+#pragma once
+
+#include "AppServer.h"
+#include "DataSetTypes.h"
+#include "TDataPacket.h"
+#include "TFieldDef.h"
+#include "TFields.h"
+#include "TParams.h"
+#include "TReconcileError.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class TRecordSet;
+class TFilterExpression;
+
+using TBookmark = qint64;
+
+// An in-memory dataset: rows fetched from a provider (in packets, on demand), or created in memory,
+// with a cursor, an edit buffer and a change log that ApplyUpdates sends as a delta. Cloned
+// cursors share the rows and the change log and have their own position, index and filter.
+// Signals tell item models what changed, in positions of the current view.
+class TClientDataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit TClientDataSet(QObject* owner = nullptr, const QString& name = {});
+    ~TClientDataSet() override;
+
+    QString Name() const { return objectName(); }
+    void setName(const QString& name) { setObjectName(name); }
+    qintptr Tag() const { return m_tag; }
+    void setTag(qintptr tag) { m_tag = tag; }
+
+    // Remote data.
+    AppServer* RemoteServer() const { return m_remoteServer; }
+    void setRemoteServer(AppServer* server) { m_remoteServer = server; }
+    const QString& ProviderName() const { return m_providerName; }
+    void setProviderName(const QString& name) { m_providerName = name; }
+    // -1 all rows at once, 0 the structure only, N rows per packet.
+    int PacketRecords() const { return m_packetRecords; }
+    void setPacketRecords(int count) { m_packetRecords = count; }
+    bool FetchOnDemand() const { return m_fetchOnDemand; }
+    void setFetchOnDemand(bool on) { m_fetchOnDemand = on; }
+    TParams& Params() { return m_params; }
+    const TParams& Params() const { return m_params; }
+    void FetchParams();
+    void Execute();
+    // Fetches the next packet; returns the number of rows it brought.
+    int GetNextPacket();
+    void FetchAll();
+    bool CanFetchMore() const;
+    // Replaces the current row's values by the server's (the row must have no pending change).
+    void RefreshRecord();
+
+    // Structure.
+    TFieldDefs& FieldDefs() { return m_fieldDefs; }
+    TFields& Fields() { return m_fields; }
+    const TFields& Fields() const { return m_fields; }
+    int FieldCount() const { return m_fields.Count(); }
+    TField* FieldByName(const QString& name) const { return m_fields.FieldByName(name); }
+    TField* FindField(const QString& name) const { return m_fields.FindField(name); }
+    // A persistent field; the dataset must be closed. With persistent fields present, opening
+    // creates no fields of its own: every data column wanted needs a persistent field.
+    TField* AddField(const QString& name, TFieldType type, int size = 0, TFieldKind kind = fkData);
+    void RemoveFields(); // all persistent fields
+    // Opens an empty in-memory dataset with FieldDefs (or the persistent fields).
+    void CreateDataSet();
+    void EmptyDataSet();
+
+    void Open();
+    void Close();
+    bool Active() const { return m_state != dsInactive; }
+    void setActive(bool active) { active ? Open() : Close(); }
+    TDataSetState State() const { return m_state; }
+    bool ReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
+    // Navigation; moving from a row being edited posts it.
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    int MoveBy(int distance);
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    int RecNo() const; // 1-based; -1 without a current row
+    void setRecNo(int recNo);
+    int RecordCount() const; // rows fetched so far that the filter lets through
+    bool IsEmpty() const { return RecordCount() == 0; }
+    // Both fetch every remaining packet first. keyFields "A;B" with an array of values.
+    bool Locate(const QString& keyFields, const Variant& keyValues, TLocateOptions options = {});
+    Variant Lookup(const QString& keyFields, const Variant& keyValues, const QString& resultFields);
+    TBookmark Bookmark() const;
+    void setBookmark(TBookmark bookmark);
+    bool BookmarkValid(TBookmark bookmark) const;
+
+    // Editing.
+    void Append();
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    void CheckBrowseMode();
+
+    // Change log.
+    int ChangeCount() const;
+    // Per change: an inserted row; a modified row after its unmodified before-image, holding
+    // only the changed fields (the others unassigned); a deleted row with its original values.
+    TDataPacket Delta() const;
+    TUpdateStatus UpdateStatus() const;
+    void CancelUpdates();
+    void RevertRecord();
+    void MergeChangeLog();
+    // Sends the delta; rows the server took leave the log (unless it committed nothing), each
+    // refused row goes through OnReconcileError. Returns the number of refused rows.
+    int ApplyUpdates(int MaxErrors);
+
+    // The rows in natural order with their update status; setting it opens the dataset on it.
+    TDataPacket Data() const;
+    void setData(const TDataPacket& packet);
+
+    // Indexes: "A;B", a field may carry ":D" (descending) or ":N" (without regard to case).
+    const QString& IndexFieldNames() const { return m_indexFieldNames; }
+    void setIndexFieldNames(const QString& fields);
+    void AddIndex(const QString& name, const QString& fields, TIndexOptions options = {},
+                  const QString& descFields = {}, const QString& caseInsFields = {});
+    void DeleteIndex(const QString& name);
+    const QString& IndexName() const { return m_indexName; }
+    void setIndexName(const QString& name);
+    const QString& Filter() const { return m_filter; }
+    void setFilter(const QString& filter);
+    bool Filtered() const { return m_filtered; }
+    void setFiltered(bool filtered);
+    TFilterOptions FilterOptions() const { return m_filterOptions; }
+    void setFilterOptions(TFilterOptions options);
+
+    // Shares `source`'s rows; Reset clears index and filter, KeepSettings keeps this one's own.
+    void CloneCursor(TClientDataSet* source, bool Reset, bool KeepSettings = false);
+
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return m_disableCount > 0; }
+
+    using TDataSetNotifyEvent = std::function<void(TClientDataSet& DataSet)>;
+    using TRemoteEvent = std::function<void(TClientDataSet& DataSet, Variant& OwnerData)>;
+    using TFilterRecordEvent = std::function<void(TClientDataSet& DataSet, bool& Accept)>;
+    using TReconcileErrorEvent =
+        std::function<void(TClientDataSet& DataSet, TReconcileError& E, TUpdateKind UpdateKind,
+                           TReconcileAction& Action)>;
+
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete, AfterScroll;
+    TDataSetNotifyEvent OnNewRecord, OnCalcFields;
+    TFilterRecordEvent OnFilterRecord;
+    TRemoteEvent BeforeGetRecords, AfterGetRecords, BeforeApplyUpdates, AfterApplyUpdates;
+    TRemoteEvent BeforeExecute, AfterExecute, BeforeGetParams, AfterGetParams;
+    TRemoteEvent BeforeRowRequest, AfterRowRequest;
+    // Called with Action raSkip for each refused row, the dataset on that row when it is shown.
+    TReconcileErrorEvent OnReconcileError;
+
+    // Rows by view position, without moving the cursor, for item models. While inserting, the new
+    // row is counted at its position.
+    int rowCount() const;
+    int currentRow() const;
+    int insertingRow() const { return m_state == dsInsert ? m_insertPos : -1; }
+    Variant valueAt(int row, const TField& field) const;
+    TUpdateStatus statusAt(int row) const;
+
+    // For TField.
+    Variant fieldValue(const TField& field) const;
+    Variant oldFieldValue(const TField& field) const;
+    void setFieldValue(TField& field, const Variant& value);
+    // Heap bytes held by the rows, for measurements.
+    size_t memoryBytes() const;
+
+signals:
+    void rowsInserted(int first, int count);
+    void rowsRemoved(int first, int count);
+    void rowChanged(int row);
+    void dataReset();
+    void currentRowChanged(int row);
+    void stateChanged(TDataSetState state);
+
+private:
+    struct IndexDef {
+        QString name;
+        QString fields;
+        TIndexOptions options;
+        QString descFields;
+        QString caseInsFields;
+    };
+    struct SortKey {
+        int column;
+        bool descending;
+        bool caseInsensitive;
+    };
+
+    void checkActive() const;
+    void checkRemote() const;
+    void checkCanModify() const;
+    void fire(const TDataSetNotifyEvent& event) { if (event) event(*this); }
+    void setState(TDataSetState state);
+    void openOn(TDataPacket packet);
+    void bindFields();
+    void attach(std::shared_ptr<TRecordSet> data);
+    void detach();
+    void appendPacket(TDataPacket packet);
+    int currentRecord() const;
+    int recordAt(int row) const;
+    int columnOf(const QString& fieldName) const;
+    bool hasCalcFields() const;
+    void calculate(int record);
+    void calculateBuffer();
+    void runCalc();
+    bool accepts(int record);
+    std::vector<SortKey> sortKeys() const;
+    void rebuildView();
+    void rebuildKeeping(int record);
+    void changedElsewhere();
+    void notifyOthers();
+    void moveTo(int position, bool fetch = true);
+    void scrolled();
+    int findRecord(const QString& keyFields, const Variant& keyValues, TLocateOptions options);
+    Variant aggregate(const TField& field) const;
+    void reconcile(ApplyResult& result);
+    void emitReset();
+
+    std::shared_ptr<TRecordSet> m_data;
+    TFields m_fields;
+    TFieldDefs m_fieldDefs;
+    TParams m_params;
+    qintptr m_tag = 0;
+    AppServer* m_remoteServer = nullptr;
+    QString m_providerName;
+    int m_packetRecords = -1;
+    bool m_fetchOnDemand = true;
+    bool m_moreData = false;
+    bool m_readOnly = false;
+    std::unique_ptr<TDataPacket> m_pendingData;
+
+    TDataSetState m_state = dsInactive;
+    std::vector<qint32> m_view;
+    int m_pos = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    VariantList m_buffer;      // the row being edited or inserted, one value per column
+    int m_insertPos = -1;      // view position of the row being inserted
+    int m_insertBefore = -1;   // the record it goes before in natural order, -1 at the end
+    int m_overrideRecord = -1; // the record calculated or filtered right now
+    VariantList* m_calcBuffer = nullptr;
+
+    QString m_indexFieldNames;
+    QString m_indexName;
+    QList<IndexDef> m_indexDefs;
+    QString m_filter;
+    bool m_filtered = false;
+    TFilterOptions m_filterOptions;
+    std::unique_ptr<TFilterExpression> m_filterExpression;
+    int m_disableCount = 0;
+    bool m_resetPending = false;
+};

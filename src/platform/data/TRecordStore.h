@@ -1,0 +1,80 @@
+#pragma once
+
+#include "TFieldType.h"
+#include "Variant.h"
+
+#include <cstring>
+#include <vector>
+
+// Rows held column by column: fixed-width values packed in one vector per column, texts (UTF-8) and
+// bytes in one arena per column, one state byte per cell. A record is an index; records are only
+// ever appended, so an index stays valid for the store's life.
+class TRecordStore {
+public:
+    enum CellState : quint8 { Value, Null, Unassigned };
+
+    TRecordStore() = default;
+    explicit TRecordStore(const std::vector<TStorageKind>& columns);
+
+    int columnCount() const { return int(m_columns.size()); }
+    int recordCount() const { return m_records; }
+    TStorageKind storage(int column) const { return m_columns[column].kind; }
+    void addColumn(TStorageKind kind);
+
+    void reserve(int records);
+    // A new record whose cells are all in `state`.
+    int appendRecord(CellState state = Null);
+    int duplicateRecord(int record);
+    void copyRecord(int from, int to);
+    // Appends every record of `other`, whose first columns match these; columns `other` lacks
+    // are null.
+    void append(const TRecordStore& other);
+    void clear();
+
+    CellState state(int record, int column) const { return CellState(m_columns[column].states[record]); }
+    Variant value(int record, int column) const;
+    // Stores `value` converted to the column's storage (throws EConvertError when it does not fit).
+    void setValue(int record, int column, const Variant& value);
+    void setState(int record, int column, CellState state);
+
+    // Typed access without a Variant, for the codec and the benchmark's hot paths.
+    qint64 intValue(int record, int column) const;
+    double doubleValue(int record, int column) const;
+    bool boolValue(int record, int column) const;
+    QByteArrayView rawBytes(int record, int column) const; // texts as UTF-8
+    void setInt(int record, int column, qint64 value);
+    void setDouble(int record, int column, double value);
+    void setBool(int record, int column, bool value);
+    void setRawBytes(int record, int column, const char* data, qsizetype size);
+    // Reserves `size` bytes in the arena for the cell and returns where to write them.
+    char* prepareRawBytes(int record, int column, qsizetype size);
+
+    // Heap bytes held, for the memory measurement.
+    size_t memoryBytes() const;
+
+private:
+    struct Span {
+        quint32 offset;
+        quint32 size;
+    };
+    struct Column {
+        TStorageKind kind = TStorageKind::Any;
+        int width = 0; // bytes per cell in `fixed`
+        std::vector<quint8> states;
+        std::vector<char> fixed;
+        std::vector<char> arena;
+        std::vector<Variant> anys;
+    };
+    static int widthOf(TStorageKind kind);
+    template <typename T> T fixedAt(const Column& c, int record) const {
+        T v;
+        std::memcpy(&v, c.fixed.data() + size_t(record) * sizeof(T), sizeof(T));
+        return v;
+    }
+    template <typename T> void setFixed(Column& c, int record, T v) {
+        std::memcpy(c.fixed.data() + size_t(record) * sizeof(T), &v, sizeof(T));
+    }
+
+    std::vector<Column> m_columns;
+    int m_records = 0;
+};

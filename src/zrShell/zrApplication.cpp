@@ -1,0 +1,23 @@
+#include "zrApplication.h"
+
+#include "Component.h"
+#include "Exception.h"
+#include "zrGlobals.h"
+
+TzrApplication::TzrApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setObjectName(QStringLiteral("Application"));
+    Component::setOwnsComponents(this);
+}
+
+bool TzrApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        if (Globals)
+            Globals->HandleException(receiver, e);
+    } catch (...) {
+        if (Globals)
+            Globals->HandleException(receiver, Exception(QStringLiteral("Unknown error")));
+    }
+    return false;
+}
