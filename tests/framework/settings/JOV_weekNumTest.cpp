@@ -247,12 +247,10 @@ TEST(JOV_weekNum, HoursTextRead) {
         const char* text;
         int minutes;
     } cases[] = {
-        {"01:30", 90},  {"1:30", 90},   {"0:5", 5},       {"-01:30", -90},  {"-00:30", -30},
-        {"-0:01", -1},  {"+01:30", 90}, {"100:00", 6000}, {"08 : 30", 510}, // the editors' mask
-                                                                            // puts blanks around
-                                                                            // the colon
-        {"01:75", 135},
+        {"01:30", 90}, {"1:30", 90},   {"0:5", 5},       {"-01:30", -90},  {"-00:30", -30},
+        {"-0:01", -1}, {"+01:30", 90}, {"100:00", 6000}, {"08 : 30", 510}, {"01:75", 135},
     };
+    // "08 : 30": the editors' mask puts blanks around the colon.
     for (const auto& c : cases)
         EXPECT_EQ(HRSToMinutes(c.text), c.minutes) << c.text;
 }
