@@ -10,10 +10,9 @@
 //   [SOFTWARE]
 //   Hovak%20Software\Shared\zrRazavoda\MBAliasConnections\prod="data source=..."
 // Names are stored as given; lookups ignore case, as Windows does. A value edited by hand that
-// holds
-// ";" or "," must be in double quotes, as QSettings writes it (";" starts a comment otherwise). The
-// default value of a key is the entry "@"; a key left without values or subkeys keeps an "@key"
-// entry so that it persists. A key is a list of segments in their stored spelling.
+// holds ";" or "," must be in double quotes, as QSettings writes it.
+// The default value of a key is the entry "@"; a key left without values or subkeys keeps an
+// "@key" entry so that it persists. A key is a list of segments in their stored spelling.
 class RegistryStore {
 public:
     explicit RegistryStore(const QString& fileName);

@@ -1,0 +1,1373 @@
+#include "TClientDataSet.h"
+
+#include "EDatabaseError.h"
+#include "FieldText.h"
+#include "TFilterExpression.h"
+#include "TRecordSet.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+
+namespace {
+QStringList splitFieldNames(const QString& names) {
+    QStringList list;
+    for (const QString& part : names.split(u';', Qt::SkipEmptyParts))
+        if (const QString t = part.trimmed(); !t.isEmpty())
+            list << t;
+    return list;
+}
+
+VariantList keyList(const Variant& keyValues, int count) {
+    if (keyValues.isArray() && (count > 1 || keyValues.count() == 1))
+        return keyValues.toArray();
+    return VariantList{keyValues};
+}
+} // namespace
+
+TClientDataSet::TClientDataSet(QObject* owner, const QString& name) : QObject(owner) {
+    setObjectName(name);
+}
+
+TClientDataSet::~TClientDataSet() {
+    m_state = dsInactive;
+    detach();
+}
+
+// ---- state helpers ----
+
+void TClientDataSet::checkActive() const {
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
+                                 .arg(Name()));
+}
+
+void TClientDataSet::checkRemote() const {
+    if (!m_remoteServer || m_providerName.isEmpty())
+        throw EDatabaseError(QStringLiteral("%1: Missing data provider or data packet").arg(Name()));
+}
+
+void TClientDataSet::checkCanModify() const {
+    if (m_readOnly)
+        throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name()));
+}
+
+void TClientDataSet::setState(TDataSetState state) {
+    if (m_state == state)
+        return;
+    m_state = state;
+    if (!m_disableCount)
+        emit stateChanged(state);
+}
+
+void TClientDataSet::emitReset() {
+    if (m_disableCount)
+        m_resetPending = true;
+    else
+        emit dataReset();
+}
+
+void TClientDataSet::DisableControls() { ++m_disableCount; }
+
+void TClientDataSet::EnableControls() {
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0) {
+        m_resetPending = false;
+        emit dataReset();
+        emit currentRowChanged(currentRow());
+    }
+}
+
+size_t TClientDataSet::memoryBytes() const {
+    if (!m_data)
+        return 0;
+    return m_data->store.memoryBytes() + m_data->status.capacity() + m_data->logged.capacity() +
+           (m_data->origin.capacity() + m_data->order.capacity() + m_view.capacity()) * 4;
+}
+
+// ---- structure ----
+
+TField* TClientDataSet::AddField(const QString& name, TFieldType type, int size, TFieldKind kind) {
+    if (Active())
+        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on an open dataset")
+                                 .arg(Name()));
+    return m_fields.add(std::unique_ptr<TField>(new TField(this, name, type, size, kind, true)));
+}
+
+void TClientDataSet::RemoveFields() {
+    if (Active())
+        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on an open dataset")
+                                 .arg(Name()));
+    m_fields.clear();
+}
+
+void TClientDataSet::CreateDataSet() {
+    TFieldDefs defs = m_fieldDefs;
+    if (defs.isEmpty())
+        for (const auto& f : m_fields)
+            if (f->FieldKind() == fkData)
+                defs.append({f->FieldName(), f->DataType(), f->Size(), f->Required(), false});
+    if (defs.isEmpty())
+        throw EDatabaseError(QStringLiteral("%1: Field definitions are missing").arg(Name()));
+    Close();
+    openOn(TDataPacket(defs));
+}
+
+void TClientDataSet::EmptyDataSet() {
+    checkActive();
+    Cancel();
+    auto fresh = std::make_shared<TRecordSet>();
+    fresh->fieldDefs = m_data->fieldDefs;
+    std::vector<TStorageKind> kinds;
+    for (int c = 0; c < m_data->store.columnCount(); ++c)
+        kinds.push_back(m_data->store.storage(c));
+    fresh->store = TRecordStore(kinds);
+    const QList<TClientDataSet*> cursors = m_data->cursors;
+    for (TClientDataSet* c : cursors)
+        c->attach(fresh);
+    for (TClientDataSet* c : cursors) {
+        c->rebuildView();
+        c->m_pos = -1;
+        c->m_bof = c->m_eof = true;
+        c->emitReset();
+    }
+}
+
+bool TClientDataSet::hasCalcFields() const {
+    for (const auto& f : m_fields)
+        if (f->FieldKind() == fkCalculated || f->FieldKind() == fkLookup ||
+            (f->FieldKind() == fkInternalCalc && OnCalcFields))
+            return true;
+    return false;
+}
+
+int TClientDataSet::columnOf(const QString& fieldName) const {
+    const TField* f = m_fields.FieldByName(fieldName);
+    if (f->m_column < 0)
+        throw EDatabaseError(QStringLiteral("Field '%1' is not a column of the rows").arg(fieldName));
+    return f->m_column;
+}
+
+void TClientDataSet::attach(std::shared_ptr<TRecordSet> data) {
+    detach();
+    m_data = std::move(data);
+    if (m_data)
+        m_data->cursors.append(this);
+}
+
+void TClientDataSet::detach() {
+    if (m_data)
+        m_data->cursors.removeAll(this);
+    m_data.reset();
+}
+
+void TClientDataSet::bindFields() {
+    bool persistent = false;
+    for (const auto& f : m_fields)
+        persistent = persistent || f->isPersistent();
+    if (!persistent)
+        m_fields.clear();
+    const TFieldDefs& defs = m_data->fieldDefs;
+    if (!persistent)
+        for (const TFieldDef& d : defs) {
+            TField* f = m_fields.add(
+                std::unique_ptr<TField>(new TField(this, d.Name, d.DataType, d.Size, fkData, false)));
+            f->m_required = d.Required;
+            f->m_readOnly = d.ReadOnly;
+        }
+    for (const auto& f : m_fields) {
+        if (f->FieldKind() == fkAggregate) {
+            f->m_column = -1;
+            continue;
+        }
+        if (f->FieldKind() == fkData) {
+            const int col = indexOfFieldDef(defs, f->FieldName());
+            if (col < 0)
+                throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(Name(), f->FieldName()));
+            if (storageKindOf(defs[col].DataType) != storageKindOf(f->DataType()))
+                throw EDatabaseError(
+                    QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
+                        .arg(f->FieldName(), fieldTypeName(f->DataType()),
+                             fieldTypeName(defs[col].DataType)));
+            f->m_column = col;
+            continue;
+        }
+        m_data->store.addColumn(storageKindOf(f->DataType()));
+        f->m_column = m_data->store.columnCount() - 1;
+    }
+}
+
+// ---- open and close ----
+
+void TClientDataSet::Open() {
+    if (Active())
+        return;
+    fire(BeforeOpen);
+    if (m_pendingData) {
+        TDataPacket packet = std::move(*m_pendingData);
+        m_pendingData.reset();
+        openOn(std::move(packet));
+    } else {
+        checkRemote();
+        Variant ownerData;
+        if (BeforeGetRecords)
+            BeforeGetRecords(*this, ownerData);
+        FetchResult result = m_remoteServer->getRecords(m_providerName, m_packetRecords, true,
+                                                        m_params.pack(), ownerData);
+        if (AfterGetRecords)
+            AfterGetRecords(*this, ownerData);
+        openOn(std::move(result.Packet));
+        m_moreData = result.MoreData && m_packetRecords > 0;
+    }
+    fire(AfterOpen);
+    scrolled();
+}
+
+void TClientDataSet::openOn(TDataPacket packet) {
+    auto data = std::make_shared<TRecordSet>();
+    data->fieldDefs = packet.fieldDefs();
+    data->store = std::move(packet.records());
+    data->status.assign(packet.statuses().begin(), packet.statuses().end());
+    data->syncMeta();
+    data->order.resize(size_t(data->store.recordCount()));
+    for (size_t i = 0; i < data->order.size(); ++i)
+        data->order[i] = qint32(i);
+    attach(data);
+    m_moreData = false;
+    try {
+        bindFields();
+    } catch (...) {
+        detach();
+        throw;
+    }
+    m_state = dsBrowse;
+    if (hasCalcFields())
+        for (int r = 0; r < m_data->store.recordCount(); ++r)
+            calculate(r);
+    rebuildView();
+    m_pos = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    if (!m_disableCount)
+        emit stateChanged(m_state);
+    emitReset();
+}
+
+void TClientDataSet::Close() {
+    if (!Active())
+        return;
+    fire(BeforeClose);
+    m_buffer.clear();
+    m_state = dsInactive;
+    detach();
+    m_view.clear();
+    m_pos = -1;
+    m_bof = m_eof = true;
+    m_moreData = false;
+    for (const auto& f : m_fields)
+        f->m_column = -1;
+    bool persistent = false;
+    for (const auto& f : m_fields)
+        persistent = persistent || f->isPersistent();
+    if (!persistent)
+        m_fields.clear();
+    if (!m_disableCount)
+        emit stateChanged(m_state);
+    emitReset();
+    fire(AfterClose);
+}
+
+TDataPacket TClientDataSet::Data() const {
+    checkActive();
+    TDataPacket packet(m_data->fieldDefs);
+    const int columns = m_data->dataColumnCount();
+    for (qint32 r : m_data->order) {
+        if (m_data->statusOf(r) == usDeleted)
+            continue;
+        const int row = packet.appendRow(m_data->statusOf(r), r);
+        for (int c = 0; c < columns; ++c)
+            packet.setValue(row, c, m_data->store.value(r, c));
+    }
+    return packet;
+}
+
+void TClientDataSet::setData(const TDataPacket& packet) {
+    Close();
+    m_pendingData = std::make_unique<TDataPacket>(packet);
+    Open();
+}
+
+// ---- remote calls ----
+
+bool TClientDataSet::CanFetchMore() const { return Active() && m_moreData; }
+
+int TClientDataSet::GetNextPacket() {
+    if (!CanFetchMore() || !m_remoteServer)
+        return 0;
+    Variant ownerData;
+    if (BeforeGetRecords)
+        BeforeGetRecords(*this, ownerData);
+    FetchResult result = m_remoteServer->getRecords(m_providerName, m_packetRecords, false,
+                                                    m_params.pack(), ownerData);
+    if (AfterGetRecords)
+        AfterGetRecords(*this, ownerData);
+    const int count = result.Packet.rowCount();
+    m_moreData = result.MoreData && count > 0;
+    if (count > 0)
+        appendPacket(std::move(result.Packet));
+    return count;
+}
+
+void TClientDataSet::appendPacket(TDataPacket packet) {
+    if (packet.fieldCount() != m_data->dataColumnCount())
+        throw EDatabaseError(QStringLiteral("%1: A packet of another structure arrived").arg(Name()));
+    for (int c = 0; c < packet.fieldCount(); ++c)
+        if (storageKindOf(packet.fieldDefs()[c].DataType) != m_data->store.storage(c))
+            throw EDatabaseError(QStringLiteral("%1: A packet of another structure arrived").arg(Name()));
+    const int first = m_data->store.recordCount();
+    m_data->store.append(packet.records());
+    m_data->syncMeta();
+    const int last = m_data->store.recordCount();
+    for (int r = first; r < last; ++r)
+        m_data->order.push_back(r);
+    if (hasCalcFields())
+        for (int r = first; r < last; ++r)
+            calculate(r);
+    const bool plain = !m_filtered && sortKeys().empty() && m_state != dsInsert;
+    if (plain) {
+        const int oldSize = int(m_view.size());
+        for (int r = first; r < last; ++r)
+            m_view.push_back(r);
+        if (m_disableCount)
+            m_resetPending = true;
+        else
+            emit rowsInserted(oldSize, last - first);
+    } else {
+        rebuildKeeping(currentRecord());
+        emitReset();
+    }
+    notifyOthers();
+}
+
+void TClientDataSet::FetchAll() {
+    while (CanFetchMore())
+        if (GetNextPacket() == 0)
+            break;
+}
+
+void TClientDataSet::FetchParams() {
+    checkRemote();
+    Variant ownerData;
+    if (BeforeGetParams)
+        BeforeGetParams(*this, ownerData);
+    const Variant packed = m_remoteServer->getParams(m_providerName, ownerData);
+    if (AfterGetParams)
+        AfterGetParams(*this, ownerData);
+    m_params = TParams::unpack(packed);
+}
+
+void TClientDataSet::Execute() {
+    checkRemote();
+    Variant ownerData;
+    if (BeforeExecute)
+        BeforeExecute(*this, ownerData);
+    const Variant packed = m_remoteServer->execute(m_providerName, m_params.pack(), ownerData);
+    if (AfterExecute)
+        AfterExecute(*this, ownerData);
+    const TParams returned = TParams::unpack(packed);
+    for (const TParam& p : returned)
+        if (p.ParamType() != ptInput)
+            if (TParam* own = m_params.FindParam(p.Name()))
+                own->setValue(p.Value());
+}
+
+void TClientDataSet::RefreshRecord() {
+    checkActive();
+    checkRemote();
+    CheckBrowseMode();
+    const int r = currentRecord();
+    if (r < 0)
+        return;
+    if (m_data->isLogged(r))
+        throw EDatabaseError(QStringLiteral("%1: Must apply updates before refreshing data").arg(Name()));
+    TDataPacket request(m_data->fieldDefs);
+    const int row = request.appendRow(usUnmodified, r);
+    for (int c = 0; c < m_data->dataColumnCount(); ++c)
+        request.setValue(row, c, m_data->store.value(r, c));
+    Variant ownerData;
+    if (BeforeRowRequest)
+        BeforeRowRequest(*this, ownerData);
+    const TDataPacket answer = m_remoteServer->rowRequest(m_providerName, request, ownerData);
+    if (AfterRowRequest)
+        AfterRowRequest(*this, ownerData);
+    if (answer.rowCount() < 1)
+        return;
+    for (int c = 0; c < answer.fieldCount(); ++c) {
+        const int col = indexOfFieldDef(m_data->fieldDefs, answer.fieldDefs()[c].Name);
+        if (col >= 0)
+            m_data->store.setValue(r, col, answer.value(0, c));
+    }
+    if (hasCalcFields())
+        calculate(r);
+    if (!m_disableCount)
+        emit rowChanged(m_pos);
+    notifyOthers();
+}
+
+// ---- calculated fields, filters and indexes ----
+
+void TClientDataSet::runCalc() {
+    for (const auto& f : m_fields)
+        if (f->isCalculated() || (f->FieldKind() == fkInternalCalc && OnCalcFields)) {
+            if (m_calcBuffer)
+                (*m_calcBuffer)[f->m_column] = Variant::null();
+            else
+                m_data->store.setState(m_overrideRecord, f->m_column, TRecordStore::Null);
+        }
+    const TDataSetState saved = m_state;
+    m_state = dsCalcFields;
+    try {
+        for (const auto& f : m_fields) {
+            if (f->FieldKind() != fkLookup || !f->LookupDataSet || !f->LookupDataSet->Active())
+                continue;
+            const QStringList keys = splitFieldNames(f->KeyFields);
+            VariantList values;
+            for (const QString& k : keys)
+                values << m_fields.FieldByName(k)->Value();
+            const Variant key = values.size() == 1 ? values.first() : Variant(values);
+            f->setValue(f->LookupDataSet->Lookup(f->LookupKeyFields, key, f->LookupResultField));
+        }
+        if (OnCalcFields)
+            OnCalcFields(*this);
+    } catch (...) {
+        m_state = saved;
+        throw;
+    }
+    m_state = saved;
+}
+
+void TClientDataSet::calculate(int record) {
+    const int savedRecord = m_overrideRecord;
+    VariantList* savedBuffer = m_calcBuffer;
+    m_overrideRecord = record;
+    m_calcBuffer = nullptr;
+    try {
+        runCalc();
+    } catch (...) {
+        m_overrideRecord = savedRecord;
+        m_calcBuffer = savedBuffer;
+        throw;
+    }
+    m_overrideRecord = savedRecord;
+    m_calcBuffer = savedBuffer;
+}
+
+void TClientDataSet::calculateBuffer() {
+    if (!hasCalcFields() || m_calcBuffer)
+        return;
+    m_calcBuffer = &m_buffer;
+    m_overrideRecord = currentRecord();
+    try {
+        runCalc();
+    } catch (...) {
+        m_calcBuffer = nullptr;
+        m_overrideRecord = -1;
+        throw;
+    }
+    m_calcBuffer = nullptr;
+    m_overrideRecord = -1;
+}
+
+bool TClientDataSet::accepts(int record) {
+    if (!m_filtered)
+        return true;
+    const int saved = m_overrideRecord;
+    const TDataSetState savedState = m_state;
+    m_overrideRecord = record;
+    m_state = dsFilter;
+    bool accept = true;
+    try {
+        if (m_filterExpression)
+            accept = m_filterExpression->accepts(
+                [this](const QString& name) { return m_fields.FieldByName(name)->Value(); });
+        if (accept && OnFilterRecord)
+            OnFilterRecord(*this, accept);
+    } catch (...) {
+        m_overrideRecord = saved;
+        m_state = savedState;
+        throw;
+    }
+    m_overrideRecord = saved;
+    m_state = savedState;
+    return accept;
+}
+
+std::vector<TClientDataSet::SortKey> TClientDataSet::sortKeys() const {
+    std::vector<SortKey> keys;
+    if (!m_data)
+        return keys;
+    if (!m_indexName.isEmpty()) {
+        for (const IndexDef& d : m_indexDefs) {
+            if (d.name.compare(m_indexName, Qt::CaseInsensitive) != 0)
+                continue;
+            const QStringList desc = splitFieldNames(d.descFields);
+            const QStringList ci = splitFieldNames(d.caseInsFields);
+            for (const QString& name : splitFieldNames(d.fields))
+                keys.push_back({columnOf(name),
+                                d.options.testFlag(TIndexOption::ixDescending) ||
+                                    desc.contains(name, Qt::CaseInsensitive),
+                                d.options.testFlag(TIndexOption::ixCaseInsensitive) ||
+                                    ci.contains(name, Qt::CaseInsensitive)});
+        }
+        return keys;
+    }
+    for (const QString& part : splitFieldNames(m_indexFieldNames)) {
+        QString name = part;
+        bool descending = false;
+        bool insensitive = false;
+        static const QRegularExpression suffix(QStringLiteral(":([DdNnAa]+)$"));
+        if (const auto m = suffix.match(part); m.hasMatch()) {
+            name = part.left(m.capturedStart()).trimmed();
+            descending = m.captured(1).contains(u'D', Qt::CaseInsensitive);
+            insensitive = m.captured(1).contains(u'N', Qt::CaseInsensitive);
+        }
+        keys.push_back({columnOf(name), descending, insensitive});
+    }
+    return keys;
+}
+
+void TClientDataSet::rebuildView() {
+    m_view.clear();
+    if (!m_data)
+        return;
+    m_view.reserve(m_data->order.size());
+    for (qint32 r : m_data->order)
+        if (m_data->statusOf(r) != usDeleted && accepts(r))
+            m_view.push_back(r);
+    const std::vector<SortKey> keys = sortKeys();
+    if (keys.empty())
+        return;
+    const TRecordStore& store = m_data->store;
+    std::stable_sort(m_view.begin(), m_view.end(), [&](qint32 a, qint32 b) {
+        for (const SortKey& k : keys) {
+            int c = Variant::compare(store.value(a, k.column), store.value(b, k.column),
+                                     k.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            if (k.descending)
+                c = -c;
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+}
+
+void TClientDataSet::rebuildKeeping(int record) {
+    const int oldPos = m_pos;
+    rebuildView();
+    const auto it = std::find(m_view.begin(), m_view.end(), record);
+    if (it != m_view.end())
+        m_pos = int(it - m_view.begin());
+    else
+        m_pos = m_view.empty() ? -1 : std::clamp(oldPos, 0, int(m_view.size()) - 1);
+    if (m_view.empty())
+        m_bof = m_eof = true;
+}
+
+void TClientDataSet::changedElsewhere() {
+    if (!Active())
+        return;
+    if (m_state == dsInsert || m_state == dsEdit) {
+        // The other cursor's change wins over a half-made edit here.
+        m_buffer.clear();
+        m_state = dsBrowse;
+    }
+    rebuildKeeping(currentRecord());
+    emitReset();
+}
+
+void TClientDataSet::notifyOthers() {
+    if (!m_data)
+        return;
+    const QList<TClientDataSet*> cursors = m_data->cursors;
+    for (TClientDataSet* c : cursors)
+        if (c != this)
+            c->changedElsewhere();
+}
+
+void TClientDataSet::setIndexFieldNames(const QString& fields) {
+    m_indexFieldNames = fields;
+    m_indexName.clear();
+    if (Active()) {
+        CheckBrowseMode();
+        rebuildKeeping(currentRecord());
+        emitReset();
+    }
+}
+
+void TClientDataSet::AddIndex(const QString& name, const QString& fields, TIndexOptions options,
+                              const QString& descFields, const QString& caseInsFields) {
+    DeleteIndex(name);
+    m_indexDefs.append({name, fields, options, descFields, caseInsFields});
+}
+
+void TClientDataSet::DeleteIndex(const QString& name) {
+    m_indexDefs.removeIf(
+        [&](const IndexDef& d) { return d.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+void TClientDataSet::setIndexName(const QString& name) {
+    if (!name.isEmpty() && std::none_of(m_indexDefs.begin(), m_indexDefs.end(), [&](const IndexDef& d) {
+            return d.name.compare(name, Qt::CaseInsensitive) == 0;
+        }))
+        throw EDatabaseError(QStringLiteral("%1: Index '%2' not found").arg(Name(), name));
+    m_indexName = name;
+    m_indexFieldNames.clear();
+    if (Active()) {
+        CheckBrowseMode();
+        rebuildKeeping(currentRecord());
+        emitReset();
+    }
+}
+
+void TClientDataSet::setFilter(const QString& filter) {
+    std::unique_ptr<TFilterExpression> expression;
+    if (!filter.trimmed().isEmpty())
+        expression = std::make_unique<TFilterExpression>(filter, m_filterOptions);
+    m_filter = filter;
+    m_filterExpression = std::move(expression);
+    if (Active() && m_filtered) {
+        CheckBrowseMode();
+        rebuildView();
+        moveTo(0, false);
+        emitReset();
+    }
+}
+
+void TClientDataSet::setFiltered(bool filtered) {
+    if (m_filtered == filtered)
+        return;
+    m_filtered = filtered;
+    if (Active()) {
+        CheckBrowseMode();
+        rebuildView();
+        moveTo(0, false);
+        emitReset();
+    }
+}
+
+void TClientDataSet::setFilterOptions(TFilterOptions options) {
+    m_filterOptions = options;
+    setFilter(m_filter);
+}
+
+void TClientDataSet::CloneCursor(TClientDataSet* source, bool Reset, bool KeepSettings) {
+    source->checkActive();
+    Close();
+    if (Reset) {
+        m_indexFieldNames.clear();
+        m_indexName.clear();
+        m_filter.clear();
+        m_filterExpression.reset();
+        m_filtered = false;
+    } else if (!KeepSettings) {
+        m_indexDefs = source->m_indexDefs;
+        m_indexFieldNames = source->m_indexFieldNames;
+        m_indexName = source->m_indexName;
+        m_filterOptions = source->m_filterOptions;
+        m_filtered = source->m_filtered;
+        m_filter = source->m_filter;
+        if (!m_filter.trimmed().isEmpty())
+            m_filterExpression = std::make_unique<TFilterExpression>(m_filter, m_filterOptions);
+        OnFilterRecord = source->OnFilterRecord;
+    }
+    m_fields.removeIf([](const TField& f) { return !f.isPersistent(); });
+    attach(source->m_data);
+    bool persistent = false;
+    for (const auto& f : m_fields)
+        persistent = persistent || f->isPersistent();
+    if (!persistent)
+        for (const TFieldDef& d : m_data->fieldDefs) {
+            TField* f = m_fields.add(
+                std::unique_ptr<TField>(new TField(this, d.Name, d.DataType, d.Size, fkData, false)));
+            f->m_required = d.Required;
+            f->m_readOnly = d.ReadOnly;
+        }
+    for (const auto& f : m_fields) {
+        const int col = indexOfFieldDef(m_data->fieldDefs, f->FieldName());
+        if (col < 0 || f->FieldKind() != fkData)
+            throw EDatabaseError(
+                QStringLiteral("%1: Field '%2' not found").arg(Name(), f->FieldName()));
+        f->m_column = col;
+    }
+    m_state = dsBrowse;
+    rebuildView();
+    m_pos = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    if (!m_disableCount)
+        emit stateChanged(m_state);
+    emitReset();
+}
+
+// ---- values ----
+
+int TClientDataSet::currentRecord() const {
+    if (!m_data || m_pos < 0 || m_pos >= int(m_view.size()))
+        return -1;
+    return m_view[size_t(m_pos)];
+}
+
+int TClientDataSet::recordAt(int row) const {
+    if (m_state == dsInsert && row >= m_insertPos)
+        --row;
+    return row >= 0 && row < int(m_view.size()) ? m_view[size_t(row)] : -1;
+}
+
+int TClientDataSet::rowCount() const {
+    return int(m_view.size()) + (m_state == dsInsert ? 1 : 0);
+}
+
+int TClientDataSet::currentRow() const {
+    if (m_state == dsInsert)
+        return m_insertPos;
+    return currentRecord() < 0 ? -1 : m_pos;
+}
+
+Variant TClientDataSet::valueAt(int row, const TField& field) const {
+    if (!Active())
+        return Variant::null();
+    if (field.FieldKind() == fkAggregate)
+        return aggregate(field);
+    if (m_state == dsInsert && row == m_insertPos)
+        return m_buffer.value(field.m_column, Variant::null());
+    if ((m_state == dsEdit) && row == m_pos)
+        return m_buffer.value(field.m_column, Variant::null());
+    const int r = recordAt(row);
+    return r < 0 || field.m_column < 0 ? Variant::null() : m_data->store.value(r, field.m_column);
+}
+
+TUpdateStatus TClientDataSet::statusAt(int row) const {
+    if (m_state == dsInsert && row == m_insertPos)
+        return usInserted;
+    const int r = recordAt(row);
+    return r < 0 ? usUnmodified : m_data->statusOf(r);
+}
+
+Variant TClientDataSet::fieldValue(const TField& field) const {
+    if (!Active() || !m_data)
+        return Variant::null();
+    if (field.FieldKind() == fkAggregate)
+        return aggregate(field);
+    const int col = field.m_column;
+    if (col < 0)
+        return Variant::null();
+    if (m_calcBuffer)
+        return (*m_calcBuffer)[col];
+    if (m_overrideRecord >= 0)
+        return m_data->store.value(m_overrideRecord, col);
+    if (m_state == dsEdit || m_state == dsInsert)
+        return m_buffer[col];
+    const int r = currentRecord();
+    return r < 0 ? Variant::null() : m_data->store.value(r, col);
+}
+
+Variant TClientDataSet::oldFieldValue(const TField& field) const {
+    if (!Active() || field.m_column < 0)
+        return Variant::null();
+    const int r = m_overrideRecord >= 0 ? m_overrideRecord : currentRecord();
+    if (r < 0 || (m_state == dsInsert && m_overrideRecord < 0))
+        return Variant::null();
+    const int o = m_data->origin[size_t(r)];
+    return m_data->store.value(o >= 0 ? o : r, field.m_column);
+}
+
+void TClientDataSet::setFieldValue(TField& field, const Variant& value) {
+    checkActive();
+    if (field.FieldKind() == fkAggregate)
+        throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayName()));
+    const Variant typed = FieldText::coerce(value, field.DataType());
+    if (m_state == dsCalcFields) {
+        if (field.FieldKind() == fkData)
+            throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayName()));
+        if (m_calcBuffer)
+            (*m_calcBuffer)[field.m_column] = typed;
+        else
+            m_data->store.setValue(m_overrideRecord, field.m_column, typed);
+        return;
+    }
+    if (m_state != dsEdit && m_state != dsInsert)
+        throw EDatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(Name()));
+    if (field.ReadOnly() && field.FieldKind() == fkData)
+        throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayName()));
+    m_buffer[field.m_column] = typed;
+    if (field.FieldKind() == fkData)
+        calculateBuffer();
+    if (!m_disableCount && !m_calcBuffer)
+        emit rowChanged(currentRow());
+}
+
+Variant TClientDataSet::aggregate(const TField& field) const {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*(SUM|COUNT|MIN|MAX|AVG)\s*\(\s*([^)]*?)\s*\)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = pattern.match(field.Expression);
+    if (!m.hasMatch())
+        throw EDatabaseError(QStringLiteral("Invalid aggregate expression '%1'").arg(field.Expression));
+    const QString fn = m.captured(1).toUpper();
+    const bool all = m.captured(2) == u"*";
+    const int col = all ? -1 : columnOf(m.captured(2));
+    qint64 count = 0;
+    double sum = 0;
+    Variant best = Variant::null();
+    for (qint32 r : m_view) {
+        if (all) {
+            ++count;
+            continue;
+        }
+        const Variant v = m_data->store.value(r, col);
+        if (!v.hasValue())
+            continue;
+        ++count;
+        if (fn == u"SUM" || fn == u"AVG")
+            sum += v.toDouble();
+        else if (fn == u"MIN" || fn == u"MAX") {
+            const int c = Variant::compare(v, best);
+            if (!best.hasValue() || (fn == u"MIN" ? c < 0 : c > 0))
+                best = v;
+        }
+    }
+    if (fn == u"COUNT")
+        return count;
+    if (fn == u"SUM")
+        return count ? Variant(sum) : Variant::null();
+    if (fn == u"AVG")
+        return count ? Variant(sum / double(count)) : Variant::null();
+    return best;
+}
+
+// ---- navigation ----
+
+void TClientDataSet::scrolled() {
+    if (!m_disableCount)
+        emit currentRowChanged(currentRow());
+    fire(AfterScroll);
+}
+
+void TClientDataSet::moveTo(int position, bool fetch) {
+    if (fetch)
+        while (position >= int(m_view.size()) && CanFetchMore() && m_fetchOnDemand)
+            if (GetNextPacket() == 0)
+                break;
+    if (m_view.empty()) {
+        m_pos = -1;
+        m_bof = m_eof = true;
+        return;
+    }
+    m_pos = std::clamp(position, 0, int(m_view.size()) - 1);
+}
+
+void TClientDataSet::First() {
+    checkActive();
+    CheckBrowseMode();
+    moveTo(0);
+    m_bof = true;
+    m_eof = m_view.empty();
+    scrolled();
+}
+
+void TClientDataSet::Last() {
+    checkActive();
+    CheckBrowseMode();
+    FetchAll();
+    moveTo(int(m_view.size()) - 1, false);
+    m_eof = true;
+    m_bof = m_view.empty();
+    scrolled();
+}
+
+void TClientDataSet::Next() { MoveBy(1); }
+
+void TClientDataSet::Prior() { MoveBy(-1); }
+
+int TClientDataSet::MoveBy(int distance) {
+    checkActive();
+    CheckBrowseMode();
+    if (distance == 0 || m_view.empty()) {
+        if (m_view.empty())
+            m_bof = m_eof = true;
+        return 0;
+    }
+    const int from = m_pos;
+    const int target = from + distance;
+    moveTo(target);
+    const int moved = m_pos - from;
+    m_bof = distance < 0 && target < 0;
+    m_eof = distance > 0 && target >= int(m_view.size());
+    if (moved != 0 || m_bof || m_eof)
+        scrolled();
+    return moved;
+}
+
+int TClientDataSet::RecNo() const {
+    if (!Active() || m_state == dsInsert || currentRecord() < 0)
+        return -1;
+    return m_pos + 1;
+}
+
+void TClientDataSet::setRecNo(int recNo) {
+    checkActive();
+    CheckBrowseMode();
+    moveTo(recNo - 1);
+    m_bof = m_eof = false;
+    scrolled();
+}
+
+int TClientDataSet::RecordCount() const { return Active() ? int(m_view.size()) : 0; }
+
+int TClientDataSet::findRecord(const QString& keyFields, const Variant& keyValues,
+                               TLocateOptions options) {
+    checkActive();
+    FetchAll();
+    const QStringList names = splitFieldNames(keyFields);
+    if (names.isEmpty())
+        return -1;
+    const VariantList keys = keyList(keyValues, int(names.size()));
+    if (keys.size() != names.size())
+        throw EDatabaseError(QStringLiteral("%1: Wrong number of key values").arg(Name()));
+    std::vector<int> columns;
+    VariantList typedKeys;
+    for (int i = 0; i < names.size(); ++i) {
+        const TField* f = m_fields.FieldByName(names[i]);
+        columns.push_back(columnOf(names[i]));
+        try {
+            typedKeys << FieldText::coerce(keys[i], f->DataType());
+        } catch (const EConvertError&) {
+            typedKeys << keys[i];
+        }
+    }
+    const Qt::CaseSensitivity cs =
+        options.testFlag(TLocateOption::loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (size_t pos = 0; pos < m_view.size(); ++pos) {
+        const qint32 r = m_view[pos];
+        bool match = true;
+        for (size_t i = 0; i < columns.size() && match; ++i) {
+            const Variant v = m_data->store.value(r, columns[i]);
+            const Variant& k = typedKeys[qsizetype(i)];
+            if (options.testFlag(TLocateOption::loPartialKey) && k.type() == Variant::Type::String &&
+                v.type() == Variant::Type::String)
+                match = v.toString().startsWith(k.toString(), cs);
+            else if (!v.hasValue() || !k.hasValue())
+                match = v.hasValue() == k.hasValue();
+            else
+                match = Variant::compare(v, k, cs) == 0;
+        }
+        if (match)
+            return int(pos);
+    }
+    return -1;
+}
+
+bool TClientDataSet::Locate(const QString& keyFields, const Variant& keyValues,
+                            TLocateOptions options) {
+    checkActive();
+    CheckBrowseMode();
+    const int pos = findRecord(keyFields, keyValues, options);
+    if (pos < 0)
+        return false;
+    m_pos = pos;
+    m_bof = m_eof = false;
+    scrolled();
+    return true;
+}
+
+Variant TClientDataSet::Lookup(const QString& keyFields, const Variant& keyValues,
+                               const QString& resultFields) {
+    const int pos = findRecord(keyFields, keyValues, {});
+    if (pos < 0)
+        return Variant::null();
+    const qint32 r = m_view[size_t(pos)];
+    const QStringList names = splitFieldNames(resultFields);
+    VariantList values;
+    for (const QString& name : names) {
+        const TField* f = m_fields.FieldByName(name);
+        values << (f->FieldKind() == fkAggregate ? aggregate(*f) : m_data->store.value(r, f->m_column));
+    }
+    return values.size() == 1 ? values.first() : Variant(values);
+}
+
+TBookmark TClientDataSet::Bookmark() const { return currentRecord(); }
+
+void TClientDataSet::setBookmark(TBookmark bookmark) {
+    checkActive();
+    CheckBrowseMode();
+    const auto it = std::find(m_view.begin(), m_view.end(), qint32(bookmark));
+    if (it == m_view.end())
+        throw EDatabaseError(QStringLiteral("%1: Record not found").arg(Name()));
+    m_pos = int(it - m_view.begin());
+    m_bof = m_eof = false;
+    scrolled();
+}
+
+bool TClientDataSet::BookmarkValid(TBookmark bookmark) const {
+    return bookmark >= 0 && std::find(m_view.begin(), m_view.end(), qint32(bookmark)) != m_view.end();
+}
+
+// ---- editing ----
+
+void TClientDataSet::CheckBrowseMode() {
+    checkActive();
+    if (m_state == dsEdit || m_state == dsInsert)
+        Post();
+}
+
+void TClientDataSet::Edit() {
+    checkActive();
+    if (m_state == dsEdit || m_state == dsInsert)
+        return;
+    checkCanModify();
+    if (m_view.empty()) {
+        Insert();
+        return;
+    }
+    fire(BeforeEdit);
+    const int r = currentRecord();
+    m_buffer.clear();
+    for (int c = 0; c < m_data->store.columnCount(); ++c)
+        m_buffer << m_data->store.value(r, c);
+    setState(dsEdit);
+    fire(AfterEdit);
+}
+
+void TClientDataSet::Insert() {
+    checkActive();
+    CheckBrowseMode();
+    checkCanModify();
+    fire(BeforeInsert);
+    m_insertPos = std::max(m_pos, 0);
+    m_insertBefore = m_pos >= 0 ? currentRecord() : -1;
+    m_buffer = VariantList(m_data->store.columnCount(), Variant::null());
+    setState(dsInsert);
+    if (!m_disableCount)
+        emit rowsInserted(m_insertPos, 1);
+    if (OnNewRecord)
+        OnNewRecord(*this);
+    calculateBuffer();
+    fire(AfterInsert);
+    scrolled();
+}
+
+void TClientDataSet::Append() {
+    checkActive();
+    CheckBrowseMode();
+    checkCanModify();
+    FetchAll();
+    fire(BeforeInsert);
+    m_insertPos = int(m_view.size());
+    m_insertBefore = -1;
+    m_buffer = VariantList(m_data->store.columnCount(), Variant::null());
+    setState(dsInsert);
+    if (!m_disableCount)
+        emit rowsInserted(m_insertPos, 1);
+    if (OnNewRecord)
+        OnNewRecord(*this);
+    calculateBuffer();
+    fire(AfterInsert);
+    scrolled();
+}
+
+void TClientDataSet::Post() {
+    checkActive();
+    if (m_state != dsEdit && m_state != dsInsert)
+        return;
+    fire(BeforePost);
+    if (m_state != dsEdit && m_state != dsInsert)
+        return; // BeforePost cancelled
+    for (const auto& f : m_fields)
+        if (f->FieldKind() == fkData && f->Required() && !m_buffer[f->m_column].hasValue())
+            throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
+    TRecordSet& data = *m_data;
+    const bool inserting = m_state == dsInsert;
+    int r;
+    if (inserting) {
+        r = data.newRecord();
+        data.status[size_t(r)] = usInserted;
+        data.logged[size_t(r)] = 1;
+        data.changeLog.push_back(r);
+        const auto at = std::find(data.order.begin(), data.order.end(), m_insertBefore);
+        data.order.insert(m_insertBefore >= 0 ? at : data.order.end(), r);
+    } else {
+        r = currentRecord();
+        if (!data.isLogged(r)) {
+            data.origin[size_t(r)] = data.store.duplicateRecord(r);
+            data.syncMeta();
+            data.status[size_t(r)] = usModified;
+            data.logged[size_t(r)] = 1;
+            data.changeLog.push_back(r);
+        }
+    }
+    for (int c = 0; c < data.store.columnCount(); ++c)
+        data.store.setValue(r, c, m_buffer[c]);
+    m_buffer.clear();
+    const int shownAt = inserting ? m_insertPos : m_pos;
+    m_state = dsBrowse;
+    if (hasCalcFields())
+        calculate(r);
+    if (!m_filtered && sortKeys().empty()) {
+        if (inserting) {
+            m_view.insert(m_view.begin() + shownAt, r);
+            m_pos = shownAt;
+        }
+        if (!m_disableCount) {
+            emit stateChanged(m_state);
+            emit rowChanged(shownAt);
+        }
+    } else {
+        rebuildKeeping(r);
+        if (!m_disableCount)
+            emit stateChanged(m_state);
+        emitReset();
+    }
+    m_bof = m_eof = false;
+    notifyOthers();
+    fire(AfterPost);
+}
+
+void TClientDataSet::Cancel() {
+    if (m_state != dsEdit && m_state != dsInsert)
+        return;
+    fire(BeforeCancel);
+    const bool inserting = m_state == dsInsert;
+    m_buffer.clear();
+    m_state = dsBrowse;
+    if (!m_disableCount) {
+        emit stateChanged(m_state);
+        if (inserting)
+            emit rowsRemoved(m_insertPos, 1);
+        else
+            emit rowChanged(m_pos);
+    }
+    fire(AfterCancel);
+    if (inserting)
+        scrolled();
+}
+
+void TClientDataSet::Delete() {
+    checkActive();
+    if (m_state == dsInsert) {
+        Cancel();
+        return;
+    }
+    Cancel();
+    if (m_view.empty())
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(Name()));
+    checkCanModify();
+    fire(BeforeDelete);
+    TRecordSet& data = *m_data;
+    const int r = currentRecord();
+    if (data.isLogged(r) && data.statusOf(r) == usInserted) {
+        data.removeFromOrder(r);
+        data.removeFromLog(r);
+    } else {
+        data.status[size_t(r)] = usDeleted;
+        if (!data.isLogged(r)) {
+            data.logged[size_t(r)] = 1;
+            data.changeLog.push_back(r);
+        }
+    }
+    const int removedAt = m_pos;
+    m_view.erase(m_view.begin() + removedAt);
+    if (m_pos >= int(m_view.size()))
+        m_pos = int(m_view.size()) - 1;
+    m_eof = m_view.empty() || removedAt >= int(m_view.size());
+    m_bof = m_view.empty();
+    if (!m_disableCount)
+        emit rowsRemoved(removedAt, 1);
+    notifyOthers();
+    fire(AfterDelete);
+    scrolled();
+}
+
+// ---- change log ----
+
+int TClientDataSet::ChangeCount() const { return m_data ? int(m_data->changeLog.size()) : 0; }
+
+TUpdateStatus TClientDataSet::UpdateStatus() const {
+    if (m_state == dsInsert)
+        return usInserted;
+    if (m_overrideRecord >= 0)
+        return m_data->statusOf(m_overrideRecord);
+    const int r = currentRecord();
+    return r < 0 ? usUnmodified : m_data->statusOf(r);
+}
+
+TDataPacket TClientDataSet::Delta() const {
+    checkActive();
+    const TRecordSet& data = *m_data;
+    TDataPacket delta(data.fieldDefs);
+    const int columns = data.dataColumnCount();
+    for (qint32 r : data.changeLog) {
+        const qint32 o = data.origin[size_t(r)];
+        switch (data.statusOf(r)) {
+        case usModified: {
+            const int before = delta.appendRow(usUnmodified, r);
+            const int after = delta.appendRow(usModified, r);
+            for (int c = 0; c < columns; ++c) {
+                const Variant old = data.store.value(o, c);
+                const Variant now = data.store.value(r, c);
+                delta.setValue(before, c, old);
+                delta.setValue(after, c, now == old ? Variant() : now);
+            }
+            break;
+        }
+        case usInserted: {
+            const int row = delta.appendRow(usInserted, r);
+            for (int c = 0; c < columns; ++c)
+                delta.setValue(row, c, data.store.value(r, c));
+            break;
+        }
+        case usDeleted: {
+            const int row = delta.appendRow(usDeleted, r);
+            for (int c = 0; c < columns; ++c)
+                delta.setValue(row, c, data.store.value(o >= 0 ? o : r, c));
+            break;
+        }
+        case usUnmodified: break;
+        }
+    }
+    return delta;
+}
+
+void TClientDataSet::CancelUpdates() {
+    checkActive();
+    Cancel();
+    const std::vector<qint32> log = m_data->changeLog;
+    for (qint32 r : log) {
+        m_data->revert(r);
+        if (hasCalcFields() && m_data->statusOf(r) != usInserted)
+            calculate(r);
+    }
+    rebuildKeeping(currentRecord());
+    emitReset();
+    notifyOthers();
+}
+
+void TClientDataSet::RevertRecord() {
+    checkActive();
+    Cancel();
+    const int r = currentRecord();
+    if (r < 0 || !m_data->isLogged(r))
+        return;
+    m_data->revert(r);
+    if (hasCalcFields())
+        calculate(r);
+    rebuildKeeping(r);
+    emitReset();
+    notifyOthers();
+}
+
+void TClientDataSet::MergeChangeLog() {
+    checkActive();
+    CheckBrowseMode();
+    const std::vector<qint32> log = m_data->changeLog;
+    for (qint32 r : log)
+        m_data->accept(r);
+}
+
+int TClientDataSet::ApplyUpdates(int MaxErrors) {
+    checkActive();
+    CheckBrowseMode();
+    if (ChangeCount() == 0)
+        return 0;
+    checkRemote();
+    Variant ownerData;
+    if (BeforeApplyUpdates)
+        BeforeApplyUpdates(*this, ownerData);
+    ApplyResult result =
+        m_remoteServer->applyUpdates(m_providerName, Delta(), MaxErrors, ownerData);
+    if (AfterApplyUpdates)
+        AfterApplyUpdates(*this, ownerData);
+    reconcile(result);
+    return result.ErrorCount;
+}
+
+void TClientDataSet::reconcile(ApplyResult& result) {
+    TRecordSet& data = *m_data;
+    const int keep = currentRecord();
+    QSet<qint32> refused;
+    for (const TReconcileError& e : result.Errors)
+        refused.insert(e.RowId);
+    if (result.Committed) {
+        const std::vector<qint32> log = data.changeLog;
+        for (qint32 r : log)
+            if (!refused.contains(r))
+                data.accept(r);
+    }
+    rebuildKeeping(keep);
+    for (TReconcileError& e : result.Errors) {
+        const qint32 r = e.RowId;
+        if (r < 0 || r >= data.store.recordCount() || !data.isLogged(r))
+            continue;
+        TReconcileAction action = raSkip;
+        if (OnReconcileError) {
+            const auto shown = std::find(m_view.begin(), m_view.end(), r);
+            if (shown != m_view.end())
+                m_pos = int(shown - m_view.begin());
+            OnReconcileError(*this, e, e.UpdateKind, action);
+        }
+        if (action == raAbort)
+            break;
+        const qint32 o = data.origin[size_t(r)];
+        switch (action) {
+        case raSkip:
+        case raAbort: break;
+        case raCancel: data.revert(r); break;
+        case raRefresh: {
+            const bool wasInsert = data.statusOf(r) == usInserted;
+            data.revert(r);
+            if (!wasInsert)
+                for (const auto& fv : e.Fields)
+                    if (fv.CurValue.isAssigned()) {
+                        const int col = indexOfFieldDef(data.fieldDefs, fv.FieldName);
+                        if (col >= 0)
+                            data.store.setValue(r, col, FieldText::coerce(fv.CurValue, data.fieldDefs[col].DataType));
+                    }
+            break;
+        }
+        case raMerge:
+            for (const auto& fv : e.Fields) {
+                if (!fv.CurValue.isAssigned())
+                    continue;
+                const int col = indexOfFieldDef(data.fieldDefs, fv.FieldName);
+                if (col < 0)
+                    continue;
+                const Variant current = FieldText::coerce(fv.CurValue, data.fieldDefs[col].DataType);
+                const Variant mine = data.store.value(r, col);
+                const bool changedHere = data.statusOf(r) == usInserted
+                                             ? mine.hasValue()
+                                             : (o >= 0 && !(data.store.value(o, col) == mine));
+                if (o >= 0)
+                    data.store.setValue(o, col, current);
+                if (!changedHere)
+                    data.store.setValue(r, col, current);
+            }
+            break;
+        case raCorrect:
+            if (data.statusOf(r) != usDeleted)
+                for (const auto& fv : e.Fields) {
+                    if (!fv.NewValue.isAssigned())
+                        continue;
+                    const int col = indexOfFieldDef(data.fieldDefs, fv.FieldName);
+                    if (col >= 0)
+                        data.store.setValue(r, col, FieldText::coerce(fv.NewValue, data.fieldDefs[col].DataType));
+                }
+            break;
+        }
+        if (hasCalcFields() && r < data.store.recordCount())
+            calculate(r);
+    }
+    rebuildKeeping(keep);
+    emitReset();
+    notifyOthers();
+}

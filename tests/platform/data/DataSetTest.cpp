@@ -1,0 +1,358 @@
+#include "DataSetFixtures.h"
+#include "EDatabaseError.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// A local dataset of grades: CODE, DESCRIPT, ANNUAL.
+void makeGrades(TClientDataSet& ds) {
+    ds.FieldDefs() = {{"CODE", ftInteger, 0, true}, {"DESCRIPT", ftString, 30}, {"ANNUAL", ftFloat}};
+    ds.CreateDataSet();
+    const struct {
+        int code;
+        const char* descript;
+        double annual;
+    } rows[] = {{3, "beta", 20}, {1, "Alpha", 25}, {2, "gamma", 22.5}, {4, "Beta", 18}};
+    for (const auto& r : rows) {
+        ds.Append();
+        ds.FieldByName("CODE")->setAsInteger(r.code);
+        ds.FieldByName("DESCRIPT")->setAsString(r.descript);
+        ds.FieldByName("ANNUAL")->setAsFloat(r.annual);
+        ds.Post();
+    }
+    ds.MergeChangeLog();
+}
+} // namespace
+
+TEST(TClientDataSet, FieldsAreFoundWithoutRegardToCaseAndAMissingOneIsNamed) {
+    TClientDataSet ds(nullptr, "cDS_Grades");
+    makeGrades(ds);
+    EXPECT_EQ(ds.FieldByName("descript"), ds.FieldByName("DESCRIPT"));
+    EXPECT_EQ(ds.FindField("NOPE"), nullptr);
+    try {
+        ds.FieldByName("NOPE");
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(), "Field 'NOPE' not found");
+    }
+}
+
+TEST(TClientDataSet, NavigationSetsBofAndEofAsTheProductExpects) {
+    TClientDataSet ds;
+    makeGrades(ds);
+    ds.First();
+    EXPECT_TRUE(ds.Bof());
+    EXPECT_FALSE(ds.Eof());
+    EXPECT_EQ(ds.RecNo(), 1);
+    ds.Prior();
+    EXPECT_TRUE(ds.Bof());
+    EXPECT_EQ(ds.RecNo(), 1);
+    ds.Last();
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_EQ(ds.RecNo(), 4);
+    ds.Prior();
+    EXPECT_FALSE(ds.Eof());
+    ds.Next();
+    ds.Next(); // past the end: stays on the last row
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_EQ(ds.FieldByName("CODE")->AsInteger(), 4);
+    ds.setRecNo(2);
+    EXPECT_EQ(ds.FieldByName("CODE")->AsInteger(), 1);
+    EXPECT_EQ(columnTexts(ds, "CODE"), QStringList({"3", "1", "2", "4"}));
+
+    ds.EmptyDataSet();
+    EXPECT_TRUE(ds.Bof() && ds.Eof() && ds.IsEmpty());
+    EXPECT_EQ(ds.RecNo(), -1);
+    EXPECT_TRUE(ds.FieldByName("CODE")->IsNull());
+}
+
+TEST(TClientDataSet, TypedAccessConvertsAndRefusesWhatDoesNotFit) {
+    TClientDataSet ds;
+    ds.FieldDefs() = {{"I", ftInteger}, {"F", ftFloat}, {"D", ftDate}, {"T", ftTime},
+                      {"DT", ftDateTime}, {"B", ftBoolean}, {"S", ftString, 10}, {"BLOB", ftBlob}};
+    ds.CreateDataSet();
+    ds.Append();
+    TField* i = ds.FieldByName("I");
+    i->setAsString("42");
+    EXPECT_EQ(i->AsInteger(), 42);
+    EXPECT_EQ(i->AsFloat(), 42.0);
+    EXPECT_THROW(i->setAsString("4x"), EConvertError);
+    i->setAsString("");
+    EXPECT_TRUE(i->IsNull()); // an empty text is no number
+    ds.FieldByName("F")->setAsFloat(0.1);
+    EXPECT_EQ(ds.FieldByName("F")->AsString(), "0.1");
+    ds.FieldByName("F")->setAsFloat(1e20);
+    EXPECT_EQ(ds.FieldByName("F")->AsString(), "1E20");
+    const TDateTime when = TDateTime::fromDayAndMSecs(45000, (13 * 3600 + 5 * 60 + 9) * 1000);
+    for (const char* name : {"D", "T", "DT"})
+        ds.FieldByName(name)->setAsDateTime(when);
+    EXPECT_EQ(ds.FieldByName("D")->AsString(), "15/03/2023");
+    EXPECT_EQ(ds.FieldByName("T")->AsString(), "13:05:09");
+    EXPECT_EQ(ds.FieldByName("DT")->AsString(), "15/03/2023 13:05:09");
+    ds.FieldByName("DT")->setAsString("01/02/2024");
+    EXPECT_EQ(ds.FieldByName("DT")->AsDateTime(), TDateTime::encodeDate(2024, 2, 1));
+    ds.FieldByName("B")->setAsString("T");
+    EXPECT_EQ(ds.FieldByName("B")->AsString(), "True");
+    TField* s = ds.FieldByName("S");
+    s->setAsString("");
+    EXPECT_FALSE(s->Value().isNull()); // empty text stays apart from null
+    EXPECT_TRUE(s->IsNull() == false && s->AsString().isEmpty());
+    s->Clear();
+    EXPECT_TRUE(s->Value().isNull());
+    ds.FieldByName("BLOB")->setAsBytes(QByteArray("\x00\x01", 2));
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("BLOB")->AsBytes(), QByteArray("\x00\x01", 2));
+    EXPECT_EQ(ds.FieldByName("DT")->Value().type(), Variant::Type::DateTime);
+}
+
+TEST(TClientDataSet, StatesGuardEditingAndPostChecksRequiredFields) {
+    TClientDataSet ds(nullptr, "cDS_Grades");
+    makeGrades(ds);
+    EXPECT_THROW(ds.FieldByName("DESCRIPT")->setAsString("x"), EDatabaseError); // browsing
+    ds.Append();
+    EXPECT_EQ(ds.State(), dsInsert);
+    ds.FieldByName("DESCRIPT")->setAsString("no code");
+    try {
+        ds.Post();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(), "Field 'CODE' must have a value");
+    }
+    EXPECT_EQ(ds.State(), dsInsert); // nothing lost
+    ds.Cancel();
+    EXPECT_EQ(ds.RecordCount(), 4);
+
+    ds.FieldByName("DESCRIPT")->setReadOnly(true);
+    ds.Edit();
+    EXPECT_THROW(ds.FieldByName("DESCRIPT")->setAsString("x"), EDatabaseError);
+    ds.Cancel();
+
+    ds.setReadOnly(true);
+    EXPECT_THROW(ds.Edit(), EDatabaseError);
+    EXPECT_THROW(ds.Delete(), EDatabaseError);
+}
+
+TEST(TClientDataSet, MovingOffAnEditedRowPostsItAndEventsRunInOrder) {
+    TClientDataSet ds;
+    makeGrades(ds);
+    QStringList seen;
+    ds.BeforeInsert = [&](TClientDataSet&) { seen << "BeforeInsert"; };
+    ds.OnNewRecord = [&](TClientDataSet& d) {
+        seen << "OnNewRecord";
+        d.FieldByName("CODE")->setAsInteger(99);
+    };
+    ds.AfterInsert = [&](TClientDataSet&) { seen << "AfterInsert"; };
+    ds.BeforePost = [&](TClientDataSet&) { seen << "BeforePost"; };
+    ds.AfterPost = [&](TClientDataSet&) { seen << "AfterPost"; };
+    ds.BeforeDelete = [&](TClientDataSet&) { seen << "BeforeDelete"; };
+    ds.AfterScroll = [&](TClientDataSet&) { seen << "AfterScroll"; };
+    ds.First();
+    seen.clear();
+    ds.Insert();
+    ds.Next(); // posts the new row first
+    EXPECT_EQ(seen, QStringList({"BeforeInsert", "OnNewRecord", "AfterInsert", "AfterScroll",
+                                 "BeforePost", "AfterPost", "AfterScroll"}));
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("CODE")->AsInteger(), 99); // inserted before the old first row
+    seen.clear();
+    ds.Delete();
+    EXPECT_EQ(seen, QStringList({"BeforeDelete", "AfterScroll"}));
+    EXPECT_EQ(ds.FieldByName("CODE")->AsInteger(), 3);
+}
+
+TEST(TClientDataSet, LocateAndLookupMatchByTypeCaseAndPrefix) {
+    TClientDataSet ds;
+    makeGrades(ds);
+    struct Case {
+        const char* fields;
+        Variant values;
+        TLocateOptions options;
+        int code; // expected row's CODE, 0: not found
+    } cases[] = {
+        {"CODE", 2, {}, 2},
+        {"code", "2", {}, 2}, // the key is converted to the field's type
+        {"DESCRIPT", "beta", {}, 3},
+        {"DESCRIPT", "BETA", {}, 0},
+        {"DESCRIPT", "BETA", TLocateOption::loCaseInsensitive, 3},
+        {"DESCRIPT", "gam", TLocateOption::loPartialKey, 2},
+        {"DESCRIPT;ANNUAL", VariantList{"Beta", 18.0}, {}, 4},
+        {"DESCRIPT;ANNUAL", VariantList{"Beta", 20.0}, {}, 0},
+        {"CODE", Variant::null(), {}, 0},
+    };
+    for (const Case& c : cases) {
+        ds.Last();
+        const bool found = ds.Locate(c.fields, c.values, c.options);
+        EXPECT_EQ(found, c.code != 0) << c.fields << " " << c.values.debugText().toStdString();
+        if (found)
+            EXPECT_EQ(ds.FieldByName("CODE")->AsInteger(), c.code) << c.fields;
+        else
+            EXPECT_EQ(ds.RecNo(), 4) << "a failed Locate does not move";
+    }
+    ds.First();
+    EXPECT_EQ(ds.Lookup("CODE", 2, "DESCRIPT"), Variant("gamma"));
+    EXPECT_EQ(ds.Lookup("CODE", 2, "DESCRIPT;ANNUAL"), Variant(VariantList{"gamma", 22.5}));
+    EXPECT_TRUE(ds.Lookup("CODE", 7, "DESCRIPT").isNull());
+    EXPECT_EQ(ds.RecNo(), 1);
+}
+
+TEST(TClientDataSet, IndexesSortAscendingDescendingAndWithoutRegardToCase) {
+    TClientDataSet ds;
+    makeGrades(ds);
+    struct Case {
+        const char* indexFieldNames;
+        QStringList codes;
+    } cases[] = {
+        {"CODE", {"1", "2", "3", "4"}},
+        {"ANNUAL:D", {"1", "2", "3", "4"}},
+        {"DESCRIPT", {"1", "4", "3", "2"}}, // upper case first
+        {"DESCRIPT:N;CODE:D", {"1", "4", "3", "2"}},
+        {"", {"3", "1", "2", "4"}},
+    };
+    for (const Case& c : cases) {
+        ds.setIndexFieldNames(c.indexFieldNames);
+        EXPECT_EQ(columnTexts(ds, "CODE"), c.codes) << c.indexFieldNames;
+    }
+    ds.AddIndex("byName", "DESCRIPT;CODE", TIndexOption::ixCaseInsensitive);
+    ds.setIndexName("byName");
+    EXPECT_EQ(columnTexts(ds, "CODE"), QStringList({"1", "3", "4", "2"}));
+    EXPECT_THROW(ds.setIndexName("none"), EDatabaseError);
+
+    ds.setIndexFieldNames("CODE");
+    ds.Locate("CODE", 3);
+    ds.Edit();
+    ds.FieldByName("CODE")->setAsInteger(0);
+    ds.Post(); // the row moves to its place and stays current
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_EQ(ds.FieldByName("DESCRIPT")->AsString(), "beta");
+}
+
+TEST(TClientDataSet, FiltersAcceptTheRowsTheirTextOrEventAccepts) {
+    TClientDataSet ds;
+    makeGrades(ds);
+    struct Case {
+        const char* filter;
+        TFilterOptions options;
+        QStringList codes;
+    } cases[] = {
+        {"CODE = 2", {}, {"2"}},
+        {"descript = 'beta'", {}, {"3"}},
+        {"DESCRIPT = 'BETA'", TFilterOption::foCaseInsensitive, {"3", "4"}},
+        {"DESCRIPT = 'B*'", {}, {"4"}},
+        {"ANNUAL >= 20 and not (CODE = 1)", {}, {"3", "2"}},
+        {"CODE < 2 or CODE > 3", {}, {"1", "4"}},
+        {"[DESCRIPT] <> 'gamma' and ANNUAL is not null", {}, {"3", "1", "4"}},
+        {"DESCRIPT is null", {}, {}},
+    };
+    ds.setFiltered(true);
+    for (const Case& c : cases) {
+        ds.setFilterOptions(c.options);
+        ds.setFilter(c.filter);
+        EXPECT_EQ(columnTexts(ds, "CODE"), c.codes) << c.filter;
+        EXPECT_EQ(ds.RecordCount(), c.codes.size()) << c.filter;
+    }
+    EXPECT_THROW(ds.setFilter("CODE = = 2"), EDatabaseError);
+    ds.setFilter("");
+    ds.OnFilterRecord = [](TClientDataSet& d, bool& accept) {
+        accept = d.FieldByName("ANNUAL")->AsFloat() > 20;
+    };
+    ds.setFiltered(false);
+    ds.setFiltered(true);
+    EXPECT_EQ(columnTexts(ds, "CODE"), QStringList({"1", "2"}));
+    ds.setFiltered(false);
+    EXPECT_EQ(ds.RecordCount(), 4);
+}
+
+TEST(TClientDataSet, CalculatedLookupAndAggregateFields) {
+    TClientDataSet grades;
+    makeGrades(grades);
+
+    TClientDataSet ds;
+    ds.AddField("EMP", ftInteger);
+    ds.AddField("GRADE", ftInteger);
+    TField* hours = ds.AddField("HOURS", ftFloat);
+    TField* days = ds.AddField("calcDays", ftFloat, 0, fkCalculated);
+    TField* grade = ds.AddField("GRADE_NAME", ftString, 30, fkLookup);
+    grade->LookupDataSet = &grades;
+    grade->KeyFields = "GRADE";
+    grade->LookupKeyFields = "CODE";
+    grade->LookupResultField = "DESCRIPT";
+    TField* total = ds.AddField("TOTAL", ftFloat, 0, fkAggregate);
+    total->Expression = "SUM(HOURS)";
+    ds.OnCalcFields = [&](TClientDataSet& d) {
+        d.FieldByName("calcDays")->setAsFloat(d.FieldByName("HOURS")->AsFloat() / 7.5);
+    };
+    ds.CreateDataSet();
+    EXPECT_EQ(ds.FieldCount(), 6);
+    for (int i : {1, 2, 9}) {
+        ds.Append();
+        ds.FieldByName("EMP")->setAsInteger(i);
+        ds.FieldByName("GRADE")->setAsInteger(i);
+        hours->setAsFloat(7.5 * i);
+        EXPECT_EQ(days->AsFloat(), i); // calculated while editing
+        ds.Post();
+    }
+    ds.First();
+    EXPECT_EQ(grade->AsString(), "Alpha");
+    EXPECT_EQ(days->AsFloat(), 1.0);
+    ds.Last();
+    EXPECT_TRUE(grade->IsNull()); // no grade 9
+    EXPECT_EQ(total->AsFloat(), 7.5 * 12);
+    EXPECT_THROW(days->setAsFloat(1), EDatabaseError); // only OnCalcFields writes it
+}
+
+TEST(TClientDataSet, PersistentFieldsMustMatchTheData) {
+    TClientDataSet ds;
+    ds.AddField("CODE", ftString, 10);
+    TDataPacket packet({{"CODE", ftInteger}});
+    EXPECT_THROW(ds.setData(packet), EDatabaseError);
+    EXPECT_FALSE(ds.Active());
+    ds.RemoveFields();
+    ds.AddField("MISSING", ftInteger);
+    try {
+        ds.setData(packet);
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("Field 'MISSING' not found"));
+    }
+}
+
+TEST(TClientDataSet, ClonedCursorsShareRowsAndChangesButNotPositionOrOrder) {
+    TClientDataSet ds;
+    makeGrades(ds);
+    ds.setIndexFieldNames("CODE");
+    TClientDataSet clone;
+    clone.CloneCursor(&ds, false);
+    EXPECT_EQ(clone.IndexFieldNames(), "CODE");
+    TClientDataSet plain;
+    plain.CloneCursor(&ds, true);
+    EXPECT_EQ(columnTexts(plain, "CODE"), QStringList({"3", "1", "2", "4"}));
+
+    ds.Locate("CODE", 4);
+    plain.First();
+    plain.Edit();
+    plain.FieldByName("DESCRIPT")->setAsString("changed");
+    plain.Post();
+    ds.Locate("CODE", 3);
+    EXPECT_EQ(ds.FieldByName("DESCRIPT")->AsString(), "changed");
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    clone.Locate("CODE", 2);
+    clone.Delete();
+    EXPECT_EQ(ds.RecordCount(), 3);
+    EXPECT_EQ(plain.RecordCount(), 3);
+    EXPECT_EQ(ds.FieldByName("CODE")->AsInteger(), 3); // still on its own row
+
+    ds.Close(); // the clone keeps the rows
+    EXPECT_EQ(columnTexts(clone, "CODE"), QStringList({"1", "3", "4"}));
+}
+
+TEST(TClientDataSet, BookmarksReturnToTheirRow) {
+    TClientDataSet ds;
+    makeGrades(ds);
+    ds.Locate("CODE", 2);
+    const TBookmark mark = ds.Bookmark();
+    ds.First();
+    ds.setBookmark(mark);
+    EXPECT_EQ(ds.FieldByName("CODE")->AsInteger(), 2);
+    ds.Delete();
+    EXPECT_FALSE(ds.BookmarkValid(mark));
+}
