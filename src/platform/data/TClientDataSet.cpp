@@ -283,7 +283,7 @@ TDataPacket TClientDataSet::Data() const {
     TDataPacket packet(m_data->fieldDefs);
     const int columns = m_data->dataColumnCount();
     for (qint32 r : m_data->order) {
-        if (m_data->statusOf(r) == usDeleted)
+        if (m_data->statusOf(r) == usDeleted && m_data->isLogged(r))
             continue;
         const int row = packet.appendRow(m_data->statusOf(r), r);
         for (int c = 0; c < columns; ++c)
@@ -543,7 +543,7 @@ void TClientDataSet::rebuildView() {
         return;
     m_view.reserve(m_data->order.size());
     for (qint32 r : m_data->order)
-        if (m_data->statusOf(r) != usDeleted && accepts(r))
+        if ((m_data->statusOf(r) != usDeleted || !m_data->isLogged(r)) && accepts(r))
             m_view.push_back(r);
     const std::vector<SortKey> keys = sortKeys();
     if (keys.empty())

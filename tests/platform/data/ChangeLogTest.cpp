@@ -103,9 +103,10 @@ TEST(ChangeLog, DeltaShapesAfterEditInsertAndDeleteSequences) {
         const TDataPacket delta = ds.Delta();
         EXPECT_EQ(shape(delta), c.delta) << c.name;
         EXPECT_EQ(ds.ChangeCount(), c.changeCount) << c.name;
-        for (int r = 0; r + 1 < delta.rowCount(); ++r)
+        for (int r = 0; r + 1 < delta.rowCount(); ++r) {
             if (delta.status(r + 1) == usModified)
                 EXPECT_EQ(delta.rowId(r), delta.rowId(r + 1)) << c.name << ": pair shares its row id";
+        }
     }
 }
 
