@@ -11,7 +11,8 @@ Variant CborLoopbackAppServer::viaWire(const Variant& value) {
 FetchResult CborLoopbackAppServer::getRecords(const QString& providerName, int count, bool reset,
                                               const Variant& params, Variant& ownerData) {
     Variant sent = viaWire(ownerData);
-    const FetchResult result = m_server.getRecords(providerName, count, reset, viaWire(params), sent);
+    const FetchResult result =
+        m_server.getRecords(providerName, count, reset, viaWire(params), sent);
     ownerData = viaWire(sent);
     const QByteArray frame = WireCodec::encode(result);
     m_bytes += frame.size();

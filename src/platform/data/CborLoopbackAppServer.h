@@ -14,7 +14,8 @@ public:
     FetchResult getRecords(const QString& providerName, int count, bool reset,
                            const Variant& params, Variant& ownerData) override;
     Variant getParams(const QString& providerName, Variant& ownerData) override;
-    Variant execute(const QString& providerName, const Variant& params, Variant& ownerData) override;
+    Variant execute(const QString& providerName, const Variant& params,
+                    Variant& ownerData) override;
     ApplyResult applyUpdates(const QString& providerName, const TDataPacket& delta, int maxErrors,
                              Variant& ownerData) override;
     TDataPacket rowRequest(const QString& providerName, const TDataPacket& rows,

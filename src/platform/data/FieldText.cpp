@@ -74,14 +74,19 @@ QString format(const Variant& value, TFieldType type) {
     if (!value.hasValue())
         return {};
     switch (storageKindOf(type)) {
-    case TStorageKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case TStorageKind::Boolean:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case TStorageKind::Int32:
-    case TStorageKind::Int64: return QString::number(value.toInt64());
-    case TStorageKind::Double: return FloatToStr(value.toDouble());
-    case TStorageKind::DateTime: return DateTimeToStr(value.toDateTime(), type);
+    case TStorageKind::Int64:
+        return QString::number(value.toInt64());
+    case TStorageKind::Double:
+        return FloatToStr(value.toDouble());
+    case TStorageKind::DateTime:
+        return DateTimeToStr(value.toDateTime(), type);
     case TStorageKind::Text:
     case TStorageKind::Bytes:
-    case TStorageKind::Any: break;
+    case TStorageKind::Any:
+        break;
     }
     if (value.type() == Variant::Type::Double)
         return FloatToStr(value.toDouble());
@@ -105,13 +110,19 @@ Variant parse(const QString& text, TFieldType type) {
             return false;
         throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
     }
-    case TStorageKind::Int32: return Convert::StrToInt(text);
-    case TStorageKind::Int64: return Convert::StrToInt64(text);
-    case TStorageKind::Double: return Convert::StrToFloat(text);
-    case TStorageKind::DateTime: return StrToDateTime(text);
-    case TStorageKind::Bytes: return text.toUtf8();
+    case TStorageKind::Int32:
+        return Convert::StrToInt(text);
+    case TStorageKind::Int64:
+        return Convert::StrToInt64(text);
+    case TStorageKind::Double:
+        return Convert::StrToFloat(text);
+    case TStorageKind::DateTime:
+        return StrToDateTime(text);
+    case TStorageKind::Bytes:
+        return text.toUtf8();
     case TStorageKind::Text:
-    case TStorageKind::Any: break;
+    case TStorageKind::Any:
+        break;
     }
     return text;
 }
@@ -123,14 +134,22 @@ Variant coerce(const Variant& value, TFieldType type) {
         storageKindOf(type) != TStorageKind::Any)
         return parse(value.toString(), type);
     switch (storageKindOf(type)) {
-    case TStorageKind::Boolean: return value.toBool();
-    case TStorageKind::Int32: return value.toInt();
-    case TStorageKind::Int64: return value.toInt64();
-    case TStorageKind::Double: return value.toDouble();
-    case TStorageKind::DateTime: return value.toDateTime();
-    case TStorageKind::Text: return value.type() == Variant::Type::String ? value : Variant(format(value, type));
-    case TStorageKind::Bytes: return value.toBytes();
-    case TStorageKind::Any: break;
+    case TStorageKind::Boolean:
+        return value.toBool();
+    case TStorageKind::Int32:
+        return value.toInt();
+    case TStorageKind::Int64:
+        return value.toInt64();
+    case TStorageKind::Double:
+        return value.toDouble();
+    case TStorageKind::DateTime:
+        return value.toDateTime();
+    case TStorageKind::Text:
+        return value.type() == Variant::Type::String ? value : Variant(format(value, type));
+    case TStorageKind::Bytes:
+        return value.toBytes();
+    case TStorageKind::Any:
+        break;
     }
     return value;
 }

@@ -75,7 +75,10 @@ int InMemoryAppServer::findRow(const InMemoryTable& t, const std::vector<int>& k
 
 FetchResult InMemoryAppServer::getRecords(const QString& providerName, int count, bool reset,
                                           const Variant& params, Variant& ownerData) {
-    m_calls << QStringLiteral("getRecords %1 %2%3").arg(providerName).arg(count).arg(reset ? " reset" : "");
+    m_calls << QStringLiteral("getRecords %1 %2%3")
+                   .arg(providerName)
+                   .arg(count)
+                   .arg(reset ? " reset" : "");
     m_lastOwnerData = ownerData;
     const Provider& p = provider(providerName);
     InMemoryTable& t = table(p.table);
@@ -89,8 +92,8 @@ FetchResult InMemoryAppServer::getRecords(const QString& providerName, int count
     }
     Cursor& cursor = m_cursors[providerName];
     const size_t first = cursor.next;
-    const size_t last = count < 0 ? cursor.rows.size()
-                                  : std::min(cursor.rows.size(), first + size_t(count));
+    const size_t last =
+        count < 0 ? cursor.rows.size() : std::min(cursor.rows.size(), first + size_t(count));
     cursor.next = last;
     FetchResult result;
     result.Packet = packetOf(t.fieldDefs(), cursor.rows, first, last);

@@ -49,7 +49,8 @@ public:
     FetchResult getRecords(const QString& providerName, int count, bool reset,
                            const Variant& params, Variant& ownerData) override;
     Variant getParams(const QString& providerName, Variant& ownerData) override;
-    Variant execute(const QString& providerName, const Variant& params, Variant& ownerData) override;
+    Variant execute(const QString& providerName, const Variant& params,
+                    Variant& ownerData) override;
     ApplyResult applyUpdates(const QString& providerName, const TDataPacket& delta, int maxErrors,
                              Variant& ownerData) override;
     TDataPacket rowRequest(const QString& providerName, const TDataPacket& rows,
@@ -62,7 +63,8 @@ private:
     };
     const Provider& provider(const QString& name) const;
     std::vector<int> keyColumns(const Provider& p, const InMemoryTable& t) const;
-    int findRow(const InMemoryTable& t, const std::vector<int>& keys, const VariantList& values) const;
+    int findRow(const InMemoryTable& t, const std::vector<int>& keys,
+                const VariantList& values) const;
     std::optional<TReconcileError> applyChange(const QString& providerName, TUpdateKind kind,
                                                const VariantList& oldValues,
                                                const VariantList& newValues);

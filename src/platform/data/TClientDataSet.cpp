@@ -38,13 +38,14 @@ TClientDataSet::~TClientDataSet() {
 
 void TClientDataSet::checkActive() const {
     if (!Active())
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                                 .arg(Name()));
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(Name()));
 }
 
 void TClientDataSet::checkRemote() const {
     if (!m_remoteServer || m_providerName.isEmpty())
-        throw EDatabaseError(QStringLiteral("%1: Missing data provider or data packet").arg(Name()));
+        throw EDatabaseError(
+            QStringLiteral("%1: Missing data provider or data packet").arg(Name()));
 }
 
 void TClientDataSet::checkCanModify() const {
@@ -67,7 +68,9 @@ void TClientDataSet::emitReset() {
         emit dataReset();
 }
 
-void TClientDataSet::DisableControls() { ++m_disableCount; }
+void TClientDataSet::DisableControls() {
+    ++m_disableCount;
+}
 
 void TClientDataSet::EnableControls() {
     if (m_disableCount == 0)
@@ -90,15 +93,15 @@ size_t TClientDataSet::memoryBytes() const {
 
 TField* TClientDataSet::AddField(const QString& name, TFieldType type, int size, TFieldKind kind) {
     if (Active())
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on an open dataset")
-                                 .arg(Name()));
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
     return m_fields.add(std::unique_ptr<TField>(new TField(this, name, type, size, kind, true)));
 }
 
 void TClientDataSet::RemoveFields() {
     if (Active())
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on an open dataset")
-                                 .arg(Name()));
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
     m_fields.clear();
 }
 
@@ -145,7 +148,8 @@ bool TClientDataSet::hasCalcFields() const {
 int TClientDataSet::columnOf(const QString& fieldName) const {
     const TField* f = m_fields.FieldByName(fieldName);
     if (f->m_column < 0)
-        throw EDatabaseError(QStringLiteral("Field '%1' is not a column of the rows").arg(fieldName));
+        throw EDatabaseError(
+            QStringLiteral("Field '%1' is not a column of the rows").arg(fieldName));
     return f->m_column;
 }
 
@@ -171,8 +175,8 @@ void TClientDataSet::bindFields() {
     const TFieldDefs& defs = m_data->fieldDefs;
     if (!persistent)
         for (const TFieldDef& d : defs) {
-            TField* f = m_fields.add(
-                std::unique_ptr<TField>(new TField(this, d.Name, d.DataType, d.Size, fkData, false)));
+            TField* f = m_fields.add(std::unique_ptr<TField>(
+                new TField(this, d.Name, d.DataType, d.Size, fkData, false)));
             f->m_required = d.Required;
             f->m_readOnly = d.ReadOnly;
         }
@@ -184,7 +188,8 @@ void TClientDataSet::bindFields() {
         if (f->FieldKind() == fkData) {
             const int col = indexOfFieldDef(defs, f->FieldName());
             if (col < 0)
-                throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(Name(), f->FieldName()));
+                throw EDatabaseError(
+                    QStringLiteral("%1: Field '%2' not found").arg(Name(), f->FieldName()));
             if (storageKindOf(defs[col].DataType) != storageKindOf(f->DataType()))
                 throw EDatabaseError(
                     QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
@@ -293,14 +298,20 @@ TDataPacket TClientDataSet::Data() const {
 }
 
 void TClientDataSet::setData(const TDataPacket& packet) {
+    setData(TDataPacket(packet));
+}
+
+void TClientDataSet::setData(TDataPacket&& packet) {
     Close();
-    m_pendingData = std::make_unique<TDataPacket>(packet);
+    m_pendingData = std::make_unique<TDataPacket>(std::move(packet));
     Open();
 }
 
 // ---- remote calls ----
 
-bool TClientDataSet::CanFetchMore() const { return Active() && m_moreData; }
+bool TClientDataSet::CanFetchMore() const {
+    return Active() && m_moreData;
+}
 
 int TClientDataSet::GetNextPacket() {
     if (!CanFetchMore() || !m_remoteServer)
@@ -321,10 +332,12 @@ int TClientDataSet::GetNextPacket() {
 
 void TClientDataSet::appendPacket(TDataPacket packet) {
     if (packet.fieldCount() != m_data->dataColumnCount())
-        throw EDatabaseError(QStringLiteral("%1: A packet of another structure arrived").arg(Name()));
+        throw EDatabaseError(
+            QStringLiteral("%1: A packet of another structure arrived").arg(Name()));
     for (int c = 0; c < packet.fieldCount(); ++c)
         if (storageKindOf(packet.fieldDefs()[c].DataType) != m_data->store.storage(c))
-            throw EDatabaseError(QStringLiteral("%1: A packet of another structure arrived").arg(Name()));
+            throw EDatabaseError(
+                QStringLiteral("%1: A packet of another structure arrived").arg(Name()));
     const int first = m_data->store.recordCount();
     m_data->store.append(packet.records());
     m_data->syncMeta();
@@ -337,9 +350,12 @@ void TClientDataSet::appendPacket(TDataPacket packet) {
     const bool plain = !m_filtered && sortKeys().empty() && m_state != dsInsert;
     if (plain) {
         const int oldSize = int(m_view.size());
+        const bool tell = !m_disableCount;
+        if (tell)
+            emit rowsAboutToBeInserted(oldSize, last - first);
         for (int r = first; r < last; ++r)
             m_view.push_back(r);
-        if (m_disableCount)
+        if (!tell)
             m_resetPending = true;
         else
             emit rowsInserted(oldSize, last - first);
@@ -390,7 +406,8 @@ void TClientDataSet::RefreshRecord() {
     if (r < 0)
         return;
     if (m_data->isLogged(r))
-        throw EDatabaseError(QStringLiteral("%1: Must apply updates before refreshing data").arg(Name()));
+        throw EDatabaseError(
+            QStringLiteral("%1: Must apply updates before refreshing data").arg(Name()));
     TDataPacket request(m_data->fieldDefs);
     const int row = request.appendRow(usUnmodified, r);
     for (int c = 0; c < m_data->dataColumnCount(); ++c)
@@ -617,7 +634,8 @@ void TClientDataSet::DeleteIndex(const QString& name) {
 }
 
 void TClientDataSet::setIndexName(const QString& name) {
-    if (!name.isEmpty() && std::none_of(m_indexDefs.begin(), m_indexDefs.end(), [&](const IndexDef& d) {
+    if (!name.isEmpty() &&
+        std::none_of(m_indexDefs.begin(), m_indexDefs.end(), [&](const IndexDef& d) {
             return d.name.compare(name, Qt::CaseInsensitive) == 0;
         }))
         throw EDatabaseError(QStringLiteral("%1: Index '%2' not found").arg(Name(), name));
@@ -688,8 +706,8 @@ void TClientDataSet::CloneCursor(TClientDataSet* source, bool Reset, bool KeepSe
         persistent = persistent || f->isPersistent();
     if (!persistent)
         for (const TFieldDef& d : m_data->fieldDefs) {
-            TField* f = m_fields.add(
-                std::unique_ptr<TField>(new TField(this, d.Name, d.DataType, d.Size, fkData, false)));
+            TField* f = m_fields.add(std::unique_ptr<TField>(
+                new TField(this, d.Name, d.DataType, d.Size, fkData, false)));
             f->m_required = d.Required;
             f->m_readOnly = d.ReadOnly;
         }
@@ -785,11 +803,13 @@ Variant TClientDataSet::oldFieldValue(const TField& field) const {
 void TClientDataSet::setFieldValue(TField& field, const Variant& value) {
     checkActive();
     if (field.FieldKind() == fkAggregate)
-        throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayName()));
+        throw EDatabaseError(
+            QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayName()));
     const Variant typed = FieldText::coerce(value, field.DataType());
     if (m_state == dsCalcFields) {
         if (field.FieldKind() == fkData)
-            throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayName()));
+            throw EDatabaseError(
+                QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayName()));
         if (m_calcBuffer)
             (*m_calcBuffer)[field.m_column] = typed;
         else
@@ -799,7 +819,8 @@ void TClientDataSet::setFieldValue(TField& field, const Variant& value) {
     if (m_state != dsEdit && m_state != dsInsert)
         throw EDatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(Name()));
     if (field.ReadOnly() && field.FieldKind() == fkData)
-        throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayName()));
+        throw EDatabaseError(
+            QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayName()));
     m_buffer[field.m_column] = typed;
     if (field.FieldKind() == fkData)
         calculateBuffer();
@@ -813,7 +834,8 @@ Variant TClientDataSet::aggregate(const TField& field) const {
         QRegularExpression::CaseInsensitiveOption);
     const auto m = pattern.match(field.Expression);
     if (!m.hasMatch())
-        throw EDatabaseError(QStringLiteral("Invalid aggregate expression '%1'").arg(field.Expression));
+        throw EDatabaseError(
+            QStringLiteral("Invalid aggregate expression '%1'").arg(field.Expression));
     const QString fn = m.captured(1).toUpper();
     const bool all = m.captured(2) == u"*";
     const int col = all ? -1 : columnOf(m.captured(2));
@@ -886,9 +908,13 @@ void TClientDataSet::Last() {
     scrolled();
 }
 
-void TClientDataSet::Next() { MoveBy(1); }
+void TClientDataSet::Next() {
+    MoveBy(1);
+}
 
-void TClientDataSet::Prior() { MoveBy(-1); }
+void TClientDataSet::Prior() {
+    MoveBy(-1);
+}
 
 int TClientDataSet::MoveBy(int distance) {
     checkActive();
@@ -923,7 +949,9 @@ void TClientDataSet::setRecNo(int recNo) {
     scrolled();
 }
 
-int TClientDataSet::RecordCount() const { return Active() ? int(m_view.size()) : 0; }
+int TClientDataSet::RecordCount() const {
+    return Active() ? int(m_view.size()) : 0;
+}
 
 int TClientDataSet::findRecord(const QString& keyFields, const Variant& keyValues,
                                TLocateOptions options) {
@@ -946,16 +974,17 @@ int TClientDataSet::findRecord(const QString& keyFields, const Variant& keyValue
             typedKeys << keys[i];
         }
     }
-    const Qt::CaseSensitivity cs =
-        options.testFlag(TLocateOption::loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const Qt::CaseSensitivity cs = options.testFlag(TLocateOption::loCaseInsensitive)
+                                       ? Qt::CaseInsensitive
+                                       : Qt::CaseSensitive;
     for (size_t pos = 0; pos < m_view.size(); ++pos) {
         const qint32 r = m_view[pos];
         bool match = true;
         for (size_t i = 0; i < columns.size() && match; ++i) {
             const Variant v = m_data->store.value(r, columns[i]);
             const Variant& k = typedKeys[qsizetype(i)];
-            if (options.testFlag(TLocateOption::loPartialKey) && k.type() == Variant::Type::String &&
-                v.type() == Variant::Type::String)
+            if (options.testFlag(TLocateOption::loPartialKey) &&
+                k.type() == Variant::Type::String && v.type() == Variant::Type::String)
                 match = v.toString().startsWith(k.toString(), cs);
             else if (!v.hasValue() || !k.hasValue())
                 match = v.hasValue() == k.hasValue();
@@ -991,12 +1020,15 @@ Variant TClientDataSet::Lookup(const QString& keyFields, const Variant& keyValue
     VariantList values;
     for (const QString& name : names) {
         const TField* f = m_fields.FieldByName(name);
-        values << (f->FieldKind() == fkAggregate ? aggregate(*f) : m_data->store.value(r, f->m_column));
+        values << (f->FieldKind() == fkAggregate ? aggregate(*f)
+                                                 : m_data->store.value(r, f->m_column));
     }
     return values.size() == 1 ? values.first() : Variant(values);
 }
 
-TBookmark TClientDataSet::Bookmark() const { return currentRecord(); }
+TBookmark TClientDataSet::Bookmark() const {
+    return currentRecord();
+}
 
 void TClientDataSet::setBookmark(TBookmark bookmark) {
     checkActive();
@@ -1010,7 +1042,8 @@ void TClientDataSet::setBookmark(TBookmark bookmark) {
 }
 
 bool TClientDataSet::BookmarkValid(TBookmark bookmark) const {
-    return bookmark >= 0 && std::find(m_view.begin(), m_view.end(), qint32(bookmark)) != m_view.end();
+    return bookmark >= 0 &&
+           std::find(m_view.begin(), m_view.end(), qint32(bookmark)) != m_view.end();
 }
 
 // ---- editing ----
@@ -1044,11 +1077,15 @@ void TClientDataSet::Insert() {
     CheckBrowseMode();
     checkCanModify();
     fire(BeforeInsert);
-    m_insertPos = std::max(m_pos, 0);
+    const int pos = std::max(m_pos, 0);
+    const bool tell = !m_disableCount;
+    if (tell)
+        emit rowsAboutToBeInserted(pos, 1);
+    m_insertPos = pos;
     m_insertBefore = m_pos >= 0 ? currentRecord() : -1;
     m_buffer = VariantList(m_data->store.columnCount(), Variant::null());
     setState(dsInsert);
-    if (!m_disableCount)
+    if (tell)
         emit rowsInserted(m_insertPos, 1);
     if (OnNewRecord)
         OnNewRecord(*this);
@@ -1063,11 +1100,14 @@ void TClientDataSet::Append() {
     checkCanModify();
     FetchAll();
     fire(BeforeInsert);
+    const bool tell = !m_disableCount;
+    if (tell)
+        emit rowsAboutToBeInserted(int(m_view.size()), 1);
     m_insertPos = int(m_view.size());
     m_insertBefore = -1;
     m_buffer = VariantList(m_data->store.columnCount(), Variant::null());
     setState(dsInsert);
-    if (!m_disableCount)
+    if (tell)
         emit rowsInserted(m_insertPos, 1);
     if (OnNewRecord)
         OnNewRecord(*this);
@@ -1085,7 +1125,8 @@ void TClientDataSet::Post() {
         return; // BeforePost cancelled
     for (const auto& f : m_fields)
         if (f->FieldKind() == fkData && f->Required() && !m_buffer[f->m_column].hasValue())
-            throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
+            throw EDatabaseError(
+                QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
     TRecordSet& data = *m_data;
     const bool inserting = m_state == dsInsert;
     int r;
@@ -1138,9 +1179,12 @@ void TClientDataSet::Cancel() {
         return;
     fire(BeforeCancel);
     const bool inserting = m_state == dsInsert;
+    const bool tell = !m_disableCount;
+    if (inserting && tell)
+        emit rowsAboutToBeRemoved(m_insertPos, 1);
     m_buffer.clear();
     m_state = dsBrowse;
-    if (!m_disableCount) {
+    if (tell) {
         emit stateChanged(m_state);
         if (inserting)
             emit rowsRemoved(m_insertPos, 1);
@@ -1177,12 +1221,15 @@ void TClientDataSet::Delete() {
         }
     }
     const int removedAt = m_pos;
+    const bool tell = !m_disableCount;
+    if (tell)
+        emit rowsAboutToBeRemoved(removedAt, 1);
     m_view.erase(m_view.begin() + removedAt);
     if (m_pos >= int(m_view.size()))
         m_pos = int(m_view.size()) - 1;
     m_eof = m_view.empty() || removedAt >= int(m_view.size());
     m_bof = m_view.empty();
-    if (!m_disableCount)
+    if (tell)
         emit rowsRemoved(removedAt, 1);
     notifyOthers();
     fire(AfterDelete);
@@ -1191,7 +1238,9 @@ void TClientDataSet::Delete() {
 
 // ---- change log ----
 
-int TClientDataSet::ChangeCount() const { return m_data ? int(m_data->changeLog.size()) : 0; }
+int TClientDataSet::ChangeCount() const {
+    return m_data ? int(m_data->changeLog.size()) : 0;
+}
 
 TUpdateStatus TClientDataSet::UpdateStatus() const {
     if (m_state == dsInsert)
@@ -1233,7 +1282,8 @@ TDataPacket TClientDataSet::Delta() const {
                 delta.setValue(row, c, data.store.value(o >= 0 ? o : r, c));
             break;
         }
-        case usUnmodified: break;
+        case usUnmodified:
+            break;
         }
     }
     return delta;
@@ -1321,8 +1371,11 @@ void TClientDataSet::reconcile(ApplyResult& result) {
         const qint32 o = data.origin[size_t(r)];
         switch (action) {
         case raSkip:
-        case raAbort: break;
-        case raCancel: data.revert(r); break;
+        case raAbort:
+            break;
+        case raCancel:
+            data.revert(r);
+            break;
         case raRefresh: {
             const bool wasInsert = data.statusOf(r) == usInserted;
             data.revert(r);
@@ -1331,7 +1384,9 @@ void TClientDataSet::reconcile(ApplyResult& result) {
                     if (fv.CurValue.isAssigned()) {
                         const int col = indexOfFieldDef(data.fieldDefs, fv.FieldName);
                         if (col >= 0)
-                            data.store.setValue(r, col, FieldText::coerce(fv.CurValue, data.fieldDefs[col].DataType));
+                            data.store.setValue(
+                                r, col,
+                                FieldText::coerce(fv.CurValue, data.fieldDefs[col].DataType));
                     }
             break;
         }
@@ -1342,7 +1397,8 @@ void TClientDataSet::reconcile(ApplyResult& result) {
                 const int col = indexOfFieldDef(data.fieldDefs, fv.FieldName);
                 if (col < 0)
                     continue;
-                const Variant current = FieldText::coerce(fv.CurValue, data.fieldDefs[col].DataType);
+                const Variant current =
+                    FieldText::coerce(fv.CurValue, data.fieldDefs[col].DataType);
                 const Variant mine = data.store.value(r, col);
                 const bool changedHere = data.statusOf(r) == usInserted
                                              ? mine.hasValue()
@@ -1360,7 +1416,8 @@ void TClientDataSet::reconcile(ApplyResult& result) {
                         continue;
                     const int col = indexOfFieldDef(data.fieldDefs, fv.FieldName);
                     if (col >= 0)
-                        data.store.setValue(r, col, FieldText::coerce(fv.NewValue, data.fieldDefs[col].DataType));
+                        data.store.setValue(
+                            r, col, FieldText::coerce(fv.NewValue, data.fieldDefs[col].DataType));
                 }
             break;
         }

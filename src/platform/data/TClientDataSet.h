@@ -120,6 +120,7 @@ public:
     // The rows in natural order with their update status; setting it opens the dataset on it.
     TDataPacket Data() const;
     void setData(const TDataPacket& packet);
+    void setData(TDataPacket&& packet);
 
     // Indexes: "A;B", a field may carry ":D" (descending) or ":N" (without regard to case).
     const QString& IndexFieldNames() const { return m_indexFieldNames; }
@@ -178,7 +179,10 @@ public:
     size_t memoryBytes() const;
 
 signals:
+    // Each "about to" comes before the change, its partner after it.
+    void rowsAboutToBeInserted(int first, int count);
     void rowsInserted(int first, int count);
+    void rowsAboutToBeRemoved(int first, int count);
     void rowsRemoved(int first, int count);
     void rowChanged(int row);
     void dataReset();
@@ -202,7 +206,10 @@ private:
     void checkActive() const;
     void checkRemote() const;
     void checkCanModify() const;
-    void fire(const TDataSetNotifyEvent& event) { if (event) event(*this); }
+    void fire(const TDataSetNotifyEvent& event) {
+        if (event)
+            event(*this);
+    }
     void setState(TDataSetState state);
     void openOn(TDataPacket packet);
     void bindFields();

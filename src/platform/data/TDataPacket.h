@@ -19,9 +19,12 @@ public:
     int rowCount() const { return m_records.recordCount(); }
     // A new row with every cell null.
     int appendRow(TUpdateStatus status = usUnmodified, qint32 rowId = -1);
-    int appendRow(const VariantList& values, TUpdateStatus status = usUnmodified, qint32 rowId = -1);
+    int appendRow(const VariantList& values, TUpdateStatus status = usUnmodified,
+                  qint32 rowId = -1);
     Variant value(int row, int field) const { return m_records.value(row, field); }
-    void setValue(int row, int field, const Variant& value) { m_records.setValue(row, field, value); }
+    void setValue(int row, int field, const Variant& value) {
+        m_records.setValue(row, field, value);
+    }
     VariantList row(int row) const;
     TUpdateStatus status(int row) const { return TUpdateStatus(m_statuses[size_t(row)]); }
     qint32 rowId(int row) const { return m_rowIds[size_t(row)]; }

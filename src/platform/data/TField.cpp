@@ -8,25 +8,38 @@ TField::TField(TClientDataSet* dataSet, const QString& fieldName, TFieldType dat
     : m_dataSet(dataSet), m_fieldName(fieldName), m_dataType(dataType), m_size(size),
       m_fieldKind(kind), m_persistent(persistent) {}
 
-int TField::Index() const { return m_dataSet->Fields().IndexOf(this); }
+int TField::Index() const {
+    return m_dataSet->Fields().IndexOf(this);
+}
 
 int TField::DisplayWidth() const {
     if (m_displayWidth >= 0)
         return m_displayWidth;
     switch (storageKindOf(m_dataType)) {
-    case TStorageKind::Boolean: return 5;
-    case TStorageKind::Int32: return 10;
-    case TStorageKind::Int64: return 15;
-    case TStorageKind::Double: return 10;
-    case TStorageKind::DateTime: return m_dataType == ftDateTime ? 18 : 10;
-    case TStorageKind::Text: return m_size > 0 ? m_size : 10;
-    default: return 10;
+    case TStorageKind::Boolean:
+        return 5;
+    case TStorageKind::Int32:
+        return 10;
+    case TStorageKind::Int64:
+        return 15;
+    case TStorageKind::Double:
+        return 10;
+    case TStorageKind::DateTime:
+        return m_dataType == ftDateTime ? 18 : 10;
+    case TStorageKind::Text:
+        return m_size > 0 ? m_size : 10;
+    default:
+        return 10;
     }
 }
 
-Variant TField::Value() const { return m_dataSet->fieldValue(*this); }
+Variant TField::Value() const {
+    return m_dataSet->fieldValue(*this);
+}
 
-void TField::setValue(const Variant& value) { m_dataSet->setFieldValue(*this, value); }
+void TField::setValue(const Variant& value) {
+    m_dataSet->setFieldValue(*this, value);
+}
 
 QString TField::AsString() const {
     const Variant v = Value();
@@ -35,7 +48,9 @@ QString TField::AsString() const {
     return FieldText::format(v, m_dataType);
 }
 
-void TField::setAsString(const QString& text) { setValue(FieldText::parse(text, m_dataType)); }
+void TField::setAsString(const QString& text) {
+    setValue(FieldText::parse(text, m_dataType));
+}
 
 int TField::AsInteger() const {
     const Variant v = Value();
@@ -66,6 +81,10 @@ bool TField::AsBoolean() const {
     return v.hasValue() && v.toBool();
 }
 
-QByteArray TField::AsBytes() const { return Value().toBytes(); }
+QByteArray TField::AsBytes() const {
+    return Value().toBytes();
+}
 
-Variant TField::OldValue() const { return m_dataSet->oldFieldValue(*this); }
+Variant TField::OldValue() const {
+    return m_dataSet->oldFieldValue(*this);
+}

@@ -5,9 +5,9 @@
 
 struct TFilterExpression::Node {
     enum Kind { Literal, Field, Not, And, Or, Compare, IsNull } kind = Literal;
-    QString op;  // for Compare: = <> < <= > >=
-    Variant value;  // Literal
-    QString name;   // Field
+    QString op;          // for Compare: = <> < <= > >=
+    Variant value;       // Literal
+    QString name;        // Field
     bool negate = false; // IsNull: "is not null"
     std::unique_ptr<Node> left, right;
 };
@@ -89,8 +89,8 @@ private:
         } else if (c.isDigit() || ((c == u'-' || c == u'.') && i + 1 < m_text.size() &&
                                    (m_text[i + 1].isDigit() || m_text[i + 1] == u'.'))) {
             int j = i + 1;
-            while (j < m_text.size() && (m_text[j].isDigit() || m_text[j] == u'.' ||
-                                         m_text[j].toLower() == u'e'))
+            while (j < m_text.size() &&
+                   (m_text[j].isDigit() || m_text[j] == u'.' || m_text[j].toLower() == u'e'))
                 ++j;
             m_token.kind = Token::Number;
             m_token.text = m_text.mid(i, j - i);
@@ -118,7 +118,8 @@ private:
         }
     }
 
-    std::unique_ptr<Node> binary(Node::Kind kind, std::unique_ptr<Node> l, std::unique_ptr<Node> r) {
+    std::unique_ptr<Node> binary(Node::Kind kind, std::unique_ptr<Node> l,
+                                 std::unique_ptr<Node> r) {
         auto n = std::make_unique<Node>();
         n->kind = kind;
         n->left = std::move(l);
@@ -200,7 +201,9 @@ private:
             }
             break;
         }
-        case Token::Text: n->value = m_token.text; break;
+        case Token::Text:
+            n->value = m_token.text;
+            break;
         case Token::Name:
             if (isWord("null"))
                 n->value = Variant::null();
@@ -213,7 +216,8 @@ private:
                 n->name = m_token.text;
             }
             break;
-        default: fail();
+        default:
+            fail();
         }
         advance();
         return n;
@@ -229,11 +233,15 @@ Variant alignTo(const Variant& literal, const Variant& other) {
         return literal;
     try {
         switch (other.type()) {
-        case Variant::Type::DateTime: return FieldText::StrToDateTime(literal.toString());
+        case Variant::Type::DateTime:
+            return FieldText::StrToDateTime(literal.toString());
         case Variant::Type::Integer:
-        case Variant::Type::Double: return literal.toDouble();
-        case Variant::Type::Boolean: return literal.toBool();
-        default: return literal;
+        case Variant::Type::Double:
+            return literal.toDouble();
+        case Variant::Type::Boolean:
+            return literal.toBool();
+        default:
+            return literal;
         }
     } catch (const EConvertError&) {
         return literal;
@@ -243,16 +251,20 @@ Variant alignTo(const Variant& literal, const Variant& other) {
 Variant evaluate(const Node& n, const std::function<Variant(const QString&)>& field,
                  TFilterOptions options) {
     switch (n.kind) {
-    case Node::Literal: return n.value;
-    case Node::Field: return field(n.name);
-    case Node::Not: return !evaluate(*n.left, field, options).toBool();
+    case Node::Literal:
+        return n.value;
+    case Node::Field:
+        return field(n.name);
+    case Node::Not:
+        return !evaluate(*n.left, field, options).toBool();
     case Node::And:
         return evaluate(*n.left, field, options).toBool() &&
                evaluate(*n.right, field, options).toBool();
     case Node::Or:
         return evaluate(*n.left, field, options).toBool() ||
                evaluate(*n.right, field, options).toBool();
-    case Node::IsNull: return evaluate(*n.left, field, options).hasValue() == n.negate;
+    case Node::IsNull:
+        return evaluate(*n.left, field, options).hasValue() == n.negate;
     case Node::Compare: {
         Variant a = evaluate(*n.left, field, options);
         Variant b = evaluate(*n.right, field, options);
@@ -265,9 +277,8 @@ Variant evaluate(const Node& n, const std::function<Variant(const QString&)>& fi
         const Qt::CaseSensitivity cs = options.testFlag(TFilterOption::foCaseInsensitive)
                                            ? Qt::CaseInsensitive
                                            : Qt::CaseSensitive;
-        if (n.op == u"=" && n.right->kind == Node::Literal &&
-            b.type() == Variant::Type::String && b.toString().endsWith(u'*') &&
-            !options.testFlag(TFilterOption::foNoPartialCompare))
+        if (n.op == u"=" && n.right->kind == Node::Literal && b.type() == Variant::Type::String &&
+            b.toString().endsWith(u'*') && !options.testFlag(TFilterOption::foNoPartialCompare))
             return a.toString().startsWith(b.toString().chopped(1), cs);
         const int c = Variant::compare(a, b, cs);
         if (n.op == u"=")

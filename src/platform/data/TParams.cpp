@@ -44,7 +44,8 @@ Variant TParams::pack() const {
     VariantList list;
     list.reserve(m_items.size());
     for (const TParam& p : m_items)
-        list.append(Variant(VariantList{p.Name(), int(p.DataType()), int(p.ParamType()), p.Size(), p.Value()}));
+        list.append(Variant(
+            VariantList{p.Name(), int(p.DataType()), int(p.ParamType()), p.Size(), p.Value()}));
     return list;
 }
 

@@ -11,14 +11,18 @@ TRecordStore::TRecordStore(const std::vector<TStorageKind>& columns) {
 
 int TRecordStore::widthOf(TStorageKind kind) {
     switch (kind) {
-    case TStorageKind::Boolean: return 1;
-    case TStorageKind::Int32: return 4;
+    case TStorageKind::Boolean:
+        return 1;
+    case TStorageKind::Int32:
+        return 4;
     case TStorageKind::Int64:
     case TStorageKind::Double:
     case TStorageKind::DateTime:
     case TStorageKind::Text:
-    case TStorageKind::Bytes: return 8;
-    case TStorageKind::Any: return 0;
+    case TStorageKind::Bytes:
+        return 8;
+    case TStorageKind::Any:
+        return 0;
     }
     return 0;
 }
@@ -130,16 +134,24 @@ void TRecordStore::clear() {
 Variant TRecordStore::value(int record, int column) const {
     const Column& c = m_columns[column];
     switch (CellState(c.states[record])) {
-    case Null: return Variant::null();
-    case Unassigned: return Variant();
-    case Value: break;
+    case Null:
+        return Variant::null();
+    case Unassigned:
+        return Variant();
+    case Value:
+        break;
     }
     switch (c.kind) {
-    case TStorageKind::Boolean: return fixedAt<quint8>(c, record) != 0;
-    case TStorageKind::Int32: return int(fixedAt<qint32>(c, record));
-    case TStorageKind::Int64: return fixedAt<qint64>(c, record);
-    case TStorageKind::Double: return fixedAt<double>(c, record);
-    case TStorageKind::DateTime: return TDateTime(fixedAt<double>(c, record));
+    case TStorageKind::Boolean:
+        return fixedAt<quint8>(c, record) != 0;
+    case TStorageKind::Int32:
+        return int(fixedAt<qint32>(c, record));
+    case TStorageKind::Int64:
+        return fixedAt<qint64>(c, record);
+    case TStorageKind::Double:
+        return fixedAt<double>(c, record);
+    case TStorageKind::DateTime:
+        return TDateTime(fixedAt<double>(c, record));
     case TStorageKind::Text: {
         const QByteArrayView raw = rawBytes(record, column);
         return QString::fromUtf8(raw.data(), raw.size());
@@ -148,7 +160,8 @@ Variant TRecordStore::value(int record, int column) const {
         const QByteArrayView raw = rawBytes(record, column);
         return QByteArray(raw.data(), raw.size());
     }
-    case TStorageKind::Any: return c.anys[record];
+    case TStorageKind::Any:
+        return c.anys[record];
     }
     return {};
 }
@@ -164,11 +177,21 @@ void TRecordStore::setValue(int record, int column, const Variant& value) {
         return;
     }
     switch (c.kind) {
-    case TStorageKind::Boolean: setBool(record, column, value.toBool()); return;
-    case TStorageKind::Int32: setInt(record, column, value.toInt()); return;
-    case TStorageKind::Int64: setInt(record, column, value.toInt64()); return;
-    case TStorageKind::Double: setDouble(record, column, value.toDouble()); return;
-    case TStorageKind::DateTime: setDouble(record, column, value.toDateTime().days()); return;
+    case TStorageKind::Boolean:
+        setBool(record, column, value.toBool());
+        return;
+    case TStorageKind::Int32:
+        setInt(record, column, value.toInt());
+        return;
+    case TStorageKind::Int64:
+        setInt(record, column, value.toInt64());
+        return;
+    case TStorageKind::Double:
+        setDouble(record, column, value.toDouble());
+        return;
+    case TStorageKind::DateTime:
+        setDouble(record, column, value.toDateTime().days());
+        return;
     case TStorageKind::Text: {
         const QByteArray utf8 = value.toString().toUtf8();
         setRawBytes(record, column, utf8.constData(), utf8.size());
@@ -196,10 +219,14 @@ void TRecordStore::setState(int record, int column, CellState state) {
 qint64 TRecordStore::intValue(int record, int column) const {
     const Column& c = m_columns[column];
     switch (c.kind) {
-    case TStorageKind::Boolean: return fixedAt<quint8>(c, record);
-    case TStorageKind::Int32: return fixedAt<qint32>(c, record);
-    case TStorageKind::Int64: return fixedAt<qint64>(c, record);
-    default: return value(record, column).toInt64();
+    case TStorageKind::Boolean:
+        return fixedAt<quint8>(c, record);
+    case TStorageKind::Int32:
+        return fixedAt<qint32>(c, record);
+    case TStorageKind::Int64:
+        return fixedAt<qint64>(c, record);
+    default:
+        return value(record, column).toInt64();
     }
 }
 
@@ -228,14 +255,21 @@ QByteArrayView TRecordStore::rawBytes(int record, int column) const {
 void TRecordStore::setInt(int record, int column, qint64 value) {
     Column& c = m_columns[column];
     switch (c.kind) {
-    case TStorageKind::Boolean: setFixed<quint8>(c, record, value != 0); break;
+    case TStorageKind::Boolean:
+        setFixed<quint8>(c, record, value != 0);
+        break;
     case TStorageKind::Int32:
-        if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        if (value < std::numeric_limits<qint32>::min() ||
+            value > std::numeric_limits<qint32>::max())
             throw EConvertError(QStringLiteral("%1 is not a valid integer value").arg(value));
         setFixed<qint32>(c, record, qint32(value));
         break;
-    case TStorageKind::Int64: setFixed<qint64>(c, record, value); break;
-    default: setValue(record, column, Variant(value)); return;
+    case TStorageKind::Int64:
+        setFixed<qint64>(c, record, value);
+        break;
+    default:
+        setValue(record, column, Variant(value));
+        return;
     }
     c.states[record] = Value;
 }

@@ -31,7 +31,9 @@ public:
     void append(const TRecordStore& other);
     void clear();
 
-    CellState state(int record, int column) const { return CellState(m_columns[column].states[record]); }
+    CellState state(int record, int column) const {
+        return CellState(m_columns[column].states[record]);
+    }
     Variant value(int record, int column) const;
     // Stores `value` converted to the column's storage (throws EConvertError when it does not fit).
     void setValue(int record, int column, const Variant& value);

@@ -18,10 +18,13 @@ bool isNumeric(Variant::Type t) {
            t == Variant::Type::Double || t == Variant::Type::DateTime;
 }
 
-template <typename T> int threeWay(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+template <typename T> int threeWay(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
 } // namespace
 
-Variant::Variant(const VariantList& values) : m_value(std::make_shared<const VariantList>(values)) {}
+Variant::Variant(const VariantList& values)
+    : m_value(std::make_shared<const VariantList>(values)) {}
 
 Variant Variant::null() {
     Variant v;
@@ -29,13 +32,18 @@ Variant Variant::null() {
     return v;
 }
 
-Variant Variant::array(int count) { return Variant(VariantList(count)); }
+Variant Variant::array(int count) {
+    return Variant(VariantList(count));
+}
 
 bool Variant::toBool() const {
     switch (type()) {
-    case Type::Boolean: return std::get<bool>(m_value);
-    case Type::Integer: return std::get<qint64>(m_value) != 0;
-    case Type::Double: return std::get<double>(m_value) != 0.0;
+    case Type::Boolean:
+        return std::get<bool>(m_value);
+    case Type::Integer:
+        return std::get<qint64>(m_value) != 0;
+    case Type::Double:
+        return std::get<double>(m_value) != 0.0;
     case Type::String: {
         const QString s = std::get<QString>(m_value).trimmed();
         if (s.compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0)
@@ -46,29 +54,34 @@ bool Variant::toBool() const {
             return *n != 0;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     cannotConvert(type(), "Boolean");
 }
 
 qint64 Variant::toInt64() const {
     switch (type()) {
-    case Type::Boolean: return std::get<bool>(m_value) ? -1 : 0;
-    case Type::Integer: return std::get<qint64>(m_value);
+    case Type::Boolean:
+        return std::get<bool>(m_value) ? -1 : 0;
+    case Type::Integer:
+        return std::get<qint64>(m_value);
     case Type::Double: {
         const double d = std::get<double>(m_value);
         if (std::isfinite(d) && std::fabs(d) < 9.2e18)
             return qint64(std::llround(d));
         break;
     }
-    case Type::DateTime: return qint64(std::llround(std::get<TDateTime>(m_value).days()));
+    case Type::DateTime:
+        return qint64(std::llround(std::get<TDateTime>(m_value).days()));
     case Type::String:
         if (const auto n = Convert::tryStrToInt64(std::get<QString>(m_value)))
             return *n;
         if (const auto d = Convert::tryStrToFloat(std::get<QString>(m_value)))
             return Variant(*d).toInt64();
         break;
-    default: break;
+    default:
+        break;
     }
     cannotConvert(type(), "Int64");
 }
@@ -82,25 +95,33 @@ int Variant::toInt() const {
 
 double Variant::toDouble() const {
     switch (type()) {
-    case Type::Boolean: return std::get<bool>(m_value) ? -1.0 : 0.0;
-    case Type::Integer: return double(std::get<qint64>(m_value));
-    case Type::Double: return std::get<double>(m_value);
-    case Type::DateTime: return std::get<TDateTime>(m_value).days();
+    case Type::Boolean:
+        return std::get<bool>(m_value) ? -1.0 : 0.0;
+    case Type::Integer:
+        return double(std::get<qint64>(m_value));
+    case Type::Double:
+        return std::get<double>(m_value);
+    case Type::DateTime:
+        return std::get<TDateTime>(m_value).days();
     case Type::String:
         if (const auto d = Convert::tryStrToFloat(std::get<QString>(m_value)))
             return *d;
         break;
-    default: break;
+    default:
+        break;
     }
     cannotConvert(type(), "Double");
 }
 
 TDateTime Variant::toDateTime() const {
     switch (type()) {
-    case Type::DateTime: return std::get<TDateTime>(m_value);
+    case Type::DateTime:
+        return std::get<TDateTime>(m_value);
     case Type::Integer:
-    case Type::Double: return TDateTime(toDouble());
-    default: break;
+    case Type::Double:
+        return TDateTime(toDouble());
+    default:
+        break;
     }
     cannotConvert(type(), "Date");
 }
@@ -108,14 +129,22 @@ TDateTime Variant::toDateTime() const {
 QString Variant::toString() const {
     switch (type()) {
     case Type::Unassigned:
-    case Type::Null: return {};
-    case Type::Boolean: return std::get<bool>(m_value) ? QStringLiteral("True") : QStringLiteral("False");
-    case Type::Integer: return QString::number(std::get<qint64>(m_value));
-    case Type::Double: return QString::number(std::get<double>(m_value), 'g', 15);
-    case Type::DateTime: return QString::number(std::get<TDateTime>(m_value).days(), 'g', 17);
-    case Type::String: return std::get<QString>(m_value);
-    case Type::Bytes: return QString::fromLatin1(std::get<QByteArray>(m_value));
-    case Type::Array: break;
+    case Type::Null:
+        return {};
+    case Type::Boolean:
+        return std::get<bool>(m_value) ? QStringLiteral("True") : QStringLiteral("False");
+    case Type::Integer:
+        return QString::number(std::get<qint64>(m_value));
+    case Type::Double:
+        return QString::number(std::get<double>(m_value), 'g', 15);
+    case Type::DateTime:
+        return QString::number(std::get<TDateTime>(m_value).days(), 'g', 17);
+    case Type::String:
+        return std::get<QString>(m_value);
+    case Type::Bytes:
+        return QString::fromLatin1(std::get<QByteArray>(m_value));
+    case Type::Array:
+        break;
     }
     cannotConvert(type(), "String");
 }
@@ -123,10 +152,14 @@ QString Variant::toString() const {
 QByteArray Variant::toBytes() const {
     switch (type()) {
     case Type::Unassigned:
-    case Type::Null: return {};
-    case Type::Bytes: return std::get<QByteArray>(m_value);
-    case Type::String: return std::get<QString>(m_value).toUtf8();
-    default: break;
+    case Type::Null:
+        return {};
+    case Type::Bytes:
+        return std::get<QByteArray>(m_value);
+    case Type::String:
+        return std::get<QString>(m_value).toUtf8();
+    default:
+        break;
     }
     cannotConvert(type(), "Bytes");
 }
@@ -156,25 +189,38 @@ void Variant::setAt(int index, const Variant& value) {
 
 QString Variant::typeName(Type type) {
     switch (type) {
-    case Type::Unassigned: return QStringLiteral("Empty");
-    case Type::Null: return QStringLiteral("Null");
-    case Type::Boolean: return QStringLiteral("Boolean");
-    case Type::Integer: return QStringLiteral("Int64");
-    case Type::Double: return QStringLiteral("Double");
-    case Type::DateTime: return QStringLiteral("Date");
-    case Type::String: return QStringLiteral("String");
-    case Type::Bytes: return QStringLiteral("Bytes");
-    case Type::Array: return QStringLiteral("Array");
+    case Type::Unassigned:
+        return QStringLiteral("Empty");
+    case Type::Null:
+        return QStringLiteral("Null");
+    case Type::Boolean:
+        return QStringLiteral("Boolean");
+    case Type::Integer:
+        return QStringLiteral("Int64");
+    case Type::Double:
+        return QStringLiteral("Double");
+    case Type::DateTime:
+        return QStringLiteral("Date");
+    case Type::String:
+        return QStringLiteral("String");
+    case Type::Bytes:
+        return QStringLiteral("Bytes");
+    case Type::Array:
+        return QStringLiteral("Array");
     }
     return {};
 }
 
 QString Variant::debugText() const {
     switch (type()) {
-    case Type::Unassigned: return QStringLiteral("<unassigned>");
-    case Type::Null: return QStringLiteral("<null>");
-    case Type::String: return u'"' + toString() + u'"';
-    case Type::Bytes: return QStringLiteral("bytes(%1)").arg(QString::fromLatin1(toBytes().toHex()));
+    case Type::Unassigned:
+        return QStringLiteral("<unassigned>");
+    case Type::Null:
+        return QStringLiteral("<null>");
+    case Type::String:
+        return u'"' + toString() + u'"';
+    case Type::Bytes:
+        return QStringLiteral("bytes(%1)").arg(QString::fromLatin1(toBytes().toHex()));
     case Type::DateTime: {
         const TDateTime d = toDateTime();
         return QStringLiteral("date(%1 = %2)")
@@ -187,7 +233,8 @@ QString Variant::debugText() const {
             parts << v.debugText();
         return u'[' + parts.join(QStringLiteral(", ")) + u']';
     }
-    default: return typeName(type()) + u'(' + toString() + u')';
+    default:
+        return typeName(type()) + u'(' + toString() + u')';
     }
 }
 
@@ -196,18 +243,24 @@ bool operator==(const Variant& a, const Variant& b) {
         return false;
     switch (a.type()) {
     case Variant::Type::Unassigned:
-    case Variant::Type::Null: return true;
-    case Variant::Type::Boolean: return a.toBool() == b.toBool();
-    case Variant::Type::Integer: return a.toInt64() == b.toInt64();
+    case Variant::Type::Null:
+        return true;
+    case Variant::Type::Boolean:
+        return a.toBool() == b.toBool();
+    case Variant::Type::Integer:
+        return a.toInt64() == b.toInt64();
     case Variant::Type::Double:
     case Variant::Type::DateTime: {
         const double x = a.toDouble();
         const double y = b.toDouble();
         return std::memcmp(&x, &y, sizeof x) == 0;
     }
-    case Variant::Type::String: return a.toString() == b.toString();
-    case Variant::Type::Bytes: return a.toBytes() == b.toBytes();
-    case Variant::Type::Array: return a.toArray() == b.toArray();
+    case Variant::Type::String:
+        return a.toString() == b.toString();
+    case Variant::Type::Bytes:
+        return a.toBytes() == b.toBytes();
+    case Variant::Type::Array:
+        return a.toArray() == b.toArray();
     }
     return false;
 }
@@ -240,4 +293,6 @@ int Variant::compare(const Variant& a, const Variant& b, Qt::CaseSensitivity cs)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-void PrintTo(const Variant& value, std::ostream* os) { *os << value.debugText().toStdString(); }
+void PrintTo(const Variant& value, std::ostream* os) {
+    *os << value.debugText().toStdString();
+}

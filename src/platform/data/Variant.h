@@ -11,12 +11,22 @@
 class Variant;
 using VariantList = QList<Variant>;
 
-// A value with three states: unassigned (a field a delta row leaves unchanged, an empty element of a
-// request array), null, or a typed value. Unassigned and null never fold into each other or into
+// A value with three states: unassigned (a field a delta row leaves unchanged, an empty element of
+// a request array), null, or a typed value. Unassigned and null never fold into each other or into
 // an empty text. Dates are TDateTime, doubles are kept bit for bit.
 class Variant {
 public:
-    enum class Type : quint8 { Unassigned, Null, Boolean, Integer, Double, DateTime, String, Bytes, Array };
+    enum class Type : quint8 {
+        Unassigned,
+        Null,
+        Boolean,
+        Integer,
+        Double,
+        DateTime,
+        String,
+        Bytes,
+        Array
+    };
 
     Variant() = default;
     Variant(bool value) : m_value(value) {}
@@ -55,7 +65,7 @@ public:
 
     // Element access for arrays (request-context arrays, packed parameters).
     int count() const { return toArray().size(); }
-    const Variant& at(int index) const; // unassigned when out of range
+    const Variant& at(int index) const;          // unassigned when out of range
     void setAt(int index, const Variant& value); // grows the array as needed
 
     // "Empty", "Null", "Boolean", "Int64", "Double", "Date", "String", "Bytes", "Array".
@@ -74,7 +84,8 @@ private:
     struct UnassignedTag {};
     struct NullTag {};
     using Array = std::shared_ptr<const VariantList>;
-    std::variant<UnassignedTag, NullTag, bool, qint64, double, TDateTime, QString, QByteArray, Array>
+    std::variant<UnassignedTag, NullTag, bool, qint64, double, TDateTime, QString, QByteArray,
+                 Array>
         m_value;
 };
 

@@ -16,9 +16,8 @@ public:
         QString detail = what;
         if (m_r.lastError() != QCborError::NoError)
             detail += QStringLiteral(" (%1)").arg(m_r.lastError().toString());
-        throw EWireError(QStringLiteral("Malformed frame at byte %1: %2")
-                             .arg(m_r.currentOffset())
-                             .arg(detail));
+        throw EWireError(
+            QStringLiteral("Malformed frame at byte %1: %2").arg(m_r.currentOffset()).arg(detail));
     }
 
     void check(const char* what) const {
@@ -30,7 +29,8 @@ public:
 
     void requireItem(const char* what) {
         if (!m_r.isValid() || m_r.lastError() != QCborError::NoError)
-            fail(QStringLiteral("unexpected end of data, expected %1").arg(QLatin1StringView(what)));
+            fail(
+                QStringLiteral("unexpected end of data, expected %1").arg(QLatin1StringView(what)));
     }
 
     qsizetype enterArray(const char* what) {
@@ -237,15 +237,26 @@ private:
 
 void writeCell(QCborStreamWriter& w, const TRecordStore& store, int record, int column) {
     switch (store.state(record, column)) {
-    case TRecordStore::Null: w.append(nullptr); return;
-    case TRecordStore::Unassigned: w.append(QCborSimpleType::Undefined); return;
-    case TRecordStore::Value: break;
+    case TRecordStore::Null:
+        w.append(nullptr);
+        return;
+    case TRecordStore::Unassigned:
+        w.append(QCborSimpleType::Undefined);
+        return;
+    case TRecordStore::Value:
+        break;
     }
     switch (store.storage(column)) {
-    case TStorageKind::Boolean: w.append(store.boolValue(record, column)); return;
+    case TStorageKind::Boolean:
+        w.append(store.boolValue(record, column));
+        return;
     case TStorageKind::Int32:
-    case TStorageKind::Int64: w.append(store.intValue(record, column)); return;
-    case TStorageKind::Double: w.append(store.doubleValue(record, column)); return;
+    case TStorageKind::Int64:
+        w.append(store.intValue(record, column));
+        return;
+    case TStorageKind::Double:
+        w.append(store.doubleValue(record, column));
+        return;
     case TStorageKind::DateTime:
         w.append(QCborTag(WireCodec::DateTimeTag));
         w.append(store.doubleValue(record, column));
@@ -260,7 +271,9 @@ void writeCell(QCborStreamWriter& w, const TRecordStore& store, int record, int 
         w.appendByteString(raw.data(), raw.size());
         return;
     }
-    case TStorageKind::Any: WireCodec::write(w, store.value(record, column)); return;
+    case TStorageKind::Any:
+        WireCodec::write(w, store.value(record, column));
+        return;
     }
 }
 
@@ -275,7 +288,9 @@ void readCell(Reader& in, TRecordStore& store, int record, int column) {
     }
     const TStorageKind kind = store.storage(column);
     const auto wrong = [&]() {
-        in.fail(QStringLiteral("row %1, field %2: a value of the wrong type").arg(record).arg(column + 1));
+        in.fail(QStringLiteral("row %1, field %2: a value of the wrong type")
+                    .arg(record)
+                    .arg(column + 1));
     };
     switch (kind) {
     case TStorageKind::Boolean:
@@ -310,7 +325,9 @@ void readCell(Reader& in, TRecordStore& store, int record, int column) {
             wrong();
         in.stringInto([&](qsizetype n) { return store.prepareRawBytes(record, column, n); });
         return;
-    case TStorageKind::Any: store.setValue(record, column, in.variant(1)); return;
+    case TStorageKind::Any:
+        store.setValue(record, column, in.variant(1));
+        return;
     }
 }
 
@@ -331,7 +348,8 @@ template <typename ReadFn> auto unframe(const QByteArray& bytes, const char* nam
     in.enterArrayOf(2, "frame");
     const QString shape = in.text("shape name");
     if (shape != QLatin1StringView(name))
-        in.fail(QStringLiteral("expected a %1 frame, got '%2'").arg(QLatin1StringView(name), shape));
+        in.fail(
+            QStringLiteral("expected a %1 frame, got '%2'").arg(QLatin1StringView(name), shape));
     auto result = read(r, bytes.size());
     in.leave("frame");
     if (r.lastError() != QCborError::NoError || r.currentOffset() != bytes.size())
@@ -372,17 +390,31 @@ TReconcileError readError(Reader& in) {
 
 void WireCodec::write(QCborStreamWriter& w, const Variant& v) {
     switch (v.type()) {
-    case Variant::Type::Unassigned: w.append(QCborSimpleType::Undefined); return;
-    case Variant::Type::Null: w.append(nullptr); return;
-    case Variant::Type::Boolean: w.append(v.toBool()); return;
-    case Variant::Type::Integer: w.append(v.toInt64()); return;
-    case Variant::Type::Double: w.append(v.toDouble()); return;
+    case Variant::Type::Unassigned:
+        w.append(QCborSimpleType::Undefined);
+        return;
+    case Variant::Type::Null:
+        w.append(nullptr);
+        return;
+    case Variant::Type::Boolean:
+        w.append(v.toBool());
+        return;
+    case Variant::Type::Integer:
+        w.append(v.toInt64());
+        return;
+    case Variant::Type::Double:
+        w.append(v.toDouble());
+        return;
     case Variant::Type::DateTime:
         w.append(QCborTag(DateTimeTag));
         w.append(v.toDateTime().days());
         return;
-    case Variant::Type::String: w.append(v.toString()); return;
-    case Variant::Type::Bytes: w.append(v.toBytes()); return;
+    case Variant::Type::String:
+        w.append(v.toString());
+        return;
+    case Variant::Type::Bytes:
+        w.append(v.toBytes());
+        return;
     case Variant::Type::Array:
         w.startArray(quint64(v.count()));
         for (const Variant& item : v.toArray())
@@ -405,12 +437,13 @@ void WireCodec::write(QCborStreamWriter& w, const TDataPacket& p) {
     }
     w.endArray();
     const auto& statuses = p.statuses();
-    const bool plain = std::all_of(statuses.begin(), statuses.end(),
-                                   [](quint8 s) { return s == usUnmodified; });
+    const bool plain =
+        std::all_of(statuses.begin(), statuses.end(), [](quint8 s) { return s == usUnmodified; });
     if (plain)
         w.appendByteString("", 0);
     else
-        w.appendByteString(reinterpret_cast<const char*>(statuses.data()), qsizetype(statuses.size()));
+        w.appendByteString(reinterpret_cast<const char*>(statuses.data()),
+                           qsizetype(statuses.size()));
     const auto& ids = p.rowIds();
     if (std::all_of(ids.begin(), ids.end(), [](qint32 id) { return id == -1; })) {
         w.append(nullptr);
@@ -538,7 +571,8 @@ TDataPacket WireCodec::readPacket(QCborStreamReader& r, qsizetype frameSize) {
     in.leave("data packet");
     packet.syncRowInfo();
     for (qsizetype row = 0; row < rows; ++row)
-        packet.setRowInfo(int(row), statuses.isEmpty() ? usUnmodified : TUpdateStatus(statuses[row]),
+        packet.setRowInfo(int(row),
+                          statuses.isEmpty() ? usUnmodified : TUpdateStatus(statuses[row]),
                           ids.empty() ? -1 : ids[size_t(row)]);
     return packet;
 }
@@ -579,7 +613,8 @@ QByteArray WireCodec::encode(const Variant& value) {
 }
 
 QByteArray WireCodec::encode(const TParams& params) {
-    return frame("Params", params.pack(), [](QCborStreamWriter& w, const Variant& v) { write(w, v); });
+    return frame("Params", params.pack(),
+                 [](QCborStreamWriter& w, const Variant& v) { write(w, v); });
 }
 
 QByteArray WireCodec::encode(const TDataPacket& packet) {

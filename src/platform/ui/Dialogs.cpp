@@ -48,6 +48,11 @@ DialogButton defaultAnswer(const MessageRequest& request) {
     return order.isEmpty() ? DialogButton::None : order.first();
 }
 
+ReconcileErrorAnswer Dialogs::reconcileError(ReconcileErrorContent& content) {
+    const QStringList actions = content.actionNames();
+    return {true, actions.isEmpty() ? QString() : actions.first()};
+}
+
 Dialogs& Dialogs::instance() { return *installed(); }
 
 void Dialogs::install(std::unique_ptr<Dialogs> dialogs) {

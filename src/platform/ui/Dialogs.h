@@ -3,6 +3,7 @@
 #include <QFlags>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // Every message box and question of the program goes through here. The GUI installs QtDialogs;
@@ -41,11 +42,46 @@ struct MessageRequest {
 QList<DialogButton> buttonsInOrder(DialogButtons buttons);
 QString buttonName(DialogButton button);
 
+// One row of the update-error dialog's grid: the field whose values it shows and one text per
+// column.
+struct ReconcileErrorRow {
+    int fieldIndex = -1; // -1: the "<No Records>" row
+    QStringList cells;
+};
+
+// What the update-error dialog shows and how it reacts. The caller decides the texts, columns,
+// actions and filters; the dialog only displays them and hands edits back.
+class ReconcileErrorContent {
+public:
+    virtual ~ReconcileErrorContent() = default;
+    virtual QString formName() const = 0; // the form object's name
+    virtual QString caption() const = 0;
+    virtual QString updateKindName() const = 0;
+    virtual QString errorText() const = 0;
+    virtual QStringList columnTitles() const = 0;
+    virtual QStringList actionNames() const = 0; // the first is selected at first
+    virtual bool conflictsOnlyEnabled() const = 0;
+    virtual bool conflictsOnlyChecked() const = 0; // at first
+    virtual bool changedOnlyEnabled() const = 0;
+    // The grid for an action and the two check boxes.
+    virtual QList<ReconcileErrorRow> rows(const QString& action, bool conflictsOnly,
+                                          bool changedOnly) const = 0;
+    virtual bool isEditable(int column, const QString& action) const = 0;
+    virtual void setEditValue(int fieldIndex, const QString& text) = 0;
+};
+
+struct ReconcileErrorAnswer {
+    bool accepted = false; // closed with OK
+    QString action;        // the action selected when it closed
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // Shows the box modally and returns the button chosen.
     virtual DialogButton message(const MessageRequest& request) = 0;
+    // Shows the update-error dialog modally. Without a GUI: OK with the first action.
+    virtual ReconcileErrorAnswer reconcileError(ReconcileErrorContent& content);
 
     static Dialogs& instance();
     // Installs the implementation for the whole process; null puts the headless one back.

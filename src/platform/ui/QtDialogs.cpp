@@ -1,5 +1,7 @@
 #include "QtDialogs.h"
 
+#include "ReconcileErrorDialog.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,4 +52,10 @@ DialogButton QtDialogs::message(const MessageRequest& request) {
             return button;
     // Closed with Escape or the window's close button.
     return request.buttons.testFlag(DialogButton::Cancel) ? DialogButton::Cancel : preferred;
+}
+
+ReconcileErrorAnswer QtDialogs::reconcileError(ReconcileErrorContent& content) {
+    ReconcileErrorDialog dialog(content, QApplication::activeWindow());
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    return {accepted, dialog.selectedAction()};
 }

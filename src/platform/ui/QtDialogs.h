@@ -7,4 +7,5 @@
 class QtDialogs : public Dialogs {
 public:
     DialogButton message(const MessageRequest& request) override;
+    ReconcileErrorAnswer reconcileError(ReconcileErrorContent& content) override;
 };

@@ -9,14 +9,43 @@ class ScriptedDialogs : public Dialogs {
 public:
     DialogButton message(const MessageRequest& request) override;
 
+    // The update-error dialog as it first showed, and the script that answers it: edits typed into
+    // the value column (by field display name) under the chosen action, then OK or Cancel.
+    struct ReconcileErrorShown {
+        QString formName;
+        QString caption;
+        QString updateKindName;
+        QString errorText;
+        QStringList columnTitles;
+        QStringList actionNames;
+        bool conflictsOnlyEnabled = false;
+        bool conflictsOnlyChecked = false;
+        bool changedOnlyEnabled = false;
+        QList<QStringList> rows; // with the first action and the boxes as they start
+    };
+    struct ReconcileErrorScript {
+        QString action; // empty: the first
+        QList<QPair<QString, QString>> edits;
+        bool accept = true;
+    };
+    ReconcileErrorAnswer reconcileError(ReconcileErrorContent& content) override;
+    void answerReconcileErrorNext(const ReconcileErrorScript& script) {
+        m_reconcileScript.enqueue(script);
+    }
+    const QList<ReconcileErrorShown>& reconcileErrorsShown() const { return m_reconcileShown; }
+
     void answerNext(DialogButton button) { m_script.enqueue(button); }
     const QList<MessageRequest>& asked() const { return m_asked; }
     void clear() {
         m_asked.clear();
         m_script.clear();
+        m_reconcileScript.clear();
+        m_reconcileShown.clear();
     }
 
 private:
     QQueue<DialogButton> m_script;
     QList<MessageRequest> m_asked;
+    QQueue<ReconcileErrorScript> m_reconcileScript;
+    QList<ReconcileErrorShown> m_reconcileShown;
 };

@@ -43,7 +43,9 @@ QStringList shape(const TDataPacket& delta) {
         QStringList cells{QString::fromLatin1(status[delta.status(r)])};
         for (int c = 0; c < delta.fieldCount(); ++c) {
             const Variant v = delta.value(r, c);
-            cells << (v.isUnassigned() ? QStringLiteral("u") : v.isNull() ? QStringLiteral("-") : v.toString());
+            cells << (v.isUnassigned() ? QStringLiteral("u")
+                      : v.isNull()     ? QStringLiteral("-")
+                                       : v.toString());
         }
         lines << cells.join(u' ');
     }
@@ -60,41 +62,48 @@ TEST(ChangeLog, DeltaShapesAfterEditInsertAndDeleteSequences) {
     } cases[] = {
         {"one field edited",
          [](TClientDataSet& ds) { edit(ds, 2, "NAME", "x"); },
-         {"unmodified 2 n2 2", "modified u x u"}, 1},
+         {"unmodified 2 n2 2", "modified u x u"},
+         1},
         {"two edits of one row collapse, unchanged fields stay unassigned",
          [](TClientDataSet& ds) {
              edit(ds, 2, "NAME", "x");
              edit(ds, 2, "QTY", 9.0);
          },
-         {"unmodified 2 n2 2", "modified u x 9"}, 1},
+         {"unmodified 2 n2 2", "modified u x 9"},
+         1},
         {"a value set to null is a change to null",
          [](TClientDataSet& ds) { edit(ds, 1, "QTY", Variant::null()); },
-         {"unmodified 1 n1 1", "modified u u -"}, 1},
+         {"unmodified 1 n1 1", "modified u u -"},
+         1},
         {"insert then edit stays one insert",
          [](TClientDataSet& ds) {
              insert(ds, 7);
              edit(ds, 7, "QTY", 5.0);
          },
-         {"inserted 7 new 5"}, 1},
+         {"inserted 7 new 5"},
+         1},
         {"insert then delete leaves nothing",
          [](TClientDataSet& ds) {
              insert(ds, 7);
              remove(ds, 7);
          },
-         {}, 0},
+         {},
+         0},
         {"edit then delete sends the original values",
          [](TClientDataSet& ds) {
              edit(ds, 3, "NAME", "x");
              remove(ds, 3);
          },
-         {"deleted 3 n3 3"}, 1},
+         {"deleted 3 n3 3"},
+         1},
         {"changes in the order they were first made",
          [](TClientDataSet& ds) {
              remove(ds, 1);
              insert(ds, 8);
              edit(ds, 3, "NAME", "");
          },
-         {"deleted 1 n1 1", "inserted 8 new -", "unmodified 3 n3 3", "modified u  u"}, 3},
+         {"deleted 1 n1 1", "inserted 8 new -", "unmodified 3 n3 3", "modified u  u"},
+         3},
     };
     for (const Case& c : cases) {
         TClientDataSet ds;
@@ -104,8 +113,10 @@ TEST(ChangeLog, DeltaShapesAfterEditInsertAndDeleteSequences) {
         EXPECT_EQ(shape(delta), c.delta) << c.name;
         EXPECT_EQ(ds.ChangeCount(), c.changeCount) << c.name;
         for (int r = 0; r + 1 < delta.rowCount(); ++r) {
-            if (delta.status(r + 1) == usModified)
-                EXPECT_EQ(delta.rowId(r), delta.rowId(r + 1)) << c.name << ": pair shares its row id";
+            if (delta.status(r + 1) == usModified) {
+                EXPECT_EQ(delta.rowId(r), delta.rowId(r + 1))
+                    << c.name << ": pair shares its row id";
+            }
         }
     }
 }
@@ -160,7 +171,9 @@ TEST(ChangeLog, ADeltaLoadedIntoADataSetShowsEachRowsStatus) {
     QStringList seen;
     for (copy.First(); !copy.Eof(); copy.Next())
         seen << QString::number(copy.UpdateStatus()) + u':' +
-                    (copy.FieldByName("QTY")->Value().isUnassigned() ? "u" : copy.FieldByName("QTY")->AsString());
+                    (copy.FieldByName("QTY")->Value().isUnassigned()
+                         ? "u"
+                         : copy.FieldByName("QTY")->AsString());
     EXPECT_EQ(seen, QStringList({"0:1", "1:4", "3:3"}));
     EXPECT_EQ(copy.ChangeCount(), 0);
 }

@@ -13,14 +13,13 @@ struct EmployeesServer {
     CborLoopbackAppServer wire{server};
 
     explicit EmployeesServer(int rows = 3, const QString& keyFields = QStringLiteral("EMP_HID")) {
-        InMemoryTable& t = server.addTable(
-            "JOV_EMPLOYEE", {{"EMP_HID", ftInteger, 0, true},
-                             {"SURNAME", ftString, 40},
-                             {"START_DATE", ftDateTime},
-                             {"RATE", ftFloat},
-                             {"ACTIVE", ftBoolean},
-                             {"PHOTO", ftBlob},
-                             {"NOTES", ftMemo}});
+        InMemoryTable& t = server.addTable("JOV_EMPLOYEE", {{"EMP_HID", ftInteger, 0, true},
+                                                            {"SURNAME", ftString, 40},
+                                                            {"START_DATE", ftDateTime},
+                                                            {"RATE", ftFloat},
+                                                            {"ACTIVE", ftBoolean},
+                                                            {"PHOTO", ftBlob},
+                                                            {"NOTES", ftMemo}});
         for (int i = 1; i <= rows; ++i)
             t.appendRow({i, QStringLiteral("Surname%1").arg(i), TDateTime::encodeDate(2020, 1, i),
                          i * 1.5, i % 2 == 1, Variant::null(), Variant::null()});

@@ -6,7 +6,8 @@
 namespace {
 // A local dataset of grades: CODE, DESCRIPT, ANNUAL.
 void makeGrades(TClientDataSet& ds) {
-    ds.FieldDefs() = {{"CODE", ftInteger, 0, true}, {"DESCRIPT", ftString, 30}, {"ANNUAL", ftFloat}};
+    ds.FieldDefs() = {
+        {"CODE", ftInteger, 0, true}, {"DESCRIPT", ftString, 30}, {"ANNUAL", ftFloat}};
     ds.CreateDataSet();
     const struct {
         int code;
@@ -68,7 +69,7 @@ TEST(TClientDataSet, NavigationSetsBofAndEofAsTheProductExpects) {
 
 TEST(TClientDataSet, TypedAccessConvertsAndRefusesWhatDoesNotFit) {
     TClientDataSet ds;
-    ds.FieldDefs() = {{"I", ftInteger}, {"F", ftFloat}, {"D", ftDate}, {"T", ftTime},
+    ds.FieldDefs() = {{"I", ftInteger},   {"F", ftFloat},   {"D", ftDate},       {"T", ftTime},
                       {"DT", ftDateTime}, {"B", ftBoolean}, {"S", ftString, 10}, {"BLOB", ftBlob}};
     ds.CreateDataSet();
     ds.Append();

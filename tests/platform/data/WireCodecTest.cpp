@@ -1,5 +1,5 @@
-#include "RequestContext.h"
 #include "WireCodec.h"
+#include "RequestContext.h"
 
 #include <QCborStreamWriter>
 #include <cmath>
@@ -23,15 +23,15 @@ TDataPacket mixedPacket() {
                    {"OK", ftBoolean},
                    {"PIC", ftBlob},
                    {"ANY", ftVariant}});
-    p.appendRow({1, qint64(1) << 40, QString(), TDateTime::fromDayAndMSecs(45000, 86'399'999),
-                 0.1, true, QByteArray("\x00\xff", 2), VariantList{1, "x"}},
+    p.appendRow({1, qint64(1) << 40, QString(), TDateTime::fromDayAndMSecs(45000, 86'399'999), 0.1,
+                 true, QByteArray("\x00\xff", 2), VariantList{1, "x"}},
                 usUnmodified, 7);
     p.appendRow({Variant::null(), Variant::null(), Variant::null(), Variant::null(),
                  Variant::null(), Variant::null(), Variant::null(), Variant::null()},
                 usModified, 7);
-    p.appendRow({Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(),
-                 Variant()},
-                usDeleted, -1);
+    p.appendRow(
+        {Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant()},
+        usDeleted, -1);
     p.appendRow({std::numeric_limits<int>::min(), std::numeric_limits<qint64>::min(),
                  QString::fromUtf8("Zoë ✓"), TDateTime(-1.25), fromBits(0x7ff8000000000123ull),
                  false, QByteArray(), Variant(TDateTime(0.5))},
@@ -107,7 +107,8 @@ TEST(WireCodec, PacketsDeltasErrorsAndResultsRoundTrip) {
     EXPECT_FALSE(a.Committed);
     EXPECT_EQ(a.Errors, applied.Errors);
 
-    const FetchResult f = WireCodec::decodeFetchResult(WireCodec::encode(FetchResult{packet, true}));
+    const FetchResult f =
+        WireCodec::decodeFetchResult(WireCodec::encode(FetchResult{packet, true}));
     EXPECT_TRUE(f.MoreData);
     EXPECT_EQ(f.Packet, packet);
 
@@ -170,7 +171,8 @@ TEST(WireCodec, MalformedFramesNameWhatIsWrong) {
     };
     const Case cases[] = {
         {"another shape", WireCodec::encode(Variant(1)), "expected a DataPacket frame"},
-        {"trailing bytes", WireCodec::encode(mixedPacket()) + QByteArray(1, '\0'), "bytes after the frame"},
+        {"trailing bytes", WireCodec::encode(mixedPacket()) + QByteArray(1, '\0'),
+         "bytes after the frame"},
         {"a text where an integer belongs", packetFrame([&](QCborStreamWriter& w) {
              w.startArray(4);
              oneIntColumn(w);
@@ -244,7 +246,8 @@ TEST(WireCodec, MalformedFramesNameWhatIsWrong) {
              w.startArray(quint64(1) << 40);
          }),
          "rows longer than the frame"},
-        {"a text beyond the frame", build([](QCborStreamWriter& w) {
+        {"a text beyond the frame",
+         build([](QCborStreamWriter& w) {
              w.startArray(2);
              w.append(QLatin1StringView("Variant"));
              w.appendTextString("abc", 3);
@@ -254,13 +257,15 @@ TEST(WireCodec, MalformedFramesNameWhatIsWrong) {
     };
     for (const Case& c : cases) {
         try {
-            if (c.frame.mid(1, 12).contains("Variant") && c.expected != std::string_view("expected a DataPacket frame"))
+            if (c.frame.mid(1, 12).contains("Variant") &&
+                c.expected != std::string_view("expected a DataPacket frame"))
                 WireCodec::decodeVariant(c.frame);
             else
                 WireCodec::decodePacket(c.frame);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const EWireError& e) {
-            EXPECT_TRUE(e.message().contains(QLatin1StringView(c.expected))) << c.name << ": " << e.what();
+            EXPECT_TRUE(e.message().contains(QLatin1StringView(c.expected)))
+                << c.name << ": " << e.what();
         }
     }
 }

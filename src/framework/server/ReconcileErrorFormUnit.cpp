@@ -1,0 +1,8 @@
+#include "ReconcileErrorFormUnit.h"
+
+TReconcileAction TMyReconcileErrorForm::HandleReconcileError(TClientDataSet* DataSet,
+                                                             TUpdateKind UpdateKind,
+                                                             TReconcileError& ReconcileError) {
+    TMyReconcileErrorForm form(DataSet, UpdateKind, ReconcileError);
+    return handle(form);
+}

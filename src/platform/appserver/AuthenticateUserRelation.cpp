@@ -1,0 +1,37 @@
+#include "AuthenticateUserRelation.h"
+
+#include "SecurityStore.h"
+#include "SessionState.h"
+
+TParams AuthenticateUserRelation::params() const {
+    TParams params;
+    params.CreateParam(ftString, QStringLiteral("UserID"));
+    params.CreateParam(ftString, QStringLiteral("EncryptedPassword"));
+    params.CreateParam(ftString, QStringLiteral("Application"));
+    return params;
+}
+
+ResultColumns AuthenticateUserRelation::columns() const {
+    return {{QStringLiteral("UserID"), ftString, 100, {}, {}},
+            {QStringLiteral("Surname"), ftString, 100, {}, {}},
+            {QStringLiteral("FirstName"), ftString, 100, {}, {}},
+            {QStringLiteral("Application"), ftString, 100, {}, {}}};
+}
+
+TDataPacket AuthenticateUserRelation::fetch(NativeRelationContext& context, const TParams& params) {
+    const auto text = [&](const char* name) {
+        const TParam* p = params.FindParam(QString::fromLatin1(name));
+        return p ? p->AsString() : QString();
+    };
+    const QString application = text("Application");
+    SecurityStore store(context.db);
+    const auto user = store.authenticate(text("UserID"), text("EncryptedPassword"), application);
+    TDataPacket packet(fieldDefsOf(columns()));
+    if (!user) {
+        context.session.clearAuthentication();
+        return packet;
+    }
+    context.session.setAuthenticatedUser(user->UserID);
+    packet.appendRow({user->UserID, user->Surname, user->FirstName, application});
+    return packet;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "NativeRelation.h"
+
+// "SYS_Security_AuthenticateUser": one row (the user's id and names) when UserID and
+// EncryptedPassword (the password as typed) are valid for Application, else none. A row makes
+// the session's user that one; no row leaves the session without one.
+class AuthenticateUserRelation : public NativeRelation {
+public:
+    TParams params() const override;
+    ResultColumns columns() const override;
+    TDataPacket fetch(NativeRelationContext& context, const TParams& params) override;
+};

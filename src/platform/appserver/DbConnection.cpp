@@ -1,0 +1,194 @@
+#include "DbConnection.h"
+
+#include "Exception.h"
+#include "PostgresCursor.h"
+#include "SqliteCursor.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlRecord>
+#include <atomic>
+
+namespace {
+
+constexpr int kStatementCacheSize = 64;
+
+QString nextConnectionName() {
+    static std::atomic<int> serial{0};
+    return QStringLiteral("jov_appserver_%1").arg(++serial);
+}
+
+} // namespace
+
+DbConnection::DbConnection(const DatabaseLocation& location)
+    : m_location(location), m_name(nextConnectionName()), m_db(location.open(m_name)) {}
+
+DbConnection::~DbConnection() {
+    finishReader();
+    m_statements.clear();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void DbConnection::setReader(SqliteCursor* cursor) {
+    if (m_reader != cursor)
+        finishReader();
+    m_reader = cursor;
+}
+
+void DbConnection::readerFinished(SqliteCursor* cursor) {
+    if (m_reader == cursor)
+        m_reader = nullptr;
+}
+
+void DbConnection::finishReader() {
+    if (SqliteCursor* reader = m_reader) {
+        m_reader = nullptr;
+        reader->readToMemory();
+    }
+}
+
+std::unique_ptr<DbCursor> DbConnection::openCursor(const QString& sql, const QVariantList& values) {
+    finishReader();
+    if (isSQLite()) {
+        const QVariant handle = m_db.driver()->handle();
+        sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+        return std::make_unique<SqliteCursor>(*this, db, sql, values);
+    }
+    QSqlQuery query(m_db);
+    if (!query.prepare(sql))
+        fail(query.lastError());
+    for (const QVariant& v : values)
+        query.addBindValue(v);
+    if (!query.exec())
+        fail(query.lastError());
+    return std::make_unique<PostgresCursor>(std::move(query));
+}
+
+QSqlQuery& DbConnection::prepared(const QString& sql) {
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end())
+        return **it;
+    if (m_statements.size() >= kStatementCacheSize)
+        m_statements.clear();
+    auto query = std::make_shared<QSqlQuery>(m_db);
+    if (!query->prepare(sql))
+        fail(query->lastError());
+    return **m_statements.insert(sql, query);
+}
+
+QSqlQuery& DbConnection::run(const QString& sql, const QVariantList& values) {
+    finishReader();
+    QSqlQuery& query = prepared(sql);
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        m_statements.remove(sql);
+        fail(error);
+    }
+    return query;
+}
+
+// The statement stays out of the message: the database's own text names what failed.
+void DbConnection::fail(const QSqlError& error) const {
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    throw Exception(text.trimmed());
+}
+
+qint64 DbConnection::execute(const QString& sql, const QVariantList& values) {
+    if (values.isEmpty()) {
+        // Without values nothing is prepared, so statements the engine cannot prepare run too.
+        finishReader();
+        QSqlQuery query(m_db);
+        if (!query.exec(sql))
+            fail(query.lastError());
+        return query.numRowsAffected();
+    }
+    QSqlQuery& query = run(sql, values);
+    const qint64 affected = query.numRowsAffected();
+    query.finish();
+    return affected;
+}
+
+QList<QVariantList> DbConnection::select(const QString& sql, const QVariantList& values) {
+    QSqlQuery& query = run(sql, values);
+    QList<QVariantList> rows;
+    const int columns = query.record().count();
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.append(query.value(c));
+        rows.append(row);
+    }
+    query.finish();
+    return rows;
+}
+
+QVariant DbConnection::selectValue(const QString& sql, const QVariantList& values) {
+    const QList<QVariantList> rows = select(sql, values);
+    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
+}
+
+void DbConnection::begin() {
+    if (m_inTransaction)
+        throw Exception(QStringLiteral("A transaction is already open"));
+    execute(isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    m_inTransaction = true;
+}
+
+void DbConnection::commit() {
+    execute(QStringLiteral("COMMIT"));
+    m_inTransaction = false;
+}
+
+void DbConnection::rollback() {
+    m_inTransaction = false;
+    execute(QStringLiteral("ROLLBACK"));
+}
+
+void DbConnection::savepoint() {
+    execute(QStringLiteral("SAVEPOINT jov_change"));
+}
+
+void DbConnection::releaseSavepoint() {
+    execute(QStringLiteral("RELEASE SAVEPOINT jov_change"));
+}
+
+void DbConnection::rollbackToSavepoint() {
+    execute(QStringLiteral("ROLLBACK TO SAVEPOINT jov_change"));
+}
+
+QStringList DbConnection::tableColumns(const QString& table) {
+    const QString key = table.toLower();
+    auto it = m_tableColumns.constFind(key);
+    if (it != m_tableColumns.constEnd())
+        return *it;
+    finishReader();
+    // PostgreSQL keeps unquoted names in lower case.
+    const QString name = isSQLite() ? table : key;
+    const QSqlRecord record = m_db.record(name);
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns << record.fieldName(i);
+    m_tableColumns.insert(key, columns);
+    return columns;
+}
+
+QStringList DbConnection::primaryKey(const QString& table) {
+    const QString key = table.toLower();
+    auto it = m_primaryKeys.constFind(key);
+    if (it != m_primaryKeys.constEnd())
+        return *it;
+    finishReader();
+    const QSqlIndex index = m_db.primaryIndex(isSQLite() ? table : key);
+    QStringList columns;
+    for (int i = 0; i < index.count(); ++i)
+        columns << index.fieldName(i);
+    m_primaryKeys.insert(key, columns);
+    return columns;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "DatabaseLocation.h"
+#include "DbCursor.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+class SqliteCursor;
+
+// One connection to the server's database, used from one thread. Values are always bound to "?"
+// placeholders. On SQLite at most one statement reads at a time: before anything else runs, a
+// cursor still reading is read to its end into memory, so every statement sees the data as it is
+// now and a write never waits behind this connection's own reader.
+class DbConnection {
+public:
+    explicit DbConnection(const DatabaseLocation& location);
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    const DatabaseLocation& location() const { return m_location; }
+    bool isSQLite() const { return m_location.isSQLite(); }
+
+    std::unique_ptr<DbCursor> openCursor(const QString& sql, const QVariantList& values = {});
+    // A statement that returns no rows; the number of rows it changed.
+    qint64 execute(const QString& sql, const QVariantList& values = {});
+    // The rows of a small query, every value as the driver gives it.
+    QList<QVariantList> select(const QString& sql, const QVariantList& values = {});
+    // The first value of the first row; null when there is no row.
+    QVariant selectValue(const QString& sql, const QVariantList& values = {});
+
+    // A write transaction (on SQLite it takes the write lock at once, so it cannot deadlock
+    // against another writer later).
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+    void savepoint();
+    void releaseSavepoint();
+    void rollbackToSavepoint();
+
+    // The columns of a table as the database spells them; empty for an unknown table.
+    QStringList tableColumns(const QString& table);
+    QStringList primaryKey(const QString& table);
+
+    // For SqliteCursor: it is the one reading now, or has stopped.
+    void setReader(SqliteCursor* cursor);
+    void readerFinished(SqliteCursor* cursor);
+
+private:
+    void finishReader();
+    QSqlQuery& prepared(const QString& sql);
+    QSqlQuery& run(const QString& sql, const QVariantList& values);
+    [[noreturn]] void fail(const QSqlError& error) const;
+
+    DatabaseLocation m_location;
+    QString m_name;
+    QSqlDatabase m_db;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    QHash<QString, QStringList> m_tableColumns;
+    QHash<QString, QStringList> m_primaryKeys;
+    SqliteCursor* m_reader = nullptr;
+    bool m_inTransaction = false;
+};

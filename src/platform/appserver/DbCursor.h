@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ResultColumn.h"
+#include "TDataPacket.h"
+
+// The rows of one query, read forward in packets.
+class DbCursor {
+public:
+    virtual ~DbCursor() = default;
+
+    virtual const ResultColumns& columns() const = 0;
+    // Appends up to `count` rows (-1: all that are left) to `packet`, whose fields are columns().
+    // Returns the number appended.
+    virtual int fetch(TDataPacket& packet, int count) = 0;
+    // True when no row is left; may read one row ahead.
+    virtual bool atEnd() = 0;
+    // Rows handed out so far.
+    qint64 position() const { return m_position; }
+
+protected:
+    qint64 m_position = 0;
+};

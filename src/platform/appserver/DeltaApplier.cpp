@@ -1,0 +1,269 @@
+#include "DeltaApplier.h"
+
+#include "DbConnection.h"
+#include "DbTransaction.h"
+#include "Exception.h"
+#include "PasswordHasher.h"
+#include "SqlValue.h"
+
+const QString DeltaApplier::RecordChanged =
+    QStringLiteral("Record not found or changed by another user");
+
+namespace {
+
+bool isBlob(TFieldType type) {
+    return storageKindOf(type) == TStorageKind::Bytes || type == ftMemo || type == ftWideMemo ||
+           type == ftFmtMemo;
+}
+
+bool sameValue(const Variant& a, const Variant& b) {
+    if (!a.hasValue() || !b.hasValue())
+        return a.hasValue() == b.hasValue();
+    return Variant::compare(a, b) == 0;
+}
+
+bool isBlankText(const Variant& value) {
+    return !value.hasValue() || value.toString().isEmpty();
+}
+
+QList<QPair<TUpdateKind, QPair<int, int>>> changesOf(const TDataPacket& delta) {
+    QList<QPair<TUpdateKind, QPair<int, int>>> changes;
+    int before = -1;
+    for (int row = 0; row < delta.rowCount(); ++row) {
+        switch (delta.status(row)) {
+        case usUnmodified:
+            before = row;
+            break;
+        case usModified:
+            if (before < 0 || delta.rowId(before) != delta.rowId(row))
+                throw Exception(QStringLiteral("A modified row of the delta has no original"));
+            changes.append({ukModify, {before, row}});
+            before = -1;
+            break;
+        case usInserted:
+            changes.append({ukInsert, {-1, row}});
+            break;
+        case usDeleted:
+            changes.append({ukDelete, {row, -1}});
+            break;
+        }
+    }
+    return changes;
+}
+
+} // namespace
+
+ApplyResult DeltaApplier::apply(const TDataPacket& delta, int maxErrors) {
+    ApplyResult result;
+    const auto changes = changesOf(delta);
+    if (changes.isEmpty())
+        return result;
+    DbTransaction transaction(m_db);
+    for (const auto& [kind, rows] : changes) {
+        const Change change{kind, rows.first, rows.second};
+        std::optional<TReconcileError> error = applyChange(delta, change);
+        if (!error)
+            continue;
+        error->RowId = delta.rowId(change.newRow >= 0 ? change.newRow : change.oldRow);
+        result.Errors.append(*error);
+        if (maxErrors >= 0 && result.Errors.size() > maxErrors) {
+            transaction.rollback();
+            result.Committed = false;
+            break;
+        }
+    }
+    if (result.Committed)
+        transaction.commit();
+    result.ErrorCount = int(result.Errors.size());
+    return result;
+}
+
+std::optional<TReconcileError> DeltaApplier::applyChange(const TDataPacket& delta,
+                                                         const Change& change) {
+    Statement statement;
+    if (!buildStatement(delta, change, statement)) {
+        if (statement.sql.isEmpty())
+            return std::nullopt; // nothing of this table changed
+        return errorFor(
+            delta, change,
+            QStringLiteral("The record cannot be found: it has no values to find it by"), 1);
+    }
+    m_db.savepoint();
+    qint64 affected = 0;
+    try {
+        affected = m_db.execute(statement.sql, statement.values);
+    } catch (const Exception& e) {
+        m_db.rollbackToSavepoint();
+        m_db.releaseSavepoint();
+        TReconcileError error = errorFor(delta, change, e.message(), 2);
+        if (change.kind == ukInsert)
+            addCurrentValues(delta, change, error);
+        return error;
+    }
+    if (change.kind == ukInsert || affected == 1) {
+        m_db.releaseSavepoint();
+        return std::nullopt;
+    }
+    m_db.rollbackToSavepoint();
+    m_db.releaseSavepoint();
+    if (affected > 1)
+        return errorFor(
+            delta, change,
+            QStringLiteral("%1 records match this row, so it was not changed").arg(affected), 1);
+    TReconcileError error = errorFor(delta, change, RecordChanged, 1);
+    addCurrentValues(delta, change, error);
+    return error;
+}
+
+QVariant DeltaApplier::bound(const UpdateTarget::Column& column, const Variant& value) const {
+    if (column.password)
+        return isBlankText(value) ? QVariant() : QVariant(PasswordHasher::hash(value.toString()));
+    return SqlValue::toDatabase(value, column.type);
+}
+
+// False with an empty statement when there is nothing to write; false with a statement when the
+// row cannot be located.
+bool DeltaApplier::buildStatement(const TDataPacket& delta, const Change& change,
+                                  Statement& statement) {
+    if (change.kind == ukInsert) {
+        QStringList names;
+        QStringList marks;
+        for (const UpdateTarget::Column& c : m_target.columns) {
+            const int f = delta.fieldIndex(c.field);
+            const Variant value = f < 0 ? Variant() : delta.value(change.newRow, f);
+            // Columns the row leaves empty get the table's default.
+            if (!value.hasValue() || (c.password && isBlankText(value)))
+                continue;
+            names << c.column;
+            marks << QStringLiteral("?");
+            statement.values << bound(c, value);
+        }
+        statement.sql = names.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_target.table)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(m_target.table, names.join(QStringLiteral(", ")),
+                                       marks.join(QStringLiteral(", ")));
+        return true;
+    }
+    QString sql;
+    if (change.kind == ukModify) {
+        QStringList sets;
+        for (const UpdateTarget::Column& c : m_target.columns) {
+            const int f = delta.fieldIndex(c.field);
+            const Variant value = f < 0 ? Variant() : delta.value(change.newRow, f);
+            if (value.isUnassigned())
+                continue;
+            sets << c.column + QStringLiteral(" = ?");
+            statement.values << bound(c, value);
+        }
+        if (sets.isEmpty())
+            return false;
+        sql =
+            QStringLiteral("UPDATE %1 SET %2").arg(m_target.table, sets.join(QStringLiteral(", ")));
+    } else {
+        sql = QStringLiteral("DELETE FROM %1").arg(m_target.table);
+    }
+    statement.sql = sql;
+    QString where;
+    if (!whereClause(delta, change.oldRow, matchColumns(), where, statement.values))
+        return false;
+    statement.sql += QStringLiteral(" WHERE ") + where;
+    return true;
+}
+
+bool DeltaApplier::whereClause(const TDataPacket& delta, int row,
+                               const QList<const UpdateTarget::Column*>& by, QString& where,
+                               QVariantList& values) {
+    QStringList terms;
+    for (const UpdateTarget::Column* c : by) {
+        const int f = delta.fieldIndex(c->field);
+        const Variant value = f < 0 ? Variant() : delta.value(row, f);
+        if (value.isUnassigned())
+            continue;
+        if (value.isNull()) {
+            terms << c->column + QStringLiteral(" IS NULL");
+            continue;
+        }
+        // SQLite compares texts: the stored form is brought to the bound one first.
+        if (m_db.isSQLite() && storageKindOf(c->type) == TStorageKind::DateTime)
+            terms << QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1) = ?").arg(c->column);
+        else
+            terms << c->column + QStringLiteral(" = ?");
+        values << SqlValue::toDatabase(value, c->type);
+    }
+    where = terms.join(QStringLiteral(" AND "));
+    return !terms.isEmpty();
+}
+
+QList<const UpdateTarget::Column*> DeltaApplier::findColumns() const {
+    QList<const UpdateTarget::Column*> columns;
+    for (const QString& field : m_target.findFields)
+        if (const UpdateTarget::Column* c = m_target.find(field); c && !c->password)
+            columns << c;
+    return columns;
+}
+
+QList<const UpdateTarget::Column*> DeltaApplier::matchColumns() const {
+    if (m_target.matchOnKeys) {
+        const QList<const UpdateTarget::Column*> keys = findColumns();
+        if (!keys.isEmpty())
+            return keys;
+    }
+    QList<const UpdateTarget::Column*> columns;
+    for (const UpdateTarget::Column& c : m_target.columns)
+        if (!c.password && !isBlob(c.type))
+            columns << &c;
+    return columns;
+}
+
+TReconcileError DeltaApplier::errorFor(const TDataPacket& delta, const Change& change,
+                                       const QString& message, int code) {
+    TReconcileError error;
+    error.Message = message;
+    error.ErrorCode = code;
+    error.UpdateKind = change.kind;
+    for (int f = 0; f < delta.fieldCount(); ++f) {
+        const QString& name = delta.fieldDefs()[f].Name;
+        const UpdateTarget::Column* column = m_target.find(name);
+        const bool secret = column && column->password;
+        TReconcileError::FieldValues values;
+        values.FieldName = name;
+        if (!secret && change.newRow >= 0)
+            values.NewValue = delta.value(change.newRow, f);
+        if (!secret && change.oldRow >= 0)
+            values.OldValue = delta.value(change.oldRow, f);
+        error.Fields.append(values);
+    }
+    return error;
+}
+
+void DeltaApplier::addCurrentValues(const TDataPacket& delta, const Change& change,
+                                    TReconcileError& error) {
+    const QList<const UpdateTarget::Column*> keys = findColumns();
+    const int row = change.oldRow >= 0 ? change.oldRow : change.newRow;
+    QString where;
+    QVariantList values;
+    if (keys.isEmpty() || !whereClause(delta, row, keys, where, values))
+        return;
+    QList<const UpdateTarget::Column*> shown;
+    QStringList names;
+    for (const UpdateTarget::Column& c : m_target.columns)
+        if (!c.password) {
+            shown << &c;
+            names << c.column;
+        }
+    const QList<QVariantList> rows =
+        m_db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                        .arg(names.join(QStringLiteral(", ")), m_target.table, where),
+                    values);
+    if (rows.size() != 1)
+        return;
+    for (int i = 0; i < shown.size(); ++i) {
+        const int f = delta.fieldIndex(shown[i]->field);
+        if (f < 0)
+            continue;
+        const Variant current = SqlValue::fromDatabase(rows.first().value(i), shown[i]->type);
+        if (!sameValue(current, delta.value(row, f)))
+            error.Fields[f].CurValue = current;
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "AppServer.h"
+#include "UpdateTarget.h"
+
+#include <QVariantList>
+#include <optional>
+
+class DbConnection;
+
+// Writes a delta to its table inside one transaction. A modified or deleted row is found by its
+// original values (see UpdateTarget); when no row or more than one matches, the change is not
+// made and the row becomes a reconcile error carrying the server's current values of the fields
+// that differ. A refused statement is an error of its row too. The transaction commits when the
+// number of errors is within maxErrors (-1: any number); otherwise it rolls back at the first
+// error too many and nothing is written.
+class DeltaApplier {
+public:
+    static const QString RecordChanged;
+
+    DeltaApplier(DbConnection& db, const UpdateTarget& target) : m_db(db), m_target(target) {}
+
+    ApplyResult apply(const TDataPacket& delta, int maxErrors);
+
+private:
+    struct Change {
+        TUpdateKind kind = ukModify;
+        int oldRow = -1; // the before-image, or the deleted row
+        int newRow = -1; // the modified or inserted row
+    };
+    struct Statement {
+        QString sql;
+        QVariantList values;
+    };
+
+    std::optional<TReconcileError> applyChange(const TDataPacket& delta, const Change& change);
+    bool buildStatement(const TDataPacket& delta, const Change& change, Statement& statement);
+    // "a = ? AND b IS NULL ..." over the given fields of the row; false when none can be used.
+    bool whereClause(const TDataPacket& delta, int row, const QList<const UpdateTarget::Column*>& by,
+                     QString& where, QVariantList& values);
+    QList<const UpdateTarget::Column*> matchColumns() const;
+    QList<const UpdateTarget::Column*> findColumns() const;
+    QVariant bound(const UpdateTarget::Column& column, const Variant& value) const;
+    TReconcileError errorFor(const TDataPacket& delta, const Change& change, const QString& message,
+                             int code);
+    void addCurrentValues(const TDataPacket& delta, const Change& change, TReconcileError& error);
+
+    DbConnection& m_db;
+    const UpdateTarget& m_target;
+};

@@ -1,0 +1,38 @@
+#include "LogonSessions.h"
+
+#include "DbConnection.h"
+#include "Exception.h"
+#include "SqlDateTime.h"
+
+#include <sodium.h>
+
+QString LogonSessions::tokenHash(const QString& token) {
+    const QByteArray bytes = token.toUtf8();
+    unsigned char hash[crypto_generichash_BYTES];
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                       (unsigned long long)bytes.size(), nullptr, 0);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(hash), sizeof hash).toHex());
+}
+
+QString LogonSessions::logon(const QString& userId, const QString& computerName,
+                             const QString& alias, TDateTime now) {
+    if (sodium_init() < 0)
+        throw Exception(QStringLiteral("The token library could not start"));
+    unsigned char random[32];
+    randombytes_buf(random, sizeof random);
+    const QString token =
+        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex());
+    const QString time = SqlDateTime::toText(now);
+    m_db.execute(QStringLiteral("INSERT INTO SysSessions (TokenHash, UserID, ComputerName, Alias,"
+                                " LogonTime, LastActive) VALUES (?, ?, ?, ?, ?, ?)"),
+                 {tokenHash(token), userId, computerName, alias, time, time});
+    return token;
+}
+
+bool LogonSessions::touch(const QString& userId, const QString& token, TDateTime now) {
+    if (token.isEmpty())
+        return false;
+    return m_db.execute(QStringLiteral("UPDATE SysSessions SET LastActive = ?"
+                                       " WHERE TokenHash = ? AND lower(UserID) = lower(?)"),
+                        {SqlDateTime::toText(now), tokenHash(token), userId}) > 0;
+}

@@ -1,0 +1,68 @@
+#include "PostgresCursor.h"
+
+#include "SqlColumnType.h"
+#include "SqlValue.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace {
+
+TFieldType typeOfValue(QMetaType type) {
+    switch (type.id()) {
+    case QMetaType::Bool: return ftBoolean;
+    case QMetaType::Int:
+    case QMetaType::Short: return ftInteger;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return ftLargeint;
+    case QMetaType::Double: return ftFloat;
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime: return ftDateTime;
+    case QMetaType::QByteArray: return ftBlob;
+    default: return ftString;
+    }
+}
+
+} // namespace
+
+PostgresCursor::PostgresCursor(QSqlQuery query) : m_query(std::move(query)) {
+    const QSqlRecord record = m_query.record();
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField field = record.field(i);
+        ResultColumn column;
+        column.name = field.name();
+        const SqlColumnType type = SqlColumnType::fromPostgres(field.typeID(), field.length());
+        column.type = type.type == ftUnknown ? typeOfValue(field.metaType()) : type.type;
+        column.size = type.size;
+        column.originTable = field.tableName();
+        if (!column.originTable.isEmpty())
+            column.originColumn = column.name;
+        m_columns.append(column);
+    }
+}
+
+bool PostgresCursor::atEnd() {
+    if (!m_rowReady && !m_done) {
+        m_rowReady = m_query.next();
+        m_done = !m_rowReady;
+        if (m_done)
+            m_query.finish();
+    }
+    return !m_rowReady;
+}
+
+int PostgresCursor::fetch(TDataPacket& packet, int count) {
+    TRecordStore& records = packet.records();
+    int taken = 0;
+    while ((count < 0 || taken < count) && !atEnd()) {
+        const int row = records.appendRecord(TRecordStore::Null);
+        for (int c = 0; c < m_columns.size(); ++c)
+            records.setValue(row, c, SqlValue::fromDatabase(m_query.value(c), m_columns[c].type));
+        m_rowReady = false;
+        ++taken;
+    }
+    packet.syncRowInfo();
+    m_position += taken;
+    return taken;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "DbCursor.h"
+
+#include <QSqlQuery>
+#include <vector>
+
+// The rows of an executed Qt SQL query on PostgreSQL. The driver holds the whole result, so the
+// connection stays free for other statements while this one is read. Origin tables come from the
+// driver; origin columns are the result names.
+class PostgresCursor : public DbCursor {
+public:
+    explicit PostgresCursor(QSqlQuery query);
+
+    const ResultColumns& columns() const override { return m_columns; }
+    int fetch(TDataPacket& packet, int count) override;
+    bool atEnd() override;
+
+private:
+    QSqlQuery m_query;
+    ResultColumns m_columns;
+    bool m_rowReady = false;
+    bool m_done = false;
+};

@@ -1,0 +1,94 @@
+#include "Provider.h"
+
+#include "BufferedCursor.h"
+
+namespace {
+
+bool isBlob(TFieldType type) {
+    return storageKindOf(type) == TStorageKind::Bytes || type == ftMemo || type == ftWideMemo ||
+           type == ftFmtMemo;
+}
+
+bool sameValue(const Variant& a, const Variant& b) {
+    if (!a.hasValue() || !b.hasValue())
+        return a.hasValue() == b.hasValue();
+    return Variant::compare(a, b) == 0;
+}
+
+} // namespace
+
+QList<int> Provider::maskedColumns(const ResultColumns&) const {
+    return {};
+}
+
+void Provider::mask(TDataPacket& packet, int firstRow) const {
+    for (int c : m_masked)
+        for (int r = firstRow; r < packet.rowCount(); ++r)
+            packet.records().setState(r, c, TRecordStore::Null);
+}
+
+FetchResult Provider::getRecords(int count, bool reset, const TParams& params, qint64 pagingState) {
+    if (reset || !m_cursor) {
+        m_lastParams = params;
+        m_structureOnly = count == 0;
+        if (m_structureOnly) {
+            // Nothing stays open for a fetch of the field definitions.
+            const ResultColumns columns = openStructure(m_lastParams)->columns();
+            m_cursor = std::make_unique<BufferedCursor>(columns, TDataPacket(fieldDefsOf(columns)));
+        } else {
+            m_cursor = open(m_lastParams);
+        }
+        m_masked = maskedColumns(m_cursor->columns());
+    } else if (m_structureOnly && count != 0) {
+        m_structureOnly = false;
+        m_cursor = open(m_lastParams);
+    } else if (pagingState >= 0 && pagingState != m_cursor->position()) {
+        m_cursor = open(m_lastParams);
+        TDataPacket skipped(fieldDefsOf(m_cursor->columns()));
+        while (m_cursor->position() < pagingState && !m_cursor->atEnd()) {
+            skipped.records().clear();
+            m_cursor->fetch(skipped, int(std::min<qint64>(pagingState - m_cursor->position(), 1000)));
+        }
+    }
+    FetchResult result;
+    result.Packet = TDataPacket(fieldDefsOf(m_cursor->columns()));
+    if (count != 0) {
+        m_cursor->fetch(result.Packet, count);
+        mask(result.Packet, 0);
+    }
+    result.MoreData = !m_cursor->atEnd();
+    return result;
+}
+
+TDataPacket Provider::rowRequest(const TDataPacket& rows) {
+    std::unique_ptr<DbCursor> cursor = open(m_lastParams);
+    const ResultColumns& columns = cursor->columns();
+    TDataPacket current(fieldDefsOf(columns));
+    cursor->fetch(current, -1);
+    const QList<int> masked = maskedColumns(columns);
+    // Pairs of (column of the current rows, column of the asked rows) to compare.
+    QList<QPair<int, int>> compared;
+    for (int c = 0; c < columns.size(); ++c) {
+        const int asked = rows.fieldIndex(columns[c].name);
+        if (asked < 0 || masked.contains(c))
+            continue;
+        const bool isKey = keyFields().contains(columns[c].name, Qt::CaseInsensitive);
+        if (keyFields().isEmpty() ? !isBlob(columns[c].type) : isKey)
+            compared.append({c, asked});
+    }
+    TDataPacket answer(fieldDefsOf(columns));
+    for (int want = 0; want < rows.rowCount(); ++want) {
+        for (int have = 0; have < current.rowCount(); ++have) {
+            bool match = !compared.isEmpty();
+            for (const auto& [mine, theirs] : compared)
+                match = match && sameValue(current.value(have, mine), rows.value(want, theirs));
+            if (!match)
+                continue;
+            const int row = answer.appendRow(current.row(have), usUnmodified, rows.rowId(want));
+            for (int c : masked)
+                answer.records().setState(row, c, TRecordStore::Null);
+            break;
+        }
+    }
+    return answer;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "AppServer.h"
+#include "DbCursor.h"
+#include "TParams.h"
+
+#include <QStringList>
+#include <memory>
+
+// One provider of a session: its result read in packets, its parameters, its command and the
+// applying of deltas. A fetch that resets (or the first one) runs the query anew with the values
+// given; later fetches go on from there. A paging state that is not where the cursor stands
+// (a client that lost a packet) runs the query again and skips to it.
+class Provider {
+public:
+    virtual ~Provider() = default;
+
+    FetchResult getRecords(int count, bool reset, const TParams& params, qint64 pagingState = -1);
+    // Rows handed out since the last reset.
+    qint64 position() const { return m_cursor ? m_cursor->position() : 0; }
+    virtual TParams getParams() = 0;
+    // Runs the command; returns the parameters with their output values.
+    virtual TParams execute(const TParams& params) = 0;
+    virtual ApplyResult applyUpdates(const TDataPacket& delta, int maxErrors) = 0;
+    // The current rows for the given ones, found by the key fields (by all values without them).
+    TDataPacket rowRequest(const TDataPacket& rows);
+
+protected:
+    explicit Provider(QStringList keyFields) : m_keyFields(std::move(keyFields)) {}
+
+    virtual std::unique_ptr<DbCursor> open(const TParams& params) = 0;
+    // For a fetch of the field definitions only; it may return no rows at all.
+    virtual std::unique_ptr<DbCursor> openStructure(const TParams& params) { return open(params); }
+    // Columns whose values never leave the server: they travel as null.
+    virtual QList<int> maskedColumns(const ResultColumns& columns) const;
+
+    const TParams& lastParams() const { return m_lastParams; }
+    const QStringList& keyFields() const { return m_keyFields; }
+
+private:
+    void mask(TDataPacket& packet, int firstRow) const;
+
+    QStringList m_keyFields;
+    TParams m_lastParams;
+    std::unique_ptr<DbCursor> m_cursor;
+    bool m_structureOnly = false;
+    QList<int> m_masked;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Provider.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+// The providers of one session under their handles. The client names a provider once per request
+// and rarely releases it, so the pool holds at most `capacity` of them: a new one beyond that
+// replaces the one used longest ago.
+class ProviderPool {
+public:
+    explicit ProviderPool(int capacity) : m_capacity(std::max(1, capacity)) {}
+
+    // Returns the new provider's handle, unique within the session.
+    QString add(const QString& label, std::unique_ptr<Provider> provider);
+    // Throws Exception for a handle the pool does not hold (released, replaced or never given).
+    Provider& get(const QString& handle);
+    bool release(const QString& handle);
+    void clear() { m_entries.clear(); }
+    int count() const { return int(m_entries.size()); }
+    int capacity() const { return m_capacity; }
+
+private:
+    struct Entry {
+        std::unique_ptr<Provider> provider;
+        quint64 lastUse = 0;
+    };
+
+    int m_capacity;
+    quint64 m_clock = 0;
+    quint64 m_serial = 0;
+    QHash<QString, Entry> m_entries;
+};

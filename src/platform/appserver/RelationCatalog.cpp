@@ -1,0 +1,53 @@
+#include "RelationCatalog.h"
+
+#include "DbConnection.h"
+#include "DbTransaction.h"
+#include "Exception.h"
+#include "RelationRegistry.h"
+
+void RelationCatalog::publish(const RelationRegistry& registry) {
+    DbTransaction transaction(m_db);
+    for (const RelationDefinition& r : registry.all()) {
+        if (m_db.selectValue(QStringLiteral("SELECT COUNT(*) FROM SysRelations"
+                                            " WHERE lower(RelationName) = lower(?)"),
+                             {r.name})
+                .toLongLong() > 0)
+            continue;
+        const qint64 id = m_db.selectValue(QStringLiteral("SELECT COALESCE(MAX(RelationID), 0) + 1"
+                                                          " FROM SysRelations"))
+                              .toLongLong();
+        m_db.execute(QStringLiteral("INSERT INTO SysRelations (RelationID, RelationName,"
+                                    " RelationDescription, ConnectionName, KeyFields,"
+                                    " UpdateTable) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {id, r.name, r.description, r.channel, r.keyFields,
+                      r.updateTable.isEmpty() ? QVariant() : QVariant(r.updateTable)});
+    }
+    transaction.commit();
+}
+
+int RelationCatalog::relationId(const QString& name) {
+    const QVariant id = m_db.selectValue(
+        QStringLiteral("SELECT RelationID FROM SysRelations WHERE lower(RelationName) = lower(?)"),
+        {name});
+    if (id.isNull())
+        throw Exception(QStringLiteral("Relation \"%1\" not found").arg(name));
+    return id.toInt();
+}
+
+std::optional<RelationDefinition> RelationCatalog::stored(const QString& name) {
+    const QList<QVariantList> rows = m_db.select(
+        QStringLiteral("SELECT RelationName, RelationDescription, ConnectionName, RelationSQL,"
+                       " KeyFields, UpdateTable FROM SysRelations"
+                       " WHERE lower(RelationName) = lower(?)"),
+        {name});
+    if (rows.isEmpty() || rows.first().value(3).toString().trimmed().isEmpty())
+        return std::nullopt;
+    const QVariantList& row = rows.first();
+    return RelationDefinition{row.value(0).toString(),
+                              row.value(1).toString(),
+                              row.value(2).toString(),
+                              row.value(3).toString(),
+                              row.value(4).toString(),
+                              row.value(5).toString(),
+                              nullptr};
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class DbConnection;
+
+// The framework's users and their passwords (SysSecUsers and SysSecUserApplications). Passwords
+// are kept as Argon2id hashes and checked here, on the server; user ids compare without regard to
+// case, passwords with it.
+class SecurityStore {
+public:
+    static const QString UsersTable;
+    static const QString PasswordColumn;
+    static const QString AdministratorsApplication;
+
+    struct User {
+        QString UserID; // as stored
+        QString Surname;
+        QString FirstName;
+    };
+
+    explicit SecurityStore(DbConnection& db) : m_db(db) {}
+
+    // The user when the password is theirs and they are registered for the application.
+    std::optional<User> authenticate(const QString& userId, const QString& password,
+                                     const QString& application);
+    // True when the password is the user's current one.
+    bool verifyPassword(const QString& userId, const QString& password);
+    // Registers the first administrator: the user, the password's hash and the application
+    // "Administrators". Throws Exception for a blank id or password and for a user already there.
+    void createAdministrator(const QString& userId, const QString& password);
+
+private:
+    DbConnection& m_db;
+};

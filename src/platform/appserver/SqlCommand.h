@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// An SQL command with ":name" parameters, read once. A parameter is a colon followed by letters,
+// digits or "_" outside string literals, quoted identifiers, dollar-quoted bodies and comments;
+// "::" (a PostgreSQL cast) is not one. A name used twice is one parameter (names compare without
+// regard to case, the first spelling is kept). The positional form has "?" for every occurrence
+// and no comments, so each value is bound, never pasted.
+class SqlCommand {
+public:
+    SqlCommand() = default;
+    explicit SqlCommand(const QString& text);
+
+    const QString& text() const { return m_text; }
+    bool isEmpty() const { return m_text.trimmed().isEmpty(); }
+    // In order of first occurrence.
+    const QStringList& parameterNames() const { return m_names; }
+    const QString& positionalText() const { return m_positional; }
+    // For each "?" of positionalText(), the index of its parameter in parameterNames().
+    const QList<int>& placeholderParameters() const { return m_placeholders; }
+    // The table named first after the outermost FROM ("a" of "from a x join b"), without a
+    // schema or quotes; empty when the command reads from none or from a subquery.
+    QString firstFromTable() const;
+
+private:
+    QString m_text;
+    QString m_positional;
+    QStringList m_names;
+    QList<int> m_placeholders;
+};

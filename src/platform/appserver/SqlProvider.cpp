@@ -1,0 +1,142 @@
+#include "SqlProvider.h"
+
+#include "DbConnection.h"
+#include "DeltaApplier.h"
+#include "Exception.h"
+#include "PasswordColumns.h"
+#include "SqlValue.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+bool isIdentifier(const QString& name) {
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return form.match(name).hasMatch();
+}
+
+QString spelledAs(const QStringList& names, const QString& name) {
+    for (const QString& n : names)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return n;
+    return {};
+}
+
+} // namespace
+
+SqlProvider::SqlProvider(DbConnection& db, const PasswordColumns& passwords, const QString& sql,
+                         ProviderSettings settings)
+    : Provider(settings.keyFields), m_db(db), m_passwords(passwords), m_command(sql),
+      m_settings(std::move(settings)) {}
+
+QVariantList SqlProvider::values(const TParams& params) const {
+    QVariantList bound;
+    bound.reserve(m_command.placeholderParameters().size());
+    for (int index : m_command.placeholderParameters()) {
+        const TParam* p = params.FindParam(m_command.parameterNames().at(index));
+        bound << (p ? SqlValue::toDatabase(p->Value(), p->DataType()) : QVariant());
+    }
+    return bound;
+}
+
+std::unique_ptr<DbCursor> SqlProvider::open(const TParams& params) {
+    std::unique_ptr<DbCursor> cursor = m_db.openCursor(m_command.positionalText(), values(params));
+    if (!m_columns)
+        m_columns = cursor->columns();
+    return cursor;
+}
+
+std::unique_ptr<DbCursor> SqlProvider::openStructure(const TParams& params) {
+    // The PostgreSQL driver reads a whole result at once: ask for no rows instead.
+    if (!m_db.isSQLite() && m_command.firstFromTable().size() > 0) {
+        try {
+            std::unique_ptr<DbCursor> cursor = m_db.openCursor(
+                QStringLiteral("SELECT * FROM (%1) AS jov_structure LIMIT 0")
+                    .arg(m_command.positionalText()),
+                values(params));
+            if (!m_columns)
+                m_columns = cursor->columns();
+            return cursor;
+        } catch (const Exception&) {
+            // Not a plain query (a command, a WITH clause): read it as it is.
+        }
+    }
+    return open(params);
+}
+
+TParams SqlProvider::getParams() {
+    TParams params;
+    for (const QString& name : m_command.parameterNames())
+        params.CreateParam(ftUnknown, name);
+    return params;
+}
+
+TParams SqlProvider::execute(const TParams& params) {
+    m_db.execute(m_command.positionalText(), values(params));
+    return params;
+}
+
+bool SqlProvider::isPassword(const ResultColumn& column) const {
+    if (column.originTable.isEmpty())
+        return false;
+    if (m_db.isSQLite())
+        return m_passwords.contains(column.originTable, column.originColumn);
+    // PostgreSQL names the table but not the column: a column of a password table under a name
+    // that is not one of the table's columns may be the password renamed.
+    if (!m_passwords.hasTable(column.originTable))
+        return false;
+    return m_passwords.contains(column.originTable, column.name) ||
+           spelledAs(m_db.tableColumns(column.originTable), column.name).isEmpty();
+}
+
+QList<int> SqlProvider::maskedColumns(const ResultColumns& columns) const {
+    QList<int> masked;
+    for (int c = 0; c < columns.size(); ++c)
+        if (isPassword(columns[c]))
+            masked << c;
+    return masked;
+}
+
+const UpdateTarget& SqlProvider::target() {
+    if (m_target)
+        return *m_target;
+    if (!m_columns)
+        openStructure(lastParams());
+    UpdateTarget target;
+    target.table = m_settings.updateTable.isEmpty() ? m_command.firstFromTable()
+                                                    : m_settings.updateTable;
+    if (target.table.isEmpty() || !isIdentifier(target.table))
+        throw Exception(QStringLiteral("Unable to find the table to update for this query"));
+    const QStringList tableColumns = m_db.tableColumns(target.table);
+    if (tableColumns.isEmpty())
+        throw Exception(QStringLiteral("Table \"%1\" not found").arg(target.table));
+    for (const ResultColumn& c : *m_columns) {
+        if (c.originTable.compare(target.table, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString column = spelledAs(tableColumns, c.originColumn);
+        if (column.isEmpty() || !isIdentifier(column))
+            continue;
+        bool taken = false;
+        for (const UpdateTarget::Column& other : target.columns)
+            taken = taken || other.column == column;
+        if (taken)
+            continue;
+        target.columns.append({c.name, column, c.type, isPassword(c)});
+    }
+    QStringList find = m_settings.keyFields;
+    if (find.isEmpty()) {
+        // The primary key finds the server's current row after a conflict.
+        for (const QString& key : m_db.primaryKey(target.table))
+            for (const UpdateTarget::Column& c : target.columns)
+                if (c.column.compare(key, Qt::CaseInsensitive) == 0)
+                    find << c.field;
+    }
+    target.findFields = find;
+    target.matchOnKeys = m_settings.useKeyFieldsOnUpdate && !m_settings.keyFields.isEmpty();
+    m_target = target;
+    return *m_target;
+}
+
+ApplyResult SqlProvider::applyUpdates(const TDataPacket& delta, int maxErrors) {
+    return DeltaApplier(m_db, target()).apply(delta, maxErrors);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Provider.h"
+#include "ProviderSettings.h"
+#include "SqlCommand.h"
+#include "UpdateTarget.h"
+
+#include <optional>
+
+class DbConnection;
+class PasswordColumns;
+
+// A provider for SQL text with ":name" parameters: a command sent by the client or the SQL of a
+// relation held by the server. Parameter values are bound by name; one the client did not send
+// is null.
+class SqlProvider : public Provider {
+public:
+    SqlProvider(DbConnection& db, const PasswordColumns& passwords, const QString& sql,
+                ProviderSettings settings);
+
+    TParams getParams() override;
+    TParams execute(const TParams& params) override;
+    ApplyResult applyUpdates(const TDataPacket& delta, int maxErrors) override;
+
+protected:
+    std::unique_ptr<DbCursor> open(const TParams& params) override;
+    std::unique_ptr<DbCursor> openStructure(const TParams& params) override;
+    QList<int> maskedColumns(const ResultColumns& columns) const override;
+
+private:
+    QVariantList values(const TParams& params) const;
+    const UpdateTarget& target();
+    bool isPassword(const ResultColumn& column) const;
+
+    DbConnection& m_db;
+    const PasswordColumns& m_passwords;
+    SqlCommand m_command;
+    ProviderSettings m_settings;
+    std::optional<ResultColumns> m_columns;
+    std::optional<UpdateTarget> m_target;
+};

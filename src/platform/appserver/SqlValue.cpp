@@ -1,0 +1,75 @@
+#include "SqlValue.h"
+
+#include "SqlDateTime.h"
+#include "TDateTime.h"
+
+#include <QDateTime>
+
+namespace {
+
+bool isDateTimeType(TFieldType type) {
+    return storageKindOf(type) == TStorageKind::DateTime;
+}
+
+TDateTime wallClock(const QDate& date, const QTime& time) {
+    return TDateTime::fromDayAndMSecs(TDateTime::fromDate(date).dayNumber(),
+                                      time.isValid() ? time.msecsSinceStartOfDay() : 0);
+}
+
+Variant fromQt(const QVariant& value) {
+    switch (value.metaType().id()) {
+    case QMetaType::Bool: return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong: return value.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float: return value.toDouble();
+    // The driver's wall-clock reading, with no time zone applied.
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return wallClock(dt.date(), dt.time());
+    }
+    case QMetaType::QDate: return wallClock(value.toDate(), QTime(0, 0));
+    case QMetaType::QTime: return TDateTime::fromTime(value.toTime());
+    case QMetaType::QByteArray: return value.toByteArray();
+    default: return value.toString();
+    }
+}
+
+} // namespace
+
+QVariant SqlValue::toDatabase(const Variant& value, TFieldType type) {
+    if (!value.hasValue())
+        return QVariant();
+    if (isDateTimeType(type) || value.type() == Variant::Type::DateTime) {
+        if (value.type() == Variant::Type::String) {
+            if (const auto parsed = SqlDateTime::fromText(value.toString()))
+                return SqlDateTime::toText(*parsed);
+            return value.toString();
+        }
+        return SqlDateTime::toText(value.toDateTime());
+    }
+    switch (value.type()) {
+    case Variant::Type::Boolean: return value.toBool();
+    case Variant::Type::Integer: return value.toInt64();
+    case Variant::Type::Double: return value.toDouble();
+    case Variant::Type::Bytes: return value.toBytes();
+    default: return value.toString();
+    }
+}
+
+Variant SqlValue::fromDatabase(const QVariant& value, TFieldType type) {
+    if (value.isNull())
+        return Variant::null();
+    const Variant v = fromQt(value);
+    if (isDateTimeType(type) && v.type() == Variant::Type::String) {
+        if (const auto parsed = SqlDateTime::fromText(v.toString()))
+            return *parsed;
+    }
+    return v;
+}

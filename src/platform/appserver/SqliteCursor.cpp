@@ -1,0 +1,243 @@
+#include "SqliteCursor.h"
+
+#include "Convert.h"
+#include "DbConnection.h"
+#include "Exception.h"
+#include "SqlColumnType.h"
+#include "SqlDateTime.h"
+
+#include <sqlite3.h>
+
+SqliteCursor::SqliteCursor(DbConnection& connection, sqlite3* db, const QString& sql,
+                           const QVariantList& values)
+    : m_connection(connection), m_db(db) {
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_statement, &tail) !=
+        SQLITE_OK)
+        fail();
+    if (!m_statement)
+        throw Exception(QStringLiteral("The command is empty"));
+    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+        finish();
+        throw Exception(QStringLiteral("A command may hold only one statement"));
+    }
+    try {
+        bind(values);
+        m_connection.setReader(this);
+        describe();
+    } catch (...) {
+        finish();
+        throw;
+    }
+}
+
+SqliteCursor::~SqliteCursor() {
+    finish();
+}
+
+void SqliteCursor::fail() const {
+    throw Exception(QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+void SqliteCursor::finish() {
+    if (m_statement) {
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+    }
+    m_rowReady = false;
+    m_connection.readerFinished(this);
+}
+
+void SqliteCursor::bind(const QVariantList& values) {
+    if (values.size() != sqlite3_bind_parameter_count(m_statement))
+        throw Exception(QStringLiteral("The command takes %1 values, %2 given")
+                            .arg(sqlite3_bind_parameter_count(m_statement))
+                            .arg(values.size()));
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values.at(i);
+        const int at = i + 1;
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(m_statement, at);
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::LongLong: rc = sqlite3_bind_int64(m_statement, at, v.toLongLong()); break;
+            case QMetaType::Double: rc = sqlite3_bind_double(m_statement, at, v.toDouble()); break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = v.toByteArray();
+                rc = sqlite3_bind_blob64(m_statement, at, bytes.constData(),
+                                         sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray text = v.toString().toUtf8();
+                rc = sqlite3_bind_text64(m_statement, at, text.constData(),
+                                         sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail();
+    }
+}
+
+void SqliteCursor::describe() {
+    const int count = sqlite3_column_count(m_statement);
+    bool needRow = false;
+    for (int c = 0; c < count; ++c) {
+        ResultColumn column;
+        column.name = QString::fromUtf8(sqlite3_column_name(m_statement, c));
+        if (const char* table = sqlite3_column_table_name(m_statement, c))
+            column.originTable = QString::fromUtf8(table);
+        if (const char* origin = sqlite3_column_origin_name(m_statement, c))
+            column.originColumn = QString::fromUtf8(origin);
+        if (const char* declared = sqlite3_column_decltype(m_statement, c)) {
+            const SqlColumnType type = SqlColumnType::fromDeclaration(QString::fromUtf8(declared));
+            column.type = type.type;
+            column.size = type.size;
+        }
+        needRow = needRow || column.type == ftUnknown;
+        m_columns.append(column);
+    }
+    // A computed column takes the type of its first value.
+    if (needRow)
+        m_rowReady = step();
+    for (int c = 0; c < count; ++c) {
+        ResultColumn& column = m_columns[c];
+        if (column.type == ftUnknown) {
+            switch (m_rowReady ? sqlite3_column_type(m_statement, c) : SQLITE_TEXT) {
+            case SQLITE_INTEGER: column.type = ftLargeint; break;
+            case SQLITE_FLOAT: column.type = ftFloat; break;
+            case SQLITE_BLOB: column.type = ftBlob; break;
+            default: column.type = ftString; break;
+            }
+        }
+        m_storage.push_back(storageKindOf(column.type));
+    }
+}
+
+bool SqliteCursor::step() {
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        fail();
+    finish();
+    return false;
+}
+
+bool SqliteCursor::atEnd() {
+    if (m_rest)
+        return m_rest->atEnd();
+    if (!m_rowReady && m_statement) {
+        m_connection.setReader(this);
+        m_rowReady = step();
+    }
+    return !m_rowReady;
+}
+
+int SqliteCursor::fetch(TDataPacket& packet, int count) {
+    if (m_rest) {
+        const int taken = m_rest->fetch(packet, count);
+        m_position += taken;
+        return taken;
+    }
+    TRecordStore& records = packet.records();
+    int taken = 0;
+    while ((count < 0 || taken < count) && !atEnd()) {
+        store(records, records.appendRecord(TRecordStore::Null));
+        m_rowReady = false;
+        ++taken;
+    }
+    packet.syncRowInfo();
+    m_position += taken;
+    return taken;
+}
+
+void SqliteCursor::readToMemory() {
+    if (m_rest)
+        return;
+    TDataPacket rest(fieldDefsOf(m_columns));
+    const qint64 position = m_position;
+    fetch(rest, -1);
+    m_position = position;
+    m_rest = std::make_unique<BufferedCursor>(m_columns, std::move(rest));
+    finish();
+}
+
+void SqliteCursor::store(TRecordStore& records, int row) {
+    for (int c = 0; c < int(m_storage.size()); ++c) {
+        const int type = sqlite3_column_type(m_statement, c);
+        if (type == SQLITE_NULL)
+            continue;
+        switch (m_storage[size_t(c)]) {
+        case TStorageKind::Int32:
+        case TStorageKind::Int64:
+            if (type == SQLITE_INTEGER) {
+                records.setInt(row, c, sqlite3_column_int64(m_statement, c));
+            } else {
+                const QString text =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c)));
+                const auto number = Convert::tryStrToInt64(text);
+                if (!number)
+                    throw EConvertError(QStringLiteral("'%1' is not a valid integer value in %2")
+                                            .arg(text, m_columns[c].name));
+                records.setInt(row, c, *number);
+            }
+            break;
+        case TStorageKind::Double:
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                records.setDouble(row, c, sqlite3_column_double(m_statement, c));
+            } else {
+                const QString text =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c)));
+                const auto number = Convert::tryStrToFloat(text);
+                if (!number)
+                    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value in %2")
+                                            .arg(text, m_columns[c].name));
+                records.setDouble(row, c, *number);
+            }
+            break;
+        case TStorageKind::DateTime:
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                records.setDouble(row, c, sqlite3_column_double(m_statement, c));
+            } else {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c));
+                const auto value =
+                    SqlDateTime::fromText(QByteArrayView(text, sqlite3_column_bytes(m_statement, c)));
+                if (!value)
+                    throw EConvertError(QStringLiteral("'%1' is not a valid date and time in %2")
+                                            .arg(QString::fromUtf8(text), m_columns[c].name));
+                records.setDouble(row, c, value->days());
+            }
+            break;
+        case TStorageKind::Boolean:
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                records.setBool(row, c, sqlite3_column_int64(m_statement, c) != 0);
+            } else {
+                const QString text =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c)))
+                        .trimmed();
+                records.setBool(row, c,
+                                text.compare(u"true", Qt::CaseInsensitive) == 0 || text == u"T" ||
+                                    text == u"1");
+            }
+            break;
+        case TStorageKind::Bytes: {
+            const void* blob = sqlite3_column_blob(m_statement, c);
+            records.setRawBytes(row, c, static_cast<const char*>(blob),
+                                sqlite3_column_bytes(m_statement, c));
+            break;
+        }
+        case TStorageKind::Text:
+        case TStorageKind::Any: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c));
+            records.setRawBytes(row, c, text, sqlite3_column_bytes(m_statement, c));
+            break;
+        }
+        }
+    }
+}

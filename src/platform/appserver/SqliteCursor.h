@@ -1,0 +1,45 @@
+#pragma once
+
+#include "BufferedCursor.h"
+#include "DbCursor.h"
+
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class DbConnection;
+
+// Steps an SQLite statement with the C API, writing each value straight into the packet's
+// storage. Column types come from the declared types, for computed columns from the first row.
+// When its connection needs to run another statement, the rest of the rows is read into memory
+// and the statement finishes (readToMemory).
+class SqliteCursor : public DbCursor {
+public:
+    SqliteCursor(DbConnection& connection, sqlite3* db, const QString& sql,
+                 const QVariantList& values);
+    ~SqliteCursor() override;
+
+    const ResultColumns& columns() const override { return m_columns; }
+    int fetch(TDataPacket& packet, int count) override;
+    bool atEnd() override;
+
+    void readToMemory();
+
+private:
+    void bind(const QVariantList& values);
+    void describe();
+    bool step();
+    void store(TRecordStore& records, int row);
+    void finish();
+    [[noreturn]] void fail() const;
+
+    DbConnection& m_connection;
+    sqlite3* m_db;
+    sqlite3_stmt* m_statement = nullptr;
+    bool m_rowReady = false; // the statement stands on a row not handed out yet
+    ResultColumns m_columns;
+    std::vector<TStorageKind> m_storage;
+    std::unique_ptr<BufferedCursor> m_rest;
+};

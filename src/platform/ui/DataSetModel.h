@@ -1,0 +1,61 @@
+#pragma once
+
+#include "TClientDataSet.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+Q_DECLARE_METATYPE(Variant)
+
+// A table model over a dataset's current view, without copying its rows: one column per visible
+// field, rows fetched packet by packet as a view asks (canFetchMore/fetchMore). It follows the
+// dataset's cursor and edits; edits through the model edit the dataset's row, and submit() (which
+// views call when the current row changes) posts them.
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // The three-state value of a cell.
+    static constexpr int ValueRole = Qt::UserRole + 1;
+
+    explicit DataSetModel(TClientDataSet* dataSet = nullptr, QObject* parent = nullptr);
+
+    TClientDataSet* dataSet() const { return m_dataSet; }
+    void setDataSet(TClientDataSet* dataSet);
+    TField* fieldAt(int column) const { return m_columns.value(column); }
+    int columnOf(const QString& fieldName) const;
+
+    // The dataset's current row; setting it moves the cursor (posting a pending edit first).
+    int currentRow() const;
+    bool setCurrentRow(int row);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    bool submit() override;
+    void revert() override;
+
+    // The text of the last edit the dataset refused.
+    const QString& lastError() const { return m_lastError; }
+
+    static QVariant toQVariant(const Variant& value, TFieldType type);
+    static Variant fromQVariant(const QVariant& value);
+
+signals:
+    void currentRowChanged(int row);
+
+private:
+    void reset();
+    void rowChanged(int row);
+
+    QPointer<TClientDataSet> m_dataSet;
+    QList<TField*> m_columns;
+    int m_rows = 0;
+    bool m_notifying = false;
+    QString m_lastError;
+};
