@@ -1,6 +1,6 @@
 #include "DbConnection.h"
 
-#include "Exception.h"
+#include "ESqlError.h"
 #include "PostgresCursor.h"
 #include "SqliteCursor.h"
 
@@ -85,18 +85,16 @@ QSqlQuery& DbConnection::run(const QString& sql, const QVariantList& values) {
     QSqlQuery& query = prepared(sql);
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
-    if (!query.exec()) {
-        const QSqlError error = query.lastError();
-        m_statements.remove(sql);
-        fail(error);
-    }
+    // A statement refused for its values stays prepared for the next ones.
+    if (!query.exec())
+        fail(query.lastError());
     return query;
 }
 
 // The statement stays out of the message: the database's own text names what failed.
 void DbConnection::fail(const QSqlError& error) const {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    throw Exception(text.trimmed());
+    throw ESqlError(text.trimmed(), error.nativeErrorCode());
 }
 
 qint64 DbConnection::execute(const QString& sql, const QVariantList& values) {

@@ -16,7 +16,8 @@ class SqliteCursor;
 // One connection to the server's database, used from one thread. Values are always bound to "?"
 // placeholders. On SQLite at most one statement reads at a time: before anything else runs, a
 // cursor still reading is read to its end into memory, so every statement sees the data as it is
-// now and a write never waits behind this connection's own reader.
+// now and a write never waits behind this connection's own reader. A refused statement raises
+// ESqlError.
 class DbConnection {
 public:
     explicit DbConnection(const DatabaseLocation& location);

@@ -6,12 +6,12 @@ QString ProviderPool::add(const QString& label, std::unique_ptr<Provider> provid
     while (int(m_entries.size()) >= m_capacity) {
         auto oldest = m_entries.begin();
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-            if (it->lastUse < oldest->lastUse)
+            if (it->second.lastUse < oldest->second.lastUse)
                 oldest = it;
         m_entries.erase(oldest);
     }
     const QString handle = QStringLiteral("%1#%2").arg(label).arg(++m_serial);
-    m_entries.insert(handle, Entry{std::move(provider), ++m_clock});
+    m_entries.emplace(handle, Entry{std::move(provider), ++m_clock});
     return handle;
 }
 
@@ -19,10 +19,10 @@ Provider& ProviderPool::get(const QString& handle) {
     const auto it = m_entries.find(handle);
     if (it == m_entries.end())
         throw Exception(QStringLiteral("Provider \"%1\" not found").arg(handle));
-    it->lastUse = ++m_clock;
-    return *it->provider;
+    it->second.lastUse = ++m_clock;
+    return *it->second.provider;
 }
 
 bool ProviderPool::release(const QString& handle) {
-    return m_entries.remove(handle) > 0;
+    return m_entries.erase(handle) > 0;
 }

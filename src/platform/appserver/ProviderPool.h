@@ -2,8 +2,8 @@
 
 #include "Provider.h"
 
-#include <QHash>
 #include <QString>
+#include <map>
 #include <memory>
 
 // The providers of one session under their handles. The client names a provider once per request
@@ -31,5 +31,5 @@ private:
     int m_capacity;
     quint64 m_clock = 0;
     quint64 m_serial = 0;
-    QHash<QString, Entry> m_entries;
+    std::map<QString, Entry> m_entries;
 };

@@ -126,10 +126,27 @@ SqlCommand::SqlCommand(const QString& text) : m_text(text) {
                 m_names.append(name);
             }
             m_placeholders.append(int(index));
+            m_offsets.append(m_positional.size());
             m_positional.append(u'?');
             i = last - 1;
         }
     }
+}
+
+QString SqlCommand::positionalText(const QHash<int, QString>& casts) const {
+    if (casts.isEmpty())
+        return m_positional;
+    QString text;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < m_offsets.size(); ++i) {
+        const auto cast = casts.constFind(int(i));
+        if (cast == casts.constEnd())
+            continue;
+        text += QStringView(m_positional).mid(from, m_offsets[i] - from);
+        text += QStringLiteral("CAST(? AS %1)").arg(*cast);
+        from = m_offsets[i] + 1;
+    }
+    return text + m_positional.mid(from);
 }
 
 QString SqlCommand::firstFromTable() const {

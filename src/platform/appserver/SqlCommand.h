@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,9 @@ public:
     const QString& positionalText() const { return m_positional; }
     // For each "?" of positionalText(), the index of its parameter in parameterNames().
     const QList<int>& placeholderParameters() const { return m_placeholders; }
+    // The positional form with some placeholders cast to a type ("CAST(? AS integer)"), keyed
+    // by the placeholder's index, for an engine that cannot tell a parameter's type on its own.
+    QString positionalText(const QHash<int, QString>& casts) const;
     // The table named first after the outermost FROM ("a" of "from a x join b"), without a
     // schema or quotes; empty when the command reads from none or from a subquery.
     QString firstFromTable() const;
@@ -30,4 +34,5 @@ private:
     QString m_positional;
     QStringList m_names;
     QList<int> m_placeholders;
+    QList<qsizetype> m_offsets; // of each "?" in m_positional
 };

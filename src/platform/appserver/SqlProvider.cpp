@@ -2,7 +2,7 @@
 
 #include "DbConnection.h"
 #include "DeltaApplier.h"
-#include "Exception.h"
+#include "ESqlError.h"
 #include "PasswordColumns.h"
 #include "SqlValue.h"
 
@@ -39,8 +39,52 @@ QVariantList SqlProvider::values(const TParams& params) const {
     return bound;
 }
 
+QString SqlProvider::castType(const TParams& params, int placeholder) const {
+    const TParam* p = params.FindParam(
+        m_command.parameterNames().at(m_command.placeholderParameters().at(placeholder)));
+    const TFieldType type = p ? p->DataType() : ftUnknown;
+    switch (storageKindOf(type)) {
+    case TStorageKind::Int32: return QStringLiteral("integer");
+    case TStorageKind::Int64: return QStringLiteral("bigint");
+    case TStorageKind::Double: return QStringLiteral("double precision");
+    case TStorageKind::DateTime: return QStringLiteral("timestamp");
+    case TStorageKind::Boolean: return QStringLiteral("boolean");
+    case TStorageKind::Bytes: return QStringLiteral("bytea");
+    case TStorageKind::Text: return QStringLiteral("text");
+    case TStorageKind::Any: break;
+    }
+    switch (p ? p->Value().type() : Variant::Type::Null) {
+    case Variant::Type::Integer: return QStringLiteral("bigint");
+    case Variant::Type::Double: return QStringLiteral("double precision");
+    case Variant::Type::DateTime: return QStringLiteral("timestamp");
+    case Variant::Type::Boolean: return QStringLiteral("boolean");
+    case Variant::Type::Bytes: return QStringLiteral("bytea");
+    default: return QStringLiteral("text");
+    }
+}
+
+// PostgreSQL types every parameter when it prepares a statement; one it cannot tell the type of
+// (":P IS NULL") gets a cast from its value and the statement is tried again.
+template <typename Run> auto SqlProvider::typed(const TParams& params, Run run) {
+    static const QRegularExpression parameter(QStringLiteral(R"(\$(\d+))"));
+    for (;;) {
+        try {
+            return run(m_command.positionalText(m_casts));
+        } catch (const ESqlError& e) {
+            if (e.code() != u"42P18")
+                throw;
+            const int placeholder = parameter.match(e.message()).captured(1).toInt() - 1;
+            if (placeholder < 0 || placeholder >= m_command.placeholderParameters().size() ||
+                m_casts.contains(placeholder))
+                throw;
+            m_casts.insert(placeholder, castType(params, placeholder));
+        }
+    }
+}
+
 std::unique_ptr<DbCursor> SqlProvider::open(const TParams& params) {
-    std::unique_ptr<DbCursor> cursor = m_db.openCursor(m_command.positionalText(), values(params));
+    std::unique_ptr<DbCursor> cursor = typed(
+        params, [&](const QString& sql) { return m_db.openCursor(sql, values(params)); });
     if (!m_columns)
         m_columns = cursor->columns();
     return cursor;
@@ -50,14 +94,15 @@ std::unique_ptr<DbCursor> SqlProvider::openStructure(const TParams& params) {
     // The PostgreSQL driver reads a whole result at once: ask for no rows instead.
     if (!m_db.isSQLite() && m_command.firstFromTable().size() > 0) {
         try {
-            std::unique_ptr<DbCursor> cursor = m_db.openCursor(
-                QStringLiteral("SELECT * FROM (%1) AS jov_structure LIMIT 0")
-                    .arg(m_command.positionalText()),
-                values(params));
+            std::unique_ptr<DbCursor> cursor = typed(params, [&](const QString& sql) {
+                return m_db.openCursor(
+                    QStringLiteral("SELECT * FROM (%1) AS jov_structure LIMIT 0").arg(sql),
+                    values(params));
+            });
             if (!m_columns)
                 m_columns = cursor->columns();
             return cursor;
-        } catch (const Exception&) {
+        } catch (const ESqlError&) {
             // Not a plain query (a command, a WITH clause): read it as it is.
         }
     }
@@ -72,7 +117,7 @@ TParams SqlProvider::getParams() {
 }
 
 TParams SqlProvider::execute(const TParams& params) {
-    m_db.execute(m_command.positionalText(), values(params));
+    typed(params, [&](const QString& sql) { return m_db.execute(sql, values(params)); });
     return params;
 }
 

@@ -29,6 +29,8 @@ protected:
 
 private:
     QVariantList values(const TParams& params) const;
+    QString castType(const TParams& params, int placeholder) const;
+    template <typename Run> auto typed(const TParams& params, Run run);
     const UpdateTarget& target();
     bool isPassword(const ResultColumn& column) const;
 
@@ -36,6 +38,7 @@ private:
     const PasswordColumns& m_passwords;
     SqlCommand m_command;
     ProviderSettings m_settings;
+    QHash<int, QString> m_casts;
     std::optional<ResultColumns> m_columns;
     std::optional<UpdateTarget> m_target;
 };

@@ -2,7 +2,7 @@
 
 #include "Convert.h"
 #include "DbConnection.h"
-#include "Exception.h"
+#include "ESqlError.h"
 #include "SqlColumnType.h"
 #include "SqlDateTime.h"
 
@@ -37,7 +37,8 @@ SqliteCursor::~SqliteCursor() {
 }
 
 void SqliteCursor::fail() const {
-    throw Exception(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    throw ESqlError(QString::fromUtf8(sqlite3_errmsg(m_db)),
+                    QString::number(sqlite3_extended_errcode(m_db)));
 }
 
 void SqliteCursor::finish() {

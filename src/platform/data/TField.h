@@ -3,6 +3,8 @@
 #include "TFieldType.h"
 #include "Variant.h"
 
+#include <QPointer>
+
 class TClientDataSet;
 
 // One column of a dataset. Values are read from and written to the dataset's current row (its edit
@@ -35,7 +37,7 @@ public:
 
     // Lookup fields: the row of LookupDataSet whose LookupKeyFields equal this dataset's KeyFields
     // gives LookupResultField.
-    TClientDataSet* LookupDataSet = nullptr;
+    QPointer<TClientDataSet> LookupDataSet;
     QString LookupKeyFields;
     QString LookupResultField;
     QString KeyFields;

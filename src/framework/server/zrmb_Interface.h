@@ -1,0 +1,134 @@
+#pragma once
+
+#include "IAppServerConnection.h"
+#include "Izrmb_security.h"
+#include "TDateTime.h"
+#include "Variant.h"
+#include "zrmb_RelationInfo.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class TClientDataSet;
+
+// The one connection of the client to the application server. Every other part reaches the server
+// through it: provider requests for client datasets, generators, SQL commands, procedures,
+// relation ids, the server's date and time, the log-on and its keep-alive, and the rights checks
+// of the security module it owns. Every call is synchronous on the main thread.
+class TdmZRMB : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int KeepAliveBeforeLogon = 3600000;
+    static constexpr int KeepAliveAfterLogon = 10800000;
+    static constexpr int DefaultPollInterval = 120000;
+
+    // The module belongs to Owner, or to the caller when Owner is null. Construction runs the
+    // set-up, whose first request opens the connection; it raises what that raises.
+    TdmZRMB(QObject* Owner, std::unique_ptr<IAppServerConnection> Connection, const QString& Alias);
+    ~TdmZRMB() override;
+
+    using SecurityFactory = std::function<std::unique_ptr<Izrmb_security>(TdmZRMB& Module)>;
+    // How the set-up creates Security; without a factory the forwarded operations raise.
+    static void setSecurityFactory(SecurityFactory factory);
+
+    IAppServerConnection* Connection() const { return m_connection.get(); }
+    bool Connected() const { return m_connected; }
+    // False closes an open connection.
+    void setConnected(bool connected);
+    void EnsureConnected();
+
+    TRelationInfo& RelationInfo() const { return *m_relationInfo; }
+    TRelationInfo& LookupDataSets() const { return *m_lookupDataSets; }
+    Izrmb_security* Security() const { return m_security.get(); }
+
+    // Server calls.
+    void GenerateUniqueID(const QString& GeneratorName, int Increment, Variant& Value);
+    // Shows the error in an information box and returns false when the command fails.
+    bool ExecuteSQL(const QString& ConnectionName, const QString& SQL);
+    int GetRelationID(const QString& RelationName);
+    TDateTime GetServerDate(bool FromServer);
+    TDateTime GetServerTime(bool FromServer);
+    void ReadSystemSetting(const QString& SystemName, const QString& SettingName, QString& Value);
+    void UserLogon();
+    void RemoteUserActive();
+
+    // Provider requests.
+    void RequestProvider(TClientDataSet* DataSet, const QString& KeyFields,
+                         const QString& RelationName, const QString& CommandText,
+                         const QString& ChannelName, const QString& ExtraParams,
+                         QString& ProviderName);
+    void ReleaseDataSet(TClientDataSet* DataSet);
+    static void SetUseKeyFieldsOnUpdate(bool UseKeyFields, const QString& ParamText,
+                                        QString& Result);
+
+    // Parameter lines: the "[RazaVoda]" section with the alias, and their array form (an empty
+    // list gives one unassigned element).
+    void AddRazaVodaSection(QStringList& Lines) const;
+    static Variant ParamLinesToArray(const QStringList& Lines);
+
+    // Forwarded to Security.
+    bool AuthenticateUser(const QString& Application, const QString& UserID,
+                          const QString& Password, bool CaseSensitive);
+    bool HasPermission(const QString& PermissionCode);
+    TClientDataSet* GetUserPermissions(QObject* Owner);
+    bool CanAdministerUsers();
+    void RegisterPermission(const QString& Application, const QString& PermissionCode,
+                            const QString& PermissionUserName, const QString& PermissionDescription,
+                            const QString& PermissionDisplayGroup, bool Overwrite);
+    bool UserRegistered(const QString& UserID);
+    int UserApplicationCount(const QString& UserID);
+    bool UserApplicationRegistered(const QString& UserID, const QString& Application);
+    void AddUserApplication(const QString& UserID, const QString& Application);
+    void RemoveUserApplication(const QString& UserID, const QString& Application);
+    void CreateNewUser(const QString& UserID, const QString& Surname, const QString& FirstName,
+                       const QString& InitialPassword);
+    void UpdateUserDetails(const QString& UserID, const QString& Surname, const QString& FirstName,
+                           const QString& OldPassword, const QString& NewPassword);
+    void DeleteUser(const QString& UserID);
+    bool GroupCodeRegistered(int GroupCode, const QString& Application);
+    int CreateNewGroup(const QString& Application, const QString& GroupName,
+                       const QString& GroupDescription);
+    void UpdateGroupDetails(int GroupCode, const QString& GroupName,
+                            const QString& GroupDescription);
+    void DeleteGroup(int GroupCode);
+    void AddGroupPermission(int GroupCode, const QString& PermissionCode);
+    void RemoveGroupPermission(int GroupCode, const QString& Application,
+                               const QString& PermissionCode);
+    void AddUserGroup(const QString& UserID, int GroupCode);
+    void RemoveUserGroup(const QString& UserID, int GroupCode);
+
+    // State.
+    QString UserID;
+    QString LogonToken;
+    QString ComputerName;
+    QString SystemStatus;
+    QString SystemName;
+    int PollInterval = DefaultPollInterval;
+    QString Alias;
+    bool DisableRemoteLogon = false;
+    bool ServerKindIB = false;
+
+    // The system-status check stays off; the keep-alive runs from creation.
+    QTimer tmrCheck_RemoteSystemStatus;
+    QTimer tmrNotify_RemoteUserActive;
+
+private:
+    void Initialise();
+    void CheckDatabaseVersion();
+    bool AliasRouted() const;
+    Variant LogonArray(bool withToken) const;
+    Izrmb_security& security() const;
+    void tmrNotify_RemoteUserActiveTimer();
+
+    std::unique_ptr<IAppServerConnection> m_connection;
+    bool m_connected = false;
+    std::shared_ptr<TRelationInfo> m_relationInfo;
+    std::shared_ptr<TRelationInfo> m_lookupDataSets;
+    std::unique_ptr<Izrmb_security> m_security;
+};
+
+// The module of the current log-in attempt; null while none exists.
+extern TdmZRMB* dmZRMB;

@@ -1,0 +1,191 @@
+#include "ServerSession.h"
+
+#include "ApplicationServer.h"
+#include "Clock.h"
+#include "DbTransaction.h"
+#include "Exception.h"
+#include "GeneratorStore.h"
+#include "LogonSessions.h"
+#include "NativeProvider.h"
+#include "ParameterLines.h"
+#include "RelationCatalog.h"
+#include "RequestContext.h"
+#include "SqlProvider.h"
+#include "SqlScript.h"
+
+namespace {
+
+const QString kParameters = QStringLiteral("Parameters");
+
+TParams paramsOf(const Variant& params, const Variant& ownerData) {
+    TParams values = TParams::unpack(params);
+    if (values.isEmpty() && RequestContext::isRequestContext(ownerData))
+        values = TParams::unpack(ownerData.at(RequestContext::PackedParams));
+    return values;
+}
+
+qint64 pagingStateOf(const Variant& ownerData) {
+    if (!RequestContext::isRequestContext(ownerData))
+        return -1;
+    const Variant state = ownerData.at(RequestContext::PagingState);
+    return state.type() == Variant::Type::Integer ? state.toInt64() : -1;
+}
+
+QString textAt(const Variant& array, int index) {
+    const Variant v = array.at(index);
+    return v.hasValue() ? v.toString() : QString();
+}
+
+} // namespace
+
+ServerSession::ServerSession(ApplicationServer& server)
+    : m_server(server), m_db(server.location()), m_providers(server.maxProvidersPerSession()) {}
+
+ServerSession::~ServerSession() {
+    m_providers.clear();
+}
+
+QString ServerSession::RequestProvider(const QString& RelationName, const QString& CommandText,
+                                       const QString& ChannelName, const Variant& ParamLines,
+                                       const Variant& OwnerData) {
+    Q_UNUSED(ChannelName) // every channel goes to the one database
+    const bool isContext = RequestContext::isRequestContext(OwnerData);
+    const ParameterLines lines(ParamLines.isArray() || !isContext
+                                   ? ParamLines
+                                   : OwnerData.at(RequestContext::ParamLines));
+    ProviderSettings settings;
+    if (isContext)
+        settings.keyFields =
+            ProviderSettings::splitKeyFields(textAt(OwnerData, RequestContext::KeyFields));
+    settings.useKeyFieldsOnUpdate =
+        lines.boolValue(QStringLiteral("General"), QStringLiteral("UseKeyFieldsOnUpdate"), false);
+    const QString label = RelationName.isEmpty() ? QStringLiteral("SQL") : RelationName;
+
+    if (!CommandText.trimmed().isEmpty())
+        return m_providers.add(label, std::make_unique<SqlProvider>(
+                                          m_db, m_server.passwordColumns(), CommandText, settings));
+
+    std::optional<RelationDefinition> stored;
+    const RelationDefinition* relation = m_server.relations().find(RelationName);
+    if (!relation) {
+        stored = RelationCatalog(m_db).stored(RelationName);
+        relation = stored ? &*stored : nullptr;
+    }
+    if (!relation)
+        throw Exception(QStringLiteral("Relation \"%1\" not found").arg(RelationName));
+    if (settings.keyFields.isEmpty())
+        settings.keyFields = ProviderSettings::splitKeyFields(relation->keyFields);
+    if (relation->native)
+        return m_providers.add(label, std::make_unique<NativeProvider>(
+                                          relation->name, relation->native,
+                                          NativeRelationContext{m_db, m_state}, settings.keyFields));
+    settings.updateTable = relation->updateTable;
+    return m_providers.add(label, std::make_unique<SqlProvider>(m_db, m_server.passwordColumns(),
+                                                                relation->sql, settings));
+}
+
+Variant ServerSession::GenerateUniqueID(const QString& GeneratorName, int Increment) {
+    const TDateTime now = Clock::instance().now();
+    if (GeneratorName.compare(QStringLiteral("GetServerDate"), Qt::CaseInsensitive) == 0)
+        return now.datePart();
+    if (GeneratorName.compare(QStringLiteral("GetServerTime"), Qt::CaseInsensitive) == 0)
+        return now.timePart();
+    return GeneratorStore(m_db).next(GeneratorName, Increment);
+}
+
+void ServerSession::ExecuteSQL(const QString& ChannelName, const QString& SQL) {
+    Q_UNUSED(ChannelName)
+    const QList<SqlScript::Statement> statements = SqlScript::split(SQL);
+    if (statements.size() == 1) {
+        m_db.execute(statements.first().text);
+        return;
+    }
+    // Several statements stand or fall together.
+    DbTransaction transaction(m_db);
+    for (const SqlScript::Statement& statement : statements)
+        m_db.execute(statement.text);
+    transaction.commit();
+}
+
+Variant ServerSession::ExecuteProcedure(const QString& ProcedureName, const Variant& Value1,
+                                        const Variant& Value2) {
+    const auto is = [&](const char* name) {
+        return ProcedureName.compare(QString::fromLatin1(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("GenerateUniqueID")) {
+        const ParameterLines lines(Value2);
+        const QString generator = lines.value(kParameters, QStringLiteral("GeneratorName"));
+        if (generator.isEmpty())
+            throw Exception(QStringLiteral("GenerateUniqueID: GeneratorName must be specified."));
+        return GenerateUniqueID(generator, lines.intValue(kParameters, QStringLiteral("Increment"), 1));
+    }
+    if (is("ExecuteSQL")) {
+        const ParameterLines lines(Value2);
+        ExecuteSQL(lines.value(kParameters, QStringLiteral("ConnectionName")), Value1.toString());
+        return true;
+    }
+    if (is("ServerTime"))
+        return Clock::instance().now().days();
+    if (is("UserLogon"))
+        return userLogon(Value1);
+    if (is("RemoteUserActive"))
+        return remoteUserActive(Value1);
+    throw Exception(QStringLiteral("Procedure \"%1\" not found").arg(ProcedureName));
+}
+
+// Only the user the credential check of this session let in gets a token.
+Variant ServerSession::userLogon(const Variant& logonArray) {
+    const QString user = textAt(logonArray, RequestContext::UserID);
+    if (!m_state.isAuthenticated() ||
+        m_state.authenticatedUser().compare(user, Qt::CaseInsensitive) != 0)
+        throw Exception(
+            QStringLiteral("UserLogon: \"%1\" has not passed the credential check.").arg(user));
+    const QString token = LogonSessions(m_db).logon(
+        m_state.authenticatedUser(), textAt(logonArray, RequestContext::ComputerName),
+        textAt(logonArray, RequestContext::Alias), Clock::instance().now());
+    m_state.setLogonToken(token);
+    return token;
+}
+
+Variant ServerSession::remoteUserActive(const Variant& keepAliveArray) {
+    return LogonSessions(m_db).touch(textAt(keepAliveArray, RequestContext::UserID),
+                                     textAt(keepAliveArray, RequestContext::LogonToken),
+                                     Clock::instance().now());
+}
+
+int ServerSession::GetRelationID(const QString& RelationName) {
+    return RelationCatalog(m_db).relationId(RelationName);
+}
+
+bool ServerSession::ReleaseProvider(const QString& ProviderName) {
+    return m_providers.release(ProviderName);
+}
+
+FetchResult ServerSession::getRecords(const QString& providerName, int count, bool reset,
+                                      const Variant& params, Variant& ownerData) {
+    Provider& provider = m_providers.get(providerName);
+    FetchResult result =
+        provider.getRecords(count, reset, paramsOf(params, ownerData), pagingStateOf(ownerData));
+    if (RequestContext::isRequestContext(ownerData))
+        ownerData.setAt(RequestContext::PagingState, provider.position());
+    return result;
+}
+
+Variant ServerSession::getParams(const QString& providerName, Variant&) {
+    return m_providers.get(providerName).getParams().pack();
+}
+
+Variant ServerSession::execute(const QString& providerName, const Variant& params,
+                               Variant& ownerData) {
+    return m_providers.get(providerName).execute(paramsOf(params, ownerData)).pack();
+}
+
+ApplyResult ServerSession::applyUpdates(const QString& providerName, const TDataPacket& delta,
+                                        int maxErrors, Variant&) {
+    return m_providers.get(providerName).applyUpdates(delta, maxErrors);
+}
+
+TDataPacket ServerSession::rowRequest(const QString& providerName, const TDataPacket& rows,
+                                      Variant&) {
+    return m_providers.get(providerName).rowRequest(rows);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "AppServer.h"
+#include "DbConnection.h"
+#include "ProviderPool.h"
+#include "SessionState.h"
+
+#include <memory>
+
+class ApplicationServer;
+
+// One client's conversation with the application server: the server calls by their names, with
+// the shapes they carry on the wire, and the provider calls of its client datasets. It owns a
+// connection of its own and its providers. Errors are raised as Exception.
+class ServerSession : public AppServer {
+public:
+    explicit ServerSession(ApplicationServer& server);
+    ~ServerSession() override;
+
+    // A provider for CommandText (SQL with ":name" parameters) or, when it is empty, for the
+    // relation RelationName held by the server. The key fields are element 3 of the request
+    // context; the parameter lines (or element 13) may ask for UseKeyFieldsOnUpdate in
+    // [General]. Returns the provider's handle.
+    QString RequestProvider(const QString& RelationName, const QString& CommandText,
+                            const QString& ChannelName, const Variant& ParamLines,
+                            const Variant& OwnerData);
+    // The generator's next value, or for "GetServerDate" and "GetServerTime" the server's date
+    // or time of day as a date-time.
+    Variant GenerateUniqueID(const QString& GeneratorName, int Increment);
+    void ExecuteSQL(const QString& ChannelName, const QString& SQL);
+    // "GenerateUniqueID" and "ExecuteSQL" with parameter lines, "ServerTime" (a day number),
+    // "UserLogon" (a token) and "RemoteUserActive".
+    Variant ExecuteProcedure(const QString& ProcedureName, const Variant& Value1,
+                             const Variant& Value2);
+    int GetRelationID(const QString& RelationName);
+    // Frees a provider; false when the session holds no such handle.
+    bool ReleaseProvider(const QString& ProviderName);
+
+    FetchResult getRecords(const QString& providerName, int count, bool reset,
+                           const Variant& params, Variant& ownerData) override;
+    Variant getParams(const QString& providerName, Variant& ownerData) override;
+    Variant execute(const QString& providerName, const Variant& params,
+                    Variant& ownerData) override;
+    ApplyResult applyUpdates(const QString& providerName, const TDataPacket& delta, int maxErrors,
+                             Variant& ownerData) override;
+    TDataPacket rowRequest(const QString& providerName, const TDataPacket& rows,
+                           Variant& ownerData) override;
+
+    const SessionState& state() const { return m_state; }
+    int providerCount() const { return m_providers.count(); }
+
+private:
+    Variant userLogon(const Variant& logonArray);
+    Variant remoteUserActive(const Variant& keepAliveArray);
+
+    ApplicationServer& m_server;
+    DbConnection m_db;
+    SessionState m_state;
+    ProviderPool m_providers; // after m_db: providers go first
+};

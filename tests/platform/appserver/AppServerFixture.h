@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ApplicationServer.h"
+#include "FrameworkRelations.h"
+#include "RequestContext.h"
+#include "ServerSession.h"
+#include "ServerTestDatabase.h"
+#include "TClientDataSet.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using Engine = ServerTestDatabase::Engine;
+
+// A server with the framework relations over a fresh demo database, and one session on it. Runs
+// once per engine; PostgreSQL is skipped unless JOV_TEST_PG names a server.
+class AppServerTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        const QString reason = ServerTestDatabase::unavailableReason(GetParam());
+        if (!reason.isEmpty())
+            GTEST_SKIP() << reason.toStdString();
+        m_db = std::make_unique<ServerTestDatabase>(GetParam());
+        RelationRegistry relations;
+        registerFrameworkRelations(relations);
+        addRelations(relations);
+        m_server = std::make_unique<ApplicationServer>(m_db->location(), relations, options());
+        m_session = m_server->openSession();
+    }
+    void TearDown() override {
+        m_session.reset();
+        m_server.reset();
+        m_db.reset();
+    }
+
+    virtual void addRelations(RelationRegistry&) {}
+    virtual ServerOptions options() { return {}; }
+
+    static Variant context(const QString& keyFields) {
+        Variant ownerData = RequestContext::create();
+        ownerData.setAt(RequestContext::KeyFields, keyFields);
+        ownerData.setAt(RequestContext::Version, 2);
+        return ownerData;
+    }
+    static Variant lines(const QStringList& texts) {
+        VariantList list;
+        for (const QString& t : texts)
+            list << t;
+        return Variant(list);
+    }
+
+    // A client dataset on a new provider for `sql` (a relation's name when `relation` is set),
+    // not opened yet.
+    std::unique_ptr<TClientDataSet> dataSet(const QString& sql, const QString& keyFields = "#",
+                                            int packetRecords = -1, const QStringList& extra = {},
+                                            ServerSession* session = nullptr) {
+        ServerSession& s = session ? *session : *m_session;
+        auto ds = std::make_unique<TClientDataSet>();
+        ds->setRemoteServer(&s);
+        ds->setProviderName(s.RequestProvider({}, sql, "dbJOV_NCHD", lines(extra), context(keyFields)));
+        ds->setPacketRecords(packetRecords);
+        return ds;
+    }
+    std::unique_ptr<TClientDataSet> relation(const QString& name, const QString& keyFields = {},
+                                             ServerSession* session = nullptr) {
+        ServerSession& s = session ? *session : *m_session;
+        auto ds = std::make_unique<TClientDataSet>();
+        ds->setRemoteServer(&s);
+        ds->setProviderName(s.RequestProvider(name, {}, "dbRazaVoda", lines({}), context(keyFields)));
+        return ds;
+    }
+
+    std::unique_ptr<ServerTestDatabase> m_db;
+    std::unique_ptr<ApplicationServer> m_server;
+    std::unique_ptr<ServerSession> m_session;
+};
+
+#define JOV_INSTANTIATE_ENGINES(Suite)                                                             \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                       \
+                             ::testing::Values(Engine::SQLite, Engine::PostgreSQL),                \
+                             [](const ::testing::TestParamInfo<Engine>& info) {                    \
+                                 return std::string(engineName(info.param));                       \
+                             })

@@ -1,0 +1,235 @@
+#include "AppServerFixture.h"
+
+#include "DeltaApplier.h"
+#include "Exception.h"
+#include "TField.h"
+
+namespace {
+
+class Apply : public AppServerTest {
+protected:
+    // Records each refused row the dataset reports and skips it.
+    static QList<TReconcileError> collectErrors(TClientDataSet& ds) {
+        auto errors = std::make_shared<QList<TReconcileError>>();
+        ds.OnReconcileError = [errors](TClientDataSet&, TReconcileError& e, TUpdateKind,
+                                       TReconcileAction& action) {
+            errors->append(e);
+            action = raSkip;
+        };
+        s_errors = errors;
+        return {};
+    }
+    static QList<TReconcileError> errors() { return s_errors ? *s_errors : QList<TReconcileError>(); }
+
+    void setText(TClientDataSet& ds, const char* field, const QString& text) {
+        ds.Edit();
+        ds.FieldByName(field)->setAsString(text);
+        ds.Post();
+    }
+    QString surname(int emp) {
+        return m_db->value("select SURNAME from JOV_EMPLOYEE where EMP_HID = ?", {emp}).toString();
+    }
+
+    static inline std::shared_ptr<QList<TReconcileError>> s_errors;
+};
+
+TEST_P(Apply, ARowChangedByAnotherClientIsAConflictWithTheServersValue) {
+    auto other = m_server->openSession();
+    auto mine = dataSet("select * from JOV_EMPLOYEE where EMP_HID = 2", "EMP_HID");
+    auto theirs = dataSet("select * from JOV_EMPLOYEE where EMP_HID = 2", "EMP_HID", -1, {}, other.get());
+    mine->Open();
+    theirs->Open();
+    setText(*theirs, "SURNAME", "First");
+    ASSERT_EQ(theirs->ApplyUpdates(0), 0);
+
+    collectErrors(*mine);
+    setText(*mine, "SURNAME", "Second");
+    EXPECT_EQ(mine->ApplyUpdates(0), 1);
+    ASSERT_EQ(errors().size(), 1);
+    const TReconcileError& e = errors().first();
+    EXPECT_EQ(e.Message, DeltaApplier::RecordChanged);
+    EXPECT_EQ(e.UpdateKind, ukModify);
+    EXPECT_EQ(e.CurValue("SURNAME"), Variant("First"));
+    EXPECT_EQ(e.OldValue("SURNAME"), Variant("Kelly"));
+    EXPECT_EQ(e.NewValue("SURNAME"), Variant("Second"));
+    EXPECT_TRUE(e.CurValue("FIRSTNAME").isUnassigned()); // unchanged on the server
+    EXPECT_EQ(surname(2), "First");
+
+    // Matching on the key fields alone, the second client wins.
+    auto keyed = dataSet("select * from JOV_EMPLOYEE where EMP_HID = 2", "EMP_HID", -1,
+                         {"[RazaVoda]", "Alias=default", "", "[General]", "UseKeyFieldsOnUpdate=1"});
+    keyed->Open();
+    setText(*theirs, "SURNAME", "Third");
+    ASSERT_EQ(theirs->ApplyUpdates(0), 0);
+    setText(*keyed, "SURNAME", "Fourth");
+    EXPECT_EQ(keyed->ApplyUpdates(0), 0);
+    EXPECT_EQ(surname(2), "Fourth");
+}
+
+TEST_P(Apply, ARowDeletedByAnotherClientIsAnErrorWithoutCurrentValues) {
+    auto ds = dataSet("select * from JOV_EMPADDR where ADDR_CODE = 1", "ADDR_CODE");
+    ds->Open();
+    ASSERT_EQ(ds->RecordCount(), 1);
+    m_db->exec("delete from JOV_EMPADDR where ADDR_CODE = 1");
+    collectErrors(*ds);
+    setText(*ds, "PHONE", "555");
+    EXPECT_EQ(ds->ApplyUpdates(-1), 1);
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_EQ(errors().first().Message, DeltaApplier::RecordChanged);
+    EXPECT_FALSE(errors().first().hasConflict());
+}
+
+// Without key fields every original value finds the row: doubles and date-times must come back
+// exactly as stored, or every save would be refused.
+TEST_P(Apply, NoKeyFieldsMatchOnEveryValueWithoutFalseConflicts) {
+    const TDateTime start = TDateTime::fromDayAndMSecs(
+        TDateTime::encodeDate(2026, 2, 9).dayNumber(), ((9 * 60 + 30) * 60 + 15) * 1000 + 123);
+    auto ds = dataSet("select * from JOV_TRANSACT where TRANS_HID = 1");
+    ds->Open();
+    ASSERT_EQ(ds->RecordCount(), 1);
+    ds->Edit();
+    ds->FieldByName("DURATION")->setAsFloat(0.1 + 0.2);
+    ds->FieldByName("START_DATE")->setAsDateTime(start);
+    ds->Post();
+    ASSERT_EQ(ds->ApplyUpdates(0), 0);
+    // A date stored in a shorter form by someone else still matches.
+    m_db->exec("update JOV_TRANSACT set END_DATE = '2026-02-10' where TRANS_HID = 1");
+
+    for (const char* comment : {"first", "second"}) {
+        auto again = dataSet("select * from JOV_TRANSACT where TRANS_HID = 1");
+        again->Open();
+        setText(*again, "COMMENTS", QString::fromLatin1(comment));
+        collectErrors(*again);
+        EXPECT_EQ(again->ApplyUpdates(0), 0) << comment;
+        EXPECT_TRUE(errors().isEmpty()) << comment;
+    }
+    EXPECT_EQ(m_db->value("select COMMENTS from JOV_TRANSACT where TRANS_HID = 1").toString(),
+              "second");
+    EXPECT_EQ(m_db->value("select DURATION from JOV_TRANSACT where TRANS_HID = 1").toDouble(),
+              0.1 + 0.2);
+}
+
+TEST_P(Apply, JoinedAndComputedColumnsAreNeverWritten) {
+    const QString grade = m_db->value("select DESCRIPT from JOV_GRADES where GRADE_CODE = 1").toString();
+    const QVariant gradeStart = m_db->value("select START_DATE from JOV_GRADES where GRADE_CODE = 1");
+    auto ds = dataSet("select e.EMP_HID, e.SURNAME, e.RATE, g.DESCRIPT, g.START_DATE as GRADE_START,"
+                      " e.RATE * 2 as DOUBLE_RATE from JOV_EMPLOYEE e"
+                      " join JOV_GRADES g on g.GRADE_CODE = e.GRADE_CODE where e.EMP_HID = 2",
+                      "EMP_HID");
+    ds->Open();
+    const double rate = ds->FieldByName("RATE")->AsFloat();
+    ds->Edit();
+    ds->FieldByName("SURNAME")->setAsString("Joined");
+    ds->FieldByName("DESCRIPT")->setAsString("Not a grade name");
+    ds->FieldByName("GRADE_START")->setAsDateTime(TDateTime::encodeDate(2000, 1, 1));
+    ds->FieldByName("DOUBLE_RATE")->setAsFloat(1.0);
+    ds->Post();
+    ASSERT_EQ(ds->ApplyUpdates(0), 0);
+    EXPECT_EQ(surname(2), "Joined");
+    EXPECT_EQ(m_db->value("select RATE from JOV_EMPLOYEE where EMP_HID = 2").toDouble(), rate);
+    EXPECT_EQ(m_db->value("select DESCRIPT from JOV_GRADES where GRADE_CODE = 1").toString(), grade);
+    EXPECT_EQ(m_db->value("select START_DATE from JOV_GRADES where GRADE_CODE = 1"), gradeStart);
+
+    // An insert through the join writes the employee's columns only.
+    ds->Append();
+    ds->FieldByName("EMP_HID")->setAsInteger(900);
+    ds->FieldByName("SURNAME")->setAsString("New");
+    ds->FieldByName("DESCRIPT")->setAsString("Ignored");
+    ds->Post();
+    ASSERT_EQ(ds->ApplyUpdates(0), 0);
+    EXPECT_EQ(surname(900), "New");
+    EXPECT_EQ(m_db->value("select count(*) from JOV_GRADES where DESCRIPT = 'Ignored'").toInt(), 0);
+}
+
+// Three changes, the second refused: MaxErrors 0 keeps nothing, -1 keeps the other two.
+TEST_P(Apply, MaxErrorsDecidesWhetherTheGoodRowsAreKept) {
+    for (const int maxErrors : {0, -1}) {
+        m_db->exec("update JOV_EMPLOYEE set SURNAME = 'A' where EMP_HID = 1");
+        m_db->exec("update JOV_EMPLOYEE set SURNAME = 'B' where EMP_HID = 2");
+        m_db->exec("update JOV_EMPLOYEE set SURNAME = 'C' where EMP_HID = 3");
+        auto ds = dataSet("select EMP_HID, SURNAME from JOV_EMPLOYEE where EMP_HID in (1, 2, 3)"
+                          " order by EMP_HID",
+                          "EMP_HID");
+        ds->Open();
+        m_db->exec("update JOV_EMPLOYEE set SURNAME = 'Elsewhere' where EMP_HID = 2");
+        for (int emp = 1; emp <= 3; ++emp) {
+            ASSERT_TRUE(ds->Locate("EMP_HID", emp));
+            setText(*ds, "SURNAME", QStringLiteral("Saved %1").arg(emp));
+        }
+        collectErrors(*ds);
+        EXPECT_EQ(ds->ApplyUpdates(maxErrors), 1) << maxErrors;
+        ASSERT_EQ(errors().size(), 1) << maxErrors;
+        EXPECT_EQ(errors().first().CurValue("SURNAME"), Variant("Elsewhere"));
+        const QStringList expected = maxErrors == 0 ? QStringList{"A", "Elsewhere", "C"}
+                                                    : QStringList{"Saved 1", "Elsewhere", "Saved 3"};
+        EXPECT_EQ((QStringList{surname(1), surname(2), surname(3)}), expected) << maxErrors;
+    }
+}
+
+TEST_P(Apply, InsertsAndDeletesStoreTextVerbatim) {
+    const QString hostile = QStringLiteral("Robert'); DROP TABLE JOV_EMPLOYEE; -- \"x\" :P ?");
+    auto ds = dataSet("select * from JOV_DEPTHEAD order by DEPT_CODE", "DEPT_CODE");
+    ds->Open();
+    ds->Append();
+    ds->FieldByName("DEPT_CODE")->setAsInteger(99);
+    ds->FieldByName("DEPT_DESC")->setAsString(hostile);
+    ds->Post();
+    ASSERT_EQ(ds->ApplyUpdates(0), 0);
+    EXPECT_EQ(m_db->value("select DEPT_DESC from JOV_DEPTHEAD where DEPT_CODE = 99").toString(),
+              hostile);
+    EXPECT_GT(m_db->value("select count(*) from JOV_EMPLOYEE").toInt(), 0);
+
+    ASSERT_TRUE(ds->Locate("DEPT_CODE", 99));
+    ds->Delete();
+    ASSERT_EQ(ds->ApplyUpdates(0), 0);
+    EXPECT_EQ(m_db->value("select count(*) from JOV_DEPTHEAD where DEPT_CODE = 99").toInt(), 0);
+}
+
+TEST_P(Apply, ARefusedStatementIsAnErrorOfItsRowOnly) {
+    auto ds = dataSet("select * from JOV_DEPTHEAD order by DEPT_CODE", "DEPT_CODE");
+    ds->Open();
+    const QString existing =
+        m_db->value("select DEPT_DESC from JOV_DEPTHEAD where DEPT_CODE = 1").toString();
+    ds->Append();
+    ds->FieldByName("DEPT_CODE")->setAsInteger(1); // taken
+    ds->FieldByName("DEPT_DESC")->setAsString("Duplicate");
+    ds->Post();
+    ds->Append();
+    ds->FieldByName("DEPT_CODE")->setAsInteger(98);
+    ds->FieldByName("DEPT_DESC")->setAsString("Fine");
+    ds->Post();
+    collectErrors(*ds);
+    EXPECT_EQ(ds->ApplyUpdates(-1), 1);
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_EQ(errors().first().UpdateKind, ukInsert);
+    EXPECT_FALSE(errors().first().Message.isEmpty());
+    EXPECT_EQ(errors().first().CurValue("DEPT_DESC"), Variant(existing));
+    EXPECT_EQ(m_db->value("select DEPT_DESC from JOV_DEPTHEAD where DEPT_CODE = 98").toString(),
+              "Fine");
+}
+
+// Two rows alike in every value cannot be told apart: neither is changed.
+TEST_P(Apply, ARowThatMatchesSeveralIsNotChanged) {
+    m_db->exec("create table TWINS (NAME varchar(20), N integer)");
+    m_db->exec("insert into TWINS (NAME, N) values ('same', 1)");
+    m_db->exec("insert into TWINS (NAME, N) values ('same', 1)");
+    auto ds = dataSet("select * from TWINS");
+    ds->Open();
+    setText(*ds, "NAME", "changed");
+    collectErrors(*ds);
+    EXPECT_EQ(ds->ApplyUpdates(0), 1);
+    EXPECT_EQ(m_db->value("select count(*) from TWINS where NAME = 'same'").toInt(), 2);
+}
+
+TEST_P(Apply, AQueryWithoutATableCannotBeApplied) {
+    auto ds = dataSet("select 1 as X");
+    ds->Open();
+    ds->Edit();
+    ds->FieldByName("X")->setAsInteger(2);
+    ds->Post();
+    EXPECT_THROW(ds->ApplyUpdates(0), Exception);
+}
+
+JOV_INSTANTIATE_ENGINES(Apply);
+
+} // namespace

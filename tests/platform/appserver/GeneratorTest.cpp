@@ -1,0 +1,101 @@
+#include "AppServerFixture.h"
+
+#include "Clock.h"
+#include "Exception.h"
+
+#include <QSet>
+#include <thread>
+
+namespace {
+
+class Generators : public AppServerTest {
+protected:
+    void TearDown() override {
+        Clock::install(nullptr);
+        AppServerTest::TearDown();
+    }
+    qint64 stored(const char* name) {
+        return m_db->value("select GeneratorValue from SysGenerators where GeneratorName = ?",
+                           {QString::fromLatin1(name)})
+            .toLongLong();
+    }
+};
+
+TEST_P(Generators, HandOutTheNextValues) {
+    const qint64 start = stored("JOV_AUDIT_G_NEW_REC");
+    EXPECT_EQ(m_session->GenerateUniqueID("JOV_AUDIT_G_NEW_REC", 1), Variant(start + 1));
+    EXPECT_EQ(m_session->GenerateUniqueID("JOV_AUDIT_G_NEW_REC", 1), Variant(start + 2));
+    EXPECT_EQ(m_session->GenerateUniqueID("JOV_AUDIT_G_NEW_REC", 10), Variant(start + 12));
+    EXPECT_EQ(stored("JOV_AUDIT_G_NEW_REC"), start + 12);
+    try {
+        m_session->GenerateUniqueID("NO_SUCH_G_NEW_REC", 1);
+        FAIL() << "an unknown generator gave a value";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains("NO_SUCH_G_NEW_REC"));
+    }
+}
+
+// Clients on connections of their own, all at once, never get the same value.
+TEST_P(Generators, StayUniqueUnderConcurrentConnections) {
+    const qint64 start = stored("JOV_TRANSACT_G_NEW_REC");
+    constexpr int kClients = 4;
+    constexpr int kCalls = 100;
+    std::vector<QList<qint64>> values(kClients);
+    std::vector<QString> failures(kClients);
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&, c] {
+            try {
+                auto session = m_server->openSession();
+                for (int i = 0; i < kCalls; ++i)
+                    values[c] << session->GenerateUniqueID("JOV_TRANSACT_G_NEW_REC", 1).toInt64();
+            } catch (const Exception& e) {
+                failures[c] = e.message();
+            }
+        });
+    for (std::thread& t : clients)
+        t.join();
+    QSet<qint64> all;
+    for (int c = 0; c < kClients; ++c) {
+        EXPECT_TRUE(failures[c].isEmpty()) << failures[c].toStdString();
+        for (qint64 v : values[c])
+            all.insert(v);
+    }
+    EXPECT_EQ(all.size(), kClients * kCalls);
+    for (qint64 v = start + 1; v <= start + kClients * kCalls; ++v)
+        EXPECT_TRUE(all.contains(v)) << v;
+    EXPECT_EQ(stored("JOV_TRANSACT_G_NEW_REC"), start + kClients * kCalls);
+}
+
+TEST_P(Generators, ServerDateAndTimeDirectlyAndThroughProcedures) {
+    const TDateTime now = TDateTime::fromDayAndMSecs(TDateTime::encodeDate(2026, 5, 17).dayNumber(),
+                                                     ((13 * 60 + 45) * 60 + 30) * 1000 + 250);
+    Clock::install(std::make_unique<FixedClock>(now));
+    const Variant date = m_session->GenerateUniqueID("GetServerDate", 1);
+    const Variant time = m_session->GenerateUniqueID("GetServerTime", 1);
+    EXPECT_EQ(date.toDateTime(), now.datePart());
+    EXPECT_EQ(time.toDateTime().msecsOfDay(), now.msecsOfDay());
+    EXPECT_EQ(time.toDateTime().dayNumber(), 0);
+
+    const auto procedureLines = [](const QString& generator) {
+        return lines({"[RazaVoda]", "Alias=Payroll", "", "[Parameters]",
+                      "GeneratorName=" + generator, "Increment=1"});
+    };
+    EXPECT_EQ(m_session->ExecuteProcedure("GenerateUniqueID", Variant::null(),
+                                          procedureLines("GetServerDate")),
+              date);
+    EXPECT_EQ(m_session->ExecuteProcedure("GenerateUniqueID", Variant::null(),
+                                          procedureLines("GetServerTime")),
+              time);
+    EXPECT_EQ(m_session->ExecuteProcedure("ServerTime", Variant::null(), Variant::null()),
+              Variant(now.days()));
+
+    const qint64 start = stored("JOV_YEARS_G_NEW_REC");
+    EXPECT_EQ(m_session->ExecuteProcedure("GenerateUniqueID", Variant::null(),
+                                          procedureLines("JOV_YEARS_G_NEW_REC")),
+              Variant(start + 1));
+}
+
+JOV_INSTANTIATE_ENGINES(Generators);
+
+} // namespace

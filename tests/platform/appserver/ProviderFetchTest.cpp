@@ -1,0 +1,240 @@
+#include "AppServerFixture.h"
+
+#include "CborLoopbackAppServer.h"
+#include "Exception.h"
+#include "TField.h"
+
+namespace {
+
+class ProviderFetch : public AppServerTest {
+protected:
+    void SetUp() override {
+        AppServerTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_db->exec("CREATE TABLE PAGED (ID integer NOT NULL PRIMARY KEY, NAME varchar(40),"
+                   " SEEN timestamp(3), AMOUNT double precision, NOTES text)");
+        for (int i = 1; i <= 25; ++i)
+            m_db->exec("INSERT INTO PAGED (ID, NAME) VALUES (?, ?)",
+                       {i, QStringLiteral("Row %1").arg(i)});
+    }
+
+    QList<int> ids(TClientDataSet& ds) {
+        QList<int> out;
+        ds.First();
+        while (!ds.Eof()) {
+            out << ds.FieldByName("ID")->AsInteger();
+            ds.Next();
+        }
+        return out;
+    }
+};
+
+TEST_P(ProviderFetch, PagesThroughTheResultInPacketsAndThenEnds) {
+    const QString handle =
+        m_session->RequestProvider({}, "select * from PAGED order by ID", "dbJOV_NCHD", {},
+                                   context("#"));
+    Variant ownerData = context("#");
+    QList<int> sizes;
+    QList<qint64> states;
+    QList<bool> more;
+    FetchResult r = m_session->getRecords(handle, 10, true, TParams().pack(), ownerData);
+    for (;;) {
+        sizes << r.Packet.rowCount();
+        states << ownerData.at(RequestContext::PagingState).toInt64();
+        more << r.MoreData;
+        if (!r.MoreData)
+            break;
+        r = m_session->getRecords(handle, 10, false, TParams().pack(), ownerData);
+    }
+    EXPECT_EQ(sizes, (QList<int>{10, 10, 5}));
+    EXPECT_EQ(states, (QList<qint64>{10, 20, 25}));
+    EXPECT_EQ(more, (QList<bool>{true, true, false}));
+    EXPECT_EQ(m_session->getRecords(handle, 10, false, {}, ownerData).Packet.rowCount(), 0);
+
+    // The client dataset asks for the next packets on demand.
+    auto ds = dataSet("select * from PAGED order by ID", "#", 10);
+    ds->Open();
+    EXPECT_EQ(ds->RecordCount(), 10);
+    EXPECT_EQ(ds->GetNextPacket(), 10);
+    EXPECT_EQ(ds->GetNextPacket(), 5);
+    EXPECT_FALSE(ds->CanFetchMore());
+    QList<int> expected;
+    for (int i = 1; i <= 25; ++i)
+        expected << i;
+    EXPECT_EQ(ids(*ds), expected);
+}
+
+TEST_P(ProviderFetch, PacketSizesZeroAndOne) {
+    const QString handle =
+        m_session->RequestProvider({}, "select * from PAGED order by ID", "dbJOV_NCHD", {},
+                                   context("#"));
+    Variant ownerData = context("#");
+    const FetchResult structure = m_session->getRecords(handle, 0, true, {}, ownerData);
+    EXPECT_EQ(structure.Packet.rowCount(), 0);
+    EXPECT_FALSE(structure.MoreData);
+    ASSERT_EQ(structure.Packet.fieldCount(), 5);
+    EXPECT_EQ(structure.Packet.fieldDefs()[0].DataType, ftInteger);
+    EXPECT_EQ(structure.Packet.fieldDefs()[1].DataType, ftString);
+    EXPECT_EQ(structure.Packet.fieldDefs()[1].Size, 40);
+    // Asking for rows later reads them after all.
+    EXPECT_EQ(m_session->getRecords(handle, 3, false, {}, ownerData).Packet.rowCount(), 3);
+
+    const FetchResult one = m_session->getRecords(handle, 1, true, {}, ownerData);
+    ASSERT_EQ(one.Packet.rowCount(), 1);
+    EXPECT_EQ(one.Packet.value(0, 0).toInt(), 1);
+    EXPECT_TRUE(one.MoreData);
+    const FetchResult rest = m_session->getRecords(handle, -1, false, {}, ownerData);
+    EXPECT_EQ(rest.Packet.rowCount(), 24);
+    EXPECT_FALSE(rest.MoreData);
+}
+
+TEST_P(ProviderFetch, APagingStateElsewhereReadsFromThere) {
+    const QString handle = m_session->RequestProvider({}, "select ID from PAGED order by ID",
+                                                      "dbJOV_NCHD", {}, context("#"));
+    Variant ownerData = context("#");
+    m_session->getRecords(handle, 10, true, {}, ownerData);
+    ownerData.setAt(RequestContext::PagingState, qint64(5));
+    const FetchResult r = m_session->getRecords(handle, 3, false, {}, ownerData);
+    ASSERT_EQ(r.Packet.rowCount(), 3);
+    EXPECT_EQ(r.Packet.value(0, 0).toInt(), 6);
+    EXPECT_EQ(ownerData.at(RequestContext::PagingState).toInt64(), 8);
+}
+
+TEST_P(ProviderFetch, TypesFollowTheDeclaredColumns) {
+    const auto fieldDefs = [&](const QString& sql) {
+        Variant ownerData = context("#");
+        const QString handle = m_session->RequestProvider({}, sql, "dbJOV_NCHD", {}, ownerData);
+        return m_session->getRecords(handle, 1, true, {}, ownerData).Packet.fieldDefs();
+    };
+    const TFieldDefs defs =
+        fieldDefs("select EMP_HID, SURNAME, START_DATE, RATE, DAYS_SYSTEM, NULL_DOUBLE,"
+                  " NULL_TIMESTAMP, NULL_VARCHAR100, (select count(*) from JOV_EMPLOYEE) as N"
+                  " from JOV_EMPLOYEE");
+    const struct {
+        const char* field;
+        TFieldType type;
+        int size;
+    } expected[] = {
+        {"EMP_HID", ftInteger, 0},     {"SURNAME", ftString, 50},        {"START_DATE", ftDateTime, 0},
+        {"RATE", ftFloat, 0},          {"DAYS_SYSTEM", ftString, 1},     {"NULL_DOUBLE", ftFloat, 0},
+        {"NULL_TIMESTAMP", ftDateTime, 0}, {"NULL_VARCHAR100", ftString, 100}, {"N", ftLargeint, 0},
+    };
+    ASSERT_EQ(defs.size(), 9);
+    for (const auto& e : expected) {
+        const int i = indexOfFieldDef(defs, QString::fromLatin1(e.field));
+        ASSERT_GE(i, 0) << e.field;
+        EXPECT_EQ(defs[i].DataType, e.type) << e.field;
+        EXPECT_EQ(defs[i].Size, e.size) << e.field;
+    }
+    EXPECT_EQ(fieldDefs("select ADESC from JOV_AUDIT").first().DataType, ftMemo);
+}
+
+TEST_P(ProviderFetch, ValuesAreBoundNeverPasted) {
+    const QString hostile = QStringLiteral("x'; DROP TABLE PAGED; -- \"q\" :NAME ;");
+    m_db->exec("UPDATE PAGED SET NAME = ? WHERE ID = 7", {hostile});
+    auto ds = dataSet("select ID, NAME from PAGED where NAME = :NAME or (:ID is not null and ID = :ID)");
+    ds->FetchParams();
+    ASSERT_EQ(ds->Params().Count(), 2);
+    EXPECT_EQ(ds->Params()[0].Name(), "NAME");
+    ds->Params().ParamByName("NAME").setAsString(hostile);
+    ds->Open(); // ID is left unset: it is bound as null
+    ASSERT_EQ(ds->RecordCount(), 1);
+    EXPECT_EQ(ds->FieldByName("ID")->AsInteger(), 7);
+    EXPECT_EQ(ds->FieldByName("NAME")->AsString(), hostile);
+    EXPECT_EQ(m_db->value("select count(*) from PAGED").toInt(), 25);
+}
+
+TEST_P(ProviderFetch, DatesCompareAndRoundTripToTheMillisecond) {
+    const TDateTime seen = TDateTime::fromDayAndMSecs(TDateTime::encodeDate(2026, 3, 4).dayNumber(),
+                                                      18'367'891); // 05:06:07.891
+    const TDateTime later = TDateTime::fromDayAndMSecs(seen.dayNumber(), 18'367'892);
+    m_db->exec("UPDATE PAGED SET SEEN = ? WHERE ID = 1", {QStringLiteral("2026-03-04 05:06:07.891")});
+    m_db->exec("UPDATE PAGED SET SEEN = ? WHERE ID = 2", {QStringLiteral("2026-03-04 05:06:07.892")});
+    auto ds = dataSet("select ID, SEEN from PAGED where SEEN between :A and :B order by ID");
+    ds->FetchParams();
+    ds->Params().ParamByName("A").setAsDateTime(seen);
+    ds->Params().ParamByName("B").setAsDateTime(seen);
+    ds->Open();
+    ASSERT_EQ(ds->RecordCount(), 1);
+    const TDateTime read = ds->FieldByName("SEEN")->AsDateTime();
+    EXPECT_EQ(read.dayNumber(), seen.dayNumber());
+    EXPECT_EQ(read.msecsOfDay(), seen.msecsOfDay());
+    ds->Close();
+    ds->Params().ParamByName("B").setAsDateTime(later);
+    ds->Open();
+    EXPECT_EQ(ids(*ds), (QList<int>{1, 2}));
+}
+
+// A reader left half-way does not make later reads of the session stale, and keeps its own rows.
+TEST_P(ProviderFetch, ReadersLeftHalfWayStayCorrect) {
+    auto first = dataSet("select ID, NAME from PAGED order by ID", "ID", 5);
+    first->Open();
+    auto other = m_server->openSession();
+    auto writer = dataSet("select ID, NAME from PAGED where ID = 20", "ID", -1, {}, other.get());
+    writer->Open();
+    writer->Edit();
+    writer->FieldByName("NAME")->setAsString("Changed elsewhere");
+    writer->Post();
+    ASSERT_EQ(writer->ApplyUpdates(0), 0);
+
+    auto second = dataSet("select NAME from PAGED where ID = 20");
+    second->Open();
+    EXPECT_EQ(second->FieldByName("NAME")->AsString(), "Changed elsewhere");
+
+    first->FetchAll();
+    QList<int> expected;
+    for (int i = 1; i <= 25; ++i)
+        expected << i;
+    EXPECT_EQ(ids(*first), expected);
+}
+
+TEST_P(ProviderFetch, ParametersMayComeWithTheRequestContext) {
+    const QString handle = m_session->RequestProvider(
+        {}, "select ID from PAGED where ID >= :FROM_ID order by ID", "dbJOV_NCHD", {}, context("#"));
+    TParams params;
+    params.CreateParam(ftInteger, "FROM_ID").setAsInteger(24);
+    Variant ownerData = context("#");
+    ownerData.setAt(RequestContext::PackedParams, params.pack());
+    const FetchResult r = m_session->getRecords(handle, -1, true, Variant(), ownerData);
+    EXPECT_EQ(r.Packet.rowCount(), 2);
+}
+
+TEST_P(ProviderFetch, RowRequestGivesTheServersCurrentRow) {
+    auto ds = dataSet("select ID, NAME from PAGED order by ID", "ID");
+    ds->Open();
+    ASSERT_TRUE(ds->Locate("ID", 3));
+    m_db->exec("UPDATE PAGED SET NAME = 'Renamed' WHERE ID = 3");
+    ds->RefreshRecord();
+    EXPECT_EQ(ds->FieldByName("NAME")->AsString(), "Renamed");
+}
+
+// The same requests through the CBOR frames a transport sends.
+TEST_P(ProviderFetch, EverythingSurvivesTheWire) {
+    CborLoopbackAppServer wire(*m_session);
+    TClientDataSet ds;
+    ds.setRemoteServer(&wire);
+    ds.setProviderName(m_session->RequestProvider({}, "select * from PAGED where ID = :ID",
+                                                  "dbJOV_NCHD", {}, context("ID")));
+    ds.FetchParams();
+    ds.Params().ParamByName("ID").setAsInteger(4);
+    ds.Open();
+    const TDateTime when =
+        TDateTime::fromDayAndMSecs(TDateTime::encodeDate(2026, 12, 31).dayNumber(), 86'399'999);
+    ds.Edit();
+    ds.FieldByName("NAME")->setAsString("it's \"quoted\"; -- not a comment");
+    ds.FieldByName("SEEN")->setAsDateTime(when);
+    ds.FieldByName("AMOUNT")->setAsFloat(0.1 + 0.2);
+    ds.Post();
+    ASSERT_EQ(ds.ApplyUpdates(0), 0);
+    ds.Close();
+    ds.Open();
+    EXPECT_EQ(ds.FieldByName("NAME")->AsString(), "it's \"quoted\"; -- not a comment");
+    EXPECT_EQ(ds.FieldByName("SEEN")->AsDateTime().msecsOfDay(), when.msecsOfDay());
+    EXPECT_EQ(ds.FieldByName("AMOUNT")->AsFloat(), 0.1 + 0.2);
+    EXPECT_GT(wire.bytesTransferred(), 0);
+}
+
+JOV_INSTANTIATE_ENGINES(ProviderFetch);
+
+} // namespace

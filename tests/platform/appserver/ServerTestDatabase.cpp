@@ -1,0 +1,91 @@
+#include "ServerTestDatabase.h"
+
+#include "Exception.h"
+#include "SchemaLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QUuid>
+
+namespace {
+
+QString pgSettings() {
+    return qEnvironmentVariable("JOV_TEST_PG").trimmed();
+}
+
+void loadScripts(const DatabaseLocation& location) {
+    const QString name = QStringLiteral("load_") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = location.open(name);
+        const QDir dir(QStringLiteral(JOV_DB_DIR));
+        const SchemaLoader loader(db);
+        for (const char* script : {"schema.sql", "seed.sql", "demo.sql"})
+            loader.applyFile(dir.filePath(QString::fromLatin1(script)));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// Built once per run and copied for each test.
+QString sqliteTemplate() {
+    static QTemporaryDir folder;
+    static const QString file = [] {
+        const QString path = folder.filePath(QStringLiteral("template.db"));
+        loadScripts(DatabaseLocation::sqliteFile(path));
+        return path;
+    }();
+    return file;
+}
+
+} // namespace
+
+QString ServerTestDatabase::unavailableReason(Engine engine) {
+    const QString driver = engine == Engine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        return QStringLiteral("the Qt SQL driver %1 is not installed").arg(driver);
+    if (engine == Engine::PostgreSQL && !pgSettings().contains(QStringLiteral("dbname=")))
+        return QStringLiteral("JOV_TEST_PG names no PostgreSQL database");
+    return {};
+}
+
+ServerTestDatabase::ServerTestDatabase(Engine engine) : m_engine(engine) {
+    if (engine == Engine::SQLite) {
+        const QString file = m_folder.file(QStringLiteral("jov.db"));
+        if (!QFile::copy(sqliteTemplate(), file))
+            throw Exception(QStringLiteral("Cannot copy the test database"));
+        m_location = DatabaseLocation::sqliteFile(file);
+    } else {
+        m_schema = QStringLiteral("jovsrv_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+        {
+            DbConnection admin(DatabaseLocation::parse(pgSettings()));
+            admin.execute(QStringLiteral("SET client_min_messages TO warning"));
+            admin.execute(QStringLiteral("CREATE SCHEMA ") + m_schema);
+        }
+        m_location = DatabaseLocation::parse(pgSettings() + QStringLiteral(" schema=") + m_schema);
+        loadScripts(m_location);
+    }
+    m_db = std::make_unique<DbConnection>(m_location);
+}
+
+ServerTestDatabase::~ServerTestDatabase() {
+    m_db.reset();
+    if (!m_schema.isEmpty()) {
+        try {
+            DbConnection admin(DatabaseLocation::parse(pgSettings()));
+            admin.execute(QStringLiteral("SET client_min_messages TO warning"));
+            admin.execute(QStringLiteral("DROP SCHEMA ") + m_schema + QStringLiteral(" CASCADE"));
+        } catch (const Exception&) {
+            // A schema left behind costs nothing but space.
+        }
+    }
+}
+
+qint64 ServerTestDatabase::exec(const QString& sql, const QVariantList& values) const {
+    return m_db->execute(sql, values);
+}
+
+QVariant ServerTestDatabase::value(const QString& sql, const QVariantList& values) const {
+    return m_db->selectValue(sql, values);
+}

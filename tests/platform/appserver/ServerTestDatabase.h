@@ -1,0 +1,40 @@
+#pragma once
+
+#include "DatabaseLocation.h"
+#include "DbConnection.h"
+#include "TempFolder.h"
+
+#include <QVariant>
+#include <memory>
+
+// A fresh database built from db/schema.sql, seed.sql and demo.sql for one test: an SQLite file in
+// a temporary folder, or a schema of its own in the PostgreSQL database that JOV_TEST_PG names
+// ("host=127.0.0.1 port=5433 user=jov dbname=jov"), dropped at the end. A connection of its own
+// arranges and checks rows behind the server's back.
+class ServerTestDatabase {
+public:
+    enum class Engine { SQLite, PostgreSQL };
+
+    // Empty when the engine can be used, else the reason to skip.
+    static QString unavailableReason(Engine engine);
+
+    explicit ServerTestDatabase(Engine engine);
+    ~ServerTestDatabase();
+
+    const DatabaseLocation& location() const { return m_location; }
+    Engine engine() const { return m_engine; }
+
+    qint64 exec(const QString& sql, const QVariantList& values = {}) const;
+    QVariant value(const QString& sql, const QVariantList& values = {}) const;
+
+private:
+    Engine m_engine;
+    TempFolder m_folder;
+    DatabaseLocation m_location;
+    QString m_schema;
+    std::unique_ptr<DbConnection> m_db;
+};
+
+inline const char* engineName(ServerTestDatabase::Engine engine) {
+    return engine == ServerTestDatabase::Engine::SQLite ? "SQLite" : "PostgreSQL";
+}
