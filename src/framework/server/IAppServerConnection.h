@@ -7,9 +7,9 @@
 
 // The application server as the connection module reaches it: the calls made by name on the
 // server object, and the provider calls of the client datasets that name it as their remote
-// server. One implementation per transport (in-process, TCP). Every call is synchronous; a call
-// made while closed opens the connection first. Server errors are raised as Exception with the
-// server's text; a transport that lost its server raises EAppServerConnectionError.
+// server. One implementation per transport (in-process, TCP). Every call is synchronous. Server
+// errors are raised as Exception with the server's text; a call while closed, or one during which
+// the server went away, raises EAppServerConnectionError and leaves the connection closed.
 class IAppServerConnection : public AppServer {
 public:
     virtual void Open() = 0;
@@ -27,4 +27,6 @@ public:
     virtual Variant ExecuteProcedure(const QString& ProcedureName, const Variant& Param1,
                                      const Variant& Param2) = 0;
     virtual int GetRelationID(const QString& RelationName) = 0;
+    // Frees a provider the client will not use again. Best effort: it never raises.
+    virtual void ReleaseProvider(const QString& ProviderName) = 0;
 };

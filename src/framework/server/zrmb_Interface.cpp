@@ -4,7 +4,9 @@
 #include "Component.h"
 #include "Convert.h"
 #include "Dialogs.h"
+#include "EmbeddedDatabase.h"
 #include "Exception.h"
+#include "InProcessConnection.h"
 #include "IniFile.h"
 #include "RequestContext.h"
 #include "TClientDataSet.h"
@@ -74,6 +76,14 @@ private:
 };
 
 } // namespace
+
+TdmZRMB* TdmZRMB::CreateDCOM(QObject* Owner, const QString& ComputerName, const QString& Alias) {
+    const QString home = Globals ? Globals->HomeFolder : QString();
+    return new TdmZRMB(Owner,
+                       std::make_unique<InProcessConnection>(
+                           EmbeddedDatabase::defaultLocation(home), ComputerName),
+                       Alias);
+}
 
 TdmZRMB::TdmZRMB(QObject* Owner, std::unique_ptr<IAppServerConnection> Connection,
                  const QString& Alias)
@@ -180,9 +190,11 @@ void TdmZRMB::setConnected(bool connected) {
 }
 
 void TdmZRMB::EnsureConnected() {
-    // Marked connected only once the open worked, so a failed open is tried again next call.
-    if (m_connected)
+    // Marked connected only once the open worked, and opened again when the transport lost its
+    // server, so a failed or broken connection is tried again at the next call.
+    if (m_connected && m_connection->Connected())
         return;
+    m_connected = false;
     if (!m_connection->Connected())
         m_connection->Open();
     m_connected = true;
@@ -346,7 +358,7 @@ void TdmZRMB::RequestProvider(TClientDataSet* DataSet, const QString& KeyFields,
     if (!DataSet)
         throw Exception(QStringLiteral("RequestProvider: no dataset"));
     if (TRelationInfoItem* old = m_relationInfo->FindByDataSet(DataSet))
-        m_relationInfo->Delete(old);
+        DeleteEntry(old);
     TRelationInfoItem* entry = m_relationInfo->Add(-1, RelationName, DataSet);
     TClientDatasetEvents::Hook(*DataSet, m_relationInfo);
     DataSet->setTag(entry->Handle());
@@ -375,6 +387,7 @@ void TdmZRMB::RequestProvider(TClientDataSet* DataSet, const QString& KeyFields,
     Variant ownerData = entry->OwnerData;
     ProviderName =
         m_connection->RequestProvider(RelationName, CommandText, ChannelName, lineArray, ownerData);
+    entry->ProviderName = ProviderName;
     if (RequestContext::isRequestContext(ownerData))
         entry->OwnerData = ownerData;
 }
@@ -383,8 +396,16 @@ void TdmZRMB::ReleaseDataSet(TClientDataSet* DataSet) {
     if (!DataSet)
         return;
     if (m_relationInfo)
-        m_relationInfo->Delete(m_relationInfo->FindByHandle(DataSet->Tag()));
+        if (TRelationInfoItem* entry = m_relationInfo->FindByHandle(DataSet->Tag()))
+            DeleteEntry(entry);
     DataSet->setTag(0);
+}
+
+void TdmZRMB::DeleteEntry(TRelationInfoItem* entry) {
+    // The server would otherwise keep every provider a request ever made until the session ends.
+    if (!entry->ProviderName.isEmpty() && m_connection->Connected())
+        m_connection->ReleaseProvider(entry->ProviderName);
+    m_relationInfo->Delete(entry);
 }
 
 void TdmZRMB::SetUseKeyFieldsOnUpdate(bool UseKeyFields, const QString& ParamText,

@@ -27,6 +27,9 @@ public:
 
     // The module belongs to Owner, or to the caller when Owner is null. Construction runs the
     // set-up, whose first request opens the connection; it raises what that raises.
+    //
+    // The in-process server ("dcom"); the computer name is kept as configuration only.
+    static TdmZRMB* CreateDCOM(QObject* Owner, const QString& ComputerName, const QString& Alias);
     TdmZRMB(QObject* Owner, std::unique_ptr<IAppServerConnection> Connection, const QString& Alias);
     ~TdmZRMB() override;
 
@@ -121,6 +124,7 @@ private:
     bool AliasRouted() const;
     Variant LogonArray(bool withToken) const;
     Izrmb_security& security() const;
+    void DeleteEntry(TRelationInfoItem* entry);
     void tmrNotify_RemoteUserActiveTimer();
 
     std::unique_ptr<IAppServerConnection> m_connection;

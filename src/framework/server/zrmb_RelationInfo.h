@@ -24,6 +24,8 @@ public:
     QString RelationName;
     QPointer<TClientDataSet> DataSet; // not owned
     Variant OwnerData;
+    // The provider the server made for the request, freed on the server with the entry.
+    QString ProviderName;
 
 private:
     qintptr m_handle;

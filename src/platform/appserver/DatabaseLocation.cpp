@@ -8,8 +8,8 @@
 
 namespace {
 
-const QStringList kPgKeys = {QStringLiteral("host"), QStringLiteral("port"),
-                             QStringLiteral("user"), QStringLiteral("password"),
+const QStringList kPgKeys = {QStringLiteral("host"),   QStringLiteral("port"),
+                             QStringLiteral("user"),   QStringLiteral("password"),
                              QStringLiteral("dbname"), QStringLiteral("schema")};
 
 bool isIdentifier(const QString& name) {
@@ -83,7 +83,8 @@ QSqlDatabase DatabaseLocation::open(const QString& connectionName) const {
         const QString reason = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        throw Exception(QStringLiteral("Cannot open the database %1: %2").arg(displayName(), reason));
+        throw Exception(
+            QStringLiteral("Cannot open the database %1: %2").arg(displayName(), reason));
     }
     try {
         if (isSQLite()) {

@@ -36,8 +36,9 @@ private:
     std::optional<TReconcileError> applyChange(const TDataPacket& delta, const Change& change);
     bool buildStatement(const TDataPacket& delta, const Change& change, Statement& statement);
     // "a = ? AND b IS NULL ..." over the given fields of the row; false when none can be used.
-    bool whereClause(const TDataPacket& delta, int row, const QList<const UpdateTarget::Column*>& by,
-                     QString& where, QVariantList& values);
+    bool whereClause(const TDataPacket& delta, int row,
+                     const QList<const UpdateTarget::Column*>& by, QString& where,
+                     QVariantList& values);
     QList<const UpdateTarget::Column*> matchColumns() const;
     QList<const UpdateTarget::Column*> findColumns() const;
     QVariant bound(const UpdateTarget::Column& column, const Variant& value) const;

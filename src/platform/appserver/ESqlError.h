@@ -6,7 +6,8 @@
 // PostgreSQL, the extended result code on SQLite).
 class ESqlError : public Exception {
 public:
-    ESqlError(QString message, QString code) : Exception(std::move(message)), m_code(std::move(code)) {}
+    ESqlError(QString message, QString code)
+        : Exception(std::move(message)), m_code(std::move(code)) {}
     const char* className() const noexcept override { return "ESqlError"; }
     const QString& code() const { return m_code; }
 

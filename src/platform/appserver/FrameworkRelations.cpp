@@ -8,8 +8,8 @@ namespace {
 
 const QString kChannel = QStringLiteral("dbRazaVoda");
 
-void addSql(RelationRegistry& registry, const char* name, const char* description,
-            const char* sql, const char* keyFields = "#", const char* updateTable = "") {
+void addSql(RelationRegistry& registry, const char* name, const char* description, const char* sql,
+            const char* keyFields = "#", const char* updateTable = "") {
     registry.add({QString::fromLatin1(name), QString::fromLatin1(description), kChannel,
                   QString::fromLatin1(sql), QString::fromLatin1(keyFields),
                   QString::fromLatin1(updateTable), nullptr});
@@ -17,8 +17,13 @@ void addSql(RelationRegistry& registry, const char* name, const char* descriptio
 
 void addNative(RelationRegistry& registry, const char* name, const char* description,
                std::shared_ptr<NativeRelation> relation) {
-    registry.add({QString::fromLatin1(name), QString::fromLatin1(description), kChannel, {},
-                  QStringLiteral("#"), {}, std::move(relation)});
+    registry.add({QString::fromLatin1(name),
+                  QString::fromLatin1(description),
+                  kChannel,
+                  {},
+                  QStringLiteral("#"),
+                  {},
+                  std::move(relation)});
 }
 
 } // namespace

@@ -11,7 +11,8 @@ QString LogonSessions::tokenHash(const QString& token) {
     unsigned char hash[crypto_generichash_BYTES];
     crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(bytes.constData()),
                        (unsigned long long)bytes.size(), nullptr, 0);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(hash), sizeof hash).toHex());
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(hash), sizeof hash).toHex());
 }
 
 QString LogonSessions::logon(const QString& userId, const QString& computerName,
@@ -20,8 +21,8 @@ QString LogonSessions::logon(const QString& userId, const QString& computerName,
         throw Exception(QStringLiteral("The token library could not start"));
     unsigned char random[32];
     randombytes_buf(random, sizeof random);
-    const QString token =
-        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex());
+    const QString token = QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex());
     const QString time = SqlDateTime::toText(now);
     m_db.execute(QStringLiteral("INSERT INTO SysSessions (TokenHash, UserID, ComputerName, Alias,"
                                 " LogonTime, LastActive) VALUES (?, ?, ?, ?, ?, ?)"),

@@ -13,7 +13,8 @@ public:
     explicit ParameterLines(const Variant& lines);
 
     bool isEmpty() const { return m_lines.isEmpty(); }
-    QString value(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    QString value(const QString& section, const QString& key,
+                  const QString& defaultValue = {}) const;
     int intValue(const QString& section, const QString& key, int defaultValue) const;
     bool boolValue(const QString& section, const QString& key, bool defaultValue) const;
 

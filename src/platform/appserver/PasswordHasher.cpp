@@ -38,8 +38,8 @@ const QByteArray& dummyHash() {
     static const QByteArray hash = [] {
         unsigned char random[32];
         randombytes_buf(random, sizeof random);
-        return hashBytes(SecretBytes(QString::fromLatin1(QByteArray(
-            reinterpret_cast<const char*>(random), sizeof random).toHex())));
+        return hashBytes(SecretBytes(QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex())));
     }();
     return hash;
 }
@@ -55,9 +55,8 @@ bool PasswordHasher::verify(const QString& storedHash, const QString& password) 
     ensureSodium();
     const SecretBytes secret(password);
     const QByteArray stored = storedHash.toLatin1();
-    const bool usable =
-        !stored.isEmpty() && stored.size() < crypto_pwhash_STRBYTES &&
-        stored.startsWith(crypto_pwhash_argon2id_STRPREFIX);
+    const bool usable = !stored.isEmpty() && stored.size() < crypto_pwhash_STRBYTES &&
+                        stored.startsWith(crypto_pwhash_argon2id_STRPREFIX);
     const QByteArray& checked = usable ? stored : dummyHash();
     const bool match =
         crypto_pwhash_str_verify(checked.constData(), secret.data(), secret.size()) == 0;

@@ -10,17 +10,24 @@ namespace {
 
 TFieldType typeOfValue(QMetaType type) {
     switch (type.id()) {
-    case QMetaType::Bool: return ftBoolean;
+    case QMetaType::Bool:
+        return ftBoolean;
     case QMetaType::Int:
-    case QMetaType::Short: return ftInteger;
+    case QMetaType::Short:
+        return ftInteger;
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: return ftLargeint;
-    case QMetaType::Double: return ftFloat;
+    case QMetaType::ULongLong:
+        return ftLargeint;
+    case QMetaType::Double:
+        return ftFloat;
     case QMetaType::QDate:
     case QMetaType::QTime:
-    case QMetaType::QDateTime: return ftDateTime;
-    case QMetaType::QByteArray: return ftBlob;
-    default: return ftString;
+    case QMetaType::QDateTime:
+        return ftDateTime;
+    case QMetaType::QByteArray:
+        return ftBlob;
+    default:
+        return ftString;
     }
 }
 

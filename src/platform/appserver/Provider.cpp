@@ -47,7 +47,8 @@ FetchResult Provider::getRecords(int count, bool reset, const TParams& params, q
         TDataPacket skipped(fieldDefsOf(m_cursor->columns()));
         while (m_cursor->position() < pagingState && !m_cursor->atEnd()) {
             skipped.records().clear();
-            m_cursor->fetch(skipped, int(std::min<qint64>(pagingState - m_cursor->position(), 1000)));
+            m_cursor->fetch(skipped,
+                            int(std::min<qint64>(pagingState - m_cursor->position(), 1000)));
         }
     }
     FetchResult result;

@@ -9,8 +9,8 @@ void RelationRegistry::add(RelationDefinition definition) {
         throw Exception(
             QStringLiteral("The relation \"%1\" is defined twice").arg(definition.name));
     if (definition.sql.trimmed().isEmpty() == !definition.native)
-        throw Exception(QStringLiteral("The relation \"%1\" needs either SQL or code")
-                            .arg(definition.name));
+        throw Exception(
+            QStringLiteral("The relation \"%1\" needs either SQL or code").arg(definition.name));
     m_relations.append(std::move(definition));
 }
 

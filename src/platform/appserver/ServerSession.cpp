@@ -50,9 +50,8 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
                                        const Variant& OwnerData) {
     Q_UNUSED(ChannelName) // every channel goes to the one database
     const bool isContext = RequestContext::isRequestContext(OwnerData);
-    const ParameterLines lines(ParamLines.isArray() || !isContext
-                                   ? ParamLines
-                                   : OwnerData.at(RequestContext::ParamLines));
+    const ParameterLines lines(
+        ParamLines.isArray() || !isContext ? ParamLines : OwnerData.at(RequestContext::ParamLines));
     ProviderSettings settings;
     if (isContext)
         settings.keyFields =
@@ -76,9 +75,10 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
     if (settings.keyFields.isEmpty())
         settings.keyFields = ProviderSettings::splitKeyFields(relation->keyFields);
     if (relation->native)
-        return m_providers.add(label, std::make_unique<NativeProvider>(
-                                          relation->name, relation->native,
-                                          NativeRelationContext{m_db, m_state}, settings.keyFields));
+        return m_providers.add(
+            label, std::make_unique<NativeProvider>(relation->name, relation->native,
+                                                    NativeRelationContext{m_db, m_state},
+                                                    settings.keyFields));
     settings.updateTable = relation->updateTable;
     return m_providers.add(label, std::make_unique<SqlProvider>(m_db, m_server.passwordColumns(),
                                                                 relation->sql, settings));
@@ -117,7 +117,8 @@ Variant ServerSession::ExecuteProcedure(const QString& ProcedureName, const Vari
         const QString generator = lines.value(kParameters, QStringLiteral("GeneratorName"));
         if (generator.isEmpty())
             throw Exception(QStringLiteral("GenerateUniqueID: GeneratorName must be specified."));
-        return GenerateUniqueID(generator, lines.intValue(kParameters, QStringLiteral("Increment"), 1));
+        return GenerateUniqueID(generator,
+                                lines.intValue(kParameters, QStringLiteral("Increment"), 1));
     }
     if (is("ExecuteSQL")) {
         const ParameterLines lines(Value2);

@@ -29,8 +29,9 @@ enum PgOid {
 } // namespace
 
 SqlColumnType SqlColumnType::fromDeclaration(const QString& declared) {
-    static const QRegularExpression form(QStringLiteral(R"(^\s*([a-z ]+?)\s*(?:\(\s*(\d+)[^)]*\))?\s*$)"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*([a-z ]+?)\s*(?:\(\s*(\d+)[^)]*\))?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = form.match(declared);
     if (!m.hasMatch())
         return {};
@@ -61,24 +62,35 @@ SqlColumnType SqlColumnType::fromDeclaration(const QString& declared) {
 
 SqlColumnType SqlColumnType::fromPostgres(int oid, int length) {
     switch (oid) {
-    case BoolOid: return {ftBoolean, 0};
-    case ByteaOid: return {ftBlob, 0};
-    case CharOid: return {ftString, 1};
-    case NameOid: return {ftString, 64};
+    case BoolOid:
+        return {ftBoolean, 0};
+    case ByteaOid:
+        return {ftBlob, 0};
+    case CharOid:
+        return {ftString, 1};
+    case NameOid:
+        return {ftString, 64};
     case Int8Oid:
-    case OidOid: return {ftLargeint, 0};
+    case OidOid:
+        return {ftLargeint, 0};
     case Int2Oid:
-    case Int4Oid: return {ftInteger, 0};
-    case TextOid: return {ftMemo, 0};
+    case Int4Oid:
+        return {ftInteger, 0};
+    case TextOid:
+        return {ftMemo, 0};
     case Float4Oid:
     case Float8Oid:
-    case NumericOid: return {ftFloat, 0};
+    case NumericOid:
+        return {ftFloat, 0};
     case BpcharOid:
-    case VarcharOid: return {ftString, length > 0 ? length : 0};
+    case VarcharOid:
+        return {ftString, length > 0 ? length : 0};
     case DateOid:
     case TimeOid:
     case TimestampOid:
-    case TimestampTzOid: return {ftDateTime, 0};
-    default: return {};
+    case TimestampTzOid:
+        return {ftDateTime, 0};
+    default:
+        return {};
     }
 }

@@ -161,8 +161,8 @@ QString SqlCommand::firstFromTable() const {
                 // A quoted table name: take it without its quotes.
                 const QString quoted = m_positional.mid(piece.start, piece.length);
                 if (quoted.startsWith(u'"'))
-                    return quoted.mid(1, quoted.size() - 2).replace(QStringLiteral("\"\""),
-                                                                    QStringLiteral("\""));
+                    return quoted.mid(1, quoted.size() - 2)
+                        .replace(QStringLiteral("\"\""), QStringLiteral("\""));
                 return {};
             }
             continue;

@@ -44,22 +44,36 @@ QString SqlProvider::castType(const TParams& params, int placeholder) const {
         m_command.parameterNames().at(m_command.placeholderParameters().at(placeholder)));
     const TFieldType type = p ? p->DataType() : ftUnknown;
     switch (storageKindOf(type)) {
-    case TStorageKind::Int32: return QStringLiteral("integer");
-    case TStorageKind::Int64: return QStringLiteral("bigint");
-    case TStorageKind::Double: return QStringLiteral("double precision");
-    case TStorageKind::DateTime: return QStringLiteral("timestamp");
-    case TStorageKind::Boolean: return QStringLiteral("boolean");
-    case TStorageKind::Bytes: return QStringLiteral("bytea");
-    case TStorageKind::Text: return QStringLiteral("text");
-    case TStorageKind::Any: break;
+    case TStorageKind::Int32:
+        return QStringLiteral("integer");
+    case TStorageKind::Int64:
+        return QStringLiteral("bigint");
+    case TStorageKind::Double:
+        return QStringLiteral("double precision");
+    case TStorageKind::DateTime:
+        return QStringLiteral("timestamp");
+    case TStorageKind::Boolean:
+        return QStringLiteral("boolean");
+    case TStorageKind::Bytes:
+        return QStringLiteral("bytea");
+    case TStorageKind::Text:
+        return QStringLiteral("text");
+    case TStorageKind::Any:
+        break;
     }
     switch (p ? p->Value().type() : Variant::Type::Null) {
-    case Variant::Type::Integer: return QStringLiteral("bigint");
-    case Variant::Type::Double: return QStringLiteral("double precision");
-    case Variant::Type::DateTime: return QStringLiteral("timestamp");
-    case Variant::Type::Boolean: return QStringLiteral("boolean");
-    case Variant::Type::Bytes: return QStringLiteral("bytea");
-    default: return QStringLiteral("text");
+    case Variant::Type::Integer:
+        return QStringLiteral("bigint");
+    case Variant::Type::Double:
+        return QStringLiteral("double precision");
+    case Variant::Type::DateTime:
+        return QStringLiteral("timestamp");
+    case Variant::Type::Boolean:
+        return QStringLiteral("boolean");
+    case Variant::Type::Bytes:
+        return QStringLiteral("bytea");
+    default:
+        return QStringLiteral("text");
     }
 }
 
@@ -83,8 +97,8 @@ template <typename Run> auto SqlProvider::typed(const TParams& params, Run run) 
 }
 
 std::unique_ptr<DbCursor> SqlProvider::open(const TParams& params) {
-    std::unique_ptr<DbCursor> cursor = typed(
-        params, [&](const QString& sql) { return m_db.openCursor(sql, values(params)); });
+    std::unique_ptr<DbCursor> cursor =
+        typed(params, [&](const QString& sql) { return m_db.openCursor(sql, values(params)); });
     if (!m_columns)
         m_columns = cursor->columns();
     return cursor;
@@ -148,8 +162,8 @@ const UpdateTarget& SqlProvider::target() {
     if (!m_columns)
         openStructure(lastParams());
     UpdateTarget target;
-    target.table = m_settings.updateTable.isEmpty() ? m_command.firstFromTable()
-                                                    : m_settings.updateTable;
+    target.table =
+        m_settings.updateTable.isEmpty() ? m_command.firstFromTable() : m_settings.updateTable;
     if (target.table.isEmpty() || !isIdentifier(target.table))
         throw Exception(QStringLiteral("Unable to find the table to update for this query"));
     const QStringList tableColumns = m_db.tableColumns(target.table);

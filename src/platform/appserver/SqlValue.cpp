@@ -18,7 +18,8 @@ TDateTime wallClock(const QDate& date, const QTime& time) {
 
 Variant fromQt(const QVariant& value) {
     switch (value.metaType().id()) {
-    case QMetaType::Bool: return value.toBool();
+    case QMetaType::Bool:
+        return value.toBool();
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -26,18 +27,24 @@ Variant fromQt(const QVariant& value) {
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Long:
-    case QMetaType::ULong: return value.toLongLong();
+    case QMetaType::ULong:
+        return value.toLongLong();
     case QMetaType::Double:
-    case QMetaType::Float: return value.toDouble();
+    case QMetaType::Float:
+        return value.toDouble();
     // The driver's wall-clock reading, with no time zone applied.
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         return wallClock(dt.date(), dt.time());
     }
-    case QMetaType::QDate: return wallClock(value.toDate(), QTime(0, 0));
-    case QMetaType::QTime: return TDateTime::fromTime(value.toTime());
-    case QMetaType::QByteArray: return value.toByteArray();
-    default: return value.toString();
+    case QMetaType::QDate:
+        return wallClock(value.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return TDateTime::fromTime(value.toTime());
+    case QMetaType::QByteArray:
+        return value.toByteArray();
+    default:
+        return value.toString();
     }
 }
 
@@ -55,11 +62,16 @@ QVariant SqlValue::toDatabase(const Variant& value, TFieldType type) {
         return SqlDateTime::toText(value.toDateTime());
     }
     switch (value.type()) {
-    case Variant::Type::Boolean: return value.toBool();
-    case Variant::Type::Integer: return value.toInt64();
-    case Variant::Type::Double: return value.toDouble();
-    case Variant::Type::Bytes: return value.toBytes();
-    default: return value.toString();
+    case Variant::Type::Boolean:
+        return value.toBool();
+    case Variant::Type::Integer:
+        return value.toInt64();
+    case Variant::Type::Double:
+        return value.toDouble();
+    case Variant::Type::Bytes:
+        return value.toBytes();
+    default:
+        return value.toString();
     }
 }
 

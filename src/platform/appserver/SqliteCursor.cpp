@@ -65,8 +65,12 @@ void SqliteCursor::bind(const QVariantList& values) {
             switch (v.metaType().id()) {
             case QMetaType::Bool:
             case QMetaType::Int:
-            case QMetaType::LongLong: rc = sqlite3_bind_int64(m_statement, at, v.toLongLong()); break;
-            case QMetaType::Double: rc = sqlite3_bind_double(m_statement, at, v.toDouble()); break;
+            case QMetaType::LongLong:
+                rc = sqlite3_bind_int64(m_statement, at, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(m_statement, at, v.toDouble());
+                break;
             case QMetaType::QByteArray: {
                 const QByteArray bytes = v.toByteArray();
                 rc = sqlite3_bind_blob64(m_statement, at, bytes.constData(),
@@ -75,8 +79,9 @@ void SqliteCursor::bind(const QVariantList& values) {
             }
             default: {
                 const QByteArray text = v.toString().toUtf8();
-                rc = sqlite3_bind_text64(m_statement, at, text.constData(),
-                                         sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                rc =
+                    sqlite3_bind_text64(m_statement, at, text.constData(),
+                                        sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
             }
             }
         }
@@ -110,10 +115,18 @@ void SqliteCursor::describe() {
         ResultColumn& column = m_columns[c];
         if (column.type == ftUnknown) {
             switch (m_rowReady ? sqlite3_column_type(m_statement, c) : SQLITE_TEXT) {
-            case SQLITE_INTEGER: column.type = ftLargeint; break;
-            case SQLITE_FLOAT: column.type = ftFloat; break;
-            case SQLITE_BLOB: column.type = ftBlob; break;
-            default: column.type = ftString; break;
+            case SQLITE_INTEGER:
+                column.type = ftLargeint;
+                break;
+            case SQLITE_FLOAT:
+                column.type = ftFloat;
+                break;
+            case SQLITE_BLOB:
+                column.type = ftBlob;
+                break;
+            default:
+                column.type = ftString;
+                break;
             }
         }
         m_storage.push_back(storageKindOf(column.type));
@@ -180,8 +193,8 @@ void SqliteCursor::store(TRecordStore& records, int row) {
             if (type == SQLITE_INTEGER) {
                 records.setInt(row, c, sqlite3_column_int64(m_statement, c));
             } else {
-                const QString text =
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c)));
+                const QString text = QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c)));
                 const auto number = Convert::tryStrToInt64(text);
                 if (!number)
                     throw EConvertError(QStringLiteral("'%1' is not a valid integer value in %2")
@@ -193,12 +206,13 @@ void SqliteCursor::store(TRecordStore& records, int row) {
             if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
                 records.setDouble(row, c, sqlite3_column_double(m_statement, c));
             } else {
-                const QString text =
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c)));
+                const QString text = QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c)));
                 const auto number = Convert::tryStrToFloat(text);
                 if (!number)
-                    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value in %2")
-                                            .arg(text, m_columns[c].name));
+                    throw EConvertError(
+                        QStringLiteral("'%1' is not a valid floating point value in %2")
+                            .arg(text, m_columns[c].name));
                 records.setDouble(row, c, *number);
             }
             break;
@@ -206,9 +220,10 @@ void SqliteCursor::store(TRecordStore& records, int row) {
             if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
                 records.setDouble(row, c, sqlite3_column_double(m_statement, c));
             } else {
-                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c));
-                const auto value =
-                    SqlDateTime::fromText(QByteArrayView(text, sqlite3_column_bytes(m_statement, c)));
+                const char* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c));
+                const auto value = SqlDateTime::fromText(
+                    QByteArrayView(text, sqlite3_column_bytes(m_statement, c)));
                 if (!value)
                     throw EConvertError(QStringLiteral("'%1' is not a valid date and time in %2")
                                             .arg(QString::fromUtf8(text), m_columns[c].name));
@@ -219,9 +234,9 @@ void SqliteCursor::store(TRecordStore& records, int row) {
             if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
                 records.setBool(row, c, sqlite3_column_int64(m_statement, c) != 0);
             } else {
-                const QString text =
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c)))
-                        .trimmed();
+                const QString text = QString::fromUtf8(reinterpret_cast<const char*>(
+                                                           sqlite3_column_text(m_statement, c)))
+                                         .trimmed();
                 records.setBool(row, c,
                                 text.compare(u"true", Qt::CaseInsensitive) == 0 || text == u"T" ||
                                     text == u"1");

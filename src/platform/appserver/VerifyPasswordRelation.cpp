@@ -17,8 +17,8 @@ TDataPacket VerifyPasswordRelation::fetch(NativeRelationContext& context, const 
     const TParam* user = params.FindParam(QStringLiteral("UserID"));
     const TParam* password = params.FindParam(QStringLiteral("EncryptedPassword"));
     SecurityStore store(context.db);
-    const bool valid = user && password &&
-                       store.verifyPassword(user->AsString(), password->AsString());
+    const bool valid =
+        user && password && store.verifyPassword(user->AsString(), password->AsString());
     TDataPacket packet(fieldDefsOf(columns()));
     packet.appendRow({valid ? 1 : 0});
     return packet;

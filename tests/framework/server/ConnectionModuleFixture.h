@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordingAppServer.h"
+#include "RequestContext.h"
 #include "ScriptedDialogs.h"
 #include "TerminateRequest.h"
 #include "zrmb_Interface.h"

@@ -14,9 +14,10 @@ bool settingMatches(const InMemoryTable& t, int row, const TParams& params) {
 } // namespace
 
 RecordingAppServer::RecordingAppServer() {
-    providers.addTable(kSettings, {{QStringLiteral("SystemName"), ftString, 60},
-                                   {QStringLiteral("SettingName"), ftString, 60},
-                                   {QStringLiteral("SettingValue"), ftString, 255}});
+    // The value comes first, as the module's command selects it alone.
+    providers.addTable(kSettings, {{QStringLiteral("SettingValue"), ftString, 255},
+                                   {QStringLiteral("SystemName"), ftString, 60},
+                                   {QStringLiteral("SettingName"), ftString, 60}});
     InMemoryAppServer::Provider read;
     read.table = kSettings;
     read.where = settingMatches;
@@ -36,14 +37,14 @@ RecordingAppServer::RecordingAppServer() {
 void RecordingAppServer::setSystemSetting(const QString& systemName, const QString& settingName,
                                           const QString& value) {
     removeSystemSetting(systemName, settingName);
-    providers.table(kSettings).appendRow({systemName, settingName, value});
+    providers.table(kSettings).appendRow({value, systemName, settingName});
 }
 
 void RecordingAppServer::removeSystemSetting(const QString& systemName,
                                              const QString& settingName) {
     auto& rows = providers.table(kSettings).rows();
     std::erase_if(rows, [&](const VariantList& row) {
-        return row[0] == Variant(systemName) && row[1] == Variant(settingName);
+        return row[1] == Variant(systemName) && row[2] == Variant(settingName);
     });
 }
 
@@ -55,8 +56,7 @@ QList<RecordingAppServer::Call> RecordingAppServer::callsNamed(const QString& na
     return result;
 }
 
-QList<RecordingAppServer::Call>
-RecordingAppServer::procedureCalls(const QString& procedure) const {
+QList<RecordingAppServer::Call> RecordingAppServer::procedureCalls(const QString& procedure) const {
     QList<Call> result;
     for (const Call& c : callsNamed(QStringLiteral("ExecuteProcedure")))
         if (c.args.value(0) == Variant(procedure))
@@ -84,8 +84,7 @@ void RecordingAppServer::Open() {
     m_connected = true;
 }
 
-QString RecordingAppServer::RequestProvider(const QString& RelationName,
-                                            const QString& CommandText,
+QString RecordingAppServer::RequestProvider(const QString& RelationName, const QString& CommandText,
                                             const QString& ChannelName, const Variant& ParamLines,
                                             Variant& OwnerData) {
     checkOpen();
@@ -109,6 +108,11 @@ Variant RecordingAppServer::ExecuteProcedure(const QString& ProcedureName, const
 
 int RecordingAppServer::GetRelationID(const QString& RelationName) {
     return record(QStringLiteral("GetRelationID"), {RelationName}).toInt();
+}
+
+void RecordingAppServer::ReleaseProvider(const QString& ProviderName) {
+    if (m_connected)
+        calls.append({QStringLiteral("ReleaseProvider"), {ProviderName}});
 }
 
 void RecordingAppServer::sent(const QString&, Variant& ownerData) {

@@ -26,7 +26,7 @@ public:
     void removeSystemSetting(const QString& systemName, const QString& settingName);
 
     // Calls named `name` (RequestProvider, GenerateUniqueID, ExecuteSQL, ExecuteProcedure,
-    // GetRelationID) in order.
+    // GetRelationID, ReleaseProvider) in order.
     QList<Call> callsNamed(const QString& name) const;
     // ExecuteProcedure calls for one procedure.
     QList<Call> procedureCalls(const QString& procedure) const;
@@ -54,6 +54,7 @@ public:
     Variant ExecuteProcedure(const QString& ProcedureName, const Variant& Param1,
                              const Variant& Param2) override;
     int GetRelationID(const QString& RelationName) override;
+    void ReleaseProvider(const QString& ProviderName) override;
 
     FetchResult getRecords(const QString& providerName, int count, bool reset,
                            const Variant& params, Variant& ownerData) override;

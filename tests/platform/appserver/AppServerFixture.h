@@ -57,7 +57,8 @@ protected:
         ServerSession& s = session ? *session : *m_session;
         auto ds = std::make_unique<TClientDataSet>();
         ds->setRemoteServer(&s);
-        ds->setProviderName(s.RequestProvider({}, sql, "dbJOV_NCHD", lines(extra), context(keyFields)));
+        ds->setProviderName(
+            s.RequestProvider({}, sql, "dbJOV_NCHD", lines(extra), context(keyFields)));
         ds->setPacketRecords(packetRecords);
         return ds;
     }
@@ -66,7 +67,8 @@ protected:
         ServerSession& s = session ? *session : *m_session;
         auto ds = std::make_unique<TClientDataSet>();
         ds->setRemoteServer(&s);
-        ds->setProviderName(s.RequestProvider(name, {}, "dbRazaVoda", lines({}), context(keyFields)));
+        ds->setProviderName(
+            s.RequestProvider(name, {}, "dbRazaVoda", lines({}), context(keyFields)));
         return ds;
     }
 

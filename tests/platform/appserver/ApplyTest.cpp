@@ -9,17 +9,14 @@ namespace {
 class Apply : public AppServerTest {
 protected:
     // Records each refused row the dataset reports and skips it.
-    static QList<TReconcileError> collectErrors(TClientDataSet& ds) {
-        auto errors = std::make_shared<QList<TReconcileError>>();
-        ds.OnReconcileError = [errors](TClientDataSet&, TReconcileError& e, TUpdateKind,
-                                       TReconcileAction& action) {
-            errors->append(e);
+    void collectErrors(TClientDataSet& ds) {
+        m_errors.clear();
+        ds.OnReconcileError = [this](TClientDataSet&, TReconcileError& e, TUpdateKind,
+                                     TReconcileAction& action) {
+            m_errors.append(e);
             action = raSkip;
         };
-        s_errors = errors;
-        return {};
     }
-    static QList<TReconcileError> errors() { return s_errors ? *s_errors : QList<TReconcileError>(); }
 
     void setText(TClientDataSet& ds, const char* field, const QString& text) {
         ds.Edit();
@@ -30,13 +27,14 @@ protected:
         return m_db->value("select SURNAME from JOV_EMPLOYEE where EMP_HID = ?", {emp}).toString();
     }
 
-    static inline std::shared_ptr<QList<TReconcileError>> s_errors;
+    QList<TReconcileError> m_errors;
 };
 
 TEST_P(Apply, ARowChangedByAnotherClientIsAConflictWithTheServersValue) {
     auto other = m_server->openSession();
     auto mine = dataSet("select * from JOV_EMPLOYEE where EMP_HID = 2", "EMP_HID");
-    auto theirs = dataSet("select * from JOV_EMPLOYEE where EMP_HID = 2", "EMP_HID", -1, {}, other.get());
+    auto theirs =
+        dataSet("select * from JOV_EMPLOYEE where EMP_HID = 2", "EMP_HID", -1, {}, other.get());
     mine->Open();
     theirs->Open();
     setText(*theirs, "SURNAME", "First");
@@ -45,8 +43,8 @@ TEST_P(Apply, ARowChangedByAnotherClientIsAConflictWithTheServersValue) {
     collectErrors(*mine);
     setText(*mine, "SURNAME", "Second");
     EXPECT_EQ(mine->ApplyUpdates(0), 1);
-    ASSERT_EQ(errors().size(), 1);
-    const TReconcileError& e = errors().first();
+    ASSERT_EQ(m_errors.size(), 1);
+    const TReconcileError& e = m_errors.first();
     EXPECT_EQ(e.Message, DeltaApplier::RecordChanged);
     EXPECT_EQ(e.UpdateKind, ukModify);
     EXPECT_EQ(e.CurValue("SURNAME"), Variant("First"));
@@ -56,8 +54,9 @@ TEST_P(Apply, ARowChangedByAnotherClientIsAConflictWithTheServersValue) {
     EXPECT_EQ(surname(2), "First");
 
     // Matching on the key fields alone, the second client wins.
-    auto keyed = dataSet("select * from JOV_EMPLOYEE where EMP_HID = 2", "EMP_HID", -1,
-                         {"[RazaVoda]", "Alias=default", "", "[General]", "UseKeyFieldsOnUpdate=1"});
+    auto keyed =
+        dataSet("select * from JOV_EMPLOYEE where EMP_HID = 2", "EMP_HID", -1,
+                {"[RazaVoda]", "Alias=default", "", "[General]", "UseKeyFieldsOnUpdate=1"});
     keyed->Open();
     setText(*theirs, "SURNAME", "Third");
     ASSERT_EQ(theirs->ApplyUpdates(0), 0);
@@ -74,9 +73,9 @@ TEST_P(Apply, ARowDeletedByAnotherClientIsAnErrorWithoutCurrentValues) {
     collectErrors(*ds);
     setText(*ds, "PHONE", "555");
     EXPECT_EQ(ds->ApplyUpdates(-1), 1);
-    ASSERT_EQ(errors().size(), 1);
-    EXPECT_EQ(errors().first().Message, DeltaApplier::RecordChanged);
-    EXPECT_FALSE(errors().first().hasConflict());
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_EQ(m_errors.first().Message, DeltaApplier::RecordChanged);
+    EXPECT_FALSE(m_errors.first().hasConflict());
 }
 
 // Without key fields every original value finds the row: doubles and date-times must come back
@@ -101,7 +100,7 @@ TEST_P(Apply, NoKeyFieldsMatchOnEveryValueWithoutFalseConflicts) {
         setText(*again, "COMMENTS", QString::fromLatin1(comment));
         collectErrors(*again);
         EXPECT_EQ(again->ApplyUpdates(0), 0) << comment;
-        EXPECT_TRUE(errors().isEmpty()) << comment;
+        EXPECT_TRUE(m_errors.isEmpty()) << comment;
     }
     EXPECT_EQ(m_db->value("select COMMENTS from JOV_TRANSACT where TRANS_HID = 1").toString(),
               "second");
@@ -110,12 +109,15 @@ TEST_P(Apply, NoKeyFieldsMatchOnEveryValueWithoutFalseConflicts) {
 }
 
 TEST_P(Apply, JoinedAndComputedColumnsAreNeverWritten) {
-    const QString grade = m_db->value("select DESCRIPT from JOV_GRADES where GRADE_CODE = 1").toString();
-    const QVariant gradeStart = m_db->value("select START_DATE from JOV_GRADES where GRADE_CODE = 1");
-    auto ds = dataSet("select e.EMP_HID, e.SURNAME, e.RATE, g.DESCRIPT, g.START_DATE as GRADE_START,"
-                      " e.RATE * 2 as DOUBLE_RATE from JOV_EMPLOYEE e"
-                      " join JOV_GRADES g on g.GRADE_CODE = e.GRADE_CODE where e.EMP_HID = 2",
-                      "EMP_HID");
+    const QString grade =
+        m_db->value("select DESCRIPT from JOV_GRADES where GRADE_CODE = 1").toString();
+    const QVariant gradeStart =
+        m_db->value("select START_DATE from JOV_GRADES where GRADE_CODE = 1");
+    auto ds =
+        dataSet("select e.EMP_HID, e.SURNAME, e.RATE, g.DESCRIPT, g.START_DATE as GRADE_START,"
+                " e.RATE * 2 as DOUBLE_RATE from JOV_EMPLOYEE e"
+                " join JOV_GRADES g on g.GRADE_CODE = e.GRADE_CODE where e.EMP_HID = 2",
+                "EMP_HID");
     ds->Open();
     const double rate = ds->FieldByName("RATE")->AsFloat();
     ds->Edit();
@@ -127,7 +129,8 @@ TEST_P(Apply, JoinedAndComputedColumnsAreNeverWritten) {
     ASSERT_EQ(ds->ApplyUpdates(0), 0);
     EXPECT_EQ(surname(2), "Joined");
     EXPECT_EQ(m_db->value("select RATE from JOV_EMPLOYEE where EMP_HID = 2").toDouble(), rate);
-    EXPECT_EQ(m_db->value("select DESCRIPT from JOV_GRADES where GRADE_CODE = 1").toString(), grade);
+    EXPECT_EQ(m_db->value("select DESCRIPT from JOV_GRADES where GRADE_CODE = 1").toString(),
+              grade);
     EXPECT_EQ(m_db->value("select START_DATE from JOV_GRADES where GRADE_CODE = 1"), gradeStart);
 
     // An insert through the join writes the employee's columns only.
@@ -158,10 +161,11 @@ TEST_P(Apply, MaxErrorsDecidesWhetherTheGoodRowsAreKept) {
         }
         collectErrors(*ds);
         EXPECT_EQ(ds->ApplyUpdates(maxErrors), 1) << maxErrors;
-        ASSERT_EQ(errors().size(), 1) << maxErrors;
-        EXPECT_EQ(errors().first().CurValue("SURNAME"), Variant("Elsewhere"));
-        const QStringList expected = maxErrors == 0 ? QStringList{"A", "Elsewhere", "C"}
-                                                    : QStringList{"Saved 1", "Elsewhere", "Saved 3"};
+        ASSERT_EQ(m_errors.size(), 1) << maxErrors;
+        EXPECT_EQ(m_errors.first().CurValue("SURNAME"), Variant("Elsewhere"));
+        const QStringList expected = maxErrors == 0
+                                         ? QStringList{"A", "Elsewhere", "C"}
+                                         : QStringList{"Saved 1", "Elsewhere", "Saved 3"};
         EXPECT_EQ((QStringList{surname(1), surname(2), surname(3)}), expected) << maxErrors;
     }
 }
@@ -200,10 +204,10 @@ TEST_P(Apply, ARefusedStatementIsAnErrorOfItsRowOnly) {
     ds->Post();
     collectErrors(*ds);
     EXPECT_EQ(ds->ApplyUpdates(-1), 1);
-    ASSERT_EQ(errors().size(), 1);
-    EXPECT_EQ(errors().first().UpdateKind, ukInsert);
-    EXPECT_FALSE(errors().first().Message.isEmpty());
-    EXPECT_EQ(errors().first().CurValue("DEPT_DESC"), Variant(existing));
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_EQ(m_errors.first().UpdateKind, ukInsert);
+    EXPECT_FALSE(m_errors.first().Message.isEmpty());
+    EXPECT_EQ(m_errors.first().CurValue("DEPT_DESC"), Variant(existing));
     EXPECT_EQ(m_db->value("select DEPT_DESC from JOV_DEPTHEAD where DEPT_CODE = 98").toString(),
               "Fine");
 }
@@ -219,6 +223,22 @@ TEST_P(Apply, ARowThatMatchesSeveralIsNotChanged) {
     collectErrors(*ds);
     EXPECT_EQ(ds->ApplyUpdates(0), 1);
     EXPECT_EQ(m_db->value("select count(*) from TWINS where NAME = 'same'").toInt(), 2);
+}
+
+// The audit trail's way: the structure only, new rows appended and applied.
+TEST_P(Apply, AStructureOnlyDataSetTakesNewRows) {
+    auto ds = dataSet("select * from JOV_AUDIT", "#", 0);
+    ds->Open();
+    EXPECT_EQ(ds->RecordCount(), 0);
+    const qint64 id = m_session->GenerateUniqueID("JOV_AUDIT_G_NEW_REC", 1).toInt64();
+    ds->Append();
+    ds->FieldByName("AUDITID")->setAsLargeInt(id);
+    ds->FieldByName("ADATE")->setAsDateTime(TDateTime::encodeDate(2026, 7, 1));
+    ds->FieldByName("ADESC")->setAsString("Insert - Years");
+    ds->Post();
+    ASSERT_EQ(ds->ApplyUpdates(0), 0);
+    EXPECT_EQ(m_db->value("select ADESC from JOV_AUDIT where AUDITID = ?", {id}).toString(),
+              "Insert - Years");
 }
 
 TEST_P(Apply, AQueryWithoutATableCannotBeApplied) {

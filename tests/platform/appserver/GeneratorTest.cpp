@@ -15,8 +15,9 @@ protected:
         AppServerTest::TearDown();
     }
     qint64 stored(const char* name) {
-        return m_db->value("select GeneratorValue from SysGenerators where GeneratorName = ?",
-                           {QString::fromLatin1(name)})
+        return m_db
+            ->value("select GeneratorValue from SysGenerators where GeneratorName = ?",
+                    {QString::fromLatin1(name)})
             .toLongLong();
     }
 };

@@ -31,9 +31,8 @@ protected:
 };
 
 TEST_P(ProviderFetch, PagesThroughTheResultInPacketsAndThenEnds) {
-    const QString handle =
-        m_session->RequestProvider({}, "select * from PAGED order by ID", "dbJOV_NCHD", {},
-                                   context("#"));
+    const QString handle = m_session->RequestProvider({}, "select * from PAGED order by ID",
+                                                      "dbJOV_NCHD", {}, context("#"));
     Variant ownerData = context("#");
     QList<int> sizes;
     QList<qint64> states;
@@ -66,9 +65,8 @@ TEST_P(ProviderFetch, PagesThroughTheResultInPacketsAndThenEnds) {
 }
 
 TEST_P(ProviderFetch, PacketSizesZeroAndOne) {
-    const QString handle =
-        m_session->RequestProvider({}, "select * from PAGED order by ID", "dbJOV_NCHD", {},
-                                   context("#"));
+    const QString handle = m_session->RequestProvider({}, "select * from PAGED order by ID",
+                                                      "dbJOV_NCHD", {}, context("#"));
     Variant ownerData = context("#");
     const FetchResult structure = m_session->getRecords(handle, 0, true, {}, ownerData);
     EXPECT_EQ(structure.Packet.rowCount(), 0);
@@ -116,9 +114,15 @@ TEST_P(ProviderFetch, TypesFollowTheDeclaredColumns) {
         TFieldType type;
         int size;
     } expected[] = {
-        {"EMP_HID", ftInteger, 0},     {"SURNAME", ftString, 50},        {"START_DATE", ftDateTime, 0},
-        {"RATE", ftFloat, 0},          {"DAYS_SYSTEM", ftString, 1},     {"NULL_DOUBLE", ftFloat, 0},
-        {"NULL_TIMESTAMP", ftDateTime, 0}, {"NULL_VARCHAR100", ftString, 100}, {"N", ftLargeint, 0},
+        {"EMP_HID", ftInteger, 0},
+        {"SURNAME", ftString, 50},
+        {"START_DATE", ftDateTime, 0},
+        {"RATE", ftFloat, 0},
+        {"DAYS_SYSTEM", ftString, 1},
+        {"NULL_DOUBLE", ftFloat, 0},
+        {"NULL_TIMESTAMP", ftDateTime, 0},
+        {"NULL_VARCHAR100", ftString, 100},
+        {"N", ftLargeint, 0},
     };
     ASSERT_EQ(defs.size(), 9);
     for (const auto& e : expected) {
@@ -133,7 +137,8 @@ TEST_P(ProviderFetch, TypesFollowTheDeclaredColumns) {
 TEST_P(ProviderFetch, ValuesAreBoundNeverPasted) {
     const QString hostile = QStringLiteral("x'; DROP TABLE PAGED; -- \"q\" :NAME ;");
     m_db->exec("UPDATE PAGED SET NAME = ? WHERE ID = 7", {hostile});
-    auto ds = dataSet("select ID, NAME from PAGED where NAME = :NAME or (:ID is not null and ID = :ID)");
+    auto ds =
+        dataSet("select ID, NAME from PAGED where NAME = :NAME or (:ID is not null and ID = :ID)");
     ds->FetchParams();
     ASSERT_EQ(ds->Params().Count(), 2);
     EXPECT_EQ(ds->Params()[0].Name(), "NAME");
@@ -149,8 +154,10 @@ TEST_P(ProviderFetch, DatesCompareAndRoundTripToTheMillisecond) {
     const TDateTime seen = TDateTime::fromDayAndMSecs(TDateTime::encodeDate(2026, 3, 4).dayNumber(),
                                                       18'367'891); // 05:06:07.891
     const TDateTime later = TDateTime::fromDayAndMSecs(seen.dayNumber(), 18'367'892);
-    m_db->exec("UPDATE PAGED SET SEEN = ? WHERE ID = 1", {QStringLiteral("2026-03-04 05:06:07.891")});
-    m_db->exec("UPDATE PAGED SET SEEN = ? WHERE ID = 2", {QStringLiteral("2026-03-04 05:06:07.892")});
+    m_db->exec("UPDATE PAGED SET SEEN = ? WHERE ID = 1",
+               {QStringLiteral("2026-03-04 05:06:07.891")});
+    m_db->exec("UPDATE PAGED SET SEEN = ? WHERE ID = 2",
+               {QStringLiteral("2026-03-04 05:06:07.892")});
     auto ds = dataSet("select ID, SEEN from PAGED where SEEN between :A and :B order by ID");
     ds->FetchParams();
     ds->Params().ParamByName("A").setAsDateTime(seen);
@@ -190,8 +197,9 @@ TEST_P(ProviderFetch, ReadersLeftHalfWayStayCorrect) {
 }
 
 TEST_P(ProviderFetch, ParametersMayComeWithTheRequestContext) {
-    const QString handle = m_session->RequestProvider(
-        {}, "select ID from PAGED where ID >= :FROM_ID order by ID", "dbJOV_NCHD", {}, context("#"));
+    const QString handle =
+        m_session->RequestProvider({}, "select ID from PAGED where ID >= :FROM_ID order by ID",
+                                   "dbJOV_NCHD", {}, context("#"));
     TParams params;
     params.CreateParam(ftInteger, "FROM_ID").setAsInteger(24);
     Variant ownerData = context("#");

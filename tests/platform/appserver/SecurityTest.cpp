@@ -28,7 +28,8 @@ protected:
         users->FieldByName("EncryptedPassword")->setAsString("Pa55word");
         users->Post();
         ASSERT_EQ(users->ApplyUpdates(0), 0);
-        m_db->exec("insert into SysSecUserApplications (UserID, Application) values ('jane', 'JOV')");
+        m_db->exec(
+            "insert into SysSecUserApplications (UserID, Application) values ('jane', 'JOV')");
     }
     void TearDown() override {
         Clock::install(nullptr);
@@ -68,7 +69,7 @@ TEST_P(Security, TheCredentialCheck) {
         {"ADMIN", "S3cret!", "Administrators", 1}, // user ids ignore case
         {"Admin", "s3cret!", "Administrators", 0}, // passwords do not
         {"Admin", "S3cret", "Administrators", 0},
-        {"Admin", "S3cret!", "JOV", 0},            // not registered for it
+        {"Admin", "S3cret!", "JOV", 0}, // not registered for it
         {"jane", "Pa55word", "JOV", 1},
         {"Jane", "Pa55word", "Administrators", 0},
         {"nobody", "S3cret!", "Administrators", 0},
@@ -93,10 +94,10 @@ TEST_P(Security, PasswordsAreStoredAsHashesAndNeverReadBack) {
         EXPECT_TRUE(hash.startsWith("$argon2id$")) << user;
         EXPECT_FALSE(hash.contains("S3cret") || hash.contains("Pa55word")) << user;
     }
-    for (const char* sql : {"select * from SysSecUsers",
-                            "select UserID, EncryptedPassword as P from SysSecUsers",
-                            "select u.* from SysSecUsers u join SysSecUserApplications a"
-                            " on a.UserID = u.UserID"}) {
+    for (const char* sql :
+         {"select * from SysSecUsers", "select UserID, EncryptedPassword as P from SysSecUsers",
+          "select u.* from SysSecUsers u join SysSecUserApplications a"
+          " on a.UserID = u.UserID"}) {
         auto ds = dataSet(QString::fromLatin1(sql));
         ds->Open();
         ASSERT_GT(ds->RecordCount(), 0) << sql;
@@ -206,18 +207,20 @@ TEST_P(Security, OnlyTheCheckedUserLogsOnAndKeepsTheSessionAlive) {
     EXPECT_THROW(m_session->ExecuteProcedure("UserLogon", logonArray("Admin", {}), Variant::null()),
                  Exception);
     const QString token =
-        m_session->ExecuteProcedure("UserLogon", logonArray("JANE", {}), Variant::null()).toString();
+        m_session->ExecuteProcedure("UserLogon", logonArray("JANE", {}), Variant::null())
+            .toString();
     EXPECT_EQ(token.size(), 64);
-    EXPECT_EQ(m_db->value("select count(*) from SysSessions where TokenHash = ?", {token}).toInt(), 0);
+    EXPECT_EQ(m_db->value("select count(*) from SysSessions where TokenHash = ?", {token}).toInt(),
+              0);
     EXPECT_EQ(m_db->value("select ComputerName from SysSessions where TokenHash = ?",
                           {LogonSessions::tokenHash(token)})
                   .toString(),
               "PC-7");
 
     fixed->advanceMSecs(3'600'000);
-    EXPECT_EQ(m_session->ExecuteProcedure("RemoteUserActive", logonArray("jane", token),
-                                          Variant::null()),
-              Variant(true));
+    EXPECT_EQ(
+        m_session->ExecuteProcedure("RemoteUserActive", logonArray("jane", token), Variant::null()),
+        Variant(true));
     EXPECT_EQ(m_session->ExecuteProcedure("RemoteUserActive", logonArray("jane", "forged"),
                                           Variant::null()),
               Variant(false));

@@ -42,7 +42,8 @@ QString sqliteTemplate() {
 } // namespace
 
 QString ServerTestDatabase::unavailableReason(Engine engine) {
-    const QString driver = engine == Engine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+    const QString driver =
+        engine == Engine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
     if (!QSqlDatabase::isDriverAvailable(driver))
         return QStringLiteral("the Qt SQL driver %1 is not installed").arg(driver);
     if (engine == Engine::PostgreSQL && !pgSettings().contains(QStringLiteral("dbname=")))

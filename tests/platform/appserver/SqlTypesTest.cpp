@@ -67,14 +67,22 @@ TEST(SqlColumnType, MapsDeclaredTypes) {
         TFieldType type;
         int size;
     } cases[] = {
-        {"varchar(50)", ftString, 50},     {"VARCHAR (100)", ftString, 100},
-        {"char(1)", ftString, 1},          {"character varying(20)", ftString, 20},
-        {"text", ftMemo, 0},               {"integer", ftInteger, 0},
-        {"bigint", ftLargeint, 0},         {"double precision", ftFloat, 0},
-        {"timestamp(3)", ftDateTime, 0},   {"date", ftDateTime, 0},
-        {"time", ftDateTime, 0},           {"boolean", ftBoolean, 0},
-        {"blob", ftBlob, 0},               {"numeric(10,2)", ftFloat, 0},
-        {"interval", ftUnknown, 0},        {"", ftUnknown, 0},
+        {"varchar(50)", ftString, 50},
+        {"VARCHAR (100)", ftString, 100},
+        {"char(1)", ftString, 1},
+        {"character varying(20)", ftString, 20},
+        {"text", ftMemo, 0},
+        {"integer", ftInteger, 0},
+        {"bigint", ftLargeint, 0},
+        {"double precision", ftFloat, 0},
+        {"timestamp(3)", ftDateTime, 0},
+        {"date", ftDateTime, 0},
+        {"time", ftDateTime, 0},
+        {"boolean", ftBoolean, 0},
+        {"blob", ftBlob, 0},
+        {"numeric(10,2)", ftFloat, 0},
+        {"interval", ftUnknown, 0},
+        {"", ftUnknown, 0},
     };
     for (const auto& c : cases) {
         const SqlColumnType type = SqlColumnType::fromDeclaration(QString::fromLatin1(c.declared));

@@ -1,0 +1,229 @@
+// The application server's two hot paths against the sqlite3 C API on the same file, in one run:
+// 100,000 rows fetched through a provider in packets into a client dataset, against stepping the
+// same rows with the C API (target within 4x); and 1,000 one-row applies through the server
+// against the same 1,000 parameterised updates by the C API, each its own transaction (target
+// within 3x). Prints the ratios at the end.
+//   jov_appserver_bench [--benchmark_filter=...]
+
+#include "ApplicationServer.h"
+#include "FrameworkRelations.h"
+#include "RequestContext.h"
+#include "SchemaLoader.h"
+#include "ServerSession.h"
+#include "TClientDataSet.h"
+#include "TField.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kRows = 100'000;
+constexpr int kApplies = 1'000;
+
+struct Database {
+    QTemporaryDir dir;
+    QString file;
+    std::unique_ptr<ApplicationServer> server;
+};
+
+void fill(const QString& file) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "fill");
+        db.setDatabaseName(file);
+        db.open();
+        const SchemaLoader loader(db);
+        const QDir scripts(QStringLiteral(JOV_DB_DIR));
+        loader.applyFile(scripts.filePath("schema.sql"));
+        loader.applyFile(scripts.filePath("seed.sql"));
+        QSqlQuery q(db);
+        q.exec("CREATE TABLE BenchRows (ID integer NOT NULL PRIMARY KEY, NAME varchar(40),"
+               " CODE varchar(10), AMOUNT double precision, RATE double precision,"
+               " STARTED timestamp(3), ENDED timestamp(3), QTY integer, FLAG char(1), NOTES text)");
+        db.transaction();
+        q.prepare("INSERT INTO BenchRows VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (int i = 1; i <= kRows; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(QStringLiteral("Employee name %1").arg(i));
+            q.addBindValue(QStringLiteral("C%1").arg(i % 1000));
+            q.addBindValue(i * 0.25 + 0.1);
+            q.addBindValue(1.0 / (i % 7 + 1));
+            q.addBindValue(QStringLiteral("2026-%1-%2 08:30:00.000")
+                               .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                               .arg(i % 28 + 1, 2, 10, QLatin1Char('0')));
+            q.addBindValue(i % 5 ? QVariant()
+                                 : QVariant(QStringLiteral("2026-12-31 17:00:00.000")));
+            q.addBindValue(i % 40);
+            q.addBindValue(i % 2 ? QStringLiteral("T") : QStringLiteral("F"));
+            q.addBindValue(i % 3 ? QVariant()
+                                 : QVariant(QStringLiteral("A note on row %1").arg(i)));
+            q.exec();
+        }
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("fill");
+}
+
+Database& database() {
+    static Database d = [] {
+        Database made;
+        made.file = made.dir.filePath("bench.db");
+        fill(made.file);
+        RelationRegistry relations;
+        registerFrameworkRelations(relations);
+        made.server =
+            std::make_unique<ApplicationServer>(DatabaseLocation::sqliteFile(made.file), relations);
+        return made;
+    }();
+    return d;
+}
+
+Variant context() {
+    Variant ownerData = RequestContext::create();
+    ownerData.setAt(RequestContext::KeyFields, QStringLiteral("ID"));
+    ownerData.setAt(RequestContext::Version, 2);
+    return ownerData;
+}
+
+void BM_FetchThroughProvider(benchmark::State& state) {
+    auto session = database().server->openSession();
+    for (auto _ : state) {
+        TClientDataSet ds;
+        ds.setRemoteServer(session.get());
+        ds.setProviderName(session->RequestProvider({}, "select * from BenchRows", "dbJOV_NCHD",
+                                                    Variant(), context()));
+        ds.setPacketRecords(int(state.range(0)));
+        ds.Open();
+        ds.FetchAll();
+        if (ds.RecordCount() != kRows)
+            state.SkipWithError("not every row arrived");
+        session->ReleaseProvider(ds.ProviderName());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_StepSqliteCApi(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database().file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "select * from BenchRows", -1, &stmt, nullptr);
+        qint64 sum = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int c = 0; c < 10; ++c)
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                    sum += sqlite3_column_int64(stmt, c);
+                    break;
+                case SQLITE_FLOAT:
+                    sum += qint64(sqlite3_column_double(stmt, c));
+                    break;
+                case SQLITE_TEXT:
+                    sum += sqlite3_column_bytes(stmt, c) + *sqlite3_column_text(stmt, c);
+                    break;
+                default:
+                    break;
+                }
+        sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// Each row edited in the dataset and applied on its own, matched on all its original values.
+void BM_ApplyOneRowThroughServer(benchmark::State& state) {
+    auto session = database().server->openSession();
+    TClientDataSet ds;
+    ds.setRemoteServer(session.get());
+    ds.setProviderName(
+        session->RequestProvider({}, "select * from BenchRows where ID <= 1000 order by ID",
+                                 "dbJOV_NCHD", Variant(), context()));
+    ds.Open();
+    double step = 0;
+    for (auto _ : state) {
+        step += 1;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            ds.Edit();
+            ds.FieldByName("AMOUNT")->setAsFloat(ds.FieldByName("ID")->AsInteger() + step);
+            ds.Post();
+            if (ds.ApplyUpdates(0) != 0) {
+                state.SkipWithError("an apply was refused");
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kApplies);
+}
+
+void BM_UpdateSqliteCApi(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database().file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "update BenchRows set AMOUNT = ? where ID = ?", -1, &stmt, nullptr);
+    double step = 0;
+    for (auto _ : state) {
+        step += 1;
+        for (int id = 1; id <= kApplies; ++id) {
+            sqlite3_bind_double(stmt, 1, id + step + 0.5);
+            sqlite3_bind_int(stmt, 2, id);
+            if (sqlite3_step(stmt) != SQLITE_DONE)
+                state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_reset(stmt);
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kApplies);
+}
+
+BENCHMARK(BM_FetchThroughProvider)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepSqliteCApi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyOneRowThroughServer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateSqliteCApi)->Unit(benchmark::kMillisecond);
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    double time(const char* name) const {
+        const auto it = times.find(name);
+        return it == times.end() ? 0.0 : it->second;
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    database(); // built once, outside the measurements
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double floor = reporter.time("BM_StepSqliteCApi");
+    for (const char* name : {"BM_FetchThroughProvider/100", "BM_FetchThroughProvider/1000",
+                             "BM_FetchThroughProvider/10000"})
+        if (reporter.time(name) > 0 && floor > 0)
+            std::printf("%s / sqlite3 step: %.2f (target below 4)\n", name,
+                        reporter.time(name) / floor);
+    const double applies = reporter.time("BM_ApplyOneRowThroughServer");
+    const double updates = reporter.time("BM_UpdateSqliteCApi");
+    if (applies > 0 && updates > 0)
+        std::printf("1,000 applies / 1,000 C API updates: %.2f (target below 3)\n",
+                    applies / updates);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,250 @@
+#include "ApplicationServer.h"
+#include "ApplicationServerFactory.h"
+#include "Clock.h"
+#include "EAppServerConnectionError.h"
+#include "Exception.h"
+#include "InProcessConnection.h"
+#include "RequestContext.h"
+#include "ScriptedDialogs.h"
+#include "ServerTestDatabase.h"
+#include "TClientDataSet.h"
+#include "TerminateRequest.h"
+#include "zrmb_Interface.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class Transport { InProcess };
+
+const char* transportName(Transport t) {
+    switch (t) {
+    case Transport::InProcess:
+        return "InProcess";
+    }
+    return "?";
+}
+
+struct RefusedRow {
+    QString message;
+    TUpdateKind kind;
+};
+
+} // namespace
+
+// The connection module against the real application server over a fresh demo database, through
+// each transport.
+class ModuleEndToEnd : public ::testing::TestWithParam<Transport> {
+protected:
+    void SetUp() override {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        Dialogs::install(std::move(scripted));
+        db = std::make_unique<ServerTestDatabase>(ServerTestDatabase::Engine::SQLite);
+        module = connect();
+    }
+    void TearDown() override {
+        module.reset();
+        db.reset();
+        Dialogs::install(nullptr);
+        Clock::install(nullptr);
+        TerminateRequest::Clear();
+    }
+
+    std::unique_ptr<IAppServerConnection> connection() {
+        return std::make_unique<InProcessConnection>(db->location());
+    }
+    std::unique_ptr<TdmZRMB> connect(const QString& alias = QString()) {
+        return std::make_unique<TdmZRMB>(nullptr, connection(), alias);
+    }
+
+    // A dataset on a provider for `sql` on the product channel, not opened yet.
+    std::unique_ptr<TClientDataSet> query(const QString& sql, const QString& keyFields = "#",
+                                          int packetRecords = -1, const QString& extra = {},
+                                          TdmZRMB* on = nullptr) {
+        TdmZRMB& m = on ? *on : *module;
+        auto ds = std::make_unique<TClientDataSet>(nullptr, "cDS_Test");
+        ds->setRemoteServer(m.Connection());
+        QString providerName;
+        m.RequestProvider(ds.get(), keyFields, "cDS_Test", sql, "dbJOV", extra, providerName);
+        ds->setProviderName(providerName);
+        ds->setPacketRecords(packetRecords);
+        return ds;
+    }
+
+    std::unique_ptr<ServerTestDatabase> db;
+    std::unique_ptr<TdmZRMB> module;
+    ScriptedDialogs* dialogs = nullptr;
+};
+
+TEST_P(ModuleEndToEnd, ConnectsAndReadsTheSystemSettingsOfTheSeed) {
+    EXPECT_TRUE(module->Connected());
+    EXPECT_FALSE(module->ServerKindIB);
+    EXPECT_EQ(module->PollInterval, 120000);
+    EXPECT_FALSE(module->DisableRemoteLogon);
+    EXPECT_TRUE(dialogs->asked().isEmpty()) << "the seed carries the version row";
+    EXPECT_FALSE(TerminateRequest::Requested());
+    QString version;
+    module->ReadSystemSetting("RAZAVODA", "RAZAVODA_ODS_VERSION", version);
+    EXPECT_EQ(version, "5.0");
+}
+
+TEST_P(ModuleEndToEnd, FetchesInPacketsWithParameters) {
+    const int employees = db->value("select count(*) from JOV_EMPLOYEE").toInt();
+    ASSERT_GT(employees, 10);
+    auto ds = query("select EMP_HID, SURNAME from JOV_EMPLOYEE where EMP_HID >= :FROM_ID "
+                    "order by EMP_HID",
+                    "EMP_HID", 4);
+    ds->FetchParams();
+    ds->Params().ParamByName("FROM_ID").setAsInteger(3);
+    ds->Open();
+    EXPECT_EQ(ds->RecordCount(), 4);
+    EXPECT_EQ(ds->FieldByName("EMP_HID")->AsInteger(), 3);
+    ds->FetchAll();
+    EXPECT_EQ(ds->RecordCount(), employees - 2);
+    ds->Last();
+    EXPECT_EQ(ds->FieldByName("EMP_HID")->AsInteger(),
+              db->value("select max(EMP_HID) from JOV_EMPLOYEE").toInt());
+
+    // Reopened, it starts from the first packet again with the parameters as they are now.
+    ds->Close();
+    ds->Params().ParamByName("FROM_ID").setAsInteger(employees);
+    ds->Open();
+    EXPECT_EQ(ds->RecordCount(), 1);
+}
+
+TEST_P(ModuleEndToEnd, AppliesChangesAndReportsAConflictAsAReconcileError) {
+    auto ds = query("select YEAR_CODE, DESCRIPT, YEAR_START, YEAR_END from JOV_YEARS", "YEAR_CODE");
+    QList<RefusedRow> refused;
+    ds->OnReconcileError = [&refused](TClientDataSet&, TReconcileError& e, TUpdateKind kind,
+                                      TReconcileAction& action) {
+        refused.append({e.Message, kind});
+        action = raCancel;
+    };
+    ds->Open();
+    ASSERT_FALSE(ds->IsEmpty());
+    const int code = ds->FieldByName("YEAR_CODE")->AsInteger();
+    ds->Edit();
+    ds->FieldByName("DESCRIPT")->setAsString("Renamed year");
+    ds->Post();
+    EXPECT_EQ(ds->ApplyUpdates(0), 0);
+    EXPECT_EQ(db->value("select DESCRIPT from JOV_YEARS where YEAR_CODE = ?", {code}).toString(),
+              "Renamed year");
+
+    // Another client changes the row; ours, matched on all original values, is refused.
+    db->exec("update JOV_YEARS set DESCRIPT = 'Theirs' where YEAR_CODE = ?", {code});
+    ds->Edit();
+    ds->FieldByName("DESCRIPT")->setAsString("Ours");
+    ds->Post();
+    EXPECT_EQ(ds->ApplyUpdates(0), 1);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused[0].kind, ukModify);
+    EXPECT_EQ(db->value("select DESCRIPT from JOV_YEARS where YEAR_CODE = ?", {code}).toString(),
+              "Theirs");
+
+    // Asked to match on the key fields only, the same change goes through.
+    QString extra;
+    TdmZRMB::SetUseKeyFieldsOnUpdate(true, QString(), extra);
+    auto byKey = query("select YEAR_CODE, DESCRIPT from JOV_YEARS", "YEAR_CODE", -1, extra);
+    byKey->Open();
+    ASSERT_TRUE(byKey->Locate("YEAR_CODE", code));
+    db->exec("update JOV_YEARS set DESCRIPT = 'Theirs again' where YEAR_CODE = ?", {code});
+    byKey->Edit();
+    byKey->FieldByName("DESCRIPT")->setAsString("Ours by key");
+    byKey->Post();
+    EXPECT_EQ(byKey->ApplyUpdates(0), 0);
+    EXPECT_EQ(db->value("select DESCRIPT from JOV_YEARS where YEAR_CODE = ?", {code}).toString(),
+              "Ours by key");
+}
+
+TEST_P(ModuleEndToEnd, GeneratorsCountOnDirectlyAndThroughTheAlias) {
+    Variant first, second;
+    module->GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1, first);
+    auto routed = connect("prod");
+    routed->GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1, second);
+    EXPECT_EQ(second.toInt64(), first.toInt64() + 1);
+    EXPECT_EQ(db->value("select GeneratorValue from SysGenerators where GeneratorName = ?",
+                        {"JOV_YEARS_G_NEW_REC"})
+                  .toLongLong(),
+              second.toInt64());
+    Variant unknown;
+    EXPECT_THROW(module->GenerateUniqueID("NO_SUCH_G_NEW_REC", 1, unknown), Exception);
+}
+
+TEST_P(ModuleEndToEnd, SQLCommandsAndTheServersDateAndTime) {
+    for (const QString alias : {"", "prod"}) {
+        auto m = connect(alias);
+        const QString name = "Set by " + (alias.isEmpty() ? QString("default") : alias);
+        EXPECT_TRUE(m->ExecuteSQL("dbJOV", "update JOV_YEARS set DESCRIPT = '" + name + "'"));
+        EXPECT_EQ(db->value("select min(DESCRIPT) from JOV_YEARS").toString(), name);
+    }
+    EXPECT_TRUE(dialogs->asked().isEmpty());
+    EXPECT_FALSE(module->ExecuteSQL("dbJOV", "update NO_SUCH_TABLE set X = 1"));
+    ASSERT_EQ(dialogs->asked().size(), 1);
+    EXPECT_TRUE(dialogs->asked()[0].text.contains("NO_SUCH_TABLE"))
+        << dialogs->asked()[0].text.toStdString();
+
+    Clock::install(std::make_unique<FixedClock>(TDateTime(45000.75)));
+    EXPECT_EQ(module->GetServerDate(true), TDateTime(45000));
+    EXPECT_EQ(module->GetServerTime(true), TDateTime(0.75));
+    db->exec(
+        "update SysSystemSettings set SettingValue = 'IB' where SettingName = 'RAZAVODA_HOST'");
+    auto ib = connect("prod");
+    ASSERT_TRUE(ib->ServerKindIB);
+    EXPECT_EQ(ib->GetServerDate(true), TDateTime(45000));
+    EXPECT_EQ(ib->GetServerTime(true), TDateTime(0.75));
+    EXPECT_EQ(ib->GetRelationID("SYS_Security_AuthenticateUser"),
+              db->value("select RelationID from SysRelations where RelationName = ?",
+                        {"SYS_Security_AuthenticateUser"})
+                  .toInt());
+}
+
+TEST_P(ModuleEndToEnd, LogonGivesATokenThatTheKeepAliveRefreshes) {
+    ApplicationServerFactory::create(db->location())->createAdministrator("Admin", "S3cret!");
+    auto check = std::make_unique<TClientDataSet>();
+    check->setRemoteServer(module->Connection());
+    QString providerName;
+    module->RequestProvider(check.get(), "#", "SYS_Security_AuthenticateUser", "", "dbRazaVoda", "",
+                            providerName);
+    check->setProviderName(providerName);
+    check->FetchParams();
+    check->Params().ParamByName("UserID").setAsString("Admin");
+    check->Params().ParamByName("EncryptedPassword").setAsString("S3cret!");
+    check->Params().ParamByName("Application").setAsString("Administrators");
+    check->Open();
+    ASSERT_EQ(check->RecordCount(), 1);
+    module->ReleaseDataSet(check.get());
+
+    auto clock = std::make_unique<FixedClock>(TDateTime::encodeDate(2025, 3, 1));
+    FixedClock* now = clock.get();
+    Clock::install(std::move(clock));
+    module->UserID = "Admin";
+    module->UserLogon();
+    EXPECT_EQ(module->LogonToken.size(), 64);
+    EXPECT_EQ(module->tmrNotify_RemoteUserActive.interval(), 10800000);
+    now->advanceMSecs(3 * 3600 * 1000);
+    module->RemoteUserActive();
+    EXPECT_TRUE(module->tmrNotify_RemoteUserActive.isActive());
+    EXPECT_EQ(db->value("select LastActive from SysSessions where UserID = 'Admin'").toString(),
+              "2025-03-01 03:00:00.000");
+
+    // Only the session that passed the credential check gets a token.
+    auto other = connect();
+    other->UserID = "Admin";
+    EXPECT_THROW(other->UserLogon(), Exception);
+}
+
+TEST_P(ModuleEndToEnd, ReleasedDataSetsFreeTheirProvidersOnTheServer) {
+    auto ds = query("select YEAR_CODE from JOV_YEARS");
+    const QString provider = ds->ProviderName();
+    ds->Open();
+    module->ReleaseDataSet(ds.get());
+    Variant context = RequestContext::create();
+    EXPECT_THROW(module->Connection()->getRecords(provider, -1, true, Variant(), context),
+                 Exception);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, ModuleEndToEnd, ::testing::Values(Transport::InProcess),
+                         [](const ::testing::TestParamInfo<Transport>& info) {
+                             return std::string(transportName(info.param));
+                         });
