@@ -9,11 +9,13 @@
 #include "InProcessConnection.h"
 #include "IniFile.h"
 #include "RequestContext.h"
+#include "SocketConnection.h"
 #include "TClientDataSet.h"
 #include "TClientDatasetEvents.h"
 #include "TerminateRequest.h"
 #include "zrGlobals.h"
 
+#include <QDir>
 #include <QScopeGuard>
 #include <QSysInfo>
 #include <cmath>
@@ -76,6 +78,23 @@ private:
 };
 
 } // namespace
+
+TdmZRMB* TdmZRMB::CreateSocket(QObject* Owner, const QString& ServerAddress, const QString& Alias) {
+    auto socket = std::make_unique<SocketConnection>();
+    socket->setAddress(ServerAddress);
+    const QString trimmed = ServerAddress.trimmed();
+    if (!trimmed.isEmpty() && (trimmed.back() < u'0' || trimmed.back() > u'9')) {
+        socket->setAddress(QString());
+        socket->setHost(ServerAddress);
+    }
+    const QDir home(Globals ? Globals->HomeFolder : QString());
+    const IniFile settings(home.filePath(QStringLiteral("zrmb.ini")));
+    const int port =
+        settings.ReadInteger(QStringLiteral("Socket_Configuration"),
+                             QStringLiteral("zrRazavodaServerPort"), SocketConnection::DefaultPort);
+    socket->setPort(port > 0 && port <= 65535 ? quint16(port) : SocketConnection::DefaultPort);
+    return new TdmZRMB(Owner, std::move(socket), Alias);
+}
 
 TdmZRMB* TdmZRMB::CreateDCOM(QObject* Owner, const QString& ComputerName, const QString& Alias) {
     const QString home = Globals ? Globals->HomeFolder : QString();

@@ -28,6 +28,11 @@ public:
     // The module belongs to Owner, or to the caller when Owner is null. Construction runs the
     // set-up, whose first request opens the connection; it raises what that raises.
     //
+    // TCP to zrmbsrv ("socket"): an address whose trimmed text ends in a character other than a
+    // digit is used as a host name. The port is zrmb.ini [Socket_Configuration]
+    // zrRazavodaServerPort, 211 when unset.
+    static TdmZRMB* CreateSocket(QObject* Owner, const QString& ServerAddress,
+                                 const QString& Alias);
     // The in-process server ("dcom"); the computer name is kept as configuration only.
     static TdmZRMB* CreateDCOM(QObject* Owner, const QString& ComputerName, const QString& Alias);
     TdmZRMB(QObject* Owner, std::unique_ptr<IAppServerConnection> Connection, const QString& Alias);

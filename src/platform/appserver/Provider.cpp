@@ -21,9 +21,9 @@ QList<int> Provider::maskedColumns(const ResultColumns&) const {
     return {};
 }
 
-void Provider::mask(TDataPacket& packet, int firstRow) const {
+void Provider::mask(TDataPacket& packet) const {
     for (int c : m_masked)
-        for (int r = firstRow; r < packet.rowCount(); ++r)
+        for (int r = 0; r < packet.rowCount(); ++r)
             packet.records().setState(r, c, TRecordStore::Null);
 }
 
@@ -55,7 +55,7 @@ FetchResult Provider::getRecords(int count, bool reset, const TParams& params, q
     result.Packet = TDataPacket(fieldDefsOf(m_cursor->columns()));
     if (count != 0) {
         m_cursor->fetch(result.Packet, count);
-        mask(result.Packet, 0);
+        mask(result.Packet);
     }
     result.MoreData = !m_cursor->atEnd();
     return result;

@@ -38,7 +38,7 @@ protected:
     const QStringList& keyFields() const { return m_keyFields; }
 
 private:
-    void mask(TDataPacket& packet, int firstRow) const;
+    void mask(TDataPacket& packet) const;
 
     QStringList m_keyFields;
     TParams m_lastParams;

@@ -52,10 +52,10 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
     const bool isContext = RequestContext::isRequestContext(OwnerData);
     const ParameterLines lines(
         ParamLines.isArray() || !isContext ? ParamLines : OwnerData.at(RequestContext::ParamLines));
+    // Element 3 left empty takes a relation's own key fields; "#" asks for none.
+    const QString keyFields = isContext ? textAt(OwnerData, RequestContext::KeyFields) : QString();
     ProviderSettings settings;
-    if (isContext)
-        settings.keyFields =
-            ProviderSettings::splitKeyFields(textAt(OwnerData, RequestContext::KeyFields));
+    settings.keyFields = ProviderSettings::splitKeyFields(keyFields);
     settings.useKeyFieldsOnUpdate =
         lines.boolValue(QStringLiteral("General"), QStringLiteral("UseKeyFieldsOnUpdate"), false);
     const QString label = RelationName.isEmpty() ? QStringLiteral("SQL") : RelationName;
@@ -72,7 +72,7 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
     }
     if (!relation)
         throw Exception(QStringLiteral("Relation \"%1\" not found").arg(RelationName));
-    if (settings.keyFields.isEmpty())
+    if (keyFields.trimmed().isEmpty())
         settings.keyFields = ProviderSettings::splitKeyFields(relation->keyFields);
     if (relation->native)
         return m_providers.add(

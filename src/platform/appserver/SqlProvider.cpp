@@ -182,16 +182,19 @@ const UpdateTarget& SqlProvider::target() {
             continue;
         target.columns.append({c.name, column, c.type, isPassword(c)});
     }
-    QStringList find = m_settings.keyFields;
-    if (find.isEmpty()) {
-        // The primary key finds the server's current row after a conflict.
+    QStringList keys;
+    for (const QString& field : m_settings.keyFields)
+        if (target.find(field))
+            keys << field;
+    target.matchOnKeys = m_settings.useKeyFieldsOnUpdate && !keys.isEmpty();
+    if (keys.isEmpty()) {
+        // The primary key still finds the server's current row after a conflict.
         for (const QString& key : m_db.primaryKey(target.table))
             for (const UpdateTarget::Column& c : target.columns)
                 if (c.column.compare(key, Qt::CaseInsensitive) == 0)
-                    find << c.field;
+                    keys << c.field;
     }
-    target.findFields = find;
-    target.matchOnKeys = m_settings.useKeyFieldsOnUpdate && !m_settings.keyFields.isEmpty();
+    target.findFields = keys;
     m_target = target;
     return *m_target;
 }

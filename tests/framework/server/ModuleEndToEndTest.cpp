@@ -9,20 +9,25 @@
 #include "ServerTestDatabase.h"
 #include "TClientDataSet.h"
 #include "TerminateRequest.h"
+#include "ZrmbsrvProcess.h"
 #include "zrmb_Interface.h"
+
+#include <QThread>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-enum class Transport { InProcess };
+enum class Transport { InProcess, Tcp };
 
 const char* transportName(Transport t) {
-    switch (t) {
-    case Transport::InProcess:
-        return "InProcess";
-    }
-    return "?";
+    return t == Transport::InProcess ? "InProcess" : "Tcp";
+}
+
+// The server's clock and ours are the same clock, read a moment apart.
+bool closeToNow(TDateTime value) {
+    return std::abs(value - Clock::instance().now()) < 60.0 / 86400;
 }
 
 struct RefusedRow {
@@ -41,10 +46,13 @@ protected:
         dialogs = scripted.get();
         Dialogs::install(std::move(scripted));
         db = std::make_unique<ServerTestDatabase>(ServerTestDatabase::Engine::SQLite);
+        if (GetParam() == Transport::Tcp)
+            server = std::make_unique<ZrmbsrvProcess>(db->location().fileName());
         module = connect();
     }
     void TearDown() override {
         module.reset();
+        server.reset();
         db.reset();
         Dialogs::install(nullptr);
         Clock::install(nullptr);
@@ -52,6 +60,8 @@ protected:
     }
 
     std::unique_ptr<IAppServerConnection> connection() {
+        if (server)
+            return server->connection();
         return std::make_unique<InProcessConnection>(db->location());
     }
     std::unique_ptr<TdmZRMB> connect(const QString& alias = QString()) {
@@ -73,6 +83,7 @@ protected:
     }
 
     std::unique_ptr<ServerTestDatabase> db;
+    std::unique_ptr<ZrmbsrvProcess> server;
     std::unique_ptr<TdmZRMB> module;
     ScriptedDialogs* dialogs = nullptr;
 };
@@ -184,15 +195,17 @@ TEST_P(ModuleEndToEnd, SQLCommandsAndTheServersDateAndTime) {
     EXPECT_TRUE(dialogs->asked()[0].text.contains("NO_SUCH_TABLE"))
         << dialogs->asked()[0].text.toStdString();
 
-    Clock::install(std::make_unique<FixedClock>(TDateTime(45000.75)));
-    EXPECT_EQ(module->GetServerDate(true), TDateTime(45000));
-    EXPECT_EQ(module->GetServerTime(true), TDateTime(0.75));
+    const TDateTime date = module->GetServerDate(true);
+    const TDateTime time = module->GetServerTime(true);
+    EXPECT_EQ(date, date.datePart());
+    EXPECT_TRUE(closeToNow(TDateTime(date.days() + time.days())));
     db->exec(
         "update SysSystemSettings set SettingValue = 'IB' where SettingName = 'RAZAVODA_HOST'");
     auto ib = connect("prod");
     ASSERT_TRUE(ib->ServerKindIB);
-    EXPECT_EQ(ib->GetServerDate(true), TDateTime(45000));
-    EXPECT_EQ(ib->GetServerTime(true), TDateTime(0.75));
+    const TDateTime ibDate = ib->GetServerDate(true);
+    EXPECT_EQ(ibDate, ibDate.datePart());
+    EXPECT_TRUE(closeToNow(TDateTime(ibDate.days() + ib->GetServerTime(true).days())));
     EXPECT_EQ(ib->GetRelationID("SYS_Security_AuthenticateUser"),
               db->value("select RelationID from SysRelations where RelationName = ?",
                         {"SYS_Security_AuthenticateUser"})
@@ -215,18 +228,17 @@ TEST_P(ModuleEndToEnd, LogonGivesATokenThatTheKeepAliveRefreshes) {
     ASSERT_EQ(check->RecordCount(), 1);
     module->ReleaseDataSet(check.get());
 
-    auto clock = std::make_unique<FixedClock>(TDateTime::encodeDate(2025, 3, 1));
-    FixedClock* now = clock.get();
-    Clock::install(std::move(clock));
     module->UserID = "Admin";
     module->UserLogon();
     EXPECT_EQ(module->LogonToken.size(), 64);
     EXPECT_EQ(module->tmrNotify_RemoteUserActive.interval(), 10800000);
-    now->advanceMSecs(3 * 3600 * 1000);
+    const QString lastActive = "select LastActive from SysSessions where UserID = 'Admin'";
+    const QString before = db->value(lastActive).toString();
+    ASSERT_FALSE(before.isEmpty());
+    QThread::msleep(20);
     module->RemoteUserActive();
     EXPECT_TRUE(module->tmrNotify_RemoteUserActive.isActive());
-    EXPECT_EQ(db->value("select LastActive from SysSessions where UserID = 'Admin'").toString(),
-              "2025-03-01 03:00:00.000");
+    EXPECT_GT(db->value(lastActive).toString(), before);
 
     // Only the session that passed the credential check gets a token.
     auto other = connect();
@@ -244,7 +256,40 @@ TEST_P(ModuleEndToEnd, ReleasedDataSetsFreeTheirProvidersOnTheServer) {
                  Exception);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, ModuleEndToEnd, ::testing::Values(Transport::InProcess),
+TEST_P(ModuleEndToEnd, AServerThatWentAwayGivesAClearErrorAndKeepsPendingChanges) {
+    if (GetParam() != Transport::Tcp)
+        GTEST_SKIP() << "only a server of its own can go away";
+    auto ds = query("select YEAR_CODE, DESCRIPT from JOV_YEARS", "YEAR_CODE");
+    ds->Open();
+    ds->Edit();
+    ds->FieldByName("DESCRIPT")->setAsString("Not saved yet");
+    ds->Post();
+    server->kill();
+    try {
+        ds->ApplyUpdates(0);
+        ADD_FAILURE() << "no error";
+    } catch (const EAppServerConnectionError& e) {
+        EXPECT_TRUE(e.message().startsWith("The connection to the application server at "
+                                           "127.0.0.1:"))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(ds->ChangeCount(), 1);
+    EXPECT_EQ(ds->FieldByName("DESCRIPT")->AsString(), "Not saved yet");
+    EXPECT_FALSE(module->Connection()->Connected());
+    Variant value;
+    try {
+        module->GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1, value);
+        ADD_FAILURE() << "no error";
+    } catch (const EAppServerConnectionError& e) {
+        EXPECT_TRUE(e.message().startsWith("Cannot connect to the application server at"))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(module->ExecuteSQL("dbJOV", "delete from JOV_YEARS"));
+    EXPECT_EQ(dialogs->asked().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, ModuleEndToEnd,
+                         ::testing::Values(Transport::InProcess, Transport::Tcp),
                          [](const ::testing::TestParamInfo<Transport>& info) {
                              return std::string(transportName(info.param));
                          });

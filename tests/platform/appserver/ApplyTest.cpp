@@ -6,7 +6,7 @@
 
 namespace {
 
-class Apply : public AppServerTest {
+class AppServerApply : public AppServerTest {
 protected:
     // Records each refused row the dataset reports and skips it.
     void collectErrors(TClientDataSet& ds) {
@@ -30,28 +30,33 @@ protected:
     QList<TReconcileError> m_errors;
 };
 
-TEST_P(Apply, ARowChangedByAnotherClientIsAConflictWithTheServersValue) {
+// With or without key fields (the table's primary key then finds the current row).
+TEST_P(AppServerApply, ARowChangedByAnotherClientIsAConflictWithTheServersValue) {
     auto other = m_server->openSession();
-    auto mine = dataSet("select * from JOV_EMPLOYEE where EMP_HID = 2", "EMP_HID");
     auto theirs =
         dataSet("select * from JOV_EMPLOYEE where EMP_HID = 2", "EMP_HID", -1, {}, other.get());
-    mine->Open();
     theirs->Open();
-    setText(*theirs, "SURNAME", "First");
-    ASSERT_EQ(theirs->ApplyUpdates(0), 0);
+    for (const char* keyFields : {"EMP_HID", "#"}) {
+        auto mine = dataSet("select * from JOV_EMPLOYEE where EMP_HID = 2", keyFields);
+        mine->Open();
+        const QString before = surname(2);
+        const QString first = QStringLiteral("First %1").arg(keyFields);
+        setText(*theirs, "SURNAME", first);
+        ASSERT_EQ(theirs->ApplyUpdates(0), 0);
 
-    collectErrors(*mine);
-    setText(*mine, "SURNAME", "Second");
-    EXPECT_EQ(mine->ApplyUpdates(0), 1);
-    ASSERT_EQ(m_errors.size(), 1);
-    const TReconcileError& e = m_errors.first();
-    EXPECT_EQ(e.Message, DeltaApplier::RecordChanged);
-    EXPECT_EQ(e.UpdateKind, ukModify);
-    EXPECT_EQ(e.CurValue("SURNAME"), Variant("First"));
-    EXPECT_EQ(e.OldValue("SURNAME"), Variant("Kelly"));
-    EXPECT_EQ(e.NewValue("SURNAME"), Variant("Second"));
-    EXPECT_TRUE(e.CurValue("FIRSTNAME").isUnassigned()); // unchanged on the server
-    EXPECT_EQ(surname(2), "First");
+        collectErrors(*mine);
+        setText(*mine, "SURNAME", "Second");
+        EXPECT_EQ(mine->ApplyUpdates(0), 1) << keyFields;
+        ASSERT_EQ(m_errors.size(), 1) << keyFields;
+        const TReconcileError& e = m_errors.first();
+        EXPECT_EQ(e.Message, DeltaApplier::RecordChanged);
+        EXPECT_EQ(e.UpdateKind, ukModify);
+        EXPECT_EQ(e.CurValue("SURNAME"), Variant(first)) << keyFields;
+        EXPECT_EQ(e.OldValue("SURNAME"), Variant(before));
+        EXPECT_EQ(e.NewValue("SURNAME"), Variant("Second"));
+        EXPECT_TRUE(e.CurValue("FIRSTNAME").isUnassigned()); // unchanged on the server
+        EXPECT_EQ(surname(2), first);
+    }
 
     // Matching on the key fields alone, the second client wins.
     auto keyed =
@@ -65,7 +70,7 @@ TEST_P(Apply, ARowChangedByAnotherClientIsAConflictWithTheServersValue) {
     EXPECT_EQ(surname(2), "Fourth");
 }
 
-TEST_P(Apply, ARowDeletedByAnotherClientIsAnErrorWithoutCurrentValues) {
+TEST_P(AppServerApply, ARowDeletedByAnotherClientIsAnErrorWithoutCurrentValues) {
     auto ds = dataSet("select * from JOV_EMPADDR where ADDR_CODE = 1", "ADDR_CODE");
     ds->Open();
     ASSERT_EQ(ds->RecordCount(), 1);
@@ -80,7 +85,7 @@ TEST_P(Apply, ARowDeletedByAnotherClientIsAnErrorWithoutCurrentValues) {
 
 // Without key fields every original value finds the row: doubles and date-times must come back
 // exactly as stored, or every save would be refused.
-TEST_P(Apply, NoKeyFieldsMatchOnEveryValueWithoutFalseConflicts) {
+TEST_P(AppServerApply, NoKeyFieldsMatchOnEveryValueWithoutFalseConflicts) {
     const TDateTime start = TDateTime::fromDayAndMSecs(
         TDateTime::encodeDate(2026, 2, 9).dayNumber(), ((9 * 60 + 30) * 60 + 15) * 1000 + 123);
     auto ds = dataSet("select * from JOV_TRANSACT where TRANS_HID = 1");
@@ -108,7 +113,7 @@ TEST_P(Apply, NoKeyFieldsMatchOnEveryValueWithoutFalseConflicts) {
               0.1 + 0.2);
 }
 
-TEST_P(Apply, JoinedAndComputedColumnsAreNeverWritten) {
+TEST_P(AppServerApply, JoinedAndComputedColumnsAreNeverWritten) {
     const QString grade =
         m_db->value("select DESCRIPT from JOV_GRADES where GRADE_CODE = 1").toString();
     const QVariant gradeStart =
@@ -145,7 +150,7 @@ TEST_P(Apply, JoinedAndComputedColumnsAreNeverWritten) {
 }
 
 // Three changes, the second refused: MaxErrors 0 keeps nothing, -1 keeps the other two.
-TEST_P(Apply, MaxErrorsDecidesWhetherTheGoodRowsAreKept) {
+TEST_P(AppServerApply, MaxErrorsDecidesWhetherTheGoodRowsAreKept) {
     for (const int maxErrors : {0, -1}) {
         m_db->exec("update JOV_EMPLOYEE set SURNAME = 'A' where EMP_HID = 1");
         m_db->exec("update JOV_EMPLOYEE set SURNAME = 'B' where EMP_HID = 2");
@@ -170,7 +175,7 @@ TEST_P(Apply, MaxErrorsDecidesWhetherTheGoodRowsAreKept) {
     }
 }
 
-TEST_P(Apply, InsertsAndDeletesStoreTextVerbatim) {
+TEST_P(AppServerApply, InsertsAndDeletesStoreTextVerbatim) {
     const QString hostile = QStringLiteral("Robert'); DROP TABLE JOV_EMPLOYEE; -- \"x\" :P ?");
     auto ds = dataSet("select * from JOV_DEPTHEAD order by DEPT_CODE", "DEPT_CODE");
     ds->Open();
@@ -189,7 +194,7 @@ TEST_P(Apply, InsertsAndDeletesStoreTextVerbatim) {
     EXPECT_EQ(m_db->value("select count(*) from JOV_DEPTHEAD where DEPT_CODE = 99").toInt(), 0);
 }
 
-TEST_P(Apply, ARefusedStatementIsAnErrorOfItsRowOnly) {
+TEST_P(AppServerApply, ARefusedStatementIsAnErrorOfItsRowOnly) {
     auto ds = dataSet("select * from JOV_DEPTHEAD order by DEPT_CODE", "DEPT_CODE");
     ds->Open();
     const QString existing =
@@ -212,21 +217,31 @@ TEST_P(Apply, ARefusedStatementIsAnErrorOfItsRowOnly) {
               "Fine");
 }
 
-// Two rows alike in every value cannot be told apart: neither is changed.
-TEST_P(Apply, ARowThatMatchesSeveralIsNotChanged) {
+// A change that would hit several rows is not made: rows alike in every value, or rows sharing the
+// key fields a request matches on alone (an employee's work groups keyed by the employee).
+TEST_P(AppServerApply, ARowThatMatchesSeveralIsNotChanged) {
     m_db->exec("create table TWINS (NAME varchar(20), N integer)");
     m_db->exec("insert into TWINS (NAME, N) values ('same', 1)");
     m_db->exec("insert into TWINS (NAME, N) values ('same', 1)");
-    auto ds = dataSet("select * from TWINS");
-    ds->Open();
-    setText(*ds, "NAME", "changed");
-    collectErrors(*ds);
-    EXPECT_EQ(ds->ApplyUpdates(0), 1);
+    auto twins = dataSet("select * from TWINS");
+    twins->Open();
+    setText(*twins, "NAME", "changed");
+    collectErrors(*twins);
+    EXPECT_EQ(twins->ApplyUpdates(0), 1);
     EXPECT_EQ(m_db->value("select count(*) from TWINS where NAME = 'same'").toInt(), 2);
+
+    auto groups = dataSet("select * from JOV_EMPWG where EMP_HID = 3", "EMP_HID", -1,
+                          {"[General]", "UseKeyFieldsOnUpdate=1"});
+    groups->Open();
+    ASSERT_EQ(groups->RecordCount(), 2);
+    groups->Delete();
+    collectErrors(*groups);
+    EXPECT_EQ(groups->ApplyUpdates(0), 1);
+    EXPECT_EQ(m_db->value("select count(*) from JOV_EMPWG where EMP_HID = 3").toInt(), 2);
 }
 
 // The audit trail's way: the structure only, new rows appended and applied.
-TEST_P(Apply, AStructureOnlyDataSetTakesNewRows) {
+TEST_P(AppServerApply, AStructureOnlyDataSetTakesNewRows) {
     auto ds = dataSet("select * from JOV_AUDIT", "#", 0);
     ds->Open();
     EXPECT_EQ(ds->RecordCount(), 0);
@@ -241,7 +256,7 @@ TEST_P(Apply, AStructureOnlyDataSetTakesNewRows) {
               "Insert - Years");
 }
 
-TEST_P(Apply, AQueryWithoutATableCannotBeApplied) {
+TEST_P(AppServerApply, AQueryWithoutATableCannotBeApplied) {
     auto ds = dataSet("select 1 as X");
     ds->Open();
     ds->Edit();
@@ -250,6 +265,6 @@ TEST_P(Apply, AQueryWithoutATableCannotBeApplied) {
     EXPECT_THROW(ds->ApplyUpdates(0), Exception);
 }
 
-JOV_INSTANTIATE_ENGINES(Apply);
+JOV_INSTANTIATE_ENGINES(AppServerApply);
 
 } // namespace

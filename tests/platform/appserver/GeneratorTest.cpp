@@ -8,7 +8,7 @@
 
 namespace {
 
-class Generators : public AppServerTest {
+class AppServerGenerators : public AppServerTest {
 protected:
     void TearDown() override {
         Clock::install(nullptr);
@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_P(Generators, HandOutTheNextValues) {
+TEST_P(AppServerGenerators, HandOutTheNextValues) {
     const qint64 start = stored("JOV_AUDIT_G_NEW_REC");
     EXPECT_EQ(m_session->GenerateUniqueID("JOV_AUDIT_G_NEW_REC", 1), Variant(start + 1));
     EXPECT_EQ(m_session->GenerateUniqueID("JOV_AUDIT_G_NEW_REC", 1), Variant(start + 2));
@@ -37,7 +37,7 @@ TEST_P(Generators, HandOutTheNextValues) {
 }
 
 // Clients on connections of their own, all at once, never get the same value.
-TEST_P(Generators, StayUniqueUnderConcurrentConnections) {
+TEST_P(AppServerGenerators, StayUniqueUnderConcurrentConnections) {
     const qint64 start = stored("JOV_TRANSACT_G_NEW_REC");
     constexpr int kClients = 4;
     constexpr int kCalls = 100;
@@ -68,7 +68,7 @@ TEST_P(Generators, StayUniqueUnderConcurrentConnections) {
     EXPECT_EQ(stored("JOV_TRANSACT_G_NEW_REC"), start + kClients * kCalls);
 }
 
-TEST_P(Generators, ServerDateAndTimeDirectlyAndThroughProcedures) {
+TEST_P(AppServerGenerators, ServerDateAndTimeDirectlyAndThroughProcedures) {
     const TDateTime now = TDateTime::fromDayAndMSecs(TDateTime::encodeDate(2026, 5, 17).dayNumber(),
                                                      ((13 * 60 + 45) * 60 + 30) * 1000 + 250);
     Clock::install(std::make_unique<FixedClock>(now));
@@ -97,6 +97,6 @@ TEST_P(Generators, ServerDateAndTimeDirectlyAndThroughProcedures) {
               Variant(start + 1));
 }
 
-JOV_INSTANTIATE_ENGINES(Generators);
+JOV_INSTANTIATE_ENGINES(AppServerGenerators);
 
 } // namespace

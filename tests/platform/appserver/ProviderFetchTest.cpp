@@ -6,7 +6,7 @@
 
 namespace {
 
-class ProviderFetch : public AppServerTest {
+class AppServerFetch : public AppServerTest {
 protected:
     void SetUp() override {
         AppServerTest::SetUp();
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_P(ProviderFetch, PagesThroughTheResultInPacketsAndThenEnds) {
+TEST_P(AppServerFetch, PagesThroughTheResultInPacketsAndThenEnds) {
     const QString handle = m_session->RequestProvider({}, "select * from PAGED order by ID",
                                                       "dbJOV_NCHD", {}, context("#"));
     Variant ownerData = context("#");
@@ -64,7 +64,7 @@ TEST_P(ProviderFetch, PagesThroughTheResultInPacketsAndThenEnds) {
     EXPECT_EQ(ids(*ds), expected);
 }
 
-TEST_P(ProviderFetch, PacketSizesZeroAndOne) {
+TEST_P(AppServerFetch, PacketSizesZeroAndOne) {
     const QString handle = m_session->RequestProvider({}, "select * from PAGED order by ID",
                                                       "dbJOV_NCHD", {}, context("#"));
     Variant ownerData = context("#");
@@ -87,7 +87,7 @@ TEST_P(ProviderFetch, PacketSizesZeroAndOne) {
     EXPECT_FALSE(rest.MoreData);
 }
 
-TEST_P(ProviderFetch, APagingStateElsewhereReadsFromThere) {
+TEST_P(AppServerFetch, APagingStateElsewhereReadsFromThere) {
     const QString handle = m_session->RequestProvider({}, "select ID from PAGED order by ID",
                                                       "dbJOV_NCHD", {}, context("#"));
     Variant ownerData = context("#");
@@ -99,7 +99,7 @@ TEST_P(ProviderFetch, APagingStateElsewhereReadsFromThere) {
     EXPECT_EQ(ownerData.at(RequestContext::PagingState).toInt64(), 8);
 }
 
-TEST_P(ProviderFetch, TypesFollowTheDeclaredColumns) {
+TEST_P(AppServerFetch, TypesFollowTheDeclaredColumns) {
     const auto fieldDefs = [&](const QString& sql) {
         Variant ownerData = context("#");
         const QString handle = m_session->RequestProvider({}, sql, "dbJOV_NCHD", {}, ownerData);
@@ -134,7 +134,7 @@ TEST_P(ProviderFetch, TypesFollowTheDeclaredColumns) {
     EXPECT_EQ(fieldDefs("select ADESC from JOV_AUDIT").first().DataType, ftMemo);
 }
 
-TEST_P(ProviderFetch, ValuesAreBoundNeverPasted) {
+TEST_P(AppServerFetch, ValuesAreBoundNeverPasted) {
     const QString hostile = QStringLiteral("x'; DROP TABLE PAGED; -- \"q\" :NAME ;");
     m_db->exec("UPDATE PAGED SET NAME = ? WHERE ID = 7", {hostile});
     auto ds =
@@ -150,7 +150,7 @@ TEST_P(ProviderFetch, ValuesAreBoundNeverPasted) {
     EXPECT_EQ(m_db->value("select count(*) from PAGED").toInt(), 25);
 }
 
-TEST_P(ProviderFetch, DatesCompareAndRoundTripToTheMillisecond) {
+TEST_P(AppServerFetch, DatesCompareAndRoundTripToTheMillisecond) {
     const TDateTime seen = TDateTime::fromDayAndMSecs(TDateTime::encodeDate(2026, 3, 4).dayNumber(),
                                                       18'367'891); // 05:06:07.891
     const TDateTime later = TDateTime::fromDayAndMSecs(seen.dayNumber(), 18'367'892);
@@ -174,7 +174,7 @@ TEST_P(ProviderFetch, DatesCompareAndRoundTripToTheMillisecond) {
 }
 
 // A reader left half-way does not make later reads of the session stale, and keeps its own rows.
-TEST_P(ProviderFetch, ReadersLeftHalfWayStayCorrect) {
+TEST_P(AppServerFetch, ReadersLeftHalfWayStayCorrect) {
     auto first = dataSet("select ID, NAME from PAGED order by ID", "ID", 5);
     first->Open();
     auto other = m_server->openSession();
@@ -196,7 +196,7 @@ TEST_P(ProviderFetch, ReadersLeftHalfWayStayCorrect) {
     EXPECT_EQ(ids(*first), expected);
 }
 
-TEST_P(ProviderFetch, ParametersMayComeWithTheRequestContext) {
+TEST_P(AppServerFetch, ParametersMayComeWithTheRequestContext) {
     const QString handle =
         m_session->RequestProvider({}, "select ID from PAGED where ID >= :FROM_ID order by ID",
                                    "dbJOV_NCHD", {}, context("#"));
@@ -208,7 +208,7 @@ TEST_P(ProviderFetch, ParametersMayComeWithTheRequestContext) {
     EXPECT_EQ(r.Packet.rowCount(), 2);
 }
 
-TEST_P(ProviderFetch, RowRequestGivesTheServersCurrentRow) {
+TEST_P(AppServerFetch, RowRequestGivesTheServersCurrentRow) {
     auto ds = dataSet("select ID, NAME from PAGED order by ID", "ID");
     ds->Open();
     ASSERT_TRUE(ds->Locate("ID", 3));
@@ -218,7 +218,7 @@ TEST_P(ProviderFetch, RowRequestGivesTheServersCurrentRow) {
 }
 
 // The same requests through the CBOR frames a transport sends.
-TEST_P(ProviderFetch, EverythingSurvivesTheWire) {
+TEST_P(AppServerFetch, EverythingSurvivesTheWire) {
     CborLoopbackAppServer wire(*m_session);
     TClientDataSet ds;
     ds.setRemoteServer(&wire);
@@ -243,6 +243,6 @@ TEST_P(ProviderFetch, EverythingSurvivesTheWire) {
     EXPECT_GT(wire.bytesTransferred(), 0);
 }
 
-JOV_INSTANTIATE_ENGINES(ProviderFetch);
+JOV_INSTANTIATE_ENGINES(AppServerFetch);
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 const char* const kUserCommand =
     "select UserID, Surname, FirstName, EncryptedPassword from SysSecUsers where UserID = :UserID";
 
-class Security : public AppServerTest {
+class AppServerSecurity : public AppServerTest {
 protected:
     void SetUp() override {
         AppServerTest::SetUp();
@@ -58,7 +58,7 @@ protected:
     }
 };
 
-TEST_P(Security, TheCredentialCheck) {
+TEST_P(AppServerSecurity, TheCredentialCheck) {
     const struct {
         const char* user;
         const char* password;
@@ -81,14 +81,14 @@ TEST_P(Security, TheCredentialCheck) {
             << c.user << " / " << c.password << " / " << c.application;
 }
 
-TEST_P(Security, TheSessionKnowsWhomTheCheckLetIn) {
+TEST_P(AppServerSecurity, TheSessionKnowsWhomTheCheckLetIn) {
     ASSERT_EQ(authenticate("JANE", "Pa55word", "JOV"), 1);
     EXPECT_EQ(m_session->state().authenticatedUser(), "jane");
     ASSERT_EQ(authenticate("jane", "wrong", "JOV"), 0);
     EXPECT_FALSE(m_session->state().isAuthenticated());
 }
 
-TEST_P(Security, PasswordsAreStoredAsHashesAndNeverReadBack) {
+TEST_P(AppServerSecurity, PasswordsAreStoredAsHashesAndNeverReadBack) {
     for (const char* user : {"Admin", "jane"}) {
         const QString hash = storedHash(QString::fromLatin1(user));
         EXPECT_TRUE(hash.startsWith("$argon2id$")) << user;
@@ -118,7 +118,7 @@ TEST_P(Security, PasswordsAreStoredAsHashesAndNeverReadBack) {
     EXPECT_EQ(md->FindField("EncryptedPassword"), nullptr);
 }
 
-TEST_P(Security, EditingAUserKeepsOrReplacesTheHash) {
+TEST_P(AppServerSecurity, EditingAUserKeepsOrReplacesTheHash) {
     const QString before = storedHash("jane");
     auto user = userDataSet("jane");
     user->Edit();
@@ -137,7 +137,7 @@ TEST_P(Security, EditingAUserKeepsOrReplacesTheHash) {
     EXPECT_EQ(authenticate("jane", "Pa55word", "JOV"), 0);
 }
 
-TEST_P(Security, ARefusedChangeNeverEchoesThePassword) {
+TEST_P(AppServerSecurity, ARefusedChangeNeverEchoesThePassword) {
     auto user = userDataSet("jane");
     m_db->exec("update SysSecUsers set Surname = 'Elsewhere' where UserID = 'jane'");
     user->Edit();
@@ -160,7 +160,7 @@ TEST_P(Security, ARefusedChangeNeverEchoesThePassword) {
     EXPECT_TRUE(password->CurValue.isUnassigned());
 }
 
-TEST_P(Security, ThePasswordCheckOfAPasswordChange) {
+TEST_P(AppServerSecurity, ThePasswordCheckOfAPasswordChange) {
     const auto check = [&](const QString& user, const QString& password) {
         auto ds = relation("SYS_Security_VerifyPassword");
         ds->FetchParams();
@@ -175,7 +175,7 @@ TEST_P(Security, ThePasswordCheckOfAPasswordChange) {
     EXPECT_EQ(check("nobody", "Pa55word"), 0);
 }
 
-TEST_P(Security, TheFirstAdministrator) {
+TEST_P(AppServerSecurity, TheFirstAdministrator) {
     EXPECT_EQ(m_db->value("select count(*) from SysSecUserApplications"
                           " where UserID = 'Admin' and Application = 'Administrators'")
                   .toInt(),
@@ -186,7 +186,7 @@ TEST_P(Security, TheFirstAdministrator) {
     EXPECT_EQ(m_db->value("select count(*) from SysSecUsers").toInt(), 2);
 }
 
-TEST_P(Security, OnlyTheCheckedUserLogsOnAndKeepsTheSessionAlive) {
+TEST_P(AppServerSecurity, OnlyTheCheckedUserLogsOnAndKeepsTheSessionAlive) {
     const TDateTime start = TDateTime::encodeDate(2026, 6, 1);
     auto clock = std::make_unique<FixedClock>(start);
     FixedClock* fixed = clock.get();
@@ -233,6 +233,6 @@ TEST_P(Security, OnlyTheCheckedUserLogsOnAndKeepsTheSessionAlive) {
         << last.toString().toStdString();
 }
 
-JOV_INSTANTIATE_ENGINES(Security);
+JOV_INSTANTIATE_ENGINES(AppServerSecurity);
 
 } // namespace

@@ -7,7 +7,7 @@
 
 namespace {
 
-class Session : public AppServerTest {
+class AppServerSession : public AppServerTest {
 protected:
     ServerOptions options() override {
         ServerOptions o;
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_P(Session, EveryRelationHasAStableIdInTheCatalogue) {
+TEST_P(AppServerSession, EveryRelationHasAStableIdInTheCatalogue) {
     QSet<int> ids;
     for (const RelationDefinition& r : m_server->relations().all())
         ids.insert(m_session->GetRelationID(r.name));
@@ -49,7 +49,7 @@ TEST_P(Session, EveryRelationHasAStableIdInTheCatalogue) {
               "Relation \"rel_Nothing\" not found");
 }
 
-TEST_P(Session, TheFrameworkRelationsAnswer) {
+TEST_P(AppServerSession, TheFrameworkRelationsAnswer) {
     m_db->exec("insert into SysSecUsers (UserID, Surname) values ('mary', 'Murphy')");
     m_db->exec(
         "insert into SysSecUserGroups (Application, UserID, GroupCode) values ('JOV', 'mary', 2)");
@@ -104,7 +104,7 @@ TEST_P(Session, TheFrameworkRelationsAnswer) {
               1);
 }
 
-TEST_P(Session, RelationsComeFromTheRegistryOrTheCatalogue) {
+TEST_P(AppServerSession, RelationsComeFromTheRegistryOrTheCatalogue) {
     auto grades = relation("rel_test_grades");
     grades->FetchParams();
     grades->Params().ParamByName("MAX_CODE").setAsInteger(2);
@@ -122,14 +122,14 @@ TEST_P(Session, RelationsComeFromTheRegistryOrTheCatalogue) {
     EXPECT_EQ(message([&] { relation("rel_Missing"); }), "Relation \"rel_Missing\" not found");
 }
 
-TEST_P(Session, OneDefinitionPerRelation) {
+TEST_P(AppServerSession, OneDefinitionPerRelation) {
     RelationRegistry relations;
     relations.add({"A", {}, {}, "select 1", {}, {}, nullptr});
     EXPECT_THROW(relations.add({"a", {}, {}, "select 2", {}, {}, nullptr}), Exception);
     EXPECT_THROW(relations.add({"B", {}, {}, {}, {}, {}, nullptr}), Exception);
 }
 
-TEST_P(Session, ProvidersAreCappedAndReleased) {
+TEST_P(AppServerSession, ProvidersAreCappedAndReleased) {
     QStringList handles;
     for (int i = 0; i < 4; ++i)
         handles << m_session->RequestProvider({}, "select * from JOV_YEARS", "dbJOV_NCHD", {},
@@ -149,7 +149,7 @@ TEST_P(Session, ProvidersAreCappedAndReleased) {
     EXPECT_EQ(m_session->providerCount(), 2);
 }
 
-TEST_P(Session, ExecuteSQLRunsCommandsWhole) {
+TEST_P(AppServerSession, ExecuteSQLRunsCommandsWhole) {
     m_session->ExecuteSQL("dbJOV_NCHD", "update JOV_SETUP set ROUND_TC = 15");
     EXPECT_EQ(m_db->value("select ROUND_TC from JOV_SETUP").toInt(), 15);
 
@@ -171,7 +171,7 @@ TEST_P(Session, ExecuteSQLRunsCommandsWhole) {
               "Procedure \"NoSuchProcedure\" not found");
 }
 
-TEST_P(Session, CommandsRunThroughAProvider) {
+TEST_P(AppServerSession, CommandsRunThroughAProvider) {
     auto ds =
         dataSet("delete from JOV_EMPWG where EMP_HID = :EMP_HID and WORK_GROUP = :WORK_GROUP");
     ds->FetchParams();
@@ -182,6 +182,6 @@ TEST_P(Session, CommandsRunThroughAProvider) {
     EXPECT_EQ(m_db->value("select count(*) from JOV_EMPWG").toInt(), 3);
 }
 
-JOV_INSTANTIATE_ENGINES(Session);
+JOV_INSTANTIATE_ENGINES(AppServerSession);
 
 } // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "AppServer.h"
+#include "TDataPacket.h"
+#include "Variant.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCborStreamWriter>
+
+// Builds one frame: the call name (or "ok" / "error") and then exactly `arguments` values.
+class AppServerFrameWriter {
+public:
+    AppServerFrameWriter(const QString& name, int arguments);
+
+    AppServerFrameWriter& operator<<(const Variant& value);
+    AppServerFrameWriter& operator<<(const TDataPacket& packet);
+    AppServerFrameWriter& operator<<(const FetchResult& result);
+    AppServerFrameWriter& operator<<(const ApplyResult& result);
+
+    // The length header and the CBOR bytes.
+    QByteArray frame();
+
+    static QByteArray error(const QString& errorClass, const QString& message);
+
+private:
+    QByteArray m_bytes;
+    QBuffer m_device;
+    QCborStreamWriter m_writer;
+    int m_missing;
+};

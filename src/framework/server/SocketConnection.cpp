@@ -1,0 +1,235 @@
+#include "SocketConnection.h"
+
+#include "AppServerFrame.h"
+#include "AppServerFrameReader.h"
+#include "AppServerFrameWriter.h"
+#include "EAppServerConnectionError.h"
+#include "Exception.h"
+#include "WireCodec.h"
+
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+
+SocketConnection::SocketConnection() = default;
+
+SocketConnection::~SocketConnection() {
+    Close();
+}
+
+void SocketConnection::setTimeouts(int connectMSecs, int answerMSecs) {
+    m_connectMSecs = connectMSecs;
+    m_answerMSecs = answerMSecs;
+}
+
+QString SocketConnection::serverName() const {
+    return QStringLiteral("%1:%2").arg(m_host.isEmpty() ? m_address : m_host).arg(m_port);
+}
+
+template <typename Read>
+auto SocketConnection::call(AppServerFrameWriter& request, int results, Read read) {
+    const QByteArray payload = exchange(request.frame());
+    try {
+        AppServerFrameReader answer(payload);
+        if (answer.name() == QLatin1String("error")) {
+            answer.text(); // the server's error class
+            const QString message = answer.text();
+            answer.finish();
+            throw Exception(message);
+        }
+        if (answer.name() != QLatin1String("ok") || answer.values() != results)
+            throw EWireError(QStringLiteral("Unexpected answer \"%1\" with %2 values")
+                                 .arg(answer.name())
+                                 .arg(answer.values()));
+        auto result = read(answer);
+        answer.finish();
+        return result;
+    } catch (const EWireError& e) {
+        // An answer we cannot read leaves the stream at an unknown place.
+        lost(e.message());
+    }
+}
+
+bool SocketConnection::Connected() const {
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void SocketConnection::Open() {
+    if (Connected())
+        return;
+    Close();
+    const QString target = m_host.isEmpty() ? m_address : m_host;
+    if (target.trimmed().isEmpty())
+        throw EAppServerConnectionError(
+            QStringLiteral("No address is set for the application server"));
+    m_socket = std::make_unique<QTcpSocket>();
+    m_socket->connectToHost(target, m_port);
+    if (!m_socket->waitForConnected(m_connectMSecs)) {
+        const QString reason = m_socket->errorString();
+        m_socket.reset();
+        throw EAppServerConnectionError(
+            QStringLiteral("Cannot connect to the application server at %1: %2")
+                .arg(serverName(), reason));
+    }
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    AppServerFrameWriter hello(QStringLiteral("Hello"), 1);
+    hello << Variant(AppServerFrame::ProtocolVersion);
+    try {
+        call(hello, 1, [](AppServerFrameReader& a) { return a.integer(); });
+    } catch (const EAppServerConnectionError&) {
+        throw;
+    } catch (const Exception& e) {
+        Close();
+        throw EAppServerConnectionError(
+            QStringLiteral("The application server at %1 refused the connection: %2")
+                .arg(serverName(), e.message()));
+    }
+}
+
+void SocketConnection::Close() {
+    if (m_socket) {
+        m_socket->abort();
+        m_socket.reset();
+    }
+    m_buffer.clear();
+}
+
+void SocketConnection::lost(const QString& reason) {
+    Close();
+    throw EAppServerConnectionError(
+        QStringLiteral("The connection to the application server at %1 was lost: %2")
+            .arg(serverName(), reason));
+}
+
+QByteArray SocketConnection::exchange(const QByteArray& request) {
+    if (!Connected())
+        throw EAppServerConnectionError(
+            QStringLiteral("Not connected to the application server at %1").arg(serverName()));
+    m_socket->write(request);
+    const QDeadlineTimer deadline(m_answerMSecs);
+    while (m_socket->bytesToWrite() > 0)
+        if (!m_socket->waitForBytesWritten(int(deadline.remainingTime())))
+            lost(m_socket->errorString());
+    for (;;) {
+        m_buffer.append(m_socket->readAll());
+        try {
+            if (auto payload =
+                    AppServerFrame::take(m_buffer, AppServerFrame::DefaultClientMaxBytes))
+                return *payload;
+        } catch (const EWireError& e) {
+            lost(e.message());
+        }
+        if (m_socket->state() != QAbstractSocket::ConnectedState)
+            lost(m_socket->errorString());
+        if (deadline.hasExpired())
+            lost(QStringLiteral("no answer within %1 seconds").arg(m_answerMSecs / 1000));
+        if (!m_socket->waitForReadyRead(int(deadline.remainingTime())) &&
+            m_socket->bytesAvailable() == 0)
+            lost(m_socket->state() == QAbstractSocket::ConnectedState
+                     ? QStringLiteral("no answer within %1 seconds").arg(m_answerMSecs / 1000)
+                     : m_socket->errorString());
+    }
+}
+
+QString SocketConnection::RequestProvider(const QString& RelationName, const QString& CommandText,
+                                          const QString& ChannelName, const Variant& ParamLines,
+                                          Variant& OwnerData) {
+    AppServerFrameWriter request(QStringLiteral("RequestProvider"), 5);
+    request << Variant(RelationName) << Variant(CommandText) << Variant(ChannelName) << ParamLines
+            << OwnerData;
+    return call(request, 2, [&](AppServerFrameReader& a) {
+        const QString name = a.text();
+        OwnerData = a.variant();
+        return name;
+    });
+}
+
+Variant SocketConnection::GenerateUniqueID(const QString& GeneratorName, int Increment) {
+    AppServerFrameWriter request(QStringLiteral("GenerateUniqueID"), 2);
+    request << Variant(GeneratorName) << Variant(Increment);
+    return call(request, 1, [](AppServerFrameReader& a) { return a.variant(); });
+}
+
+void SocketConnection::ExecuteSQL(const QString& ChannelName, const QString& SQL) {
+    AppServerFrameWriter request(QStringLiteral("ExecuteSQL"), 2);
+    request << Variant(ChannelName) << Variant(SQL);
+    call(request, 0, [](AppServerFrameReader&) { return true; });
+}
+
+Variant SocketConnection::ExecuteProcedure(const QString& ProcedureName, const Variant& Param1,
+                                           const Variant& Param2) {
+    AppServerFrameWriter request(QStringLiteral("ExecuteProcedure"), 3);
+    request << Variant(ProcedureName) << Param1 << Param2;
+    return call(request, 1, [](AppServerFrameReader& a) { return a.variant(); });
+}
+
+int SocketConnection::GetRelationID(const QString& RelationName) {
+    AppServerFrameWriter request(QStringLiteral("GetRelationID"), 1);
+    request << Variant(RelationName);
+    return int(call(request, 1, [](AppServerFrameReader& a) { return a.integer(); }));
+}
+
+void SocketConnection::ReleaseProvider(const QString& ProviderName) {
+    if (!Connected())
+        return;
+    try {
+        AppServerFrameWriter request(QStringLiteral("ReleaseProvider"), 1);
+        request << Variant(ProviderName);
+        call(request, 1, [](AppServerFrameReader& a) { return a.boolean(); });
+    } catch (const Exception&) {
+        // Freeing is a courtesy to the server; its failure changes nothing here.
+    }
+}
+
+FetchResult SocketConnection::getRecords(const QString& providerName, int count, bool reset,
+                                         const Variant& params, Variant& ownerData) {
+    AppServerFrameWriter request(QStringLiteral("GetRecords"), 5);
+    request << Variant(providerName) << Variant(count) << Variant(reset) << params << ownerData;
+    return call(request, 2, [&](AppServerFrameReader& a) {
+        FetchResult result = a.fetchResult();
+        ownerData = a.variant();
+        return result;
+    });
+}
+
+Variant SocketConnection::getParams(const QString& providerName, Variant& ownerData) {
+    AppServerFrameWriter request(QStringLiteral("GetParams"), 2);
+    request << Variant(providerName) << ownerData;
+    return call(request, 2, [&](AppServerFrameReader& a) {
+        const Variant params = a.variant();
+        ownerData = a.variant();
+        return params;
+    });
+}
+
+Variant SocketConnection::execute(const QString& providerName, const Variant& params,
+                                  Variant& ownerData) {
+    AppServerFrameWriter request(QStringLiteral("Execute"), 3);
+    request << Variant(providerName) << params << ownerData;
+    return call(request, 2, [&](AppServerFrameReader& a) {
+        const Variant result = a.variant();
+        ownerData = a.variant();
+        return result;
+    });
+}
+
+ApplyResult SocketConnection::applyUpdates(const QString& providerName, const TDataPacket& delta,
+                                           int maxErrors, Variant& ownerData) {
+    AppServerFrameWriter request(QStringLiteral("ApplyUpdates"), 4);
+    request << Variant(providerName) << delta << Variant(maxErrors) << ownerData;
+    return call(request, 2, [&](AppServerFrameReader& a) {
+        ApplyResult result = a.applyResult();
+        ownerData = a.variant();
+        return result;
+    });
+}
+
+TDataPacket SocketConnection::rowRequest(const QString& providerName, const TDataPacket& rows,
+                                         Variant& ownerData) {
+    AppServerFrameWriter request(QStringLiteral("RowRequest"), 3);
+    request << Variant(providerName) << rows << ownerData;
+    return call(request, 2, [&](AppServerFrameReader& a) {
+        TDataPacket result = a.packet();
+        ownerData = a.variant();
+        return result;
+    });
+}

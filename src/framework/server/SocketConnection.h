@@ -1,0 +1,72 @@
+#pragma once
+
+#include "IAppServerConnection.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class AppServerFrameReader;
+class AppServerFrameWriter;
+class QTcpSocket;
+
+// The application server over TCP (zrmbsrv), where the product's socket connection stood. Each
+// call sends one frame and waits for its answer on the calling thread. The server is named by an
+// address or, when set, a host name; losing it during a call closes the connection and raises
+// EAppServerConnectionError, so nothing of the caller's own data is touched.
+class SocketConnection : public IAppServerConnection {
+public:
+    static constexpr quint16 DefaultPort = 211;
+
+    SocketConnection();
+    ~SocketConnection() override;
+
+    const QString& Address() const { return m_address; }
+    void setAddress(const QString& address) { m_address = address; }
+    const QString& Host() const { return m_host; }
+    void setHost(const QString& host) { m_host = host; }
+    quint16 Port() const { return m_port; }
+    void setPort(quint16 port) { m_port = port; }
+    // Milliseconds to wait for the connection, and for each answer.
+    void setTimeouts(int connectMSecs, int answerMSecs);
+
+    void Open() override;
+    void Close() override;
+    bool Connected() const override;
+
+    QString RequestProvider(const QString& RelationName, const QString& CommandText,
+                            const QString& ChannelName, const Variant& ParamLines,
+                            Variant& OwnerData) override;
+    Variant GenerateUniqueID(const QString& GeneratorName, int Increment) override;
+    void ExecuteSQL(const QString& ChannelName, const QString& SQL) override;
+    Variant ExecuteProcedure(const QString& ProcedureName, const Variant& Param1,
+                             const Variant& Param2) override;
+    int GetRelationID(const QString& RelationName) override;
+    void ReleaseProvider(const QString& ProviderName) override;
+
+    FetchResult getRecords(const QString& providerName, int count, bool reset,
+                           const Variant& params, Variant& ownerData) override;
+    Variant getParams(const QString& providerName, Variant& ownerData) override;
+    Variant execute(const QString& providerName, const Variant& params,
+                    Variant& ownerData) override;
+    ApplyResult applyUpdates(const QString& providerName, const TDataPacket& delta, int maxErrors,
+                             Variant& ownerData) override;
+    TDataPacket rowRequest(const QString& providerName, const TDataPacket& rows,
+                           Variant& ownerData) override;
+
+private:
+    QString serverName() const;
+    // Sends the request and hands an "ok" answer holding `results` values to `read`; an "error"
+    // answer raises the server's message.
+    template <typename Read> auto call(AppServerFrameWriter& request, int results, Read read);
+    QByteArray exchange(const QByteArray& request);
+    [[noreturn]] void lost(const QString& reason);
+
+    QString m_address;
+    QString m_host;
+    quint16 m_port = DefaultPort;
+    int m_connectMSecs = 10000;
+    int m_answerMSecs = 600000;
+    std::unique_ptr<QTcpSocket> m_socket;
+    QByteArray m_buffer;
+};

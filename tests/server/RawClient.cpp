@@ -1,0 +1,58 @@
+#include "RawClient.h"
+
+#include "AppServerFrame.h"
+#include "AppServerFrameReader.h"
+#include "AppServerFrameWriter.h"
+
+#include <QDeadlineTimer>
+#include <QtEndian>
+
+RawClient::RawClient(quint16 port) {
+    m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    m_socket.waitForConnected(10000);
+}
+
+void RawClient::send(const QByteArray& bytes) {
+    m_socket.write(bytes);
+    m_socket.waitForBytesWritten(10000);
+}
+
+std::optional<RawClient::Answer> RawClient::answer(int msecs) {
+    const QDeadlineTimer deadline(msecs);
+    for (;;) {
+        m_buffer += m_socket.readAll();
+        if (auto payload = AppServerFrame::take(m_buffer, AppServerFrame::DefaultClientMaxBytes)) {
+            AppServerFrameReader reader(*payload);
+            Answer a{reader.name(), {}, *payload};
+            if (a.name == QLatin1String("error")) {
+                reader.text();
+                a.detail = reader.text();
+            }
+            return a;
+        }
+        if (deadline.hasExpired() || m_socket.state() != QAbstractSocket::ConnectedState)
+            return std::nullopt;
+        m_socket.waitForReadyRead(int(deadline.remainingTime()));
+    }
+}
+
+bool RawClient::closedByServer(int msecs) {
+    const QDeadlineTimer deadline(msecs);
+    while (m_socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+        m_socket.waitForReadyRead(int(deadline.remainingTime()));
+        m_buffer += m_socket.readAll();
+    }
+    return m_socket.state() != QAbstractSocket::ConnectedState;
+}
+
+QByteArray RawClient::hello(int version) {
+    AppServerFrameWriter w(QStringLiteral("Hello"), 1);
+    w << Variant(version);
+    return w.frame();
+}
+
+QByteArray RawClient::framed(const QByteArray& cbor) {
+    QByteArray header(AppServerFrame::HeaderSize, '\0');
+    qToBigEndian(quint32(cbor.size()), header.data());
+    return header + cbor;
+}

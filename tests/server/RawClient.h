@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTcpSocket>
+#include <optional>
+
+// A client that speaks to zrmbsrv byte by byte, for the cases a well-behaved client never makes.
+class RawClient {
+public:
+    struct Answer {
+        QString name;     // "ok" or "error"
+        QString detail;   // an error's message
+        QByteArray bytes; // the whole payload
+    };
+
+    explicit RawClient(quint16 port);
+
+    void send(const QByteArray& bytes);
+    // The next answer; none when the server closed the connection first.
+    std::optional<Answer> answer(int msecs = 10000);
+    // True when the server closes the connection within the time.
+    bool closedByServer(int msecs = 10000);
+    void abort() { m_socket.abort(); }
+
+    static QByteArray hello(int version = 1);
+    // A frame with the length header, around any CBOR bytes.
+    static QByteArray framed(const QByteArray& cbor);
+
+private:
+    QTcpSocket m_socket;
+    QByteArray m_buffer;
+};

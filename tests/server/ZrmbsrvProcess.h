@@ -1,0 +1,35 @@
+#pragma once
+
+#include "SocketConnection.h"
+#include "TempFolder.h"
+
+#include <QProcess>
+#include <QString>
+#include <memory>
+
+// zrmbsrv started by a test in a folder of its own, on a free loopback port, over the given
+// SQLite file. Extra settings lines are added to its settings file; its log is a file there.
+class ZrmbsrvProcess {
+public:
+    explicit ZrmbsrvProcess(const QString& databaseFile, const QString& extraSettings = {});
+    ~ZrmbsrvProcess();
+
+    quint16 port() const { return m_port; }
+    QString log() const;
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    // Ends it at once, as a crash or a pulled cable would.
+    void kill();
+    // A socket connection to it, not opened yet.
+    std::unique_ptr<SocketConnection> connection() const;
+
+    static QString program();
+    // Runs zrmbsrv with these arguments to its end; returns the exit code and its output.
+    static int
+    run(const QStringList& arguments, QString* output,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+private:
+    TempFolder m_folder;
+    QProcess m_process;
+    quint16 m_port = 0;
+};

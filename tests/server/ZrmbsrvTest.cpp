@@ -1,0 +1,330 @@
+#include "AppServerFrameWriter.h"
+#include "DbConnection.h"
+#include "EAppServerConnectionError.h"
+#include "Exception.h"
+#include "RawClient.h"
+#include "RequestContext.h"
+#include "ServerTestDatabase.h"
+#include "TClientDataSet.h"
+#include "TParams.h"
+#include "ZrmbsrvProcess.h"
+
+#include <QCborValue>
+#include <QProcess>
+#include <QThread>
+#include <QtEndian>
+#include <barrier>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+Variant context(const QString& keyFields) {
+    Variant c = RequestContext::create();
+    c.setAt(RequestContext::KeyFields, keyFields);
+    c.setAt(RequestContext::Version, 2);
+    return c;
+}
+
+QByteArray frameOf(const QString& name, const VariantList& values) {
+    AppServerFrameWriter w(name, int(values.size()));
+    for (const Variant& v : values)
+        w << v;
+    return w.frame();
+}
+
+} // namespace
+
+class Zrmbsrv : public ::testing::Test {
+protected:
+    void start(const QString& extraSettings = {}) {
+        db = std::make_unique<ServerTestDatabase>(ServerTestDatabase::Engine::SQLite);
+        server = std::make_unique<ZrmbsrvProcess>(db->location().fileName(), extraSettings);
+    }
+    // A connection that has greeted the server.
+    std::unique_ptr<RawClient> greeted() {
+        auto c = std::make_unique<RawClient>(server->port());
+        c->send(RawClient::hello());
+        const auto a = c->answer();
+        EXPECT_TRUE(a && a->name == "ok");
+        return c;
+    }
+    // The server still serves a new client.
+    void expectServing() {
+        auto c = server->connection();
+        c->Open();
+        EXPECT_GT(c->GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1).toInt64(), 0);
+    }
+
+    std::unique_ptr<ServerTestDatabase> db;
+    std::unique_ptr<ZrmbsrvProcess> server;
+};
+
+TEST_F(Zrmbsrv, HelpListsTheSettingsAndBadSettingsStopItWithTheirName) {
+    QString out;
+    ASSERT_EQ(ZrmbsrvProcess::run({"--help"}, &out), 0);
+    for (const char* key : {"[Database]", "Location=", "[Listen]", "Address=127.0.0.1",
+                            "Port=", "MaxFrameBytes=", "MaxSessions=", "SessionIdleSeconds=",
+                            "MaxProvidersPerSession=", "[Log]", "--create-admin", "--settings"})
+        EXPECT_TRUE(out.contains(key)) << key;
+
+    TempFolder folder;
+    for (const char* bad : {"[Listen]\nPort=abc\n", "[Listen]\nPort=70000\n",
+                            "[Listen]\nAddress=not.an.address\n", "[Limits]\nMaxSessions=0\n"}) {
+        folder.write("bad.ini", bad);
+        EXPECT_EQ(ZrmbsrvProcess::run({"--settings", folder.file("bad.ini")}, &out), 1) << bad;
+        const QString key = QString(bad).section('\n', 1, 1).section('=', 0, 0);
+        EXPECT_TRUE(out.contains(key)) << out.toStdString();
+    }
+}
+
+TEST_F(Zrmbsrv, CreateAdminTakesThePasswordFromTheEnvironmentAndNeverShowsIt) {
+    TempFolder folder;
+    folder.write("zrmbsrv.ini", "[Database]\nLocation=jov.db\n[Log]\nFile=zrmbsrv.log\n");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("JOV_ADMIN_PASSWORD", "Very$ecret-1");
+    QString out;
+    ASSERT_EQ(ZrmbsrvProcess::run(
+                  {"--settings", folder.file("zrmbsrv.ini"), "--create-admin", "boss"}, &out, env),
+              0)
+        << out.toStdString();
+    EXPECT_TRUE(out.contains("boss"));
+    EXPECT_FALSE(out.contains("Very$ecret-1"));
+
+    DbConnection check(DatabaseLocation::sqliteFile(folder.file("jov.db")));
+    const QString stored =
+        check.selectValue("select EncryptedPassword from SysSecUsers where UserID = 'boss'")
+            .toString();
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_FALSE(stored.contains("Very$ecret-1"));
+
+    // Without the variable it needs a terminal, and standard input here is none.
+    env.remove("JOV_ADMIN_PASSWORD");
+    EXPECT_EQ(
+        ZrmbsrvProcess::run({"--settings", folder.file("zrmbsrv.ini"), "--create-admin", "second"},
+                            &out, env),
+        1);
+    EXPECT_TRUE(out.contains("JOV_ADMIN_PASSWORD")) << out.toStdString();
+    EXPECT_EQ(check.selectValue("select count(*) from SysSecUsers where UserID = 'second'").toInt(),
+              0);
+}
+
+TEST_F(Zrmbsrv, BadInputGetsAnErrorAnswerOrAClosedConnectionAndOthersGoOn) {
+    start("[Limits]\nMaxFrameBytes=65536\n");
+    const auto bystander = greeted();
+
+    struct Case {
+        const char* what;
+        bool greetFirst;
+        QByteArray bytes;
+        bool closes;
+        const char* errorText;
+    };
+    const QByteArray garbage = RawClient::framed(QByteArray("\xff\x13\x01garbage", 10));
+    QByteArray oversize(4, '\0');
+    qToBigEndian(quint32(100 * 1024 * 1024), oversize.data());
+    const QList<Case> cases = {
+        {"a call before Hello", false, frameOf("GetRelationID", {"X"}), true, "Hello"},
+        {"another protocol version", false, RawClient::hello(99), true, "version"},
+        {"a frame that is not CBOR", true, garbage, false, "Malformed"},
+        {"an array that is no frame", true, RawClient::framed(QCborValue(42).toCbor()), false,
+         "Malformed"},
+        {"an unknown call", true, frameOf("DropDatabase", {}), false, "Unknown call"},
+        {"a value of the wrong type", true,
+         frameOf("GetRecords", {"P1", "ten", true, Variant(), context("#")}), false, "integer"},
+        {"too few values", true, frameOf("GenerateUniqueID", {"JOV_YEARS_G_NEW_REC"}), false,
+         "lacks"},
+        {"a second Hello", true, RawClient::hello(), false, "twice"},
+        {"a frame over the limit", true, oversize + QByteArray(64, 'x'), true, "over the limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawClient client(server->port());
+        if (c.greetFirst) {
+            client.send(RawClient::hello());
+            ASSERT_TRUE(client.answer());
+        }
+        client.send(c.bytes);
+        const auto a = client.answer();
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->name, "error");
+        EXPECT_TRUE(a->detail.contains(c.errorText)) << a->detail.toStdString();
+        EXPECT_EQ(client.closedByServer(c.closes ? 10000 : 300), c.closes);
+        if (!c.closes) {
+            client.send(frameOf("GenerateUniqueID", {"JOV_YEARS_G_NEW_REC", 1}));
+            const auto next = client.answer();
+            ASSERT_TRUE(next);
+            EXPECT_EQ(next->name, "ok") << "the connection goes on after the error";
+        }
+    }
+
+    // A frame cut off by its client is dropped without running.
+    {
+        RawClient client(server->port());
+        client.send(RawClient::hello());
+        ASSERT_TRUE(client.answer());
+        client.send(frameOf("ExecuteSQL", {"dbJOV", "delete from JOV_YEARS"}).left(20));
+        client.abort();
+    }
+    bystander->send(frameOf("GetRelationID", {"SYS_Security_AuthenticateUser"}));
+    const auto a = bystander->answer();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->name, "ok");
+    expectServing();
+    EXPECT_GT(db->value("select count(*) from JOV_YEARS").toInt(), 0);
+
+    QThread::msleep(200);
+    const QString log = server->log();
+    EXPECT_TRUE(log.contains("went away with")) << log.toStdString();
+    EXPECT_TRUE(log.contains("over the limit"));
+    EXPECT_TRUE(log.contains("Malformed"));
+}
+
+TEST_F(Zrmbsrv, ParameterValuesAndPasswordsStayOutOfTheLog) {
+    start();
+    auto c = server->connection();
+    c->Open();
+    Variant ownerData = context("#");
+    TClientDataSet check;
+    check.setRemoteServer(c.get());
+    check.setProviderName(c->RequestProvider("SYS_Security_AuthenticateUser", "", "dbRazaVoda",
+                                             Variant(), ownerData));
+    check.FetchParams();
+    check.Params().ParamByName("UserID").setAsString("Admin");
+    check.Params().ParamByName("EncryptedPassword").setAsString("Pa$$-in-the-log?");
+    check.Params().ParamByName("Application").setAsString("Administrators");
+    check.Open();
+    EXPECT_EQ(check.RecordCount(), 0);
+
+    // A failing call whose error text quotes the value it was given.
+    TClientDataSet years;
+    years.setRemoteServer(c.get());
+    years.setProviderName(c->RequestProvider({}, "select * from JOV_YEARS where YEAR_CODE = :CODE",
+                                             "dbJOV", Variant(), ownerData));
+    years.Params().CreateParam(ftString, "CODE").setAsString("Value-in-the-log?");
+    EXPECT_NO_THROW(years.Open());
+    EXPECT_THROW(c->ExecuteSQL("dbJOV", "update JOV_YEARS set YEAR_CODE = 'Value-in-the-log?' "
+                                        "where NO_SUCH = 1"),
+                 Exception);
+    c->Close();
+    QThread::msleep(200);
+    const QString log = server->log();
+    EXPECT_TRUE(log.contains("ExecuteSQL failed")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Pa$$-in-the-log?"));
+    EXPECT_FALSE(log.contains("Value-in-the-log?"));
+}
+
+TEST_F(Zrmbsrv, ASilentSessionIsClosedAndItsProvidersFreed) {
+    start("[Limits]\nSessionIdleSeconds=1\n");
+    auto c = server->connection();
+    c->Open();
+    Variant ownerData = context("#");
+    const QString provider =
+        c->RequestProvider({}, "select * from JOV_YEARS", "dbJOV", Variant(), ownerData);
+    QThread::msleep(2500);
+    try {
+        c->getRecords(provider, -1, true, Variant(), ownerData);
+        ADD_FAILURE() << "the session should be gone";
+    } catch (const EAppServerConnectionError& e) {
+        EXPECT_TRUE(e.message().contains("was lost")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(c->Connected());
+    EXPECT_TRUE(server->log().contains("closed after 1 s without a request"));
+
+    // A new session does not know the old one's providers.
+    c->Open();
+    EXPECT_THROW(c->getRecords(provider, -1, true, Variant(), ownerData), Exception);
+    EXPECT_TRUE(c->Connected());
+}
+
+TEST_F(Zrmbsrv, TwentyClientsApplyingConflictingUpdatesLoseNone) {
+    start();
+    constexpr int kClients = 20;
+    const QString sql = "select YEAR_CODE, DESCRIPT from JOV_YEARS";
+    const int rows = db->value("select count(*) from JOV_YEARS").toInt();
+    ASSERT_GT(rows, 0);
+
+    struct Outcome {
+        int errors = -1;
+        int conflicts = 0;
+        QString failure;
+    };
+    std::vector<Outcome> outcomes(kClients);
+    std::barrier ready(kClients);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([&, i] {
+            try {
+                auto c = server->connection();
+                c->Open();
+                TClientDataSet ds;
+                ds.setRemoteServer(c.get());
+                Variant ownerData = context("YEAR_CODE");
+                ds.setProviderName(c->RequestProvider({}, sql, "dbJOV", Variant(), ownerData));
+                ds.OnReconcileError = [&outcomes, i](TClientDataSet&, TReconcileError& e,
+                                                     TUpdateKind, TReconcileAction& action) {
+                    if (e.hasConflict())
+                        ++outcomes[size_t(i)].conflicts;
+                    action = raSkip;
+                };
+                ds.Open();
+                for (ds.First(); !ds.Eof(); ds.Next()) {
+                    ds.Edit();
+                    ds.FieldByName("DESCRIPT")->setAsString(QString("client %1").arg(i));
+                    ds.Post();
+                }
+                ready.arrive_and_wait();
+                outcomes[size_t(i)].errors = ds.ApplyUpdates(-1);
+            } catch (const std::exception& e) {
+                outcomes[size_t(i)].failure = QString::fromUtf8(e.what());
+                ready.arrive_and_drop();
+            }
+        });
+    for (auto& t : clients)
+        t.join();
+
+    int winners = 0;
+    int winner = -1;
+    for (int i = 0; i < kClients; ++i) {
+        SCOPED_TRACE(i);
+        const Outcome& o = outcomes[size_t(i)];
+        ASSERT_TRUE(o.failure.isEmpty()) << o.failure.toStdString();
+        if (o.errors == 0) {
+            ++winners;
+            winner = i;
+        } else {
+            EXPECT_EQ(o.errors, rows) << "every row of a later client is a reconcile error";
+            EXPECT_EQ(o.conflicts, rows) << "each carrying the server's current value";
+        }
+    }
+    ASSERT_EQ(winners, 1);
+    const auto stored = db->value("select count(*) from JOV_YEARS where DESCRIPT = ?",
+                                  {QString("client %1").arg(winner)});
+    EXPECT_EQ(stored.toInt(), rows) << "the winner's update is all there";
+}
+
+TEST_F(Zrmbsrv, AClientKilledInTheMiddleOfAnApplyLeavesNoHalfAppliedDelta) {
+    start();
+    const int employees = db->value("select count(*) from JOV_EMPLOYEE").toInt();
+    for (const char* mode : {"half", "whole"}) {
+        SCOPED_TRACE(mode);
+        db->exec("update JOV_EMPLOYEE set SURNAME = 'Original'");
+        QProcess client;
+        client.start(KILLED_CLIENT_PATH, {QString::number(server->port()), mode});
+        ASSERT_TRUE(client.waitForReadyRead(30000)) << client.readAllStandardError().toStdString();
+        EXPECT_TRUE(client.readAllStandardOutput().startsWith("ready"));
+        client.kill();
+        client.waitForFinished();
+        QThread::msleep(300);
+        const int renamed =
+            db->value("select count(*) from JOV_EMPLOYEE where SURNAME like 'Killed %'").toInt();
+        if (QString(mode) == "half")
+            EXPECT_EQ(renamed, 0);
+        else
+            EXPECT_TRUE(renamed == 0 || renamed == employees) << renamed;
+        EXPECT_EQ(db->value("select count(*) from JOV_EMPLOYEE where SURNAME = 'Original'").toInt(),
+                  employees - renamed);
+    }
+    EXPECT_TRUE(server->log().contains("went away with")) << server->log().toStdString();
+    expectServing();
+}
