@@ -6,17 +6,14 @@
 //   jov_appserver_bench [--benchmark_filter=...]
 
 #include "ApplicationServer.h"
+#include "BenchRows.h"
 #include "FrameworkRelations.h"
 #include "RequestContext.h"
-#include "SchemaLoader.h"
 #include "ServerSession.h"
 #include "TClientDataSet.h"
 #include "TField.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -25,7 +22,6 @@
 
 namespace {
 
-constexpr int kRows = 100'000;
 constexpr int kApplies = 1'000;
 
 struct Database {
@@ -34,49 +30,11 @@ struct Database {
     std::unique_ptr<ApplicationServer> server;
 };
 
-void fill(const QString& file) {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "fill");
-        db.setDatabaseName(file);
-        db.open();
-        const SchemaLoader loader(db);
-        const QDir scripts(QStringLiteral(JOV_DB_DIR));
-        loader.applyFile(scripts.filePath("schema.sql"));
-        loader.applyFile(scripts.filePath("seed.sql"));
-        QSqlQuery q(db);
-        q.exec("CREATE TABLE BenchRows (ID integer NOT NULL PRIMARY KEY, NAME varchar(40),"
-               " CODE varchar(10), AMOUNT double precision, RATE double precision,"
-               " STARTED timestamp(3), ENDED timestamp(3), QTY integer, FLAG char(1), NOTES text)");
-        db.transaction();
-        q.prepare("INSERT INTO BenchRows VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        for (int i = 1; i <= kRows; ++i) {
-            q.addBindValue(i);
-            q.addBindValue(QStringLiteral("Employee name %1").arg(i));
-            q.addBindValue(QStringLiteral("C%1").arg(i % 1000));
-            q.addBindValue(i * 0.25 + 0.1);
-            q.addBindValue(1.0 / (i % 7 + 1));
-            q.addBindValue(QStringLiteral("2026-%1-%2 08:30:00.000")
-                               .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
-                               .arg(i % 28 + 1, 2, 10, QLatin1Char('0')));
-            q.addBindValue(i % 5 ? QVariant()
-                                 : QVariant(QStringLiteral("2026-12-31 17:00:00.000")));
-            q.addBindValue(i % 40);
-            q.addBindValue(i % 2 ? QStringLiteral("T") : QStringLiteral("F"));
-            q.addBindValue(i % 3 ? QVariant()
-                                 : QVariant(QStringLiteral("A note on row %1").arg(i)));
-            q.exec();
-        }
-        db.commit();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("fill");
-}
-
 Database& database() {
     static Database d = [] {
         Database made;
         made.file = made.dir.filePath("bench.db");
-        fill(made.file);
+        BenchRows::fill(made.file);
         RelationRegistry relations;
         registerFrameworkRelations(relations);
         made.server =
@@ -103,11 +61,11 @@ void BM_FetchThroughProvider(benchmark::State& state) {
         ds.setPacketRecords(int(state.range(0)));
         ds.Open();
         ds.FetchAll();
-        if (ds.RecordCount() != kRows)
+        if (ds.RecordCount() != BenchRows::Count)
             state.SkipWithError("not every row arrived");
         session->ReleaseProvider(ds.ProviderName());
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * BenchRows::Count);
 }
 
 void BM_StepSqliteCApi(benchmark::State& state) {
@@ -136,7 +94,7 @@ void BM_StepSqliteCApi(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
     sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * BenchRows::Count);
 }
 
 // Each row edited in the dataset and applied on its own, matched on all its original values.

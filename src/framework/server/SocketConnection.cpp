@@ -100,6 +100,20 @@ void SocketConnection::lost(const QString& reason) {
             .arg(serverName(), reason));
 }
 
+void SocketConnection::receiveAvailable() {
+    const qint64 available = m_socket->bytesAvailable();
+    if (available <= 0)
+        return;
+    const qsizetype held = m_buffer.size();
+    m_buffer.resize(held + available);
+    const qint64 got = m_socket->read(m_buffer.data() + held, available);
+    m_buffer.resize(held + std::max<qint64>(got, 0));
+    // Room for the whole answer at once, so a large one is not copied as it grows.
+    const qint64 announced = AppServerFrame::announcedLength(m_buffer);
+    if (announced >= 0 && announced <= AppServerFrame::DefaultClientMaxBytes)
+        m_buffer.reserve(AppServerFrame::HeaderSize + announced);
+}
+
 QByteArray SocketConnection::exchange(const QByteArray& request) {
     if (!Connected())
         throw EAppServerConnectionError(
@@ -110,7 +124,7 @@ QByteArray SocketConnection::exchange(const QByteArray& request) {
         if (!m_socket->waitForBytesWritten(int(deadline.remainingTime())))
             lost(m_socket->errorString());
     for (;;) {
-        m_buffer.append(m_socket->readAll());
+        receiveAvailable();
         try {
             if (auto payload =
                     AppServerFrame::take(m_buffer, AppServerFrame::DefaultClientMaxBytes))

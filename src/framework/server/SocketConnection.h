@@ -60,6 +60,7 @@ private:
     // answer raises the server's message.
     template <typename Read> auto call(AppServerFrameWriter& request, int results, Read read);
     QByteArray exchange(const QByteArray& request);
+    void receiveAvailable();
     [[noreturn]] void lost(const QString& reason);
 
     QString m_address;
