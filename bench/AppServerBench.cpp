@@ -10,6 +10,7 @@
 #include "FrameworkRelations.h"
 #include "RequestContext.h"
 #include "ServerSession.h"
+#include "SummaryReporter.h"
 #include "TClientDataSet.h"
 #include "TField.h"
 
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <sqlite3.h>
 
 namespace {
@@ -148,20 +148,6 @@ BENCHMARK(BM_FetchThroughProvider)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchm
 BENCHMARK(BM_StepSqliteCApi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyOneRowThroughServer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateSqliteCApi)->Unit(benchmark::kMillisecond);
-
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    double time(const char* name) const {
-        const auto it = times.find(name);
-        return it == times.end() ? 0.0 : it->second;
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "ServerLog.h"
 #include "ServerSettings.h"
 #include "SocketConnection.h"
+#include "SummaryReporter.h"
 #include "TClientDataSet.h"
 #include "ZrmbServer.h"
 
@@ -19,7 +20,6 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -103,20 +103,6 @@ void BM_FetchOverTcp(benchmark::State& state) {
 
 BENCHMARK(BM_FetchInProcess)->Arg(1000)->Arg(-1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FetchOverTcp)->Arg(1000)->Arg(-1)->Unit(benchmark::kMillisecond);
-
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    double time(const std::string& name) const {
-        const auto it = times.find(name);
-        return it == times.end() ? 0.0 : it->second;
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

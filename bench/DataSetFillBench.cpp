@@ -5,6 +5,7 @@
 // floor, memory under 3x the raw size).
 //   jov_dataset_bench [--benchmark_filter=...]
 
+#include "SummaryReporter.h"
 #include "TClientDataSet.h"
 #include "WireCodec.h"
 
@@ -14,7 +15,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <sqlite3.h>
 
 namespace {
@@ -223,21 +223,6 @@ BENCHMARK(BM_FillDataSetFromPacket)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkDataSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepSqliteCApi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepQSqlQuery)->Unit(benchmark::kMillisecond);
-
-// Keeps each benchmark's time per iteration and counters for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            for (const auto& [name, counter] : run.counters)
-                counters[name] = counter.value;
-        }
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, double> counters;
-};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -246,10 +231,7 @@ int main(int argc, char** argv) {
     data(); // built once, outside the measurements
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const char* name) {
-        const auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? 0.0 : it->second;
-    };
+    const auto time = [&](const char* name) { return reporter.time(name); };
     const double fill = time("BM_FillDataSetFromPacket");
     const double floor = time("BM_StepSqliteCApi");
     const double qsql = time("BM_StepQSqlQuery");
@@ -260,10 +242,10 @@ int main(int argc, char** argv) {
             std::printf(", QSqlQuery %.0f", kRows / (qsql / 1e3));
         std::printf("\nfill time / sqlite3 step time: %.2f (target below 3)\n", fill / floor);
     }
-    if (reporter.counters.count("bytes_per_row"))
+    if (reporter.hasCounter("bytes_per_row"))
         std::printf("bytes per row: dataset %.1f, raw values %.1f, ratio %.2f (target below 3)\n",
-                    reporter.counters["bytes_per_row"], reporter.counters["raw_bytes_per_row"],
-                    reporter.counters["bytes_per_row"] / reporter.counters["raw_bytes_per_row"]);
+                    reporter.counter("bytes_per_row"), reporter.counter("raw_bytes_per_row"),
+                    reporter.counter("bytes_per_row") / reporter.counter("raw_bytes_per_row"));
     benchmark::Shutdown();
     return 0;
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+
+// The console report, keeping each benchmark's time per iteration and its counters for the
+// ratios a benchmark prints at the end.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            for (const auto& [name, counter] : run.counters)
+                m_counters[name] = counter.value;
+        }
+    }
+    // 0 for a benchmark that did not run.
+    double time(const std::string& name) const { return valueOf(m_times, name); }
+    double counter(const std::string& name) const { return valueOf(m_counters, name); }
+    bool hasCounter(const std::string& name) const { return m_counters.count(name) > 0; }
+
+private:
+    static double valueOf(const std::map<std::string, double>& values, const std::string& name) {
+        const auto it = values.find(name);
+        return it == values.end() ? 0.0 : it->second;
+    }
+    std::map<std::string, double> m_times;
+    std::map<std::string, double> m_counters;
+};
