@@ -1,5 +1,6 @@
 #include "CallDispatcher.h"
 
+#include "AppServerFrame.h"
 #include "AppServerFrameReader.h"
 #include "AppServerFrameWriter.h"
 #include "Exception.h"
@@ -28,6 +29,37 @@ int int32(AppServerFrameReader& request, const char* what) {
 }
 
 } // namespace
+
+QByteArray CallDispatcher::getRecords(AppServerFrameReader& request) {
+    const QString provider = request.text();
+    const int count = int32(request, "count");
+    const bool reset = request.boolean();
+    const Variant params = request.variant();
+    Variant ownerData = request.variant();
+    request.finish();
+    if (!m_sendPart || (count >= 0 && count <= PartRows)) {
+        const FetchResult whole = m_session.getRecords(provider, count, reset, params, ownerData);
+        AppServerFrameWriter answer(kOk, 2);
+        answer << whole << ownerData;
+        return answer.frame();
+    }
+    int left = count; // below 0: every row
+    const auto partSize = [&] { return left < 0 ? PartRows : std::min(left, PartRows); };
+    FetchResult result = m_session.getRecords(provider, partSize(), reset, params, ownerData);
+    for (;;) {
+        if (left > 0)
+            left -= result.Packet.rowCount();
+        if (!result.MoreData || result.Packet.rowCount() == 0 || left == 0)
+            break;
+        AppServerFrameWriter part(QLatin1String(AppServerFrame::PartName), 1);
+        part << result.Packet;
+        m_sendPart(part.frame());
+        result = m_session.getRecords(provider, partSize(), false, Variant(), ownerData);
+    }
+    AppServerFrameWriter answer(kOk, 2);
+    answer << result << ownerData;
+    return answer.frame();
+}
 
 bool CallDispatcher::isCall(const QString& name) {
     return kCalls.contains(name);
@@ -86,18 +118,8 @@ QByteArray CallDispatcher::dispatch(AppServerFrameReader& request) {
         answer << Variant(m_session.ReleaseProvider(provider));
         return answer.frame();
     }
-    if (call == QLatin1String("GetRecords")) {
-        const QString provider = request.text();
-        const int count = int32(request, "count");
-        const bool reset = request.boolean();
-        const Variant params = request.variant();
-        Variant ownerData = request.variant();
-        request.finish();
-        const FetchResult result = m_session.getRecords(provider, count, reset, params, ownerData);
-        AppServerFrameWriter answer(kOk, 2);
-        answer << result << ownerData;
-        return answer.frame();
-    }
+    if (call == QLatin1String("GetRecords"))
+        return getRecords(request);
     if (call == QLatin1String("GetParams")) {
         const QString provider = request.text();
         Variant ownerData = request.variant();

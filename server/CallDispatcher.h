@@ -2,20 +2,29 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class AppServerFrameReader;
 class ServerSession;
 
 // Runs one request of a greeted connection on its session and returns the answer frame. A
 // request of the wrong shape raises EWireError, an unknown call Exception; the session's own
-// errors pass through.
+// errors pass through. With a part sink, a fetch of more than PartRows rows hands its rows to it
+// in "part" frames of PartRows as it reads them, and answers with the last part.
 class CallDispatcher {
 public:
-    explicit CallDispatcher(ServerSession& session) : m_session(session) {}
+    static constexpr int PartRows = 5000;
+    using PartSink = std::function<void(const QByteArray& frame)>;
+
+    explicit CallDispatcher(ServerSession& session, PartSink sendPart = {})
+        : m_session(session), m_sendPart(std::move(sendPart)) {}
 
     QByteArray dispatch(AppServerFrameReader& request);
     static bool isCall(const QString& name);
 
 private:
+    QByteArray getRecords(AppServerFrameReader& request);
+
     ServerSession& m_session;
+    PartSink m_sendPart;
 };

@@ -105,7 +105,10 @@ void ClientSession::handle(const QByteArray& payload) {
         call = request.name().left(40);
         if (call == QLatin1String("Hello"))
             throw Exception(QStringLiteral("\"Hello\" came twice"));
-        CallDispatcher dispatcher(*m_session);
+        CallDispatcher dispatcher(*m_session, [this](const QByteArray& part) {
+            send(part);
+            m_socket->flush(); // on its way while the next part is read
+        });
         send(dispatcher.dispatch(request));
     } catch (const EWireError& e) {
         log(QStringLiteral("malformed %1 request: %2").arg(call, e.message()));

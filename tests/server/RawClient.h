@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppServerFrame.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTcpSocket>
@@ -9,7 +11,7 @@
 class RawClient {
 public:
     struct Answer {
-        QString name;     // "ok" or "error"
+        QString name;     // "ok", "error" or "part"
         QString detail;   // an error's message
         QByteArray bytes; // the whole payload
     };
@@ -23,7 +25,7 @@ public:
     bool closedByServer(int msecs = 10000);
     void abort() { m_socket.abort(); }
 
-    static QByteArray hello(int version = 1);
+    static QByteArray hello(int version = AppServerFrame::ProtocolVersion);
     // A frame with the length header, around any CBOR bytes.
     static QByteArray framed(const QByteArray& cbor);
 

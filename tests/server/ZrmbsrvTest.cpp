@@ -1,3 +1,4 @@
+#include "AppServerFrameReader.h"
 #include "AppServerFrameWriter.h"
 #include "DbConnection.h"
 #include "EAppServerConnectionError.h"
@@ -235,6 +236,57 @@ TEST_F(Zrmbsrv, ASilentSessionIsClosedAndItsProvidersFreed) {
     c->Open();
     EXPECT_THROW(c->getRecords(provider, -1, true, Variant(), ownerData), Exception);
     EXPECT_TRUE(c->Connected());
+}
+
+TEST_F(Zrmbsrv, ALargeFetchTravelsInPartsAndArrivesWholeAndInOrder) {
+    start();
+    constexpr int kRows = 12'345;
+    db->exec("CREATE TABLE BigRows (ID integer NOT NULL PRIMARY KEY, NAME varchar(20))");
+    db->exec(QString("INSERT INTO BigRows (ID, NAME) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                     "SELECT i + 1 FROM n WHERE i < %1) SELECT i, 'row ' || i FROM n")
+                 .arg(kRows));
+    const QString sql = "select ID, NAME from BigRows order by ID";
+
+    // On the wire: a part for every full slice of rows before the answer.
+    RawClient raw(server->port());
+    raw.send(RawClient::hello());
+    ASSERT_TRUE(raw.answer());
+    raw.send(frameOf("RequestProvider", {"", sql, "dbJOV", Variant(), context("ID")}));
+    const auto requested = raw.answer();
+    ASSERT_TRUE(requested && requested->name == "ok");
+    AppServerFrameReader provider(requested->bytes);
+    raw.send(frameOf("GetRecords", {provider.text(), -1, true, Variant(), context("ID")}));
+    QStringList names;
+    for (auto a = raw.answer(); a; a = raw.answer()) {
+        names << a->name;
+        if (a->name != "part")
+            break;
+    }
+    EXPECT_EQ(names, QStringList({"part", "part", "ok"}));
+
+    // Through the connection, all at once and in packets larger than a part.
+    for (const int packets : {-1, 7000}) {
+        SCOPED_TRACE(packets);
+        auto c = server->connection();
+        c->Open();
+        TClientDataSet ds;
+        ds.setRemoteServer(c.get());
+        Variant ownerData = context("ID");
+        ds.setProviderName(c->RequestProvider({}, sql, "dbJOV", Variant(), ownerData));
+        ds.setPacketRecords(packets);
+        ds.Open();
+        EXPECT_EQ(ds.RecordCount(), packets < 0 ? kRows : packets);
+        ds.FetchAll();
+        ASSERT_EQ(ds.RecordCount(), kRows);
+        int expected = 1;
+        for (ds.First(); !ds.Eof(); ds.Next(), ++expected)
+            if (ds.FieldByName("ID")->AsInteger() != expected ||
+                ds.FieldByName("NAME")->AsString() != QString("row %1").arg(expected)) {
+                ADD_FAILURE() << "row " << expected << " is out of place";
+                break;
+            }
+        EXPECT_EQ(expected, kRows + 1);
+    }
 }
 
 TEST_F(Zrmbsrv, TwentyClientsApplyingConflictingUpdatesLoseNone) {

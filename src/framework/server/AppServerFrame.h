@@ -6,11 +6,14 @@
 // The frames between the socket connection and zrmbsrv: a 4-byte big-endian length, then that
 // many bytes of CBOR holding one array. A request is [call name, arguments...]; its answer is
 // ["ok", results...] or ["error", error class, message]. A connection begins with the call
-// "Hello" (protocol version) and then carries one answer for each request, in order.
+// "Hello" (protocol version) and then carries one answer for each request, in order. A fetch of
+// many rows answers with ["part", rows] frames and then its ["ok", ...], so that the client reads
+// one part while the server reads the next.
 namespace AppServerFrame {
 
 constexpr int HeaderSize = 4;
-constexpr int ProtocolVersion = 1;
+constexpr int ProtocolVersion = 2;
+inline constexpr char PartName[] = "part";
 // What a client accepts from its server; the server's limit for requests is a setting.
 constexpr qint64 DefaultClientMaxBytes = qint64(1) << 30;
 

@@ -67,6 +67,16 @@ FetchResult AppServerFrameReader::fetchResult() {
     return WireCodec::readFetchResult(m_reader, m_payload.size());
 }
 
+void AppServerFrameReader::packetAppendedTo(TDataPacket& packet) {
+    next("data packet");
+    WireCodec::readPacketAppending(m_reader, m_payload.size(), packet);
+}
+
+void AppServerFrameReader::fetchResultAppendedTo(FetchResult& result) {
+    next("rows");
+    WireCodec::readFetchResultAppending(m_reader, m_payload.size(), result);
+}
+
 ApplyResult AppServerFrameReader::applyResult() {
     next("apply result");
     return WireCodec::readApplyResult(m_reader, m_payload.size());

@@ -23,6 +23,9 @@ public:
     bool boolean();
     TDataPacket packet();
     FetchResult fetchResult();
+    // The rows of a part of a large fetch, added to those read before.
+    void packetAppendedTo(TDataPacket& packet);
+    void fetchResultAppendedTo(FetchResult& result);
     ApplyResult applyResult();
     void finish();
 

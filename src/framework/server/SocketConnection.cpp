@@ -26,27 +26,41 @@ QString SocketConnection::serverName() const {
 }
 
 template <typename Read>
-auto SocketConnection::call(AppServerFrameWriter& request, int results, Read read) {
-    const QByteArray payload = exchange(request.frame());
-    try {
-        AppServerFrameReader answer(payload);
-        if (answer.name() == QLatin1String("error")) {
-            answer.text(); // the server's error class
-            const QString message = answer.text();
-            answer.finish();
-            throw Exception(message);
+auto SocketConnection::call(AppServerFrameWriter& request, int results, Read read,
+                            const std::function<void(AppServerFrameReader&)>& part) {
+    sendRequest(request.frame());
+    for (;;) {
+        const QByteArray payload = receiveAnswer();
+        try {
+            AppServerFrameReader answer(payload);
+            if (part && answer.name() == AppServerFrame::PartName && answer.values() == 1) {
+                part(answer);
+                answer.finish();
+                continue;
+            }
+            return readAnswer(answer, results, read);
+        } catch (const EWireError& e) {
+            // An answer we cannot read leaves the stream at an unknown place.
+            lost(e.message());
         }
-        if (answer.name() != QLatin1String("ok") || answer.values() != results)
-            throw EWireError(QStringLiteral("Unexpected answer \"%1\" with %2 values")
-                                 .arg(answer.name())
-                                 .arg(answer.values()));
-        auto result = read(answer);
-        answer.finish();
-        return result;
-    } catch (const EWireError& e) {
-        // An answer we cannot read leaves the stream at an unknown place.
-        lost(e.message());
     }
+}
+
+template <typename Read>
+auto SocketConnection::readAnswer(AppServerFrameReader& answer, int results, Read read) {
+    if (answer.name() == QLatin1String("error")) {
+        answer.text(); // the server's error class
+        const QString message = answer.text();
+        answer.finish();
+        throw Exception(message);
+    }
+    if (answer.name() != QLatin1String("ok") || answer.values() != results)
+        throw EWireError(QStringLiteral("Unexpected answer \"%1\" with %2 values")
+                             .arg(answer.name())
+                             .arg(answer.values()));
+    auto result = read(answer);
+    answer.finish();
+    return result;
 }
 
 bool SocketConnection::Connected() const {
@@ -114,7 +128,7 @@ void SocketConnection::receiveAvailable() {
         m_buffer.reserve(AppServerFrame::HeaderSize + announced);
 }
 
-QByteArray SocketConnection::exchange(const QByteArray& request) {
+void SocketConnection::sendRequest(const QByteArray& request) {
     if (!Connected())
         throw EAppServerConnectionError(
             QStringLiteral("Not connected to the application server at %1").arg(serverName()));
@@ -123,6 +137,10 @@ QByteArray SocketConnection::exchange(const QByteArray& request) {
     while (m_socket->bytesToWrite() > 0)
         if (!m_socket->waitForBytesWritten(int(deadline.remainingTime())))
             lost(m_socket->errorString());
+}
+
+QByteArray SocketConnection::receiveAnswer() {
+    const QDeadlineTimer deadline(m_answerMSecs);
     for (;;) {
         receiveAvailable();
         try {
@@ -198,11 +216,15 @@ FetchResult SocketConnection::getRecords(const QString& providerName, int count,
                                          const Variant& params, Variant& ownerData) {
     AppServerFrameWriter request(QStringLiteral("GetRecords"), 5);
     request << Variant(providerName) << Variant(count) << Variant(reset) << params << ownerData;
-    return call(request, 2, [&](AppServerFrameReader& a) {
-        FetchResult result = a.fetchResult();
-        ownerData = a.variant();
-        return result;
-    });
+    FetchResult result;
+    return call(
+        request, 2,
+        [&](AppServerFrameReader& a) {
+            a.fetchResultAppendedTo(result);
+            ownerData = a.variant();
+            return std::move(result);
+        },
+        [&](AppServerFrameReader& part) { part.packetAppendedTo(result.Packet); });
 }
 
 Variant SocketConnection::getParams(const QString& providerName, Variant& ownerData) {

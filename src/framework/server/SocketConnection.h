@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class AppServerFrameReader;
@@ -58,8 +59,13 @@ private:
     QString serverName() const;
     // Sends the request and hands an "ok" answer holding `results` values to `read`; an "error"
     // answer raises the server's message.
-    template <typename Read> auto call(AppServerFrameWriter& request, int results, Read read);
-    QByteArray exchange(const QByteArray& request);
+    // A large fetch comes as "part" frames before its answer; `part` reads each.
+    template <typename Read>
+    auto call(AppServerFrameWriter& request, int results, Read read,
+              const std::function<void(AppServerFrameReader&)>& part = {});
+    template <typename Read> auto readAnswer(AppServerFrameReader& answer, int results, Read read);
+    void sendRequest(const QByteArray& request);
+    QByteArray receiveAnswer();
     void receiveAvailable();
     [[noreturn]] void lost(const QString& reason);
 

@@ -513,6 +513,13 @@ Variant WireCodec::readVariant(QCborStreamReader& r, qsizetype frameSize) {
 }
 
 TDataPacket WireCodec::readPacket(QCborStreamReader& r, qsizetype frameSize) {
+    TDataPacket packet;
+    readPacketAppending(r, frameSize, packet);
+    return packet;
+}
+
+void WireCodec::readPacketAppending(QCborStreamReader& r, qsizetype frameSize,
+                                    TDataPacket& packet) {
     Reader in(r, frameSize);
     in.enterArrayOf(4, "data packet");
     TFieldDefs defs;
@@ -533,7 +540,12 @@ TDataPacket WireCodec::readPacket(QCborStreamReader& r, qsizetype frameSize) {
         in.leave("field definition");
     }
     in.leave("field definitions");
-    TDataPacket packet(defs);
+    const bool first = packet.fieldCount() == 0 && packet.rowCount() == 0;
+    if (first)
+        packet = TDataPacket(defs);
+    else if (defs != packet.fieldDefs())
+        in.fail(QStringLiteral("a part of the rows with other fields"));
+    const int base = packet.rowCount();
     const QByteArray statuses = in.bytes("row statuses");
     for (char s : statuses)
         if (quint8(s) > usDeleted)
@@ -555,10 +567,10 @@ TDataPacket WireCodec::readPacket(QCborStreamReader& r, qsizetype frameSize) {
         in.fail(QStringLiteral("%1 row statuses for %2 rows").arg(statuses.size()).arg(rows));
     if (!ids.empty() && qsizetype(ids.size()) != rows)
         in.fail(QStringLiteral("%1 row ids for %2 rows").arg(ids.size()).arg(rows));
-    if (rows > std::numeric_limits<int>::max() / 2)
+    if (rows > std::numeric_limits<int>::max() / 2 - base)
         in.fail(QStringLiteral("too many rows"));
     TRecordStore& store = packet.records();
-    store.reserve(int(rows));
+    store.reserve(base + int(rows));
     const int columns = packet.fieldCount();
     for (qsizetype row = 0; row < rows; ++row) {
         in.enterArrayOf(columns, "row");
@@ -571,10 +583,9 @@ TDataPacket WireCodec::readPacket(QCborStreamReader& r, qsizetype frameSize) {
     in.leave("data packet");
     packet.syncRowInfo();
     for (qsizetype row = 0; row < rows; ++row)
-        packet.setRowInfo(int(row),
+        packet.setRowInfo(base + int(row),
                           statuses.isEmpty() ? usUnmodified : TUpdateStatus(statuses[row]),
                           ids.empty() ? -1 : ids[size_t(row)]);
-    return packet;
 }
 
 TReconcileError WireCodec::readReconcileError(QCborStreamReader& r, qsizetype frameSize) {
@@ -583,13 +594,18 @@ TReconcileError WireCodec::readReconcileError(QCborStreamReader& r, qsizetype fr
 }
 
 FetchResult WireCodec::readFetchResult(QCborStreamReader& r, qsizetype frameSize) {
+    FetchResult result;
+    readFetchResultAppending(r, frameSize, result);
+    return result;
+}
+
+void WireCodec::readFetchResultAppending(QCborStreamReader& r, qsizetype frameSize,
+                                         FetchResult& result) {
     Reader in(r, frameSize);
     in.enterArrayOf(2, "fetch result");
-    FetchResult result;
-    result.Packet = readPacket(r, frameSize);
+    readPacketAppending(r, frameSize, result.Packet);
     result.MoreData = in.boolean("more data");
     in.leave("fetch result");
-    return result;
 }
 
 ApplyResult WireCodec::readApplyResult(QCborStreamReader& r, qsizetype frameSize) {

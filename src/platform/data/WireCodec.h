@@ -53,5 +53,11 @@ public:
     static TDataPacket readPacket(QCborStreamReader& reader, qsizetype frameSize);
     static TReconcileError readReconcileError(QCborStreamReader& reader, qsizetype frameSize);
     static FetchResult readFetchResult(QCborStreamReader& reader, qsizetype frameSize);
+    // A large fetch travels in parts: these add the rows read to those of `packet` (or `result`),
+    // whose field definitions the part must repeat; an empty packet takes the part's.
+    static void readPacketAppending(QCborStreamReader& reader, qsizetype frameSize,
+                                    TDataPacket& packet);
+    static void readFetchResultAppending(QCborStreamReader& reader, qsizetype frameSize,
+                                         FetchResult& result);
     static ApplyResult readApplyResult(QCborStreamReader& reader, qsizetype frameSize);
 };

@@ -1,6 +1,7 @@
 #include "WireCodec.h"
 #include "RequestContext.h"
 
+#include <QCborStreamReader>
 #include <QCborStreamWriter>
 #include <cmath>
 #include <cstring>
@@ -116,6 +117,35 @@ TEST(WireCodec, PacketsDeltasErrorsAndResultsRoundTrip) {
     params.CreateParam(ftString, "NAME").setValue(QString());
     params.CreateParam(ftInteger, "OUT", ptOutput);
     EXPECT_EQ(WireCodec::decodeParams(WireCodec::encode(params)), params);
+}
+
+TEST(WireCodec, PartsOfAFetchAppendToTheRowsReadBefore) {
+    const TDataPacket packet = mixedPacket();
+    const auto appendFrom = [](const QByteArray& frame, TDataPacket& into) {
+        QCborStreamReader r(frame);
+        r.enterContainer();
+        r.next(); // the shape name
+        WireCodec::readPacketAppending(r, frame.size(), into);
+    };
+    TDataPacket whole;
+    appendFrom(WireCodec::encode(packet), whole);
+    appendFrom(WireCodec::encode(packet), whole);
+    ASSERT_EQ(whole.rowCount(), 2 * packet.rowCount());
+    for (int row = 0; row < packet.rowCount(); ++row) {
+        const int again = packet.rowCount() + row;
+        EXPECT_EQ(whole.row(again), packet.row(row)) << row;
+        EXPECT_EQ(whole.status(again), packet.status(row));
+        EXPECT_EQ(whole.rowId(again), packet.rowId(row));
+    }
+
+    TDataPacket other({{"ID", ftInteger}});
+    other.appendRow({1});
+    try {
+        appendFrom(WireCodec::encode(other), whole);
+        ADD_FAILURE() << "a part with other fields was taken";
+    } catch (const EWireError& e) {
+        EXPECT_TRUE(e.message().contains("other fields")) << e.message().toStdString();
+    }
 }
 
 TEST(WireCodec, EveryTruncationOfAFrameIsAClearError) {
