@@ -1,21 +1,22 @@
 #pragma once
 
-#include "TempFolder.h"
+#include "ServerTestDatabase.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
-// A fresh, empty database for one test: an SQLite file in a temporary folder (foreign keys
-// enforced, as the server opens it), or a schema of its own in the PostgreSQL database that the
-// environment variable JOV_TEST_PG names, as "host=127.0.0.1 port=5433 user=jov dbname=jov"
-// (password=... optional). The PostgreSQL schema is dropped again at the end.
+// A fresh, empty database for one test, with a Qt SQL connection of its own opened as the server
+// opens it (foreign keys enforced on SQLite; on PostgreSQL a schema of its own in the database
+// that JOV_TEST_PG names, dropped again at the end).
 class TestDatabase {
 public:
-    enum class Engine { SQLite, PostgreSQL };
+    using Engine = ServerTestDatabase::Engine;
 
     // Empty when the engine can be used, else the reason to skip.
-    static QString unavailableReason(Engine engine);
+    static QString unavailableReason(Engine engine) {
+        return ServerTestDatabase::unavailableReason(engine);
+    }
 
     explicit TestDatabase(Engine engine);
     ~TestDatabase();
@@ -23,7 +24,6 @@ public:
     TestDatabase& operator=(const TestDatabase&) = delete;
 
     QSqlDatabase db() const { return QSqlDatabase::database(m_connection); }
-    Engine engine() const { return m_engine; }
 
     // Loads schema.sql, seed.sql and demo.sql from the db folder; throws Exception on failure.
     void loadAll() const;
@@ -33,9 +33,7 @@ public:
     QString lastError() const { return m_lastError; }
 
 private:
-    Engine m_engine;
-    TempFolder m_folder;
+    ServerTestDatabase m_database;
     QString m_connection;
-    QString m_schema;
     mutable QString m_lastError;
 };

@@ -51,10 +51,11 @@ QString ServerTestDatabase::unavailableReason(Engine engine) {
     return {};
 }
 
-ServerTestDatabase::ServerTestDatabase(Engine engine) : m_engine(engine) {
+ServerTestDatabase::ServerTestDatabase(Engine engine, Contents contents) : m_engine(engine) {
+    const bool loaded = contents == Contents::SchemaSeedAndDemo;
     if (engine == Engine::SQLite) {
         const QString file = m_folder.file(QStringLiteral("jov.db"));
-        if (!QFile::copy(sqliteTemplate(), file))
+        if (loaded && !QFile::copy(sqliteTemplate(), file))
             throw Exception(QStringLiteral("Cannot copy the test database"));
         m_location = DatabaseLocation::sqliteFile(file);
     } else {
@@ -65,7 +66,8 @@ ServerTestDatabase::ServerTestDatabase(Engine engine) : m_engine(engine) {
             admin.execute(QStringLiteral("CREATE SCHEMA ") + m_schema);
         }
         m_location = DatabaseLocation::parse(pgSettings() + QStringLiteral(" schema=") + m_schema);
-        loadScripts(m_location);
+        if (loaded)
+            loadScripts(m_location);
     }
     m_db = std::make_unique<DbConnection>(m_location);
 }
