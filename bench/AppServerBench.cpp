@@ -10,6 +10,7 @@
 #include "FrameworkRelations.h"
 #include "RequestContext.h"
 #include "ServerSession.h"
+#include "SqliteFloor.h"
 #include "SummaryReporter.h"
 #include "TClientDataSet.h"
 #include "TField.h"
@@ -69,32 +70,7 @@ void BM_FetchThroughProvider(benchmark::State& state) {
 }
 
 void BM_StepSqliteCApi(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(database().file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "select * from BenchRows", -1, &stmt, nullptr);
-        qint64 sum = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int c = 0; c < 10; ++c)
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER:
-                    sum += sqlite3_column_int64(stmt, c);
-                    break;
-                case SQLITE_FLOAT:
-                    sum += qint64(sqlite3_column_double(stmt, c));
-                    break;
-                case SQLITE_TEXT:
-                    sum += sqlite3_column_bytes(stmt, c) + *sqlite3_column_text(stmt, c);
-                    break;
-                default:
-                    break;
-                }
-        sqlite3_finalize(stmt);
-        benchmark::DoNotOptimize(sum);
-    }
-    sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * BenchRows::Count);
+    stepWithSqliteCApi(state, database().file, "select * from BenchRows", BenchRows::Count);
 }
 
 // Each row edited in the dataset and applied on its own, matched on all its original values.

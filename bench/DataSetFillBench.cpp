@@ -5,6 +5,7 @@
 // floor, memory under 3x the raw size).
 //   jov_dataset_bench [--benchmark_filter=...]
 
+#include "SqliteFloor.h"
 #include "SummaryReporter.h"
 #include "TClientDataSet.h"
 #include "WireCodec.h"
@@ -170,32 +171,7 @@ void BM_WalkDataSet(benchmark::State& state) {
 }
 
 void BM_StepSqliteCApi(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(data().sqliteFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "select * from T", -1, &stmt, nullptr);
-        qint64 sum = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int c = 0; c < 20; ++c)
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER:
-                    sum += sqlite3_column_int64(stmt, c);
-                    break;
-                case SQLITE_FLOAT:
-                    sum += qint64(sqlite3_column_double(stmt, c));
-                    break;
-                case SQLITE_TEXT:
-                    sum += sqlite3_column_bytes(stmt, c) + *sqlite3_column_text(stmt, c);
-                    break;
-                default:
-                    break;
-                }
-        sqlite3_finalize(stmt);
-        benchmark::DoNotOptimize(sum);
-    }
-    sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * kRows);
+    stepWithSqliteCApi(state, data().sqliteFile, "select * from T", kRows);
 }
 
 void BM_StepQSqlQuery(benchmark::State& state) {
