@@ -277,17 +277,19 @@ int TdmZRMB::GetRelationID(const QString& RelationName) {
     return m_connection->GetRelationID(RelationName);
 }
 
+// An IB server tells date and time as one number of days.
+double TdmZRMB::ServerTimeIB() {
+    EnsureConnected();
+    return m_connection
+        ->ExecuteProcedure(QStringLiteral("ServerTime"), Variant::null(), Variant::null())
+        .toDouble();
+}
+
 TDateTime TdmZRMB::GetServerDate(bool FromServer) {
     if (!FromServer)
         return Clock::instance().now().datePart();
-    if (ServerKindIB) {
-        EnsureConnected();
-        const double now =
-            m_connection
-                ->ExecuteProcedure(QStringLiteral("ServerTime"), Variant::null(), Variant::null())
-                .toDouble();
-        return TDateTime(std::trunc(now));
-    }
+    if (ServerKindIB)
+        return TDateTime(std::trunc(ServerTimeIB()));
     Variant value;
     GenerateUniqueID(QStringLiteral("GetServerDate"), 1, value);
     return value.toDateTime();
@@ -297,11 +299,7 @@ TDateTime TdmZRMB::GetServerTime(bool FromServer) {
     if (!FromServer)
         return Clock::instance().now().timePart();
     if (ServerKindIB) {
-        EnsureConnected();
-        const double now =
-            m_connection
-                ->ExecuteProcedure(QStringLiteral("ServerTime"), Variant::null(), Variant::null())
-                .toDouble();
+        const double now = ServerTimeIB();
         return TDateTime(now - std::trunc(now));
     }
     Variant value;

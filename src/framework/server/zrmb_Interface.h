@@ -127,6 +127,7 @@ private:
     void Initialise();
     void CheckDatabaseVersion();
     bool AliasRouted() const;
+    double ServerTimeIB();
     Variant LogonArray(bool withToken) const;
     Izrmb_security& security() const;
     void DeleteEntry(TRelationInfoItem* entry);
