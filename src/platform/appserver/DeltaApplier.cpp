@@ -11,17 +11,6 @@ const QString DeltaApplier::RecordChanged =
 
 namespace {
 
-bool isBlob(TFieldType type) {
-    return storageKindOf(type) == TStorageKind::Bytes || type == ftMemo || type == ftWideMemo ||
-           type == ftFmtMemo;
-}
-
-bool sameValue(const Variant& a, const Variant& b) {
-    if (!a.hasValue() || !b.hasValue())
-        return a.hasValue() == b.hasValue();
-    return Variant::compare(a, b) == 0;
-}
-
 bool isBlankText(const Variant& value) {
     return !value.hasValue() || value.toString().isEmpty();
 }
@@ -211,7 +200,7 @@ QList<const UpdateTarget::Column*> DeltaApplier::matchColumns() const {
     }
     QList<const UpdateTarget::Column*> columns;
     for (const UpdateTarget::Column& c : m_target.columns)
-        if (!c.password && !isBlob(c.type))
+        if (!c.password && !isBlobFieldType(c.type))
             columns << &c;
     return columns;
 }
@@ -263,7 +252,7 @@ void DeltaApplier::addCurrentValues(const TDataPacket& delta, const Change& chan
         if (f < 0)
             continue;
         const Variant current = SqlValue::fromDatabase(rows.first().value(i), shown[i]->type);
-        if (!sameValue(current, delta.value(row, f)))
+        if (!Variant::sameValue(current, delta.value(row, f)))
             error.Fields[f].CurValue = current;
     }
 }

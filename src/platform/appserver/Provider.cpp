@@ -2,21 +2,6 @@
 
 #include "BufferedCursor.h"
 
-namespace {
-
-bool isBlob(TFieldType type) {
-    return storageKindOf(type) == TStorageKind::Bytes || type == ftMemo || type == ftWideMemo ||
-           type == ftFmtMemo;
-}
-
-bool sameValue(const Variant& a, const Variant& b) {
-    if (!a.hasValue() || !b.hasValue())
-        return a.hasValue() == b.hasValue();
-    return Variant::compare(a, b) == 0;
-}
-
-} // namespace
-
 QList<int> Provider::maskedColumns(const ResultColumns&) const {
     return {};
 }
@@ -74,7 +59,7 @@ TDataPacket Provider::rowRequest(const TDataPacket& rows) {
         if (asked < 0 || masked.contains(c))
             continue;
         const bool isKey = keyFields().contains(columns[c].name, Qt::CaseInsensitive);
-        if (keyFields().isEmpty() ? !isBlob(columns[c].type) : isKey)
+        if (keyFields().isEmpty() ? !isBlobFieldType(columns[c].type) : isKey)
             compared.append({c, asked});
     }
     TDataPacket answer(fieldDefsOf(columns));
@@ -82,7 +67,8 @@ TDataPacket Provider::rowRequest(const TDataPacket& rows) {
         for (int have = 0; have < current.rowCount(); ++have) {
             bool match = !compared.isEmpty();
             for (const auto& [mine, theirs] : compared)
-                match = match && sameValue(current.value(have, mine), rows.value(want, theirs));
+                match = match &&
+                        Variant::sameValue(current.value(have, mine), rows.value(want, theirs));
             if (!match)
                 continue;
             const int row = answer.appendRow(current.row(have), usUnmodified, rows.rowId(want));

@@ -7,12 +7,6 @@
 namespace {
 const QString kChanged = QStringLiteral("Record not found or changed by another user");
 
-bool sameValue(const Variant& a, const Variant& b) {
-    if (!a.hasValue() || !b.hasValue())
-        return a.hasValue() == b.hasValue();
-    return Variant::compare(a, b) == 0;
-}
-
 TDataPacket packetOf(const TFieldDefs& defs, const std::vector<VariantList>& rows, size_t first,
                      size_t last) {
     TDataPacket packet(defs);
@@ -62,10 +56,10 @@ int InMemoryAppServer::findRow(const InMemoryTable& t, const std::vector<int>& k
         bool match = true;
         if (keys.empty()) {
             for (int c = 0; c < t.fieldDefs().size() && match; ++c)
-                match = sameValue(t.row(r)[c], values.value(c, Variant::null()));
+                match = Variant::sameValue(t.row(r)[c], values.value(c, Variant::null()));
         } else {
             for (int c : keys)
-                match = match && sameValue(t.row(r)[c], values.value(c, Variant::null()));
+                match = match && Variant::sameValue(t.row(r)[c], values.value(c, Variant::null()));
         }
         if (match)
             return r;
@@ -167,7 +161,7 @@ std::optional<TReconcileError> InMemoryAppServer::applyChange(const QString& pro
                 continue;
             if (p.updateMode == TUpdateMode::upWhereChanged && !newValues.value(c).isAssigned())
                 continue;
-            if (!sameValue(t.row(r)[c], oldValues.value(c, Variant::null()))) {
+            if (!Variant::sameValue(t.row(r)[c], oldValues.value(c, Variant::null()))) {
                 e.Fields[c].CurValue = t.row(r)[c];
                 conflict = true;
             }

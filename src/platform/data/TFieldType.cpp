@@ -73,6 +73,11 @@ bool isBinaryFieldType(TFieldType type) {
     }
 }
 
+bool isBlobFieldType(TFieldType type) {
+    return storageKindOf(type) == TStorageKind::Bytes || type == ftMemo || type == ftWideMemo ||
+           type == ftFmtMemo;
+}
+
 bool isValidFieldType(int code) {
     return code >= 0 && code < ftFieldTypeCount;
 }

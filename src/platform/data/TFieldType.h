@@ -48,3 +48,5 @@ QString fieldTypeName(TFieldType type);
 // Types whose values the product never shows as text.
 bool isBinaryFieldType(TFieldType type);
 bool isValidFieldType(int code);
+// Bytes and memos: columns that rows are never matched on.
+bool isBlobFieldType(TFieldType type);

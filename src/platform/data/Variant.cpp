@@ -265,6 +265,12 @@ bool operator==(const Variant& a, const Variant& b) {
     return false;
 }
 
+bool Variant::sameValue(const Variant& a, const Variant& b) {
+    if (!a.hasValue() || !b.hasValue())
+        return a.hasValue() == b.hasValue();
+    return compare(a, b) == 0;
+}
+
 int Variant::compare(const Variant& a, const Variant& b, Qt::CaseSensitivity cs) {
     const Type ta = a.type();
     const Type tb = b.type();

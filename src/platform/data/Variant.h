@@ -79,6 +79,9 @@ public:
     // doubles, dates) by value, texts by `cs`, bytes by content.
     static int compare(const Variant& a, const Variant& b,
                        Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    // The same stored value, as row matching sees it: unassigned and null both hold none, and
+    // values compare as compare() orders them.
+    static bool sameValue(const Variant& a, const Variant& b);
 
 private:
     struct UnassignedTag {};
