@@ -1,6 +1,7 @@
 #include "DatabaseLocation.h"
 
 #include "Exception.h"
+#include "SqlIdentifier.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -11,11 +12,6 @@ namespace {
 const QStringList kPgKeys = {QStringLiteral("host"),   QStringLiteral("port"),
                              QStringLiteral("user"),   QStringLiteral("password"),
                              QStringLiteral("dbname"), QStringLiteral("schema")};
-
-bool isIdentifier(const QString& name) {
-    static const QRegularExpression form(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return form.match(name).hasMatch();
-}
 
 void run(QSqlDatabase& db, const QString& sql, const QString& what) {
     QSqlQuery query(db);
@@ -39,7 +35,7 @@ DatabaseLocation DatabaseLocation::parse(const QString& text) {
     if (location.value(QStringLiteral("dbname")).isEmpty())
         throw Exception(QStringLiteral("The database settings name no dbname"));
     const QString schema = location.value(QStringLiteral("schema"));
-    if (!schema.isEmpty() && !isIdentifier(schema))
+    if (!schema.isEmpty() && !isSqlIdentifier(schema))
         throw Exception(QStringLiteral("Invalid schema name \"%1\"").arg(schema));
     return location;
 }

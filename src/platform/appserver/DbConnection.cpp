@@ -161,32 +161,28 @@ void DbConnection::rollbackToSavepoint() {
     execute(QStringLiteral("ROLLBACK TO SAVEPOINT jov_change"));
 }
 
-QStringList DbConnection::tableColumns(const QString& table) {
+QStringList DbConnection::cachedNames(QHash<QString, QStringList>& cache, const QString& table,
+                                      const std::function<QSqlRecord(const QString&)>& read) {
     const QString key = table.toLower();
-    auto it = m_tableColumns.constFind(key);
-    if (it != m_tableColumns.constEnd())
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
         return *it;
     finishReader();
     // PostgreSQL keeps unquoted names in lower case.
-    const QString name = isSQLite() ? table : key;
-    const QSqlRecord record = m_db.record(name);
-    QStringList columns;
+    const QSqlRecord record = read(isSQLite() ? table : key);
+    QStringList names;
     for (int i = 0; i < record.count(); ++i)
-        columns << record.fieldName(i);
-    m_tableColumns.insert(key, columns);
-    return columns;
+        names << record.fieldName(i);
+    cache.insert(key, names);
+    return names;
+}
+
+QStringList DbConnection::tableColumns(const QString& table) {
+    return cachedNames(m_tableColumns, table,
+                       [this](const QString& name) { return m_db.record(name); });
 }
 
 QStringList DbConnection::primaryKey(const QString& table) {
-    const QString key = table.toLower();
-    auto it = m_primaryKeys.constFind(key);
-    if (it != m_primaryKeys.constEnd())
-        return *it;
-    finishReader();
-    const QSqlIndex index = m_db.primaryIndex(isSQLite() ? table : key);
-    QStringList columns;
-    for (int i = 0; i < index.count(); ++i)
-        columns << index.fieldName(i);
-    m_primaryKeys.insert(key, columns);
-    return columns;
+    return cachedNames(m_primaryKeys, table,
+                       [this](const QString& name) { return QSqlRecord(m_db.primaryIndex(name)); });
 }

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class SqliteCursor;
@@ -55,6 +56,9 @@ public:
     void readerFinished(SqliteCursor* cursor);
 
 private:
+    // Column names of a table (or of its primary key), read once per connection.
+    QStringList cachedNames(QHash<QString, QStringList>& cache, const QString& table,
+                            const std::function<QSqlRecord(const QString&)>& read);
     void finishReader();
     QSqlQuery& prepared(const QString& sql);
     QSqlQuery& run(const QString& sql, const QVariantList& values);

@@ -4,16 +4,12 @@
 #include "DeltaApplier.h"
 #include "ESqlError.h"
 #include "PasswordColumns.h"
+#include "SqlIdentifier.h"
 #include "SqlValue.h"
 
 #include <QRegularExpression>
 
 namespace {
-
-bool isIdentifier(const QString& name) {
-    static const QRegularExpression form(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return form.match(name).hasMatch();
-}
 
 QString spelledAs(const QStringList& names, const QString& name) {
     for (const QString& n : names)
@@ -164,7 +160,7 @@ const UpdateTarget& SqlProvider::target() {
     UpdateTarget target;
     target.table =
         m_settings.updateTable.isEmpty() ? m_command.firstFromTable() : m_settings.updateTable;
-    if (target.table.isEmpty() || !isIdentifier(target.table))
+    if (target.table.isEmpty() || !isSqlIdentifier(target.table))
         throw Exception(QStringLiteral("Unable to find the table to update for this query"));
     const QStringList tableColumns = m_db.tableColumns(target.table);
     if (tableColumns.isEmpty())
@@ -173,7 +169,7 @@ const UpdateTarget& SqlProvider::target() {
         if (c.originTable.compare(target.table, Qt::CaseInsensitive) != 0)
             continue;
         const QString column = spelledAs(tableColumns, c.originColumn);
-        if (column.isEmpty() || !isIdentifier(column))
+        if (column.isEmpty() || !isSqlIdentifier(column))
             continue;
         bool taken = false;
         for (const UpdateTarget::Column& other : target.columns)

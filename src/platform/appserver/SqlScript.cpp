@@ -34,9 +34,10 @@ private:
     }
 
     void append(QChar c) {
-        if (m_current.trimmed().isEmpty() && !c.isSpace()) {
+        if (!m_started && !c.isSpace()) {
             m_current.clear();
             m_startLine = m_line;
+            m_started = true;
         }
         m_current.append(c);
         if (c == u'\n')
@@ -75,6 +76,7 @@ private:
         if (!text.isEmpty())
             m_statements.append({text, m_startLine});
         m_current.clear();
+        m_started = false;
     }
 
     const QString& m_script;
@@ -82,6 +84,7 @@ private:
     int m_line = 1;
     int m_startLine = 1;
     QString m_current;
+    bool m_started = false; // m_current holds more than blanks
     QList<SqlScript::Statement> m_statements;
 };
 
