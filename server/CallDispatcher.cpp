@@ -13,13 +13,6 @@ namespace {
 
 const QString kOk = QStringLiteral("ok");
 
-const QStringList kCalls = {QStringLiteral("RequestProvider"), QStringLiteral("GenerateUniqueID"),
-                            QStringLiteral("ExecuteSQL"),      QStringLiteral("ExecuteProcedure"),
-                            QStringLiteral("GetRelationID"),   QStringLiteral("ReleaseProvider"),
-                            QStringLiteral("GetRecords"),      QStringLiteral("GetParams"),
-                            QStringLiteral("Execute"),         QStringLiteral("ApplyUpdates"),
-                            QStringLiteral("RowRequest")};
-
 int int32(AppServerFrameReader& request, const char* what) {
     const qint64 v = request.integer();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
@@ -59,10 +52,6 @@ QByteArray CallDispatcher::getRecords(AppServerFrameReader& request) {
     AppServerFrameWriter answer(kOk, 2);
     answer << result << ownerData;
     return answer.frame();
-}
-
-bool CallDispatcher::isCall(const QString& name) {
-    return kCalls.contains(name);
 }
 
 QByteArray CallDispatcher::dispatch(AppServerFrameReader& request) {

@@ -20,7 +20,6 @@ public:
         : m_session(session), m_sendPart(std::move(sendPart)) {}
 
     QByteArray dispatch(AppServerFrameReader& request);
-    static bool isCall(const QString& name);
 
 private:
     QByteArray getRecords(AppServerFrameReader& request);

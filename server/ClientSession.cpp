@@ -15,14 +15,6 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-namespace {
-const char* classOf(const std::exception& e) {
-    if (const auto* own = dynamic_cast<const Exception*>(&e))
-        return own->className();
-    return "std::exception";
-}
-} // namespace
-
 ClientSession::ClientSession(qintptr socketDescriptor, int id, ApplicationServer& server,
                              const ServerSettings& settings, ServerLog& log)
     : m_descriptor(socketDescriptor), m_id(id), m_server(server), m_settings(settings), m_log(log) {
@@ -115,10 +107,8 @@ void ClientSession::handle(const QByteArray& payload) {
         send(AppServerFrameWriter::error(QStringLiteral("EWireError"), e.message()));
     } catch (const std::exception& e) {
         // The message goes back to the client only: it may quote the values it was given.
-        log(QStringLiteral("%1 failed (%2)").arg(call, QLatin1String(classOf(e))));
-        const auto* own = dynamic_cast<const Exception*>(&e);
-        send(AppServerFrameWriter::error(QLatin1String(classOf(e)),
-                                         own ? own->message() : QString::fromLocal8Bit(e.what())));
+        log(QStringLiteral("%1 failed (%2)").arg(call, QLatin1String(classNameOf(e))));
+        send(AppServerFrameWriter::error(QLatin1String(classNameOf(e)), messageOf(e)));
     }
 }
 
@@ -137,10 +127,9 @@ void ClientSession::greet(const QByteArray& payload) {
                     .arg(AppServerFrame::ProtocolVersion));
         m_session = m_server.openSession();
     } catch (const std::exception& e) {
-        const auto* own = dynamic_cast<const Exception*>(&e);
-        const QString message = own ? own->message() : QString::fromLocal8Bit(e.what());
+        const QString message = messageOf(e);
         log(QStringLiteral("refused: %1").arg(message));
-        send(AppServerFrameWriter::error(QLatin1String(classOf(e)), message));
+        send(AppServerFrameWriter::error(QLatin1String(classNameOf(e)), message));
         end(QStringLiteral("closed before it was greeted"));
         return;
     }

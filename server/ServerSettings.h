@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatabaseLocation.h"
+#include "SocketConnection.h"
 
 #include <QHostAddress>
 #include <QString>
@@ -30,7 +31,7 @@ public:
     DatabaseLocation Database;
     bool DemoData = false;
     QHostAddress ListenAddress{QHostAddress::LocalHost};
-    quint16 Port = 211;
+    quint16 Port = SocketConnection::DefaultPort;
     qint64 MaxFrameBytes = DefaultMaxFrameBytes;
     int MaxSessions = DefaultMaxSessions;
     int SessionIdleSeconds = DefaultSessionIdleSeconds;

@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
         const ServerSettings settings = ServerSettings::load(parser.value(settingsOption));
         ServerLog log(settings.LogFile);
         if (settings.Database.isSQLite())
-            EmbeddedDatabase::ensureExists(settings.Database.fileName(),
-                                           EmbeddedDatabase::scriptFolder(), settings.DemoData);
+            EmbeddedDatabase::ensureExists(settings.Database.fileName(), settings.DemoData);
         else if (!settings.Database.value(QStringLiteral("password")).isEmpty())
             log.write(QStringLiteral("warning: the settings file holds the database password; "
                                      "keep it in ~/.pgpass or PGPASSWORD instead"));

@@ -21,28 +21,26 @@ AppServerFrameWriter::AppServerFrameWriter(const QString& name, int arguments)
     m_writer.append(name);
 }
 
-AppServerFrameWriter& AppServerFrameWriter::operator<<(const Variant& value) {
-    WireCodec::write(m_writer, value);
+template <typename Shape> AppServerFrameWriter& AppServerFrameWriter::add(const Shape& shape) {
+    WireCodec::write(m_writer, shape);
     --m_missing;
     return *this;
+}
+
+AppServerFrameWriter& AppServerFrameWriter::operator<<(const Variant& value) {
+    return add(value);
 }
 
 AppServerFrameWriter& AppServerFrameWriter::operator<<(const TDataPacket& packet) {
-    WireCodec::write(m_writer, packet);
-    --m_missing;
-    return *this;
+    return add(packet);
 }
 
 AppServerFrameWriter& AppServerFrameWriter::operator<<(const FetchResult& result) {
-    WireCodec::write(m_writer, result);
-    --m_missing;
-    return *this;
+    return add(result);
 }
 
 AppServerFrameWriter& AppServerFrameWriter::operator<<(const ApplyResult& result) {
-    WireCodec::write(m_writer, result);
-    --m_missing;
-    return *this;
+    return add(result);
 }
 
 QByteArray AppServerFrameWriter::frame() {

@@ -24,6 +24,8 @@ public:
     static QByteArray error(const QString& errorClass, const QString& message);
 
 private:
+    template <typename Shape> AppServerFrameWriter& add(const Shape& shape);
+
     QByteArray m_bytes;
     QBuffer m_device;
     QCborStreamWriter m_writer;

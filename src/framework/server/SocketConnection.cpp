@@ -46,6 +46,15 @@ auto SocketConnection::call(AppServerFrameWriter& request, int results, Read rea
     }
 }
 
+// Reads an answer's result with `read`, then the provider's OwnerData that follows it.
+template <typename Read> auto SocketConnection::withOwnerData(Variant& ownerData, Read read) {
+    return [&ownerData, read](AppServerFrameReader& a) {
+        auto result = read(a);
+        ownerData = a.variant();
+        return result;
+    };
+}
+
 template <typename Read>
 auto SocketConnection::readAnswer(AppServerFrameReader& answer, int results, Read read) {
     if (answer.name() == QLatin1String("error")) {
@@ -168,11 +177,8 @@ QString SocketConnection::RequestProvider(const QString& RelationName, const QSt
     AppServerFrameWriter request(QStringLiteral("RequestProvider"), 5);
     request << Variant(RelationName) << Variant(CommandText) << Variant(ChannelName) << ParamLines
             << OwnerData;
-    return call(request, 2, [&](AppServerFrameReader& a) {
-        const QString name = a.text();
-        OwnerData = a.variant();
-        return name;
-    });
+    return call(request, 2,
+                withOwnerData(OwnerData, [](AppServerFrameReader& a) { return a.text(); }));
 }
 
 Variant SocketConnection::GenerateUniqueID(const QString& GeneratorName, int Increment) {
@@ -230,42 +236,30 @@ FetchResult SocketConnection::getRecords(const QString& providerName, int count,
 Variant SocketConnection::getParams(const QString& providerName, Variant& ownerData) {
     AppServerFrameWriter request(QStringLiteral("GetParams"), 2);
     request << Variant(providerName) << ownerData;
-    return call(request, 2, [&](AppServerFrameReader& a) {
-        const Variant params = a.variant();
-        ownerData = a.variant();
-        return params;
-    });
+    return call(request, 2,
+                withOwnerData(ownerData, [](AppServerFrameReader& a) { return a.variant(); }));
 }
 
 Variant SocketConnection::execute(const QString& providerName, const Variant& params,
                                   Variant& ownerData) {
     AppServerFrameWriter request(QStringLiteral("Execute"), 3);
     request << Variant(providerName) << params << ownerData;
-    return call(request, 2, [&](AppServerFrameReader& a) {
-        const Variant result = a.variant();
-        ownerData = a.variant();
-        return result;
-    });
+    return call(request, 2,
+                withOwnerData(ownerData, [](AppServerFrameReader& a) { return a.variant(); }));
 }
 
 ApplyResult SocketConnection::applyUpdates(const QString& providerName, const TDataPacket& delta,
                                            int maxErrors, Variant& ownerData) {
     AppServerFrameWriter request(QStringLiteral("ApplyUpdates"), 4);
     request << Variant(providerName) << delta << Variant(maxErrors) << ownerData;
-    return call(request, 2, [&](AppServerFrameReader& a) {
-        ApplyResult result = a.applyResult();
-        ownerData = a.variant();
-        return result;
-    });
+    return call(request, 2,
+                withOwnerData(ownerData, [](AppServerFrameReader& a) { return a.applyResult(); }));
 }
 
 TDataPacket SocketConnection::rowRequest(const QString& providerName, const TDataPacket& rows,
                                          Variant& ownerData) {
     AppServerFrameWriter request(QStringLiteral("RowRequest"), 3);
     request << Variant(providerName) << rows << ownerData;
-    return call(request, 2, [&](AppServerFrameReader& a) {
-        TDataPacket result = a.packet();
-        ownerData = a.variant();
-        return result;
-    });
+    return call(request, 2,
+                withOwnerData(ownerData, [](AppServerFrameReader& a) { return a.packet(); }));
 }

@@ -63,6 +63,7 @@ private:
     template <typename Read>
     auto call(AppServerFrameWriter& request, int results, Read read,
               const std::function<void(AppServerFrameReader&)>& part = {});
+    template <typename Read> static auto withOwnerData(Variant& ownerData, Read read);
     template <typename Read> auto readAnswer(AppServerFrameReader& answer, int results, Read read);
     void sendRequest(const QByteArray& request);
     QByteArray receiveAnswer();

@@ -94,8 +94,7 @@ void TClientDatasetEvents::Client_BeforeApplyUpdates(TRelationInfoItem* Entry,
 
 void TClientDatasetEvents::Client_BeforeExecute(TRelationInfoItem* Entry, TClientDataSet& DataSet,
                                                 Variant& OwnerData) {
-    Entry->OwnerData.setAt(RequestContext::PackedParams, DataSet.Params().pack());
-    OwnerData = Entry->OwnerData;
+    Client_BeforeApplyUpdates(Entry, DataSet, OwnerData);
 }
 
 void TClientDatasetEvents::Client_BeforeRowRequest(TRelationInfoItem* Entry, TClientDataSet&,

@@ -55,12 +55,6 @@ QStringList textLines(const QString& text) {
     return lines;
 }
 
-QString messageOf(const std::exception& e) {
-    if (const auto* own = dynamic_cast<const Exception*>(&e))
-        return own->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
 // A dataset of this module's own, given back to its provider entry however it ends.
 class TemporaryDataSet {
 public:
@@ -396,8 +390,7 @@ void TdmZRMB::RequestProvider(TClientDataSet* DataSet, const QString& KeyFields,
     AddRazaVodaSection(lines);
     // An empty line parts the extra sections from the alias section.
     if (!ExtraParams.trimmed().isEmpty())
-        lines = textLines(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") +
-                          ExtraParams);
+        lines << QString() << textLines(ExtraParams);
     const Variant lineArray = ParamLinesToArray(lines);
     entry->OwnerData.setAt(RequestContext::ParamLines, lineArray);
 

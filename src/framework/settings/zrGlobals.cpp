@@ -102,12 +102,6 @@ const SettingKey kSettings[] = {
 const char kPasswordSection[] = "SMTP";
 const char kPasswordKey[] = "Password";
 
-QString messageOf(const std::exception& e) {
-    if (const auto* ex = dynamic_cast<const Exception*>(&e))
-        return ex->message();
-    return QString::fromUtf8(e.what());
-}
-
 // Parts of a connection string that hold a password are never shown.
 QString withoutPasswords(QString connection) {
     static const QRegularExpression secret(QStringLiteral("((?:password|pwd)\\s*=)[^;]*"),

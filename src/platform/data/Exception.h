@@ -37,3 +37,16 @@ public:
     using Exception::Exception;
     const char* className() const noexcept override { return "EInOutError"; }
 };
+
+// The message and the class name of any error, ours or the standard library's.
+inline QString messageOf(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const Exception*>(&e))
+        return own->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+inline const char* classNameOf(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const Exception*>(&e))
+        return own->className();
+    return "std::exception";
+}
