@@ -15,8 +15,13 @@ bool isBlankText(const Variant& value) {
     return !value.hasValue() || value.toString().isEmpty();
 }
 
-QList<QPair<TUpdateKind, QPair<int, int>>> changesOf(const TDataPacket& delta) {
-    QList<QPair<TUpdateKind, QPair<int, int>>> changes;
+} // namespace
+
+DeltaApplier::DeltaApplier(DbConnection& db, const UpdateTarget& target)
+    : m_db(db), m_target(target), m_keys(findColumns()), m_match(matchColumns()) {}
+
+QList<DeltaApplier::Change> DeltaApplier::changesOf(const TDataPacket& delta) {
+    QList<Change> changes;
     int before = -1;
     for (int row = 0; row < delta.rowCount(); ++row) {
         switch (delta.status(row)) {
@@ -26,30 +31,30 @@ QList<QPair<TUpdateKind, QPair<int, int>>> changesOf(const TDataPacket& delta) {
         case usModified:
             if (before < 0 || delta.rowId(before) != delta.rowId(row))
                 throw Exception(QStringLiteral("A modified row of the delta has no original"));
-            changes.append({ukModify, {before, row}});
+            changes.append({ukModify, before, row});
             before = -1;
             break;
         case usInserted:
-            changes.append({ukInsert, {-1, row}});
+            changes.append({ukInsert, -1, row});
             break;
         case usDeleted:
-            changes.append({ukDelete, {row, -1}});
+            changes.append({ukDelete, row, -1});
             break;
         }
     }
     return changes;
 }
 
-} // namespace
-
 ApplyResult DeltaApplier::apply(const TDataPacket& delta, int maxErrors) {
     ApplyResult result;
-    const auto changes = changesOf(delta);
+    const QList<Change> changes = changesOf(delta);
     if (changes.isEmpty())
         return result;
+    m_deltaField.clear();
+    for (const UpdateTarget::Column& c : m_target.columns)
+        m_deltaField.insert(&c, delta.fieldIndex(c.field));
     DbTransaction transaction(m_db);
-    for (const auto& [kind, rows] : changes) {
-        const Change change{kind, rows.first, rows.second};
+    for (const Change& change : changes) {
         std::optional<TReconcileError> error = applyChange(delta, change);
         if (!error)
             continue;
@@ -118,7 +123,7 @@ bool DeltaApplier::buildStatement(const TDataPacket& delta, const Change& change
         QStringList names;
         QStringList marks;
         for (const UpdateTarget::Column& c : m_target.columns) {
-            const int f = delta.fieldIndex(c.field);
+            const int f = fieldOf(c);
             const Variant value = f < 0 ? Variant() : delta.value(change.newRow, f);
             // Columns the row leaves empty get the table's default.
             if (!value.hasValue() || (c.password && isBlankText(value)))
@@ -138,7 +143,7 @@ bool DeltaApplier::buildStatement(const TDataPacket& delta, const Change& change
     if (change.kind == ukModify) {
         QStringList sets;
         for (const UpdateTarget::Column& c : m_target.columns) {
-            const int f = delta.fieldIndex(c.field);
+            const int f = fieldOf(c);
             const Variant value = f < 0 ? Variant() : delta.value(change.newRow, f);
             if (value.isUnassigned())
                 continue;
@@ -154,7 +159,7 @@ bool DeltaApplier::buildStatement(const TDataPacket& delta, const Change& change
     }
     statement.sql = sql;
     QString where;
-    if (!whereClause(delta, change.oldRow, matchColumns(), where, statement.values))
+    if (!whereClause(delta, change.oldRow, m_match, where, statement.values))
         return false;
     statement.sql += QStringLiteral(" WHERE ") + where;
     return true;
@@ -165,7 +170,7 @@ bool DeltaApplier::whereClause(const TDataPacket& delta, int row,
                                QVariantList& values) {
     QStringList terms;
     for (const UpdateTarget::Column* c : by) {
-        const int f = delta.fieldIndex(c->field);
+        const int f = fieldOf(*c);
         const Variant value = f < 0 ? Variant() : delta.value(row, f);
         if (value.isUnassigned())
             continue;
@@ -194,7 +199,7 @@ QList<const UpdateTarget::Column*> DeltaApplier::findColumns() const {
 
 QList<const UpdateTarget::Column*> DeltaApplier::matchColumns() const {
     if (m_target.matchOnKeys) {
-        const QList<const UpdateTarget::Column*> keys = findColumns();
+        QList<const UpdateTarget::Column*> keys = findColumns();
         if (!keys.isEmpty())
             return keys;
     }
@@ -228,11 +233,10 @@ TReconcileError DeltaApplier::errorFor(const TDataPacket& delta, const Change& c
 
 void DeltaApplier::addCurrentValues(const TDataPacket& delta, const Change& change,
                                     TReconcileError& error) {
-    const QList<const UpdateTarget::Column*> keys = findColumns();
     const int row = change.oldRow >= 0 ? change.oldRow : change.newRow;
     QString where;
     QVariantList values;
-    if (keys.isEmpty() || !whereClause(delta, row, keys, where, values))
+    if (m_keys.isEmpty() || !whereClause(delta, row, m_keys, where, values))
         return;
     QList<const UpdateTarget::Column*> shown;
     QStringList names;
@@ -248,7 +252,7 @@ void DeltaApplier::addCurrentValues(const TDataPacket& delta, const Change& chan
     if (rows.size() != 1)
         return;
     for (int i = 0; i < shown.size(); ++i) {
-        const int f = delta.fieldIndex(shown[i]->field);
+        const int f = fieldOf(*shown[i]);
         if (f < 0)
             continue;
         const Variant current = SqlValue::fromDatabase(rows.first().value(i), shown[i]->type);

@@ -3,6 +3,7 @@
 #include "AppServer.h"
 #include "UpdateTarget.h"
 
+#include <QHash>
 #include <QVariantList>
 #include <optional>
 
@@ -18,7 +19,7 @@ class DeltaApplier {
 public:
     static const QString RecordChanged;
 
-    DeltaApplier(DbConnection& db, const UpdateTarget& target) : m_db(db), m_target(target) {}
+    DeltaApplier(DbConnection& db, const UpdateTarget& target);
 
     ApplyResult apply(const TDataPacket& delta, int maxErrors);
 
@@ -33,6 +34,11 @@ private:
         QVariantList values;
     };
 
+    static QList<Change> changesOf(const TDataPacket& delta);
+    // The delta's field of a target column, -1 when the delta has none.
+    int fieldOf(const UpdateTarget::Column& column) const {
+        return m_deltaField.value(&column, -1);
+    }
     std::optional<TReconcileError> applyChange(const TDataPacket& delta, const Change& change);
     bool buildStatement(const TDataPacket& delta, const Change& change, Statement& statement);
     // "a = ? AND b IS NULL ..." over the given fields of the row; false when none can be used.
@@ -48,4 +54,8 @@ private:
 
     DbConnection& m_db;
     const UpdateTarget& m_target;
+    // Worked out once, not for every row.
+    const QList<const UpdateTarget::Column*> m_keys;
+    const QList<const UpdateTarget::Column*> m_match;
+    QHash<const UpdateTarget::Column*, int> m_deltaField;
 };
