@@ -26,7 +26,6 @@ public:
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
 
-    const DatabaseLocation& location() const { return m_location; }
     bool isSQLite() const { return m_location.isSQLite(); }
 
     std::unique_ptr<DbCursor> openCursor(const QString& sql, const QVariantList& values = {});
@@ -42,7 +41,6 @@ public:
     void begin();
     void commit();
     void rollback();
-    bool inTransaction() const { return m_inTransaction; }
     void savepoint();
     void releaseSavepoint();
     void rollbackToSavepoint();

@@ -14,8 +14,7 @@ QStringList textsOf(const Variant& lines) {
 
 } // namespace
 
-ParameterLines::ParameterLines(const Variant& lines)
-    : m_lines(textsOf(lines)), m_ini(IniFile::fromLines(m_lines)) {}
+ParameterLines::ParameterLines(const Variant& lines) : m_ini(IniFile::fromLines(textsOf(lines))) {}
 
 QString ParameterLines::value(const QString& section, const QString& key,
                               const QString& defaultValue) const {

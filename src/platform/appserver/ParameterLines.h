@@ -12,13 +12,11 @@ public:
     // An array of texts; anything else (unassigned, null, empty elements) reads as no lines.
     explicit ParameterLines(const Variant& lines);
 
-    bool isEmpty() const { return m_lines.isEmpty(); }
     QString value(const QString& section, const QString& key,
                   const QString& defaultValue = {}) const;
     int intValue(const QString& section, const QString& key, int defaultValue) const;
     bool boolValue(const QString& section, const QString& key, bool defaultValue) const;
 
 private:
-    QStringList m_lines;
     IniFile m_ini;
 };

@@ -20,7 +20,6 @@ public:
     bool release(const QString& handle);
     void clear() { m_entries.clear(); }
     int count() const { return int(m_entries.size()); }
-    int capacity() const { return m_capacity; }
 
 private:
     struct Entry {

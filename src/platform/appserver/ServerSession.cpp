@@ -144,7 +144,6 @@ Variant ServerSession::userLogon(const Variant& logonArray) {
     const QString token = LogonSessions(m_db).logon(
         m_state.authenticatedUser(), textAt(logonArray, RequestContext::ComputerName),
         textAt(logonArray, RequestContext::Alias), Clock::instance().now());
-    m_state.setLogonToken(token);
     return token;
 }
 

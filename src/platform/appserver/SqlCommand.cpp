@@ -84,39 +84,39 @@ private:
 
 } // namespace
 
-SqlCommand::SqlCommand(const QString& text) : m_text(text) {
-    SqlLexer lexer(m_text);
+SqlCommand::SqlCommand(const QString& text) {
+    SqlLexer lexer(text);
     SqlLexer::Piece piece;
-    m_positional.reserve(m_text.size());
+    m_positional.reserve(text.size());
     while (lexer.next(piece)) {
         if (piece.kind == SqlLexer::Kind::Comment) {
             m_positional.append(u' ');
             continue;
         }
         if (piece.kind == SqlLexer::Kind::Literal) {
-            m_positional.append(QStringView(m_text).mid(piece.start, piece.length));
+            m_positional.append(QStringView(text).mid(piece.start, piece.length));
             continue;
         }
         const qsizetype end = piece.start + piece.length;
         for (qsizetype i = piece.start; i < end; ++i) {
-            const QChar c = m_text.at(i);
+            const QChar c = text.at(i);
             if (c != u':') {
                 m_positional.append(c);
                 continue;
             }
-            if (i + 1 < end && m_text.at(i + 1) == u':') {
+            if (i + 1 < end && text.at(i + 1) == u':') {
                 m_positional.append(QStringLiteral("::"));
                 ++i;
                 continue;
             }
             qsizetype last = i + 1;
-            while (last < end && isNameChar(m_text.at(last)))
+            while (last < end && isNameChar(text.at(last)))
                 ++last;
             if (last == i + 1) {
                 m_positional.append(c);
                 continue;
             }
-            const QString name = m_text.mid(i + 1, last - i - 1);
+            const QString name = text.mid(i + 1, last - i - 1);
             qsizetype index = -1;
             for (qsizetype n = 0; n < m_names.size() && index < 0; ++n)
                 if (m_names.at(n).compare(name, Qt::CaseInsensitive) == 0)

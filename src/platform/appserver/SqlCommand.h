@@ -15,8 +15,6 @@ public:
     SqlCommand() = default;
     explicit SqlCommand(const QString& text);
 
-    const QString& text() const { return m_text; }
-    bool isEmpty() const { return m_text.trimmed().isEmpty(); }
     // In order of first occurrence.
     const QStringList& parameterNames() const { return m_names; }
     const QString& positionalText() const { return m_positional; }
@@ -30,7 +28,6 @@ public:
     QString firstFromTable() const;
 
 private:
-    QString m_text;
     QString m_positional;
     QStringList m_names;
     QList<int> m_placeholders;
