@@ -5,22 +5,28 @@
 #include "Exception.h"
 #include "RelationRegistry.h"
 
+#include <QSet>
+#include <algorithm>
+
 void RelationCatalog::publish(const RelationRegistry& registry) {
     DbTransaction transaction(m_db);
+    // Read once at start-up: the names present and the highest id.
+    QSet<QString> present;
+    qint64 lastId = 0;
+    for (const QVariantList& row :
+         m_db.select(QStringLiteral("SELECT lower(RelationName), RelationID FROM SysRelations"))) {
+        present.insert(row.value(0).toString());
+        lastId = std::max(lastId, row.value(1).toLongLong());
+    }
     for (const RelationDefinition& r : registry.all()) {
-        if (m_db.selectValue(QStringLiteral("SELECT COUNT(*) FROM SysRelations"
-                                            " WHERE lower(RelationName) = lower(?)"),
-                             {r.name})
-                .toLongLong() > 0)
+        if (present.contains(r.name.toLower()))
             continue;
-        const qint64 id = m_db.selectValue(QStringLiteral("SELECT COALESCE(MAX(RelationID), 0) + 1"
-                                                          " FROM SysRelations"))
-                              .toLongLong();
         m_db.execute(QStringLiteral("INSERT INTO SysRelations (RelationID, RelationName,"
                                     " RelationDescription, ConnectionName, KeyFields,"
                                     " UpdateTable) VALUES (?, ?, ?, ?, ?, ?)"),
-                     {id, r.name, r.description, r.channel, r.keyFields,
+                     {++lastId, r.name, r.description, r.channel, r.keyFields,
                       r.updateTable.isEmpty() ? QVariant() : QVariant(r.updateTable)});
+        present.insert(r.name.toLower());
     }
     transaction.commit();
 }
