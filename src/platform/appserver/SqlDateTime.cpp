@@ -6,9 +6,6 @@
 
 namespace {
 
-// 30 December 1899 as a Julian day.
-constexpr qint64 kDayZeroJulian = 2415019;
-
 void put(char* at, int value, int digits) {
     for (int i = digits - 1; i >= 0; --i) {
         at[i] = char('0' + value % 10);
@@ -64,7 +61,7 @@ private:
 } // namespace
 
 QString SqlDateTime::toText(TDateTime value) {
-    const QDate date = QDate::fromJulianDay(kDayZeroJulian + value.dayNumber());
+    const QDate date = value.toDate();
     if (!date.isValid() || date.year() < 1 || date.year() > 9999)
         throw EConvertError(QStringLiteral("%1 is not a date the database can store")
                                 .arg(value.days(), 0, 'g', 17));
@@ -110,7 +107,7 @@ std::optional<TDateTime> SqlDateTime::fromText(QByteArrayView latin1) {
     if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
     const qint64 msecs = ((qint64(hour) * 60 + minute) * 60 + second) * 1000 + msec;
-    return TDateTime::fromDayAndMSecs(date.toJulianDay() - kDayZeroJulian, msecs);
+    return TDateTime::fromDayAndMSecs(TDateTime::fromDate(date).dayNumber(), msecs);
 }
 
 std::optional<TDateTime> SqlDateTime::fromText(const QString& text) {

@@ -11,11 +11,6 @@ bool isDateTimeType(TFieldType type) {
     return storageKindOf(type) == TStorageKind::DateTime;
 }
 
-TDateTime wallClock(const QDate& date, const QTime& time) {
-    return TDateTime::fromDayAndMSecs(TDateTime::fromDate(date).dayNumber(),
-                                      time.isValid() ? time.msecsSinceStartOfDay() : 0);
-}
-
 Variant fromQt(const QVariant& value) {
     switch (value.metaType().id()) {
     case QMetaType::Bool:
@@ -33,12 +28,10 @@ Variant fromQt(const QVariant& value) {
     case QMetaType::Float:
         return value.toDouble();
     // The driver's wall-clock reading, with no time zone applied.
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        return wallClock(dt.date(), dt.time());
-    }
+    case QMetaType::QDateTime:
+        return TDateTime::fromDateTime(value.toDateTime());
     case QMetaType::QDate:
-        return wallClock(value.toDate(), QTime(0, 0));
+        return TDateTime::fromDate(value.toDate());
     case QMetaType::QTime:
         return TDateTime::fromTime(value.toTime());
     case QMetaType::QByteArray:
