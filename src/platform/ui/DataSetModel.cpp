@@ -160,6 +160,16 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
         index.column() >= m_columns.size())
         return {};
     const TField& field = *m_columns[index.column()];
+    if (role == Qt::TextAlignmentRole) {
+        const TStorageKind kind = storageKindOf(field.DataType());
+        if (kind == TStorageKind::Int32 || kind == TStorageKind::Int64 ||
+            kind == TStorageKind::Double)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    // A view asks for many roles of every cell it paints; only these need the value.
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != ValueRole)
+        return {};
     const Variant value = m_dataSet->valueAt(index.row(), field);
     try {
         switch (role) {
@@ -169,17 +179,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
             return FieldText::format(value, field.DataType());
         case Qt::EditRole:
             return toQVariant(value, field.DataType());
-        case ValueRole:
-            return QVariant::fromValue(value);
-        case Qt::TextAlignmentRole: {
-            const TStorageKind kind = storageKindOf(field.DataType());
-            if (kind == TStorageKind::Int32 || kind == TStorageKind::Int64 ||
-                kind == TStorageKind::Double)
-                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-            return {};
-        }
         default:
-            return {};
+            return QVariant::fromValue(value);
         }
     } catch (const Exception& e) {
         return role == Qt::DisplayRole ? QVariant(e.message()) : QVariant();
