@@ -1078,20 +1078,7 @@ void TClientDataSet::Insert() {
     checkCanModify();
     fire(BeforeInsert);
     const int pos = std::max(m_pos, 0);
-    const bool tell = !m_disableCount;
-    if (tell)
-        emit rowsAboutToBeInserted(pos, 1);
-    m_insertPos = pos;
-    m_insertBefore = m_pos >= 0 ? currentRecord() : -1;
-    m_buffer = VariantList(m_data->store.columnCount(), Variant::null());
-    setState(dsInsert);
-    if (tell)
-        emit rowsInserted(m_insertPos, 1);
-    if (OnNewRecord)
-        OnNewRecord(*this);
-    calculateBuffer();
-    fire(AfterInsert);
-    scrolled();
+    startInsert(pos, m_pos >= 0 ? currentRecord() : -1);
 }
 
 void TClientDataSet::Append() {
@@ -1100,11 +1087,15 @@ void TClientDataSet::Append() {
     checkCanModify();
     FetchAll();
     fire(BeforeInsert);
+    startInsert(int(m_view.size()), -1);
+}
+
+void TClientDataSet::startInsert(int pos, int beforeRecord) {
     const bool tell = !m_disableCount;
     if (tell)
-        emit rowsAboutToBeInserted(int(m_view.size()), 1);
-    m_insertPos = int(m_view.size());
-    m_insertBefore = -1;
+        emit rowsAboutToBeInserted(pos, 1);
+    m_insertPos = pos;
+    m_insertBefore = beforeRecord;
     m_buffer = VariantList(m_data->store.columnCount(), Variant::null());
     setState(dsInsert);
     if (tell)
@@ -1132,9 +1123,7 @@ void TClientDataSet::Post() {
     int r;
     if (inserting) {
         r = data.newRecord();
-        data.status[size_t(r)] = usInserted;
-        data.logged[size_t(r)] = 1;
-        data.changeLog.push_back(r);
+        data.logChange(r, usInserted);
         const auto at = std::find(data.order.begin(), data.order.end(), m_insertBefore);
         data.order.insert(m_insertBefore >= 0 ? at : data.order.end(), r);
     } else {
@@ -1142,9 +1131,7 @@ void TClientDataSet::Post() {
         if (!data.isLogged(r)) {
             data.origin[size_t(r)] = data.store.duplicateRecord(r);
             data.syncMeta();
-            data.status[size_t(r)] = usModified;
-            data.logged[size_t(r)] = 1;
-            data.changeLog.push_back(r);
+            data.logChange(r, usModified);
         }
     }
     for (int c = 0; c < data.store.columnCount(); ++c)
@@ -1214,11 +1201,7 @@ void TClientDataSet::Delete() {
         data.removeFromOrder(r);
         data.removeFromLog(r);
     } else {
-        data.status[size_t(r)] = usDeleted;
-        if (!data.isLogged(r)) {
-            data.logged[size_t(r)] = 1;
-            data.changeLog.push_back(r);
-        }
+        data.logChange(r, usDeleted);
     }
     const int removedAt = m_pos;
     const bool tell = !m_disableCount;

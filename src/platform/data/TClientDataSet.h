@@ -231,6 +231,9 @@ private:
     void notifyOthers();
     void moveTo(int position, bool fetch = true);
     void scrolled();
+    // The insert state with an empty buffer, shown at `pos`, to be stored before `beforeRecord`
+    // (-1: at the end).
+    void startInsert(int pos, int beforeRecord);
     int findRecord(const QString& keyFields, const Variant& keyValues, TLocateOptions options);
     Variant aggregate(const TField& field) const;
     void reconcile(ApplyResult& result);

@@ -21,6 +21,14 @@ void TRecordSet::removeFromOrder(int record) {
         order.erase(it);
 }
 
+void TRecordSet::logChange(int record, TUpdateStatus newStatus) {
+    status[size_t(record)] = newStatus;
+    if (!isLogged(record)) {
+        logged[size_t(record)] = 1;
+        changeLog.push_back(record);
+    }
+}
+
 void TRecordSet::removeFromLog(int record) {
     const auto it = std::find(changeLog.begin(), changeLog.end(), record);
     if (it != changeLog.end())

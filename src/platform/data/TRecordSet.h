@@ -27,6 +27,8 @@ public:
     void syncMeta();
     int newRecord();
     void removeFromOrder(int record);
+    // Gives the record its status and puts it in the change log once.
+    void logChange(int record, TUpdateStatus status);
     void removeFromLog(int record);
     // Forgets the record's change, putting its before-image back.
     void revert(int record);
