@@ -166,20 +166,38 @@ void TClientDataSet::detach() {
     m_data.reset();
 }
 
-void TClientDataSet::bindFields() {
-    bool persistent = false;
+bool TClientDataSet::hasPersistentFields() const {
     for (const auto& f : m_fields)
-        persistent = persistent || f->isPersistent();
-    if (!persistent)
+        if (f->isPersistent())
+            return true;
+    return false;
+}
+
+void TClientDataSet::addDefaultFields() {
+    for (const TFieldDef& d : m_data->fieldDefs) {
+        TField* f = m_fields.add(
+            std::unique_ptr<TField>(new TField(this, d.Name, d.DataType, d.Size, fkData, false)));
+        f->m_required = d.Required;
+        f->m_readOnly = d.ReadOnly;
+    }
+}
+
+void TClientDataSet::showFromFirst() {
+    rebuildView();
+    m_pos = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    if (!m_disableCount)
+        emit stateChanged(m_state);
+    emitReset();
+}
+
+void TClientDataSet::bindFields() {
+    if (!hasPersistentFields()) {
         m_fields.clear();
+        addDefaultFields();
+    }
     const TFieldDefs& defs = m_data->fieldDefs;
-    if (!persistent)
-        for (const TFieldDef& d : defs) {
-            TField* f = m_fields.add(std::unique_ptr<TField>(
-                new TField(this, d.Name, d.DataType, d.Size, fkData, false)));
-            f->m_required = d.Required;
-            f->m_readOnly = d.ReadOnly;
-        }
     for (const auto& f : m_fields) {
         if (f->FieldKind() == fkAggregate) {
             f->m_column = -1;
@@ -250,13 +268,7 @@ void TClientDataSet::openOn(TDataPacket packet) {
     if (hasCalcFields())
         for (int r = 0; r < m_data->store.recordCount(); ++r)
             calculate(r);
-    rebuildView();
-    m_pos = m_view.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_view.empty();
-    if (!m_disableCount)
-        emit stateChanged(m_state);
-    emitReset();
+    showFromFirst();
 }
 
 void TClientDataSet::Close() {
@@ -272,10 +284,7 @@ void TClientDataSet::Close() {
     m_moreData = false;
     for (const auto& f : m_fields)
         f->m_column = -1;
-    bool persistent = false;
-    for (const auto& f : m_fields)
-        persistent = persistent || f->isPersistent();
-    if (!persistent)
+    if (!hasPersistentFields())
         m_fields.clear();
     if (!m_disableCount)
         emit stateChanged(m_state);
@@ -699,18 +708,11 @@ void TClientDataSet::CloneCursor(TClientDataSet* source, bool Reset, bool KeepSe
             m_filterExpression = std::make_unique<TFilterExpression>(m_filter, m_filterOptions);
         OnFilterRecord = source->OnFilterRecord;
     }
+    // Defaults left by a failed open are not the source's.
     m_fields.removeIf([](const TField& f) { return !f.isPersistent(); });
     attach(source->m_data);
-    bool persistent = false;
-    for (const auto& f : m_fields)
-        persistent = persistent || f->isPersistent();
-    if (!persistent)
-        for (const TFieldDef& d : m_data->fieldDefs) {
-            TField* f = m_fields.add(std::unique_ptr<TField>(
-                new TField(this, d.Name, d.DataType, d.Size, fkData, false)));
-            f->m_required = d.Required;
-            f->m_readOnly = d.ReadOnly;
-        }
+    if (!hasPersistentFields())
+        addDefaultFields();
     for (const auto& f : m_fields) {
         const int col = indexOfFieldDef(m_data->fieldDefs, f->FieldName());
         if (col < 0 || f->FieldKind() != fkData)
@@ -719,13 +721,7 @@ void TClientDataSet::CloneCursor(TClientDataSet* source, bool Reset, bool KeepSe
         f->m_column = col;
     }
     m_state = dsBrowse;
-    rebuildView();
-    m_pos = m_view.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_view.empty();
-    if (!m_disableCount)
-        emit stateChanged(m_state);
-    emitReset();
+    showFromFirst();
 }
 
 // ---- values ----

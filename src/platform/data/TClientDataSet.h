@@ -231,6 +231,11 @@ private:
     void notifyOthers();
     void moveTo(int position, bool fetch = true);
     void scrolled();
+    bool hasPersistentFields() const;
+    // One data field per field definition.
+    void addDefaultFields();
+    // Browsing the rows from the first one, with the views told.
+    void showFromFirst();
     // The insert state with an empty buffer, shown at `pos`, to be stored before `beforeRecord`
     // (-1: at the end).
     void startInsert(int pos, int beforeRecord);

@@ -74,10 +74,7 @@ void TRecordStore::copyRecord(int from, int to) {
         c.states[to] = c.states[from];
         if (c.kind == TStorageKind::Any)
             c.anys[to] = c.anys[from];
-        else if (c.kind == TStorageKind::Text || c.kind == TStorageKind::Bytes) {
-            // Spans point into the same arena; texts are never changed in place.
-            std::memcpy(c.fixed.data() + size_t(to) * 8, c.fixed.data() + size_t(from) * 8, 8);
-        } else
+        else // a text's span then points into the same arena: texts are never changed in place
             std::memcpy(c.fixed.data() + size_t(to) * c.width,
                         c.fixed.data() + size_t(from) * c.width, size_t(c.width));
     }
