@@ -1,11 +1,15 @@
 #include "DelphiFormat.h"
 
+#include <QHash>
 #include <QLocale>
+#include <atomic>
 
 namespace DelphiFormat {
 
 namespace {
 FormatSettings g_settings;
+// Bumped when the settings change, so converted formats cached before are dropped.
+std::atomic<quint64> g_settingsGeneration{0};
 
 int runLength(const QString& f, int i) {
     const QChar c = f[i].toLower();
@@ -41,8 +45,13 @@ bool secondsFollow(const QString& f, int i) {
 }
 } // namespace
 
-const FormatSettings& formatSettings() { return g_settings; }
-void setFormatSettings(const FormatSettings& settings) { g_settings = settings; }
+const FormatSettings& formatSettings() {
+    return g_settings;
+}
+void setFormatSettings(const FormatSettings& settings) {
+    g_settings = settings;
+    ++g_settingsGeneration;
+}
 
 QString toQtDateTimeFormat(const QString& f) {
     QString out;
@@ -127,7 +136,17 @@ QString toQtDateTimeFormat(const QString& f) {
 }
 
 QString FormatDateTime(const QString& format, TDateTime value) {
-    return QLocale::c().toString(value.toDateTime(), toQtDateTimeFormat(format));
+    // Every date cell shown comes here with one of a few formats: convert each once.
+    thread_local QHash<QString, QString> converted;
+    thread_local quint64 generation = 0;
+    if (generation != g_settingsGeneration || converted.size() > 64) {
+        converted.clear();
+        generation = g_settingsGeneration;
+    }
+    auto it = converted.constFind(format);
+    if (it == converted.constEnd())
+        it = converted.insert(format, toQtDateTimeFormat(format));
+    return QLocale::c().toString(value.toDateTime(), *it);
 }
 
 } // namespace DelphiFormat
