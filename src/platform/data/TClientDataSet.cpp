@@ -223,6 +223,25 @@ void TClientDataSet::bindFields() {
 
 // ---- open and close ----
 
+// A provider call with the OwnerData the dataset's events before and after it see and change.
+template <typename Call>
+auto TClientDataSet::remoteCall(const TRemoteEvent& before, const TRemoteEvent& after, Call call) {
+    Variant ownerData;
+    if (before)
+        before(*this, ownerData);
+    auto result = call(ownerData);
+    if (after)
+        after(*this, ownerData);
+    return result;
+}
+
+FetchResult TClientDataSet::fetchPacket(bool reset) {
+    return remoteCall(BeforeGetRecords, AfterGetRecords, [&](Variant& ownerData) {
+        return m_remoteServer->getRecords(m_providerName, m_packetRecords, reset, m_params.pack(),
+                                          ownerData);
+    });
+}
+
 void TClientDataSet::Open() {
     if (Active())
         return;
@@ -233,13 +252,7 @@ void TClientDataSet::Open() {
         openOn(std::move(packet));
     } else {
         checkRemote();
-        Variant ownerData;
-        if (BeforeGetRecords)
-            BeforeGetRecords(*this, ownerData);
-        FetchResult result = m_remoteServer->getRecords(m_providerName, m_packetRecords, true,
-                                                        m_params.pack(), ownerData);
-        if (AfterGetRecords)
-            AfterGetRecords(*this, ownerData);
+        FetchResult result = fetchPacket(true);
         openOn(std::move(result.Packet));
         m_moreData = result.MoreData && m_packetRecords > 0;
     }
@@ -325,13 +338,7 @@ bool TClientDataSet::CanFetchMore() const {
 int TClientDataSet::GetNextPacket() {
     if (!CanFetchMore() || !m_remoteServer)
         return 0;
-    Variant ownerData;
-    if (BeforeGetRecords)
-        BeforeGetRecords(*this, ownerData);
-    FetchResult result = m_remoteServer->getRecords(m_providerName, m_packetRecords, false,
-                                                    m_params.pack(), ownerData);
-    if (AfterGetRecords)
-        AfterGetRecords(*this, ownerData);
+    FetchResult result = fetchPacket(false);
     const int count = result.Packet.rowCount();
     m_moreData = result.MoreData && count > 0;
     if (count > 0)
@@ -383,23 +390,17 @@ void TClientDataSet::FetchAll() {
 
 void TClientDataSet::FetchParams() {
     checkRemote();
-    Variant ownerData;
-    if (BeforeGetParams)
-        BeforeGetParams(*this, ownerData);
-    const Variant packed = m_remoteServer->getParams(m_providerName, ownerData);
-    if (AfterGetParams)
-        AfterGetParams(*this, ownerData);
+    const Variant packed = remoteCall(BeforeGetParams, AfterGetParams, [&](Variant& ownerData) {
+        return m_remoteServer->getParams(m_providerName, ownerData);
+    });
     m_params = TParams::unpack(packed);
 }
 
 void TClientDataSet::Execute() {
     checkRemote();
-    Variant ownerData;
-    if (BeforeExecute)
-        BeforeExecute(*this, ownerData);
-    const Variant packed = m_remoteServer->execute(m_providerName, m_params.pack(), ownerData);
-    if (AfterExecute)
-        AfterExecute(*this, ownerData);
+    const Variant packed = remoteCall(BeforeExecute, AfterExecute, [&](Variant& ownerData) {
+        return m_remoteServer->execute(m_providerName, m_params.pack(), ownerData);
+    });
     const TParams returned = TParams::unpack(packed);
     for (const TParam& p : returned)
         if (p.ParamType() != ptInput)
@@ -421,12 +422,10 @@ void TClientDataSet::RefreshRecord() {
     const int row = request.appendRow(usUnmodified, r);
     for (int c = 0; c < m_data->dataColumnCount(); ++c)
         request.setValue(row, c, m_data->store.value(r, c));
-    Variant ownerData;
-    if (BeforeRowRequest)
-        BeforeRowRequest(*this, ownerData);
-    const TDataPacket answer = m_remoteServer->rowRequest(m_providerName, request, ownerData);
-    if (AfterRowRequest)
-        AfterRowRequest(*this, ownerData);
+    const TDataPacket answer =
+        remoteCall(BeforeRowRequest, AfterRowRequest, [&](Variant& ownerData) {
+            return m_remoteServer->rowRequest(m_providerName, request, ownerData);
+        });
     if (answer.rowCount() < 1)
         return;
     for (int c = 0; c < answer.fieldCount(); ++c) {
@@ -1310,13 +1309,9 @@ int TClientDataSet::ApplyUpdates(int MaxErrors) {
     if (ChangeCount() == 0)
         return 0;
     checkRemote();
-    Variant ownerData;
-    if (BeforeApplyUpdates)
-        BeforeApplyUpdates(*this, ownerData);
-    ApplyResult result =
-        m_remoteServer->applyUpdates(m_providerName, Delta(), MaxErrors, ownerData);
-    if (AfterApplyUpdates)
-        AfterApplyUpdates(*this, ownerData);
+    ApplyResult result = remoteCall(BeforeApplyUpdates, AfterApplyUpdates, [&](Variant& ownerData) {
+        return m_remoteServer->applyUpdates(m_providerName, Delta(), MaxErrors, ownerData);
+    });
     reconcile(result);
     return result.ErrorCount;
 }

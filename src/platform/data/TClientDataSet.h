@@ -231,6 +231,9 @@ private:
     void notifyOthers();
     void moveTo(int position, bool fetch = true);
     void scrolled();
+    template <typename Call>
+    auto remoteCall(const TRemoteEvent& before, const TRemoteEvent& after, Call call);
+    FetchResult fetchPacket(bool reset);
     bool hasPersistentFields() const;
     // One data field per field definition.
     void addDefaultFields();
