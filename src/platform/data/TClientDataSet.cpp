@@ -6,6 +6,8 @@
 #include "TRecordSet.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <algorithm>
 
@@ -450,42 +452,25 @@ void TClientDataSet::runCalc() {
             else
                 m_data->store.setState(m_overrideRecord, f->m_column, TRecordStore::Null);
         }
-    const TDataSetState saved = m_state;
-    m_state = dsCalcFields;
-    try {
-        for (const auto& f : m_fields) {
-            if (f->FieldKind() != fkLookup || !f->LookupDataSet || !f->LookupDataSet->Active())
-                continue;
-            const QStringList keys = splitFieldNames(f->KeyFields);
-            VariantList values;
-            for (const QString& k : keys)
-                values << m_fields.FieldByName(k)->Value();
-            const Variant key = values.size() == 1 ? values.first() : Variant(values);
-            f->setValue(f->LookupDataSet->Lookup(f->LookupKeyFields, key, f->LookupResultField));
-        }
-        if (OnCalcFields)
-            OnCalcFields(*this);
-    } catch (...) {
-        m_state = saved;
-        throw;
+    const QScopedValueRollback state(m_state, dsCalcFields);
+    for (const auto& f : m_fields) {
+        if (f->FieldKind() != fkLookup || !f->LookupDataSet || !f->LookupDataSet->Active())
+            continue;
+        const QStringList keys = splitFieldNames(f->KeyFields);
+        VariantList values;
+        for (const QString& k : keys)
+            values << m_fields.FieldByName(k)->Value();
+        const Variant key = values.size() == 1 ? values.first() : Variant(values);
+        f->setValue(f->LookupDataSet->Lookup(f->LookupKeyFields, key, f->LookupResultField));
     }
-    m_state = saved;
+    if (OnCalcFields)
+        OnCalcFields(*this);
 }
 
 void TClientDataSet::calculate(int record) {
-    const int savedRecord = m_overrideRecord;
-    VariantList* savedBuffer = m_calcBuffer;
-    m_overrideRecord = record;
-    m_calcBuffer = nullptr;
-    try {
-        runCalc();
-    } catch (...) {
-        m_overrideRecord = savedRecord;
-        m_calcBuffer = savedBuffer;
-        throw;
-    }
-    m_overrideRecord = savedRecord;
-    m_calcBuffer = savedBuffer;
+    const QScopedValueRollback overrideRecord(m_overrideRecord, record);
+    const QScopedValueRollback<VariantList*> calcBuffer(m_calcBuffer, nullptr);
+    runCalc();
 }
 
 void TClientDataSet::calculateBuffer() {
@@ -493,38 +478,24 @@ void TClientDataSet::calculateBuffer() {
         return;
     m_calcBuffer = &m_buffer;
     m_overrideRecord = currentRecord();
-    try {
-        runCalc();
-    } catch (...) {
+    const auto done = qScopeGuard([this] {
         m_calcBuffer = nullptr;
         m_overrideRecord = -1;
-        throw;
-    }
-    m_calcBuffer = nullptr;
-    m_overrideRecord = -1;
+    });
+    runCalc();
 }
 
 bool TClientDataSet::accepts(int record) {
     if (!m_filtered)
         return true;
-    const int saved = m_overrideRecord;
-    const TDataSetState savedState = m_state;
-    m_overrideRecord = record;
-    m_state = dsFilter;
+    const QScopedValueRollback overrideRecord(m_overrideRecord, record);
+    const QScopedValueRollback state(m_state, dsFilter);
     bool accept = true;
-    try {
-        if (m_filterExpression)
-            accept = m_filterExpression->accepts(
-                [this](const QString& name) { return m_fields.FieldByName(name)->Value(); });
-        if (accept && OnFilterRecord)
-            OnFilterRecord(*this, accept);
-    } catch (...) {
-        m_overrideRecord = saved;
-        m_state = savedState;
-        throw;
-    }
-    m_overrideRecord = saved;
-    m_state = savedState;
+    if (m_filterExpression)
+        accept = m_filterExpression->accepts(
+            [this](const QString& name) { return m_fields.FieldByName(name)->Value(); });
+    if (accept && OnFilterRecord)
+        OnFilterRecord(*this, accept);
     return accept;
 }
 
