@@ -1314,6 +1314,20 @@ void TClientDataSet::reconcile(ApplyResult& result) {
         if (action == raAbort)
             break;
         const qint32 o = data.origin[size_t(r)];
+        // Each field of the error holding the given value, typed as the dataset's column.
+        const auto eachValue = [&](Variant TReconcileError::FieldValues::*which, auto act) {
+            for (const auto& fv : e.Fields) {
+                const Variant& value = fv.*which;
+                if (!value.isAssigned())
+                    continue;
+                const int col = indexOfFieldDef(data.fieldDefs, fv.FieldName);
+                if (col >= 0)
+                    act(col, FieldText::coerce(value, data.fieldDefs[col].DataType));
+            }
+        };
+        const auto store = [&](int col, const Variant& value) {
+            data.store.setValue(r, col, value);
+        };
         switch (action) {
         case raSkip:
         case raAbort:
@@ -1325,45 +1339,25 @@ void TClientDataSet::reconcile(ApplyResult& result) {
             const bool wasInsert = data.statusOf(r) == usInserted;
             data.revert(r);
             if (!wasInsert)
-                for (const auto& fv : e.Fields)
-                    if (fv.CurValue.isAssigned()) {
-                        const int col = indexOfFieldDef(data.fieldDefs, fv.FieldName);
-                        if (col >= 0)
-                            data.store.setValue(
-                                r, col,
-                                FieldText::coerce(fv.CurValue, data.fieldDefs[col].DataType));
-                    }
+                eachValue(&TReconcileError::FieldValues::CurValue, store);
             break;
         }
         case raMerge:
-            for (const auto& fv : e.Fields) {
-                if (!fv.CurValue.isAssigned())
-                    continue;
-                const int col = indexOfFieldDef(data.fieldDefs, fv.FieldName);
-                if (col < 0)
-                    continue;
-                const Variant current =
-                    FieldText::coerce(fv.CurValue, data.fieldDefs[col].DataType);
-                const Variant mine = data.store.value(r, col);
-                const bool changedHere = data.statusOf(r) == usInserted
-                                             ? mine.hasValue()
-                                             : (o >= 0 && !(data.store.value(o, col) == mine));
-                if (o >= 0)
-                    data.store.setValue(o, col, current);
-                if (!changedHere)
-                    data.store.setValue(r, col, current);
-            }
+            eachValue(
+                &TReconcileError::FieldValues::CurValue, [&](int col, const Variant& current) {
+                    const Variant mine = data.store.value(r, col);
+                    const bool changedHere = data.statusOf(r) == usInserted
+                                                 ? mine.hasValue()
+                                                 : (o >= 0 && !(data.store.value(o, col) == mine));
+                    if (o >= 0)
+                        data.store.setValue(o, col, current);
+                    if (!changedHere)
+                        store(col, current);
+                });
             break;
         case raCorrect:
             if (data.statusOf(r) != usDeleted)
-                for (const auto& fv : e.Fields) {
-                    if (!fv.NewValue.isAssigned())
-                        continue;
-                    const int col = indexOfFieldDef(data.fieldDefs, fv.FieldName);
-                    if (col >= 0)
-                        data.store.setValue(
-                            r, col, FieldText::coerce(fv.NewValue, data.fieldDefs[col].DataType));
-                }
+                eachValue(&TReconcileError::FieldValues::NewValue, store);
             break;
         }
         if (hasCalcFields() && r < data.store.recordCount())
