@@ -38,6 +38,13 @@ Exception noSuchWeek(int weekNum, int year) {
             .arg(year));
 }
 
+// True when the value's whole minutes fit in 64 bits. 2^63 itself is one past the largest qint64;
+// NaN fails both comparisons.
+bool hasWholeMinutes(double minutes) {
+    const double whole = std::trunc(minutes);
+    return whole >= -0x1p63 && whole < 0x1p63;
+}
+
 QString hoursAndMinutes(qint64 minutes) {
     return QStringLiteral("%1%2:%3")
         .arg(minutes < 0 ? QStringLiteral("-") : QString())
@@ -149,13 +156,17 @@ QString MinutesToHRSInt(int minutes) {
 }
 
 QString MinutesToHRSFloat(double minutes) {
+    if (!hasWholeMinutes(minutes))
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid integer value").arg(QString::number(minutes)));
     return hoursAndMinutes(qint64(std::trunc(minutes)));
 }
 
 QString MinutesToHRS(const QString& minutesText) {
     if (minutesText.isEmpty())
         return QStringLiteral("00:00");
-    if (const auto minutes = Convert::tryStrToFloat(minutesText))
+    if (const auto minutes = Convert::tryStrToFloat(minutesText);
+        minutes && hasWholeMinutes(*minutes))
         return MinutesToHRSFloat(*minutes);
     // Logged only: a bad stored value must not stop a report or a grid from drawing.
     if (Globals)

@@ -32,8 +32,10 @@ int getWeekOfMonth(TDateTime date);
 
 // "hh:mm" with at least two digits of hours and a leading "-" for negative values.
 QString MinutesToHRSInt(int minutes);
+// Throws EConvertError for NaN and for values whose whole minutes do not fit in 64 bits.
 QString MinutesToHRSFloat(double minutes);
-// A text that is not a number is written to the exception log and gives "00:00".
+// A text that is not a number, or too large a one, is written to the exception log and gives
+// "00:00".
 QString MinutesToHRS(const QString& minutesText);
 // "-01:30" is -90: the sign belongs to the whole value. Throws EConvertError.
 int HRSToMinutes(const QString& text);

@@ -117,8 +117,9 @@ TGlobals::TGlobals(const QString& homeFolder) {
     HelpFile = QDir(HomeFolder).filePath(QStringLiteral("JOVHELP.CHM"));
     HelpSystem = std::make_unique<THelpSystem>();
     HelpSystem->Open(HelpFile);
-    Globals = this;
     LoadSettings();
+    // Only a finished object is published: a throw above leaves the global as it was.
+    Globals = this;
 }
 
 TGlobals::~TGlobals() {

@@ -7,11 +7,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <algorithm>
 
 namespace {
 
 const QByteArray Utf8Bom("\xEF\xBB\xBF");
+// The ANSI code page of Western European Windows, in which its programs write ini files.
+const char Windows1252[] = "Windows-1252";
+
+bool isUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
+bool fitsWindows1252(const QString& text) {
+    QStringEncoder encoder(Windows1252);
+    const QByteArray bytes = encoder(text);
+    return !encoder.hasError();
+}
 
 bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -66,6 +82,51 @@ bool isBlank(const QByteArray& raw) {
     return raw.trimmed().isEmpty();
 }
 
+Exception saveFailed(const QString& fileName, const QString& reason) {
+    return Exception(QStringLiteral("Cannot save the ini file \"%1\": %2").arg(fileName, reason));
+}
+
+// False when no temporary file can be made beside the file, as in a folder the user may not
+// write to.
+bool saveAtomically(const QString& fileName, const QByteArray& contents) {
+    QSaveFile file(fileName);
+    // Unbuffered, so that a short write (a full disk) shows here: a buffered QSaveFile commits
+    // the truncated file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (file.error() == QFileDevice::OpenError)
+            return false;
+        throw saveFailed(fileName, file.errorString());
+    }
+    if (file.write(contents) != contents.size()) {
+        file.cancelWriting();
+        throw saveFailed(fileName, QStringLiteral("it could not be written completely"));
+    }
+    // Everything is written, so what can fail here is naming the temporary file beside the file
+    // (Linux makes it without a name and names it only now).
+    return file.commit();
+}
+
+// Overwrites the file where it is. What goes beyond its old end is written first, so that a full
+// disk shows while the old contents are still whole.
+void saveInPlace(const QString& fileName, const QByteArray& contents) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        throw saveFailed(fileName, file.errorString());
+    const qint64 oldSize = file.size();
+    const qint64 newSize = contents.size();
+    if (newSize > oldSize) {
+        const QByteArrayView beyond = QByteArrayView(contents).sliced(oldSize);
+        if (!file.seek(oldSize) || file.write(beyond.data(), beyond.size()) != beyond.size()) {
+            const QString reason = file.errorString();
+            file.resize(oldSize);
+            throw saveFailed(fileName, reason);
+        }
+    }
+    const qint64 head = std::min(oldSize, newSize);
+    if (!file.seek(0) || file.write(contents.constData(), head) != head || !file.resize(newSize))
+        throw saveFailed(fileName, file.errorString());
+}
+
 } // namespace
 
 IniFile::IniFile(const QString& fileName) : m_fileName(fileName) {
@@ -94,11 +155,11 @@ IniFile IniFile::fromText(const QString& text) {
     return ini;
 }
 
-IniFile::Line IniFile::parse(QByteArray raw, QByteArray ending) {
+IniFile::Line IniFile::parse(QByteArray raw, QByteArray ending) const {
     Line line;
     line.raw = std::move(raw);
     line.ending = std::move(ending);
-    const QString text = QString::fromUtf8(line.raw);
+    const QString text = decoded(line.raw);
     const QString trimmed = text.trimmed();
     if (trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
         return line;
@@ -127,6 +188,8 @@ void IniFile::load(const QByteArray& bytes) {
     if (rest.startsWith(Utf8Bom)) {
         m_bom = Utf8Bom;
         rest = rest.sliced(Utf8Bom.size());
+    } else if (!isUtf8(rest)) {
+        m_encoding = Encoding::Windows1252;
     }
     bool newlineKnown = false;
     while (!rest.isEmpty()) {
@@ -147,6 +210,30 @@ void IniFile::load(const QByteArray& bytes) {
         m_lines.append(parse(std::move(raw), std::move(ending)));
         rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
     }
+}
+
+QString IniFile::decoded(QByteArrayView raw) const {
+    if (m_encoding == Encoding::Utf8)
+        return QString::fromUtf8(raw);
+    QStringDecoder decoder(Windows1252);
+    return decoder(raw);
+}
+
+QByteArray IniFile::encoded(const QString& text) const {
+    if (m_encoding == Encoding::Utf8)
+        return text.toUtf8();
+    QStringEncoder encoder(Windows1252);
+    return encoder(text);
+}
+
+// UTF-8 rather than characters lost: the lines keep their text, only their bytes change.
+void IniFile::makeEncodable(const QString& text) {
+    if (m_encoding == Encoding::Utf8 || fitsWindows1252(text))
+        return;
+    for (Line& line : m_lines)
+        line.raw = decoded(line.raw).toUtf8();
+    m_encoding = Encoding::Utf8;
+    m_modified = true;
 }
 
 QByteArray IniFile::bytes() const {
@@ -277,12 +364,13 @@ bool IniFile::ValueExists(const QString& section, const QString& key) const {
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     checkWritable(section, key, value);
-    const QByteArray entry = storedForm(value).toUtf8();
     const qsizetype index = findKey(section, key);
+    if (index >= 0 && unquoted(m_lines[index].value) == value)
+        return;
+    makeEncodable(section + key + value);
+    const QByteArray entry = encoded(storedForm(value));
     if (index >= 0) {
         Line& line = m_lines[index];
-        if (unquoted(line.value) == value)
-            return;
         // Keep the key's spelling and the blanks around "=" as they were.
         qsizetype valueStart = line.raw.indexOf('=') + 1;
         while (valueStart < line.raw.size() &&
@@ -292,7 +380,7 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         m_modified = true;
         return;
     }
-    const QByteArray keyLine = key.toUtf8() + '=' + entry;
+    const QByteArray keyLine = encoded(key) + '=' + entry;
     const qsizetype header = findSection(section);
     if (header >= 0) {
         insertLine(sectionInsertionPoint(header), keyLine);
@@ -300,7 +388,7 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     }
     if (!m_lines.isEmpty() && !isBlank(m_lines.last().raw))
         insertLine(m_lines.size(), QByteArray());
-    insertLine(m_lines.size(), '[' + section.toUtf8() + ']');
+    insertLine(m_lines.size(), '[' + encoded(section) + ']');
     insertLine(m_lines.size(), keyLine);
 }
 
@@ -347,22 +435,9 @@ void IniFile::Save() {
     if (!QDir().mkpath(folder))
         throw Exception(QStringLiteral("Cannot create the folder \"%1\" for the ini file \"%2\"")
                             .arg(folder, m_fileName));
-    const auto failed = [&](const QString& reason) {
-        return Exception(
-            QStringLiteral("Cannot save the ini file \"%1\": %2").arg(m_fileName, reason));
-    };
-    QSaveFile file(m_fileName);
-    // Unbuffered, so that a short write (a full disk) shows here: a buffered QSaveFile commits
-    // the truncated file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw failed(file.errorString());
     const QByteArray contents = bytes();
-    if (file.write(contents) != contents.size()) {
-        file.cancelWriting();
-        throw failed(QStringLiteral("it could not be written completely"));
-    }
-    if (!file.commit())
-        throw failed(file.errorString());
+    if (!saveAtomically(m_fileName, contents))
+        saveInPlace(m_fileName, contents);
     m_modified = false;
 }
 
@@ -370,10 +445,10 @@ QStringList IniFile::lines() const {
     QStringList result;
     result.reserve(m_lines.size());
     for (const Line& line : m_lines)
-        result.append(QString::fromUtf8(line.raw));
+        result.append(decoded(line.raw));
     return result;
 }
 
 QString IniFile::text() const {
-    return QString::fromUtf8(bytes().sliced(m_bom.size()));
+    return decoded(bytes().sliced(m_bom.size()));
 }

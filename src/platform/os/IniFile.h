@@ -9,6 +9,10 @@
 // write changes only the line it concerns: comments, blank lines, unknown sections, key spellings,
 // line endings, a byte order mark and a missing final newline all survive a save untouched.
 //
+// A file is read as UTF-8, or as Windows-1252 when it is not valid UTF-8 (a Windows program's
+// ANSI code page), and written back in the encoding it came in. A Windows-1252 file that is to
+// hold a character its code page lacks is written as UTF-8 from then on.
+//
 // Sections and keys compare without regard to case. A value is trimmed, then one pair of matching
 // double or single quotes around it is removed (as GetPrivateProfileString does), so "a b" and
 // 'a b' both read as a b. A written value that would not read back as given (blanks at its ends,
@@ -53,7 +57,9 @@ public:
     void EraseSection(const QString& section);
 
     bool isModified() const { return m_modified; }
-    // Writes the file atomically when something changed, creating its folder when missing.
+    // Writes the file atomically when something changed, creating its folder when missing. Where
+    // no temporary file can be made beside it (a folder the user may not write to) the file is
+    // overwritten in place, after the bytes beyond its old end have been written.
     // Throws Exception naming the file on failure, and for a file that existed but could not be
     // read (saving would lose its contents).
     void Save();
@@ -73,8 +79,14 @@ private:
         QString value; // a key's value, trimmed, quotes still on
     };
 
-    static Line parse(QByteArray raw, QByteArray ending);
+    enum class Encoding { Utf8, Windows1252 };
+
+    Line parse(QByteArray raw, QByteArray ending) const;
     void load(const QByteArray& bytes);
+    QString decoded(QByteArrayView raw) const;
+    QByteArray encoded(const QString& text) const;
+    // Turns a Windows-1252 file into UTF-8 when the text does not fit its code page.
+    void makeEncodable(const QString& text);
     QByteArray bytes() const;
 
     // Calls visit(index, line) for each key line of the section; stops when it returns true.
@@ -88,6 +100,7 @@ private:
     QString m_fileName;
     QString m_readError; // why an existing file could not be read
     QByteArray m_bom;
+    Encoding m_encoding = Encoding::Utf8;
     QByteArray m_newline = "\n";
     QList<Line> m_lines;
     bool m_modified = false;

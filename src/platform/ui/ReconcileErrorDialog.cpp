@@ -10,13 +10,21 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kFieldIndexRole = Qt::UserRole + 1;
-}
+constexpr int kDefaultColumnWidth = 119;
+// The message and its context line, which most errors have; longer texts scroll.
+constexpr int kErrorLinesShown = 2;
+constexpr int kErrorLinesAtMost = 5;
+} // namespace
 
 ReconcileErrorDialog::ReconcileErrorDialog(ReconcileErrorContent& content, QWidget* parent)
     : QDialog(parent), m_content(content) {
@@ -35,7 +43,12 @@ ReconcileErrorDialog::ReconcileErrorDialog(ReconcileErrorContent& content, QWidg
     Label3 = new QLabel(QStringLiteral("Error Message:"), this);
     ErrorMsg = new QPlainTextEdit(content.errorText(), this);
     ErrorMsg->setReadOnly(true);
-    ErrorMsg->setMaximumHeight(48);
+    const int errorLines =
+        std::clamp(int(content.errorText().count(u'\n')) + 1, kErrorLinesShown, kErrorLinesAtMost);
+    // The edit keeps one pixel free below its last line.
+    ErrorMsg->setFixedHeight(
+        ErrorMsg->fontMetrics().lineSpacing() * errorLines +
+        2 * (ErrorMsg->frameWidth() + int(std::ceil(ErrorMsg->document()->documentMargin()))) + 1);
 
     ActionGroup = new QGroupBox(QStringLiteral(" Reconcile Action "), this);
     m_actions = new QButtonGroup(this);
@@ -51,7 +64,7 @@ ReconcileErrorDialog::ReconcileErrorDialog(ReconcileErrorContent& content, QWidg
 
     UpdateData = new QTableWidget(2, 4, this);
     UpdateData->verticalHeader()->hide();
-    UpdateData->horizontalHeader()->setDefaultSectionSize(119);
+    UpdateData->horizontalHeader()->setDefaultSectionSize(kDefaultColumnWidth);
     UpdateData->verticalHeader()->setDefaultSectionSize(
         UpdateData->fontMetrics().boundingRect(QStringLiteral("SWgjp")).height() + 7);
     UpdateData->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -93,8 +106,7 @@ ReconcileErrorDialog::ReconcileErrorDialog(ReconcileErrorContent& content, QWidg
     layout->addLayout(top);
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
-    layout->setSizeConstraint(QLayout::SetNoConstraint); // the form keeps its own size
-    resize(527, 311);
+    resize(527, 311); // grown by the layout where the content needs more
 
     connect(m_actions, &QButtonGroup::idClicked, this, [this] { DisplayFieldValues(); });
     connect(ConflictsOnly, &QCheckBox::clicked, this, [this] { DisplayFieldValues(); });
@@ -107,8 +119,8 @@ QString ReconcileErrorDialog::selectedAction() const {
 }
 
 void ReconcileErrorDialog::showEvent(QShowEvent* event) {
+    DisplayFieldValues(); // first, so that the form is centred at the size its values need
     QDialog::showEvent(event);
-    DisplayFieldValues();
 }
 
 void ReconcileErrorDialog::DisplayFieldValues() {
@@ -137,14 +149,32 @@ void ReconcileErrorDialog::DisplayFieldValues() {
             UpdateData->setItem(r, c, item);
         }
     if (titles.size() > 1) {
-        const int width = (UpdateData->viewport()->width() - UpdateData->columnWidth(0)) /
-                              int(titles.size() - 1) -
-                          1;
-        for (int c = 1; c < titles.size(); ++c)
-            UpdateData->setColumnWidth(c, std::max(width, 20));
+        fitColumnsToValues();
         UpdateData->setCurrentCell(0, 1);
     }
     m_displaying = false;
+}
+
+// Each column is at least as wide as its title and values; the value columns share the grid's
+// width equally. The grid, and so the form, grows to hold them, up to the screen's width: beyond
+// it a value is cut rather than the form.
+void ReconcileErrorDialog::fitColumnsToValues() {
+    QHeaderView* header = UpdateData->horizontalHeader();
+    const int columns = UpdateData->columnCount();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    UpdateData->resizeColumnsToContents();
+    const int first = std::max(kDefaultColumnWidth, UpdateData->columnWidth(0));
+    int value = kDefaultColumnWidth;
+    for (int c = 1; c < columns; ++c)
+        value = std::max(value, UpdateData->columnWidth(c));
+    header->resizeSection(0, first);
+    for (int c = 1; c < columns; ++c)
+        header->setSectionResizeMode(c, QHeaderView::Stretch);
+    const int chrome =
+        2 * UpdateData->frameWidth() + UpdateData->verticalScrollBar()->sizeHint().width();
+    const int room = UpdateData->width() + screen()->availableGeometry().width() - width();
+    UpdateData->setMinimumWidth(std::min(first + (columns - 1) * value + chrome, room));
+    layout()->activate();
 }
 
 void ReconcileErrorDialog::cellChanged(int row, int column) {

@@ -38,6 +38,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fitColumnsToValues();
     void cellChanged(int row, int column);
 
     ReconcileErrorContent& m_content;

@@ -201,6 +201,28 @@ TEST_F(GlobalsTest, UnreadableProtectedPasswordIsClearedLoggedAndKeptOnDisk) {
     EXPECT_EQ(IniFile(home.file("zrJOV.ini")).ReadString("SMTP", "Password", ""), stored);
 }
 
+TEST_F(GlobalsTest, FailedConstructionLeavesTheGlobalAsItWas) {
+    {
+        TGlobals g(home.path());
+        g.SMTPPassword = "top";
+    }
+    // Loading now has to log an unreadable password to a log that cannot be written.
+    QFile::remove(config.file("JOV/secret.key"));
+    home.write("blocked", "a file, not a folder");
+    IniFile ini(home.file("zrJOV.ini"));
+    ini.WriteString("General", "ExceptionFile", "blocked/zrExcept_JOV.log");
+    ini.Save();
+
+    ASSERT_EQ(Globals, nullptr);
+    EXPECT_THROW(TGlobals{home.path()}, EInOutError);
+    EXPECT_EQ(Globals, nullptr);
+
+    const TempFolder otherHome;
+    TGlobals running(otherHome.path());
+    EXPECT_THROW(TGlobals{home.path()}, EInOutError);
+    EXPECT_EQ(Globals, &running);
+}
+
 TEST_F(GlobalsTest, AliasDataSource) {
     TGlobals g(home.path());
     EXPECT_EQ(g.GetAliasDataSource("JOV"), "not defined"); // the key is missing

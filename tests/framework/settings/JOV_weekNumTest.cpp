@@ -237,6 +237,19 @@ TEST(JOV_weekNum, MinutesAsText) {
     EXPECT_EQ(MinutesToHRS(""), "00:00");
 }
 
+TEST(JOV_weekNum, MinutesBeyondSixtyFourBitsRaiseConversionError) {
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    for (double minutes : {0x1p63, -0x1p64, 1e300, -1e300, infinity, -infinity,
+                           std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(MinutesToHRSFloat(minutes), EConvertError) << minutes;
+    // The ends of the range still convert.
+    EXPECT_EQ(MinutesToHRSFloat(-0x1p63), "-153722867280912930:08");
+    EXPECT_EQ(MinutesToHRSFloat(0x1p63 - 1024), "153722867280912913:04");
+    // A stored text that large is a bad value: logged, never raised.
+    ASSERT_EQ(Globals, nullptr);
+    EXPECT_EQ(MinutesToHRS("1e30"), "00:00");
+}
+
 TEST(JOV_weekNum, MinutesRoundTripThroughText) {
     for (int minutes = -20000; minutes <= 20000; ++minutes)
         ASSERT_EQ(HRSToMinutes(MinutesToHRSInt(minutes)), minutes);

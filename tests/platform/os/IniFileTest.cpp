@@ -3,10 +3,15 @@
 #include "Exception.h"
 #include "TempFolder.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -365,4 +370,198 @@ TEST(IniFile, SaveKeepsTheFilePermissions) {
     ini.WriteInteger("A", "x", 2);
     ini.Save();
     EXPECT_EQ(QFile::permissions(folder.file("zrJOV.ini")) & 0x7077, permissions & 0x7077);
+}
+
+namespace {
+// A name one short of the longest a file may have, so that the temporary name ".XXXXXX" added to
+// it is too long: no temporary file can be made beside it, for any account (root included).
+QString nameWithoutRoomForATemporaryFile() {
+    return QString(255 - 4, u'z') + ".ini";
+}
+
+qint64 inode(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_ino) : -1;
+}
+} // namespace
+
+TEST(IniFile, WithoutATemporaryFileTheFileIsOverwrittenInPlace) {
+    struct Case {
+        const char* name;
+        QByteArray before; // empty: no file yet
+        const char* value;
+        QByteArray after;
+    } cases[] = {
+        {"longer", "[Timer]\nInterval=900\n; end\n", "1200000",
+         "[Timer]\nInterval=1200000\n; end\n"},
+        {"shorter", "[Timer]\nInterval=900\n; end\n", "5", "[Timer]\nInterval=5\n; end\n"},
+        {"same size", "[Timer]\nInterval=900\n", "100", "[Timer]\nInterval=100\n"},
+        {"new file", "", "5", "[Timer]\nInterval=5\n"},
+    };
+    const QString name = nameWithoutRoomForATemporaryFile();
+    for (const auto& c : cases) {
+        TempFolder folder;
+        if (!c.before.isEmpty())
+            folder.write(name, c.before);
+        const qint64 before = inode(folder.file(name));
+        IniFile ini(folder.file(name));
+        ini.WriteString("Timer", "Interval", c.value);
+        EXPECT_NO_THROW(ini.Save()) << c.name;
+        EXPECT_FALSE(ini.isModified()) << c.name;
+        EXPECT_EQ(folder.read(name), c.after) << c.name;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name})
+            << c.name;
+        if (!c.before.isEmpty()) {
+            EXPECT_EQ(inode(folder.file(name)), before) << c.name << ": not in place";
+        }
+    }
+}
+
+namespace {
+// Root writes wherever it likes, so a test of what a user may not do is run again as one who may
+// not, and its result reported here.
+void runAsAnotherAccount() {
+    const QString runuser = QStandardPaths::findExecutable("runuser");
+    if (runuser.isEmpty())
+        GTEST_SKIP() << "root ignores permissions, and runuser is missing";
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(
+        runuser,
+        {"-u", "nobody", "--", QCoreApplication::applicationFilePath(),
+         QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    if (!output.contains("[==========] Running 1 test"))
+        GTEST_SKIP() << "root ignores permissions, and nobody cannot run this program: "
+                     << output.constData();
+    EXPECT_TRUE(child.exitCode() == 0 && output.contains("[  PASSED  ] 1 test."))
+        << output.constData();
+}
+} // namespace
+
+TEST(IniFile, InAFolderTheUserCannotWriteToTheirFileIsSavedInPlace) {
+    if (geteuid() == 0)
+        return runAsAnotherAccount();
+    TempFolder folder;
+    const QByteArray old = "[Timer]\nInterval=900\n";
+    folder.write("zrJOV.ini", old);
+    const qint64 before = inode(folder.file("zrJOV.ini"));
+    const auto writable = QFile::permissions(folder.path());
+    ASSERT_TRUE(
+        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    IniFile ini(folder.file("zrJOV.ini"));
+    ini.WriteString("Other Settings", "FormatDateString", QString(4096, u'd'));
+    {
+        // A full disk shows before the old contents are touched.
+        FileSizeLimit limit(64);
+        EXPECT_THROW(ini.Save(), Exception);
+    }
+    EXPECT_EQ(folder.read("zrJOV.ini"), old);
+    ini.Save();
+    EXPECT_EQ(inode(folder.file("zrJOV.ini")), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"zrJOV.ini"});
+    ini.WriteString("Other Settings", "FormatDateString", "dd/mm/yy");
+    ini.Save();
+    QFile::setPermissions(folder.path(), writable);
+    EXPECT_EQ(folder.read("zrJOV.ini"), old + "\n[Other Settings]\nFormatDateString=dd/mm/yy\n");
+}
+
+namespace {
+// What Windows-1252 has in 0x80..0x9F; its five unassigned bytes stand for the C1 controls, as
+// Windows reads them. The rest of the upper half is Latin-1.
+const char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QByteArray upperHalfBytes() {
+    QByteArray bytes;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        bytes += char(b);
+    return bytes;
+}
+
+QString upperHalfText() {
+    QString text;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        text += b < 0xA0 ? QChar(Windows1252High[b - 0x80]) : QChar(b);
+    return text;
+}
+} // namespace
+
+TEST(IniFile, FileThatIsNotUtf8IsReadAndWrittenAsWindows1252) {
+    TempFolder folder;
+    folder.write("a.ini", "; f\xFCr die Lohnbuchhaltung\r\n"
+                          "[Stra\xDF"
+                          "e]\r\n"
+                          "Name=M\xFCller\r\n"
+                          "All=" +
+                              upperHalfBytes() +
+                              "\r\n"
+                              "x=1\r\n");
+    IniFile ini(folder.file("a.ini"));
+    EXPECT_EQ(ini.ReadString("Straße", "Name", ""), "Müller");
+    EXPECT_EQ(ini.ReadString("Straße", "All", ""), upperHalfText());
+    EXPECT_EQ(ini.ReadSections(), QStringList{"Straße"});
+    EXPECT_EQ(ini.lines().first(), "; für die Lohnbuchhaltung");
+
+    ini.WriteString("Straße", "Name", "Jürgen");
+    ini.WriteString("Straße", "x", upperHalfText());
+    ini.WriteString("Größe", "Maß", "½ €");
+    ini.Save();
+    EXPECT_EQ(folder.read("a.ini"), "; f\xFCr die Lohnbuchhaltung\r\n"
+                                    "[Stra\xDF"
+                                    "e]\r\n"
+                                    "Name=J\xFCrgen\r\n"
+                                    "All=" +
+                                        upperHalfBytes() +
+                                        "\r\n"
+                                        "x=" +
+                                        upperHalfBytes() +
+                                        "\r\n"
+                                        "\r\n"
+                                        "[Gr\xF6\xDF"
+                                        "e]\r\n"
+                                        "Ma\xDF=\xBD \x80\r\n");
+}
+
+TEST(IniFile, Windows1252FileBecomesUtf8ForAValueItsCodePageLacks) {
+    TempFolder folder;
+    folder.write("a.ini", "[A]\nName=M\xFCller\nCity=K\xF6ln\n");
+    IniFile ini(folder.file("a.ini"));
+    ini.WriteString("A", "City", "Łódź");
+    EXPECT_EQ(ini.text(), "[A]\nName=Müller\nCity=Łódź\n");
+    ini.Save();
+    EXPECT_EQ(folder.read("a.ini"), "[A]\nName=M\xC3\xBCller\nCity=\xC5\x81\xC3\xB3"
+                                    "d\xC5\xBA\n");
+    IniFile again(folder.file("a.ini"));
+    EXPECT_EQ(again.ReadString("A", "Name", ""), "Müller");
+    again.WriteString("A", "Name", "Jürgen");
+    again.Save();
+    EXPECT_EQ(folder.read("a.ini"), "[A]\nName=J\xC3\xBCrgen\nCity=\xC5\x81\xC3\xB3"
+                                    "d\xC5\xBA\n");
+}
+
+TEST(IniFile, Utf8FileStaysUtf8) {
+    struct Case {
+        const char* name;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"plain ASCII", "[A]\nx=1\n", "[A]\nx=M\xC3\xBCller\n"},
+        {"UTF-8", "[A]\nx=\xC3\xA9t\xC3\xA9\n", "[A]\nx=M\xC3\xBCller\n"},
+        {"byte order mark", "\xEF\xBB\xBF[A]\nx=1\n", "\xEF\xBB\xBF[A]\nx=M\xC3\xBCller\n"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        folder.write("a.ini", c.before);
+        IniFile ini(folder.file("a.ini"));
+        ini.WriteString("A", "x", "Müller");
+        ini.Save();
+        EXPECT_EQ(folder.read("a.ini"), c.after) << c.name;
+    }
 }

@@ -3,10 +3,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -65,6 +69,14 @@ QRadioButton* radio(ReconcileErrorDialog& d, const QString& name) {
             return b;
     return nullptr;
 }
+
+void saveScreenshot(QWidget& window) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QDir folder(JOV_SCREENSHOT_DIR);
+    ASSERT_TRUE(folder.mkpath("."));
+    const QString name = QStringLiteral("%1.%2.png").arg(test->test_suite_name(), test->name());
+    EXPECT_TRUE(window.grab().save(folder.filePath(name))) << name.toStdString();
+}
 } // namespace
 
 TEST(ReconcileErrorDialog, ShowsTheContentAndAnswersWithTheSelectedAction) {
@@ -72,7 +84,8 @@ TEST(ReconcileErrorDialog, ShowsTheContentAndAnswersWithTheSelectedAction) {
     const auto answer = showAndDo(content, [&](ReconcileErrorDialog& d) {
         EXPECT_EQ(d.objectName(), "ReconcileErrorForm");
         EXPECT_EQ(d.windowTitle(), "Update Error - cDS_Years");
-        EXPECT_EQ(d.size(), QSize(527, 311));
+        EXPECT_GE(d.width(), 527);
+        EXPECT_GE(d.height(), 311);
         EXPECT_TRUE(d.ConflictsOnly->isChecked());
         ASSERT_EQ(d.UpdateData->columnCount(), 4);
         EXPECT_EQ(d.UpdateData->horizontalHeaderItem(2)->text(), "Conflicting Value");
@@ -105,4 +118,38 @@ TEST(ReconcileErrorDialog, CancelIsNotAnAcceptedAnswer) {
     });
     EXPECT_FALSE(answer.accepted);
     EXPECT_TRUE(content.edited.isEmpty());
+}
+
+TEST(ReconcileErrorDialog, EveryHeaderCaptionAndValueFitsAtOurFont) {
+    FakeContent content;
+    content.edit = "Leave year 2026/2027"; // wider than a column's default width
+    showAndDo(content, [&](ReconcileErrorDialog& d) {
+        EXPECT_EQ(QFontInfo(d.font()).family(), "DejaVu Sans");
+        const QHeaderView* header = d.UpdateData->horizontalHeader();
+        const QAbstractItemView* grid = d.UpdateData; // where the cells' size hint is public
+        for (int c = 0; c < d.UpdateData->columnCount(); ++c) {
+            const QString title = d.UpdateData->horizontalHeaderItem(c)->text();
+            EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(title))
+                << title.toStdString();
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << title.toStdString();
+            EXPECT_GE(d.UpdateData->columnWidth(c), grid->sizeHintForColumn(c))
+                << title.toStdString();
+        }
+        EXPECT_LE(header->length(), d.UpdateData->viewport()->width()) << "columns out of sight";
+        EXPECT_FALSE(d.ErrorMsg->verticalScrollBar()->isVisible()) << "error lines out of sight";
+
+        QList<QWidget*> captioned{d.Label1,        d.UpdateType,  d.Label3, d.ActionGroup,
+                                  d.ConflictsOnly, d.ChangedOnly, d.OKBtn,  d.CancelBtn};
+        for (QRadioButton* action : d.ActionGroup->findChildren<QRadioButton*>())
+            captioned << action;
+        for (QWidget* w : captioned) {
+            const QString text = w->property("text").toString() + w->property("title").toString();
+            EXPECT_GE(w->width(), w->sizeHint().width()) << text.toStdString();
+            EXPECT_GE(w->height(), w->sizeHint().height()) << text.toStdString();
+            EXPECT_TRUE(d.rect().contains(QRect(w->mapTo(&d, QPoint()), w->size())))
+                << text.toStdString();
+        }
+        saveScreenshot(d);
+        d.CancelBtn->click();
+    });
 }
