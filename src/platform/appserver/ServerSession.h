@@ -10,8 +10,8 @@
 class AppServerEngine;
 
 // One client's conversation with the application server: the server's calls, made by the
-// in-process connection or by zrmbsrv for its client. It owns a
-// connection of its own and its providers. Errors are raised as Exception.
+// in-process connection or by zrmbsrv for its client. It owns a connection of its own and its
+// providers. Errors are raised as Exception.
 class ServerSession : public IAppServerCalls {
 public:
     explicit ServerSession(AppServerEngine& server);
