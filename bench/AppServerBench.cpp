@@ -5,7 +5,7 @@
 // within 3x). Prints the ratios at the end.
 //   jov_appserver_bench [--benchmark_filter=...]
 
-#include "ApplicationServer.h"
+#include "AppServerEngine.h"
 #include "BenchRows.h"
 #include "FrameworkRelations.h"
 #include "RequestContext.h"
@@ -28,7 +28,7 @@ constexpr int kApplies = 1'000;
 struct Database {
     QTemporaryDir dir;
     QString file;
-    std::unique_ptr<ApplicationServer> server;
+    std::unique_ptr<AppServerEngine> server;
 };
 
 Database& database() {
@@ -39,7 +39,7 @@ Database& database() {
         RelationRegistry relations;
         registerFrameworkRelations(relations);
         made.server =
-            std::make_unique<ApplicationServer>(DatabaseLocation::sqliteFile(made.file), relations);
+            std::make_unique<AppServerEngine>(DatabaseLocation::sqliteFile(made.file), relations);
         return made;
     }();
     return d;
@@ -57,8 +57,9 @@ void BM_FetchThroughProvider(benchmark::State& state) {
     for (auto _ : state) {
         TClientDataSet ds;
         ds.setRemoteServer(session.get());
+        Variant ownerData = context();
         ds.setProviderName(session->RequestProvider({}, "select * from BenchRows", "dbJOV_NCHD",
-                                                    Variant(), context()));
+                                                    Variant(), ownerData));
         ds.setPacketRecords(int(state.range(0)));
         ds.Open();
         ds.FetchAll();
@@ -78,9 +79,10 @@ void BM_ApplyOneRowThroughServer(benchmark::State& state) {
     auto session = database().server->openSession();
     TClientDataSet ds;
     ds.setRemoteServer(session.get());
+    Variant ownerData = context();
     ds.setProviderName(
         session->RequestProvider({}, "select * from BenchRows where ID <= 1000 order by ID",
-                                 "dbJOV_NCHD", Variant(), context()));
+                                 "dbJOV_NCHD", Variant(), ownerData));
     ds.Open();
     double step = 0;
     for (auto _ : state) {

@@ -3,8 +3,8 @@
 // the same file with the same server code). Target: TCP within 2x. Prints the ratio at the end.
 //   jov_connection_bench [--benchmark_filter=...]
 
-#include "ApplicationServer.h"
-#include "ApplicationServerFactory.h"
+#include "AppServerEngine.h"
+#include "AppServerEngineFactory.h"
 #include "BenchRows.h"
 #include "InProcessConnection.h"
 #include "RequestContext.h"
@@ -26,7 +26,7 @@ namespace {
 struct Served {
     QTemporaryDir dir;
     QString file;
-    std::unique_ptr<ApplicationServer> server;
+    std::unique_ptr<AppServerEngine> server;
     ServerSettings settings;
     std::unique_ptr<ServerLog> log;
     QThread thread;
@@ -48,7 +48,7 @@ Served& served() {
         return s;
     s.file = s.dir.filePath("bench.db");
     BenchRows::fill(s.file);
-    s.server = ApplicationServerFactory::create(DatabaseLocation::sqliteFile(s.file));
+    s.server = AppServerEngineFactory::create(DatabaseLocation::sqliteFile(s.file));
     s.settings.Port = 0;
     s.log = std::make_unique<ServerLog>(s.dir.filePath("zrmbsrv.log"));
     s.thread.start();

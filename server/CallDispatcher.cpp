@@ -4,14 +4,13 @@
 #include "AppServerFrameReader.h"
 #include "AppServerFrameWriter.h"
 #include "Exception.h"
-#include "ServerSession.h"
+#include "IAppServerCalls.h"
+#include "WireCall.h"
 #include "WireCodec.h"
 
 #include <limits>
 
 namespace {
-
-const QString kOk = QStringLiteral("ok");
 
 int int32(AppServerFrameReader& request, const char* what) {
     const qint64 v = request.integer();
@@ -32,7 +31,7 @@ QByteArray CallDispatcher::getRecords(AppServerFrameReader& request) {
     request.finish();
     if (!m_sendPart || (count >= 0 && count <= PartRows)) {
         const FetchResult whole = m_session.getRecords(provider, count, reset, params, ownerData);
-        AppServerFrameWriter answer(kOk, 2);
+        AppServerFrameWriter answer = AppServerFrameWriter::answerTo(WireCalls::GetRecords);
         answer << whole << ownerData;
         return answer.frame();
     }
@@ -49,105 +48,118 @@ QByteArray CallDispatcher::getRecords(AppServerFrameReader& request) {
         m_sendPart(part.frame());
         result = m_session.getRecords(provider, partSize(), false, Variant(), ownerData);
     }
-    AppServerFrameWriter answer(kOk, 2);
+    AppServerFrameWriter answer = AppServerFrameWriter::answerTo(WireCalls::GetRecords);
     answer << result << ownerData;
     return answer.frame();
 }
 
 QByteArray CallDispatcher::dispatch(AppServerFrameReader& request) {
-    const QString& call = request.name();
-    if (call == QLatin1String("RequestProvider")) {
+    const WireCall* call = WireCalls::find(request.name());
+    if (!call)
+        throw Exception(QStringLiteral("Unknown call \"%1\"").arg(request.name().left(80)));
+    if (request.values() != call->arguments)
+        throw EWireError(QStringLiteral("Malformed frame: \"%1\" %2 values: it takes %3, not %4")
+                             .arg(call->nameText(), request.values() < call->arguments
+                                                        ? QStringLiteral("lacks")
+                                                        : QStringLiteral("has extra"))
+                             .arg(call->arguments)
+                             .arg(request.values()));
+    return run(*call, request);
+}
+
+QByteArray CallDispatcher::run(const WireCall& call, AppServerFrameReader& request) {
+    if (&call == &WireCalls::RequestProvider) {
         const QString relation = request.text();
         const QString command = request.text();
         const QString channel = request.text();
         const Variant lines = request.variant();
-        const Variant ownerData = request.variant();
+        Variant ownerData = request.variant();
         request.finish();
         const QString provider =
             m_session.RequestProvider(relation, command, channel, lines, ownerData);
-        AppServerFrameWriter answer(kOk, 2);
+        AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call);
         answer << Variant(provider) << ownerData;
         return answer.frame();
     }
-    if (call == QLatin1String("GenerateUniqueID")) {
+    if (&call == &WireCalls::GenerateUniqueID) {
         const QString generator = request.text();
         const int increment = int32(request, "increment");
         request.finish();
-        AppServerFrameWriter answer(kOk, 1);
+        AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call);
         answer << m_session.GenerateUniqueID(generator, increment);
         return answer.frame();
     }
-    if (call == QLatin1String("ExecuteSQL")) {
+    if (&call == &WireCalls::ExecuteSQL) {
         const QString channel = request.text();
         const QString sql = request.text();
         request.finish();
         m_session.ExecuteSQL(channel, sql);
-        return AppServerFrameWriter(kOk, 0).frame();
+        return AppServerFrameWriter::answerTo(call).frame();
     }
-    if (call == QLatin1String("ExecuteProcedure")) {
+    if (&call == &WireCalls::ExecuteProcedure) {
         const QString procedure = request.text();
         const Variant first = request.variant();
         const Variant second = request.variant();
         request.finish();
-        AppServerFrameWriter answer(kOk, 1);
+        AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call);
         answer << m_session.ExecuteProcedure(procedure, first, second);
         return answer.frame();
     }
-    if (call == QLatin1String("GetRelationID")) {
+    if (&call == &WireCalls::GetRelationID) {
         const QString relation = request.text();
         request.finish();
-        AppServerFrameWriter answer(kOk, 1);
+        AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call);
         answer << Variant(m_session.GetRelationID(relation));
         return answer.frame();
     }
-    if (call == QLatin1String("ReleaseProvider")) {
+    if (&call == &WireCalls::ReleaseProvider) {
         const QString provider = request.text();
         request.finish();
-        AppServerFrameWriter answer(kOk, 1);
+        AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call);
         answer << Variant(m_session.ReleaseProvider(provider));
         return answer.frame();
     }
-    if (call == QLatin1String("GetRecords"))
+    if (&call == &WireCalls::GetRecords)
         return getRecords(request);
-    if (call == QLatin1String("GetParams")) {
+    if (&call == &WireCalls::GetParams) {
         const QString provider = request.text();
         Variant ownerData = request.variant();
         request.finish();
         const Variant params = m_session.getParams(provider, ownerData);
-        AppServerFrameWriter answer(kOk, 2);
+        AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call);
         answer << params << ownerData;
         return answer.frame();
     }
-    if (call == QLatin1String("Execute")) {
+    if (&call == &WireCalls::Execute) {
         const QString provider = request.text();
         const Variant params = request.variant();
         Variant ownerData = request.variant();
         request.finish();
         const Variant result = m_session.execute(provider, params, ownerData);
-        AppServerFrameWriter answer(kOk, 2);
+        AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call);
         answer << result << ownerData;
         return answer.frame();
     }
-    if (call == QLatin1String("ApplyUpdates")) {
+    if (&call == &WireCalls::ApplyUpdates) {
         const QString provider = request.text();
         const TDataPacket delta = request.packet();
         const int maxErrors = int32(request, "MaxErrors");
         Variant ownerData = request.variant();
         request.finish();
         const ApplyResult result = m_session.applyUpdates(provider, delta, maxErrors, ownerData);
-        AppServerFrameWriter answer(kOk, 2);
+        AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call);
         answer << result << ownerData;
         return answer.frame();
     }
-    if (call == QLatin1String("RowRequest")) {
+    if (&call == &WireCalls::RowRequest) {
         const QString provider = request.text();
         const TDataPacket rows = request.packet();
         Variant ownerData = request.variant();
         request.finish();
         const TDataPacket result = m_session.rowRequest(provider, rows, ownerData);
-        AppServerFrameWriter answer(kOk, 2);
+        AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call);
         answer << result << ownerData;
         return answer.frame();
     }
-    throw Exception(QStringLiteral("Unknown call \"%1\"").arg(call.left(80)));
+    throw Exception(QStringLiteral("No dispatch for the call \"%1\"").arg(call.nameText()));
 }

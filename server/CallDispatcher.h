@@ -5,25 +5,28 @@
 #include <functional>
 
 class AppServerFrameReader;
-class ServerSession;
+class IAppServerCalls;
+struct WireCall;
 
 // Runs one request of a greeted connection on its session and returns the answer frame. A
-// request of the wrong shape raises EWireError, an unknown call Exception; the session's own
-// errors pass through. With a part sink, a fetch of more than PartRows rows hands its rows to it
-// in "part" frames of PartRows as it reads them, and answers with the last part.
+// request of the wrong shape (another number of values than WireCalls gives, or a value of the
+// wrong type) raises EWireError, an unknown call Exception; the session's own errors pass through.
+// With a part sink, a fetch of more than PartRows rows hands its rows to it in "part" frames of
+// PartRows as it reads them, and answers with the last part.
 class CallDispatcher {
 public:
     static constexpr int PartRows = 5000;
     using PartSink = std::function<void(const QByteArray& frame)>;
 
-    explicit CallDispatcher(ServerSession& session, PartSink sendPart = {})
+    explicit CallDispatcher(IAppServerCalls& session, PartSink sendPart = {})
         : m_session(session), m_sendPart(std::move(sendPart)) {}
 
     QByteArray dispatch(AppServerFrameReader& request);
 
 private:
+    QByteArray run(const WireCall& call, AppServerFrameReader& request);
     QByteArray getRecords(AppServerFrameReader& request);
 
-    ServerSession& m_session;
+    IAppServerCalls& m_session;
     PartSink m_sendPart;
 };

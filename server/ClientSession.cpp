@@ -1,21 +1,22 @@
 #include "ClientSession.h"
 
+#include "AppServerEngine.h"
 #include "AppServerFrame.h"
 #include "AppServerFrameReader.h"
 #include "AppServerFrameWriter.h"
-#include "ApplicationServer.h"
 #include "CallDispatcher.h"
 #include "Exception.h"
 #include "ServerLog.h"
 #include "ServerSession.h"
 #include "ServerSettings.h"
+#include "WireCall.h"
 #include "WireCodec.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTimer>
 
-ClientSession::ClientSession(qintptr socketDescriptor, int id, ApplicationServer& server,
+ClientSession::ClientSession(qintptr socketDescriptor, int id, AppServerEngine& server,
                              const ServerSettings& settings, ServerLog& log)
     : m_descriptor(socketDescriptor), m_id(id), m_server(server), m_settings(settings), m_log(log) {
 }
@@ -95,7 +96,7 @@ void ClientSession::handle(const QByteArray& payload) {
     try {
         AppServerFrameReader request(payload);
         call = request.name().left(40);
-        if (call == QLatin1String("Hello"))
+        if (WireCalls::Hello.isNamed(call))
             throw Exception(QStringLiteral("\"Hello\" came twice"));
         CallDispatcher dispatcher(*m_session, [this](const QByteArray& part) {
             send(part);
@@ -115,7 +116,7 @@ void ClientSession::handle(const QByteArray& payload) {
 void ClientSession::greet(const QByteArray& payload) {
     try {
         AppServerFrameReader hello(payload);
-        if (hello.name() != QLatin1String("Hello"))
+        if (!WireCalls::Hello.isNamed(hello.name()))
             throw Exception(
                 QStringLiteral("\"Hello\" expected before \"%1\"").arg(hello.name().left(40)));
         const qint64 version = hello.integer();
@@ -133,7 +134,7 @@ void ClientSession::greet(const QByteArray& payload) {
         end(QStringLiteral("closed before it was greeted"));
         return;
     }
-    AppServerFrameWriter answer(QStringLiteral("ok"), 1);
+    AppServerFrameWriter answer = AppServerFrameWriter::answerTo(WireCalls::Hello);
     answer << Variant(AppServerFrame::ProtocolVersion);
     send(answer.frame());
     log(QStringLiteral("greeted"));

@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-class ApplicationServer;
+class AppServerEngine;
 class QTcpSocket;
 class QTimer;
 class ServerLog;
@@ -21,7 +21,7 @@ class ServerSettings;
 class ClientSession : public QObject {
     Q_OBJECT
 public:
-    ClientSession(qintptr socketDescriptor, int id, ApplicationServer& server,
+    ClientSession(qintptr socketDescriptor, int id, AppServerEngine& server,
                   const ServerSettings& settings, ServerLog& log);
     ~ClientSession() override;
 
@@ -41,7 +41,7 @@ private:
 
     qintptr m_descriptor;
     int m_id;
-    ApplicationServer& m_server;
+    AppServerEngine& m_server;
     const ServerSettings& m_settings;
     ServerLog& m_log;
     QString m_peer;

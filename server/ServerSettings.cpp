@@ -1,8 +1,8 @@
 #include "ServerSettings.h"
 
-#include "EmbeddedDatabase.h"
 #include "Exception.h"
 #include "IniFile.h"
+#include "SqliteDatabaseBuilder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,8 +35,8 @@ ServerSettings ServerSettings::load(const QString& fileName) {
 
     const QString location =
         ini.ReadString(QStringLiteral("Database"), QStringLiteral("Location"), QString()).trimmed();
-    s.Database =
-        DatabaseLocation::parse(location.isEmpty() ? EmbeddedDatabase::DefaultFileName : location);
+    s.Database = DatabaseLocation::parse(location.isEmpty() ? SqliteDatabaseBuilder::DefaultFileName
+                                                            : location);
     if (s.Database.isSQLite())
         s.Database = DatabaseLocation::sqliteFile(folder.absoluteFilePath(s.Database.fileName()));
     s.DemoData = positive(ini, "Database", "DemoData", 0, 0, 1) == 1;
@@ -45,7 +45,7 @@ ServerSettings ServerSettings::load(const QString& fileName) {
         ini.ReadString(QStringLiteral("Listen"), QStringLiteral("Address"), QString()).trimmed();
     if (!address.isEmpty() && !s.ListenAddress.setAddress(address))
         throw Exception(QStringLiteral("[Listen] Address is not an address: \"%1\"").arg(address));
-    s.Port = quint16(positive(ini, "Listen", "Port", SocketConnection::DefaultPort, 0, 65535));
+    s.Port = quint16(positive(ini, "Listen", "Port", AppServerFrame::DefaultPort, 0, 65535));
 
     s.MaxFrameBytes =
         positive(ini, "Limits", "MaxFrameBytes", DefaultMaxFrameBytes, 1024, qint64(1) << 31);

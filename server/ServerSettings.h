@@ -1,7 +1,7 @@
 #pragma once
 
+#include "AppServerFrame.h"
 #include "DatabaseLocation.h"
-#include "SocketConnection.h"
 
 #include <QHostAddress>
 #include <QString>
@@ -31,7 +31,7 @@ public:
     DatabaseLocation Database;
     bool DemoData = false;
     QHostAddress ListenAddress{QHostAddress::LocalHost};
-    quint16 Port = SocketConnection::DefaultPort;
+    quint16 Port = AppServerFrame::DefaultPort;
     qint64 MaxFrameBytes = DefaultMaxFrameBytes;
     int MaxSessions = DefaultMaxSessions;
     int SessionIdleSeconds = DefaultSessionIdleSeconds;

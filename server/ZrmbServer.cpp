@@ -8,7 +8,7 @@
 #include <QTcpSocket>
 #include <QThread>
 
-ZrmbServer::ZrmbServer(ApplicationServer& server, const ServerSettings& settings, ServerLog& log)
+ZrmbServer::ZrmbServer(AppServerEngine& server, const ServerSettings& settings, ServerLog& log)
     : m_server(server), m_settings(settings), m_log(log) {}
 
 ZrmbServer::~ZrmbServer() {

@@ -3,7 +3,7 @@
 #include <QTcpServer>
 #include <atomic>
 
-class ApplicationServer;
+class AppServerEngine;
 class ServerLog;
 class ServerSettings;
 
@@ -12,7 +12,7 @@ class ServerSettings;
 class ZrmbServer : public QTcpServer {
     Q_OBJECT
 public:
-    ZrmbServer(ApplicationServer& server, const ServerSettings& settings, ServerLog& log);
+    ZrmbServer(AppServerEngine& server, const ServerSettings& settings, ServerLog& log);
     ~ZrmbServer() override;
 
     int sessions() const { return m_sessions; }
@@ -23,7 +23,7 @@ protected:
 private:
     void refuse(qintptr socketDescriptor);
 
-    ApplicationServer& m_server;
+    AppServerEngine& m_server;
     const ServerSettings& m_settings;
     ServerLog& m_log;
     std::atomic<int> m_sessions{0};

@@ -1,9 +1,9 @@
-#include "ApplicationServer.h"
-#include "ApplicationServerFactory.h"
-#include "EmbeddedDatabase.h"
+#include "AppServerEngine.h"
+#include "AppServerEngineFactory.h"
 #include "Exception.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
+#include "SqliteDatabaseBuilder.h"
 #include "TerminalPassword.h"
 #include "ZrmbServer.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-int createAdministrator(ApplicationServer& server, const QString& user) {
+int createAdministrator(AppServerEngine& server, const QString& user) {
     QString password = qEnvironmentVariable("JOV_ADMIN_PASSWORD");
     qunsetenv("JOV_ADMIN_PASSWORD");
     if (password.isEmpty())
@@ -49,13 +49,13 @@ int main(int argc, char** argv) {
         const ServerSettings settings = ServerSettings::load(parser.value(settingsOption));
         ServerLog log(settings.LogFile);
         if (settings.Database.isSQLite())
-            EmbeddedDatabase::ensureExists(settings.Database.fileName(), settings.DemoData);
+            SqliteDatabaseBuilder::ensureExists(settings.Database.fileName(), settings.DemoData);
         else if (!settings.Database.value(QStringLiteral("password")).isEmpty())
             log.write(QStringLiteral("warning: the settings file holds the database password; "
                                      "keep it in ~/.pgpass or PGPASSWORD instead"));
         ServerOptions options;
         options.maxProvidersPerSession = settings.MaxProvidersPerSession;
-        const auto server = ApplicationServerFactory::create(settings.Database, options);
+        const auto server = AppServerEngineFactory::create(settings.Database, options);
 
         if (parser.isSet(adminOption))
             return createAdministrator(*server, parser.value(adminOption));

@@ -18,7 +18,8 @@ ResultColumns AuthenticateUserRelation::columns() const {
             {QStringLiteral("Application"), ftString, 100, {}, {}}};
 }
 
-TDataPacket AuthenticateUserRelation::fetch(NativeRelationContext& context, const TParams& params) {
+TDataPacket AuthenticateUserRelation::fetch(NativeRelationContext& context,
+                                            const TParams& params) const {
     const auto text = [&](const char* name) {
         const TParam* p = params.FindParam(QString::fromLatin1(name));
         return p ? p->AsString() : QString();

@@ -9,5 +9,5 @@ class AuthenticateUserRelation : public NativeRelation {
 public:
     TParams params() const override;
     ResultColumns columns() const override;
-    TDataPacket fetch(NativeRelationContext& context, const TParams& params) override;
+    TDataPacket fetch(NativeRelationContext& context, const TParams& params) const override;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppServer.h"
+#include "IProviderCalls.h"
 #include "UpdateTarget.h"
 
 #include <QHash>

@@ -3,7 +3,7 @@
 #include "BufferedCursor.h"
 #include "Exception.h"
 
-NativeProvider::NativeProvider(QString name, std::shared_ptr<NativeRelation> relation,
+NativeProvider::NativeProvider(QString name, std::shared_ptr<const NativeRelation> relation,
                                NativeRelationContext context, QStringList keyFields)
     : Provider(std::move(keyFields)), m_name(std::move(name)), m_relation(std::move(relation)),
       m_context(context) {}

@@ -9,7 +9,7 @@
 // handed out in packets. It takes no deltas and runs no command.
 class NativeProvider : public Provider {
 public:
-    NativeProvider(QString name, std::shared_ptr<NativeRelation> relation,
+    NativeProvider(QString name, std::shared_ptr<const NativeRelation> relation,
                    NativeRelationContext context, QStringList keyFields);
 
     TParams getParams() override { return m_relation->params(); }
@@ -22,6 +22,6 @@ protected:
 
 private:
     QString m_name;
-    std::shared_ptr<NativeRelation> m_relation;
+    std::shared_ptr<const NativeRelation> m_relation;
     NativeRelationContext m_context;
 };

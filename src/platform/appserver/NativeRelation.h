@@ -22,5 +22,5 @@ public:
     virtual TParams params() const = 0;
     virtual ResultColumns columns() const = 0;
     // The rows for these parameter values, with the fields of columns().
-    virtual TDataPacket fetch(NativeRelationContext& context, const TParams& params) = 0;
+    virtual TDataPacket fetch(NativeRelationContext& context, const TParams& params) const = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppServer.h"
 #include "DbCursor.h"
+#include "IProviderCalls.h"
 #include "TParams.h"
 
 #include <QStringList>

@@ -13,5 +13,5 @@ struct RelationDefinition {
     QString sql;         // empty for a native relation
     QString keyFields;   // "A;B"; empty or "#": none
     QString updateTable; // empty: the first table after FROM
-    std::shared_ptr<NativeRelation> native;
+    std::shared_ptr<const NativeRelation> native;
 };

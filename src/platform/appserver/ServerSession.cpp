@@ -1,6 +1,6 @@
 #include "ServerSession.h"
 
-#include "ApplicationServer.h"
+#include "AppServerEngine.h"
 #include "Clock.h"
 #include "DbTransaction.h"
 #include "Exception.h"
@@ -38,7 +38,7 @@ QString textAt(const Variant& array, int index) {
 
 } // namespace
 
-ServerSession::ServerSession(ApplicationServer& server)
+ServerSession::ServerSession(AppServerEngine& server)
     : m_server(server), m_db(server.location()), m_providers(server.maxProvidersPerSession()) {}
 
 ServerSession::~ServerSession() {
@@ -47,7 +47,7 @@ ServerSession::~ServerSession() {
 
 QString ServerSession::RequestProvider(const QString& RelationName, const QString& CommandText,
                                        const QString& ChannelName, const Variant& ParamLines,
-                                       const Variant& OwnerData) {
+                                       Variant& OwnerData) {
     Q_UNUSED(ChannelName) // every channel goes to the one database
     const bool isContext = RequestContext::isRequestContext(OwnerData);
     const ParameterLines lines(

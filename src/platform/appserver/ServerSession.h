@@ -1,20 +1,20 @@
 #pragma once
 
-#include "AppServer.h"
 #include "DbConnection.h"
+#include "IAppServerCalls.h"
 #include "ProviderPool.h"
 #include "SessionState.h"
 
 #include <memory>
 
-class ApplicationServer;
+class AppServerEngine;
 
-// One client's conversation with the application server: the server calls by their names, with
-// the shapes they carry on the wire, and the provider calls of its client datasets. It owns a
-// connection of its own and its providers. Errors are raised as Exception.
-class ServerSession : public AppServer {
+// One client's conversation with the application server: the server's calls, made by the
+// in-process connection or by zrmbsrv for its client. It owns a connection of its own and its
+// providers. Errors are raised as Exception.
+class ServerSession : public IAppServerCalls {
 public:
-    explicit ServerSession(ApplicationServer& server);
+    explicit ServerSession(AppServerEngine& server);
     ~ServerSession() override;
 
     // A provider for CommandText (SQL with ":name" parameters) or, when it is empty, for the
@@ -23,18 +23,15 @@ public:
     // [General]. Returns the provider's handle.
     QString RequestProvider(const QString& RelationName, const QString& CommandText,
                             const QString& ChannelName, const Variant& ParamLines,
-                            const Variant& OwnerData);
-    // The generator's next value, or for "GetServerDate" and "GetServerTime" the server's date
-    // or time of day as a date-time.
-    Variant GenerateUniqueID(const QString& GeneratorName, int Increment);
-    void ExecuteSQL(const QString& ChannelName, const QString& SQL);
+                            Variant& OwnerData) override;
+    Variant GenerateUniqueID(const QString& GeneratorName, int Increment) override;
+    void ExecuteSQL(const QString& ChannelName, const QString& SQL) override;
     // "GenerateUniqueID" and "ExecuteSQL" with parameter lines, "ServerTime" (a day number),
     // "UserLogon" (a token) and "RemoteUserActive".
     Variant ExecuteProcedure(const QString& ProcedureName, const Variant& Value1,
-                             const Variant& Value2);
-    int GetRelationID(const QString& RelationName);
-    // Frees a provider; false when the session holds no such handle.
-    bool ReleaseProvider(const QString& ProviderName);
+                             const Variant& Value2) override;
+    int GetRelationID(const QString& RelationName) override;
+    bool ReleaseProvider(const QString& ProviderName) override;
 
     FetchResult getRecords(const QString& providerName, int count, bool reset,
                            const Variant& params, Variant& ownerData) override;
@@ -53,7 +50,7 @@ private:
     Variant userLogon(const Variant& logonArray);
     Variant remoteUserActive(const Variant& keepAliveArray);
 
-    ApplicationServer& m_server;
+    AppServerEngine& m_server;
     DbConnection m_db;
     SessionState m_state;
     ProviderPool m_providers; // after m_db: providers go first

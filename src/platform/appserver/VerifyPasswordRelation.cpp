@@ -13,7 +13,8 @@ ResultColumns VerifyPasswordRelation::columns() const {
     return {{QStringLiteral("PasswordValid"), ftInteger, 0, {}, {}}};
 }
 
-TDataPacket VerifyPasswordRelation::fetch(NativeRelationContext& context, const TParams& params) {
+TDataPacket VerifyPasswordRelation::fetch(NativeRelationContext& context,
+                                          const TParams& params) const {
     const TParam* user = params.FindParam(QStringLiteral("UserID"));
     const TParam* password = params.FindParam(QStringLiteral("EncryptedPassword"));
     SecurityStore store(context.db);

@@ -8,5 +8,5 @@ class VerifyPasswordRelation : public NativeRelation {
 public:
     TParams params() const override;
     ResultColumns columns() const override;
-    TDataPacket fetch(NativeRelationContext& context, const TParams& params) override;
+    TDataPacket fetch(NativeRelationContext& context, const TParams& params) const override;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppServer.h"
 #include "DataSetTypes.h"
+#include "IProviderCalls.h"
 #include "TDataPacket.h"
 #include "TFieldDef.h"
 #include "TFields.h"
@@ -33,8 +33,8 @@ public:
     void setTag(qintptr tag) { m_tag = tag; }
 
     // Remote data.
-    AppServer* RemoteServer() const { return m_remoteServer; }
-    void setRemoteServer(AppServer* server) { m_remoteServer = server; }
+    IProviderCalls* RemoteServer() const { return m_remoteServer; }
+    void setRemoteServer(IProviderCalls* server) { m_remoteServer = server; }
     const QString& ProviderName() const { return m_providerName; }
     void setProviderName(const QString& name) { m_providerName = name; }
     // -1 all rows at once, 0 the structure only, N rows per packet.
@@ -252,7 +252,7 @@ private:
     TFieldDefs m_fieldDefs;
     TParams m_params;
     qintptr m_tag = 0;
-    AppServer* m_remoteServer = nullptr;
+    IProviderCalls* m_remoteServer = nullptr;
     QString m_providerName;
     int m_packetRecords = -1;
     bool m_fetchOnDemand = true;

@@ -9,14 +9,14 @@ std::unique_ptr<Clock>& installed() {
 }
 } // namespace
 
-const Clock& Clock::instance() { return *installed(); }
+const Clock& Clock::instance() {
+    return *installed();
+}
 
 void Clock::install(std::unique_ptr<Clock> clock) {
     installed() = clock ? std::move(clock) : std::make_unique<SystemClock>();
 }
 
-TDateTime SystemClock::now() const { return TDateTime::fromDateTime(QDateTime::currentDateTime()); }
-
-void FixedClock::advanceMSecs(qint64 msecs) {
-    m_value = TDateTime::fromDayAndMSecs(m_value.dayNumber(), m_value.msecsOfDay() + msecs);
+TDateTime SystemClock::now() const {
+    return TDateTime::fromDateTime(QDateTime::currentDateTime());
 }

@@ -19,14 +19,3 @@ class SystemClock : public Clock {
 public:
     TDateTime now() const override;
 };
-
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(TDateTime value) : m_value(value) {}
-    TDateTime now() const override { return m_value; }
-    void set(TDateTime value) { m_value = value; }
-    void advanceMSecs(qint64 msecs);
-
-private:
-    TDateTime m_value;
-};

@@ -1,5 +1,5 @@
-#include "Clock.h"
 #include "Exception.h"
+#include "FixedClock.h"
 #include "IniFile.h"
 #include "Registry.h"
 #include "ScriptedDialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ApplicationServer.h"
+#include "AppServerEngine.h"
 #include "FrameworkRelations.h"
 #include "RequestContext.h"
 #include "ServerSession.h"
@@ -24,7 +24,7 @@ protected:
         RelationRegistry relations;
         registerFrameworkRelations(relations);
         addRelations(relations);
-        m_server = std::make_unique<ApplicationServer>(m_db->location(), relations, options());
+        m_server = std::make_unique<AppServerEngine>(m_db->location(), relations, options());
         m_session = m_server->openSession();
     }
     void TearDown() override {
@@ -49,6 +49,13 @@ protected:
         return Variant(list);
     }
 
+    // A new provider on `session`; the server may change the request context it is given.
+    static QString requestProvider(ServerSession& session, const QString& relation,
+                                   const QString& sql, const QString& channel,
+                                   const Variant& paramLines, Variant ownerData) {
+        return session.RequestProvider(relation, sql, channel, paramLines, ownerData);
+    }
+
     // A client dataset on a new provider for `sql` (a relation's name when `relation` is set),
     // not opened yet.
     std::unique_ptr<TClientDataSet> dataSet(const QString& sql, const QString& keyFields = "#",
@@ -58,7 +65,7 @@ protected:
         auto ds = std::make_unique<TClientDataSet>();
         ds->setRemoteServer(&s);
         ds->setProviderName(
-            s.RequestProvider({}, sql, "dbJOV_NCHD", lines(extra), context(keyFields)));
+            requestProvider(s, {}, sql, "dbJOV_NCHD", lines(extra), context(keyFields)));
         ds->setPacketRecords(packetRecords);
         return ds;
     }
@@ -68,12 +75,12 @@ protected:
         auto ds = std::make_unique<TClientDataSet>();
         ds->setRemoteServer(&s);
         ds->setProviderName(
-            s.RequestProvider(name, {}, "dbRazaVoda", lines({}), context(keyFields)));
+            requestProvider(s, name, {}, "dbRazaVoda", lines({}), context(keyFields)));
         return ds;
     }
 
     std::unique_ptr<ServerTestDatabase> m_db;
-    std::unique_ptr<ApplicationServer> m_server;
+    std::unique_ptr<AppServerEngine> m_server;
     std::unique_ptr<ServerSession> m_session;
 };
 

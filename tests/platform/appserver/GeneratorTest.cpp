@@ -1,7 +1,7 @@
 #include "AppServerFixture.h"
 
-#include "Clock.h"
 #include "Exception.h"
+#include "FixedClock.h"
 
 #include <QSet>
 #include <thread>

@@ -31,8 +31,8 @@ protected:
 };
 
 TEST_P(AppServerFetch, PagesThroughTheResultInPacketsAndThenEnds) {
-    const QString handle = m_session->RequestProvider({}, "select * from PAGED order by ID",
-                                                      "dbJOV_NCHD", {}, context("#"));
+    const QString handle = requestProvider(*m_session, {}, "select * from PAGED order by ID",
+                                           "dbJOV_NCHD", {}, context("#"));
     Variant ownerData = context("#");
     QList<int> sizes;
     QList<qint64> states;
@@ -65,8 +65,8 @@ TEST_P(AppServerFetch, PagesThroughTheResultInPacketsAndThenEnds) {
 }
 
 TEST_P(AppServerFetch, PacketSizesZeroAndOne) {
-    const QString handle = m_session->RequestProvider({}, "select * from PAGED order by ID",
-                                                      "dbJOV_NCHD", {}, context("#"));
+    const QString handle = requestProvider(*m_session, {}, "select * from PAGED order by ID",
+                                           "dbJOV_NCHD", {}, context("#"));
     Variant ownerData = context("#");
     const FetchResult structure = m_session->getRecords(handle, 0, true, {}, ownerData);
     EXPECT_EQ(structure.Packet.rowCount(), 0);
@@ -88,8 +88,8 @@ TEST_P(AppServerFetch, PacketSizesZeroAndOne) {
 }
 
 TEST_P(AppServerFetch, APagingStateElsewhereReadsFromThere) {
-    const QString handle = m_session->RequestProvider({}, "select ID from PAGED order by ID",
-                                                      "dbJOV_NCHD", {}, context("#"));
+    const QString handle = requestProvider(*m_session, {}, "select ID from PAGED order by ID",
+                                           "dbJOV_NCHD", {}, context("#"));
     Variant ownerData = context("#");
     m_session->getRecords(handle, 10, true, {}, ownerData);
     ownerData.setAt(RequestContext::PagingState, qint64(5));
@@ -102,7 +102,7 @@ TEST_P(AppServerFetch, APagingStateElsewhereReadsFromThere) {
 TEST_P(AppServerFetch, TypesFollowTheDeclaredColumns) {
     const auto fieldDefs = [&](const QString& sql) {
         Variant ownerData = context("#");
-        const QString handle = m_session->RequestProvider({}, sql, "dbJOV_NCHD", {}, ownerData);
+        const QString handle = requestProvider(*m_session, {}, sql, "dbJOV_NCHD", {}, ownerData);
         return m_session->getRecords(handle, 1, true, {}, ownerData).Packet.fieldDefs();
     };
     const TFieldDefs defs =
@@ -198,8 +198,8 @@ TEST_P(AppServerFetch, ReadersLeftHalfWayStayCorrect) {
 
 TEST_P(AppServerFetch, ParametersMayComeWithTheRequestContext) {
     const QString handle =
-        m_session->RequestProvider({}, "select ID from PAGED where ID >= :FROM_ID order by ID",
-                                   "dbJOV_NCHD", {}, context("#"));
+        requestProvider(*m_session, {}, "select ID from PAGED where ID >= :FROM_ID order by ID",
+                        "dbJOV_NCHD", {}, context("#"));
     TParams params;
     params.CreateParam(ftInteger, "FROM_ID").setAsInteger(24);
     Variant ownerData = context("#");
@@ -222,8 +222,8 @@ TEST_P(AppServerFetch, EverythingSurvivesTheWire) {
     CborLoopbackAppServer wire(*m_session);
     TClientDataSet ds;
     ds.setRemoteServer(&wire);
-    ds.setProviderName(m_session->RequestProvider({}, "select * from PAGED where ID = :ID",
-                                                  "dbJOV_NCHD", {}, context("ID")));
+    ds.setProviderName(requestProvider(*m_session, {}, "select * from PAGED where ID = :ID",
+                                       "dbJOV_NCHD", {}, context("ID")));
     ds.FetchParams();
     ds.Params().ParamByName("ID").setAsInteger(4);
     ds.Open();

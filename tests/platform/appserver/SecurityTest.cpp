@@ -1,8 +1,8 @@
 #include "AppServerFixture.h"
 
-#include "Clock.h"
 #include "DeltaApplier.h"
 #include "Exception.h"
+#include "FixedClock.h"
 #include "LogonSessions.h"
 #include "TField.h"
 

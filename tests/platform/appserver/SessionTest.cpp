@@ -42,7 +42,7 @@ TEST_P(AppServerSession, EveryRelationHasAStableIdInTheCatalogue) {
     const int before = m_session->GetRelationID("SYS_SECURITY_MD_USR");
     RelationRegistry relations;
     registerFrameworkRelations(relations);
-    ApplicationServer again(m_db->location(), relations);
+    AppServerEngine again(m_db->location(), relations);
     EXPECT_EQ(again.openSession()->GetRelationID("SYS_SECURITY_MD_USR"), before);
 
     EXPECT_EQ(message([&] { m_session->GetRelationID("rel_Nothing"); }),
@@ -132,15 +132,15 @@ TEST_P(AppServerSession, OneDefinitionPerRelation) {
 TEST_P(AppServerSession, ProvidersAreCappedAndReleased) {
     QStringList handles;
     for (int i = 0; i < 4; ++i)
-        handles << m_session->RequestProvider({}, "select * from JOV_YEARS", "dbJOV_NCHD", {},
-                                              context("#"));
+        handles << requestProvider(*m_session, {}, "select * from JOV_YEARS", "dbJOV_NCHD", {},
+                                   context("#"));
     EXPECT_EQ(QSet<QString>(handles.begin(), handles.end()).size(), 4);
     EXPECT_EQ(m_session->providerCount(), 3);
     Variant ownerData;
     // The one used longest ago made room.
     EXPECT_THROW(m_session->getRecords(handles[0], -1, true, {}, ownerData), Exception);
     EXPECT_NO_THROW(m_session->getRecords(handles[1], -1, true, {}, ownerData));
-    m_session->RequestProvider({}, "select * from JOV_YEARS", "dbJOV_NCHD", {}, context("#"));
+    requestProvider(*m_session, {}, "select * from JOV_YEARS", "dbJOV_NCHD", {}, context("#"));
     EXPECT_NO_THROW(m_session->getRecords(handles[1], -1, true, {}, ownerData));
     EXPECT_THROW(m_session->getRecords(handles[2], -1, true, {}, ownerData), Exception);
 

@@ -1,0 +1,38 @@
+#include "FrameworkRelations.h"
+
+#include "AuthenticateUserRelation.h"
+#include "RelationFile.h"
+#include "RelationRegistry.h"
+#include "VerifyPasswordRelation.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kChannel = QStringLiteral("dbRazaVoda");
+
+void addNative(RelationRegistry& registry, const char* name, const char* description,
+               std::shared_ptr<const NativeRelation> relation) {
+    registry.add({QString::fromLatin1(name),
+                  QString::fromLatin1(description),
+                  kChannel,
+                  {},
+                  QStringLiteral("#"),
+                  {},
+                  std::move(relation)});
+}
+
+} // namespace
+
+void registerFrameworkRelations(RelationRegistry& registry) {
+    addNative(registry, "SYS_Security_AuthenticateUser", "Credential check",
+              std::make_shared<AuthenticateUserRelation>());
+    addNative(registry, "SYS_Security_VerifyPassword", "Password check of a password change",
+              std::make_shared<VerifyPasswordRelation>());
+    const QDir folder(RelationFolder);
+    for (const QString& file : folder.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        for (RelationDefinition relation : RelationFile::read(folder.filePath(file))) {
+            relation.channel = kChannel;
+            registry.add(std::move(relation));
+        }
+}

@@ -1,0 +1,81 @@
+-- The relations of the server framework, on its Sys tables: the security store's users, their
+-- rights, permission registration and counts, the node list, the virtual fields and the parameter
+-- catalogue. The credential check and the password check are code (FrameworkRelations.cpp).
+--
+-- Each relation is a block: a header of "-- Key: value" lines, beginning with its name, then its
+-- SQL with ":name" parameters. The lines of the SQL are joined with single spaces, so it holds
+-- no comments. KeyFields "A;B" ("#" or none: no key), UpdateTable (none: read only or the first
+-- table after FROM).
+
+-- Relation: SYS_SECURITY_MD_USR
+-- Description: Security user
+-- KeyFields: UserID
+-- UpdateTable: SysSecUsers
+SELECT UserID, Surname, FirstName FROM SysSecUsers
+WHERE lower(UserID) = lower(:UserID)
+
+-- Relation: SYS_SECURITY_MD_USRPM
+-- Description: Permissions of a user
+-- KeyFields: UserID
+SELECT PermissionCode, CASE WHEN Deny = 'T' THEN 1 ELSE 0 END AS Deny
+FROM SysSecUserAccess
+WHERE lower(UserID) = lower(:UserID) AND Application = :Application
+
+-- Relation: SYS_SECURITY_MD_USRGPM
+-- Description: Permissions of a user's groups
+-- KeyFields: UserID
+SELECT DISTINCT ga.PermissionCode FROM SysSecUserGroups ug
+JOIN SysSecGroupAccess ga ON ga.GroupCode = ug.GroupCode
+AND ga.Application = ug.Application
+WHERE lower(ug.UserID) = lower(:UserID) AND ug.Application = :Application
+
+-- Relation: SYS_SECURITY_REGISTERPERMISSION
+-- Description: Permission registration
+-- KeyFields: Application;PermissionCode
+-- UpdateTable: SysSecPermissions
+SELECT * FROM SysSecPermissions WHERE Application = :Application
+AND lower(PermissionCode) = lower(:PermissionCode)
+
+-- Relation: SYS_Security_UserRegistered
+-- Description: Users of an id
+SELECT COUNT(*) AS UserCount FROM SysSecUsers WHERE lower(UserID) = lower(:UserID)
+
+-- Relation: SYS_Security_UserApplicationCount
+-- Description: Applications of a user
+SELECT COUNT(*) AS ApplicationCount FROM SysSecUserApplications
+WHERE lower(UserID) = lower(:UserID)
+
+-- Relation: SYS_Security_UserApplicationRegistered
+-- Description: A user's registration
+SELECT COUNT(*) AS ApplicationCount FROM SysSecUserApplications
+WHERE Application = :Application AND lower(UserID) = lower(:UserID)
+
+-- Relation: UTILS_NODELIST
+-- Description: Navigation nodes
+-- KeyFields: #
+-- UpdateTable: SysNodeList
+SELECT * FROM SysNodeList WHERE SystemGroup = :SystemGroup ORDER BY NodeID
+
+-- Relation: UTILS_GETVIRTUALFIELDS
+-- Description: Virtual fields of a relation
+-- KeyFields: #
+-- UpdateTable: sysrelationfields
+SELECT * FROM sysrelationfields WHERE RelationName = :RelationName
+AND FieldKind IN ('fkCalculated', 'fkLookup', 'fkInternalCalc', 'fkAggregate')
+ORDER BY FieldKind
+
+-- Relation: PARAMS_SysParameters
+-- Description: Parameter catalogue
+-- KeyFields: ParameterName
+-- UpdateTable: SysParameters
+SELECT p.*, r.RelationDescription, r.ConnectionName FROM SysParameters p
+LEFT JOIN SysRelations r ON r.RelationID = p.RelationID
+OR r.RelationName = p.RelationName
+ORDER BY p.SystemGroup, p.DisplayName, r.RelationDescription
+
+-- Relation: PARAMS_SysParametersFields
+-- Description: Fields of a parameter
+-- KeyFields: #
+-- UpdateTable: SysParametersDtl
+SELECT * FROM SysParametersDtl WHERE ParameterName = :ParameterName
+ORDER BY DetailDisplayOrder, FieldName

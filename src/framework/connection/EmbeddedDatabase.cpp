@@ -1,0 +1,20 @@
+#include "EmbeddedDatabase.h"
+
+#include "IniFile.h"
+#include "SqliteDatabaseBuilder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+DatabaseLocation EmbeddedDatabase::defaultLocation(const QString& homeFolder) {
+    const QDir home(homeFolder.isEmpty() ? QDir::currentPath() : homeFolder);
+    const IniFile ini(home.filePath(QStringLiteral("zrmb.ini")));
+    const QString configured =
+        ini.ReadString(QStringLiteral("DCOM_Configuration"), QStringLiteral("Database"), QString());
+    if (configured.isEmpty())
+        return DatabaseLocation::sqliteFile(home.filePath(SqliteDatabaseBuilder::DefaultFileName));
+    DatabaseLocation location = DatabaseLocation::parse(configured);
+    if (location.isSQLite() && QFileInfo(location.fileName()).isRelative())
+        location = DatabaseLocation::sqliteFile(home.filePath(location.fileName()));
+    return location;
+}

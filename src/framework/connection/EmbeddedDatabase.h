@@ -1,0 +1,14 @@
+#pragma once
+
+#include "DatabaseLocation.h"
+
+#include <QString>
+
+// The database of the embedded default, the in-process server's: an SQLite file built from db/
+// the first time it is used (see SqliteDatabaseBuilder), or the database zrmb.ini names.
+class EmbeddedDatabase {
+public:
+    // zrmb.ini [DCOM_Configuration] Database (an SQLite file, or PostgreSQL settings
+    // "host=... dbname=..."), else SqliteDatabaseBuilder::DefaultFileName in the home folder.
+    static DatabaseLocation defaultLocation(const QString& homeFolder);
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "AppServerFrame.h"
+#include "IAppServerConnection.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class AppServerFrameReader;
+class AppServerFrameWriter;
+class QTcpSocket;
+struct WireCall;
+
+// The application server over TCP (zrmbsrv), where the product's socket connection stood. Each
+// call sends one frame and waits for its answer on the calling thread. The server is named by an
+// address or, when set, a host name; losing it during a call closes the connection and raises
+// EAppServerConnectionError, so nothing of the caller's own data is touched.
+class SocketConnection : public IAppServerConnection {
+public:
+    SocketConnection();
+    ~SocketConnection() override;
+
+    const QString& Address() const { return m_address; }
+    void setAddress(const QString& address) { m_address = address; }
+    const QString& Host() const { return m_host; }
+    void setHost(const QString& host) { m_host = host; }
+    quint16 Port() const { return m_port; }
+    void setPort(quint16 port) { m_port = port; }
+    // Milliseconds to wait for the connection, and for each answer.
+    void setTimeouts(int connectMSecs, int answerMSecs);
+
+    void Open() override;
+    void Close() override;
+    bool Connected() const override;
+
+    QString RequestProvider(const QString& RelationName, const QString& CommandText,
+                            const QString& ChannelName, const Variant& ParamLines,
+                            Variant& OwnerData) override;
+    Variant GenerateUniqueID(const QString& GeneratorName, int Increment) override;
+    void ExecuteSQL(const QString& ChannelName, const QString& SQL) override;
+    Variant ExecuteProcedure(const QString& ProcedureName, const Variant& Param1,
+                             const Variant& Param2) override;
+    int GetRelationID(const QString& RelationName) override;
+    bool ReleaseProvider(const QString& ProviderName) override;
+
+    FetchResult getRecords(const QString& providerName, int count, bool reset,
+                           const Variant& params, Variant& ownerData) override;
+    Variant getParams(const QString& providerName, Variant& ownerData) override;
+    Variant execute(const QString& providerName, const Variant& params,
+                    Variant& ownerData) override;
+    ApplyResult applyUpdates(const QString& providerName, const TDataPacket& delta, int maxErrors,
+                             Variant& ownerData) override;
+    TDataPacket rowRequest(const QString& providerName, const TDataPacket& rows,
+                           Variant& ownerData) override;
+
+private:
+    QString serverName() const;
+    // Sends the request of `shape` and hands its "ok" answer to `read`; an "error" answer raises
+    // the server's message. A large fetch comes as "part" frames before its answer; `part` reads
+    // each.
+    template <typename Read>
+    auto call(const WireCall& shape, AppServerFrameWriter& request, Read read,
+              const std::function<void(AppServerFrameReader&)>& part = {});
+    template <typename Read> static auto withOwnerData(Variant& ownerData, Read read);
+    template <typename Read> auto readAnswer(AppServerFrameReader& answer, int results, Read read);
+    void sendRequest(const QByteArray& request);
+    QByteArray receiveAnswer();
+    void receiveAvailable();
+    [[noreturn]] void lost(const QString& reason);
+
+    QString m_address;
+    QString m_host;
+    quint16 m_port = AppServerFrame::DefaultPort;
+    int m_connectMSecs = 10000;
+    int m_answerMSecs = 600000;
+    std::unique_ptr<QTcpSocket> m_socket;
+    QByteArray m_buffer;
+};

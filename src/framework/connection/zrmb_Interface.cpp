@@ -1,0 +1,533 @@
+#include "zrmb_Interface.h"
+
+#include "AppServerFrame.h"
+#include "Clock.h"
+#include "Component.h"
+#include "Convert.h"
+#include "Dialogs.h"
+#include "EmbeddedDatabase.h"
+#include "Exception.h"
+#include "InProcessConnection.h"
+#include "IniFile.h"
+#include "RequestContext.h"
+#include "SocketConnection.h"
+#include "TClientDataSet.h"
+#include "TClientDatasetEvents.h"
+#include "TerminateRequest.h"
+#include "zrGlobals.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QSysInfo>
+#include <cmath>
+
+TdmZRMB* dmZRMB = nullptr;
+
+namespace {
+
+const QString kRazaVodaChannel = QStringLiteral("dbRazaVoda");
+const QString kVersionConflict = QStringLiteral(
+    "Application startup has not been successful because a version conflict was detected.\r\n\r\n"
+    "Please contact your system administrator for assistance.");
+
+TdmZRMB::SecurityFactory& securityFactory() {
+    static TdmZRMB::SecurityFactory factory;
+    return factory;
+}
+
+// The lines of a text as a string list reads them: CR, LF and CR LF each end a line, and a line
+// break at the very end adds no empty line.
+QStringList textLines(const QString& text) {
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(line);
+            line.clear();
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            line.append(c);
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+// A dataset of this module's own, given back to its provider entry however it ends.
+class TemporaryDataSet {
+public:
+    TemporaryDataSet(TdmZRMB& module, const QString& name)
+        : m_module(module), m_dataSet(nullptr, name) {
+        m_dataSet.setRemoteServer(module.Connection());
+    }
+    ~TemporaryDataSet() { m_module.ReleaseDataSet(&m_dataSet); }
+    TClientDataSet* operator->() { return &m_dataSet; }
+    TClientDataSet* get() { return &m_dataSet; }
+
+private:
+    TdmZRMB& m_module;
+    TClientDataSet m_dataSet;
+};
+
+} // namespace
+
+TdmZRMB* TdmZRMB::CreateSocket(QObject* Owner, const QString& ServerAddress, const QString& Alias) {
+    auto socket = std::make_unique<SocketConnection>();
+    socket->setAddress(ServerAddress);
+    const QString trimmed = ServerAddress.trimmed();
+    if (!trimmed.isEmpty() && (trimmed.back() < u'0' || trimmed.back() > u'9')) {
+        socket->setAddress(QString());
+        socket->setHost(ServerAddress);
+    }
+    const QDir home(Globals ? Globals->HomeFolder : QString());
+    const IniFile settings(home.filePath(QStringLiteral("zrmb.ini")));
+    const int port =
+        settings.ReadInteger(QStringLiteral("Socket_Configuration"),
+                             QStringLiteral("zrRazavodaServerPort"), AppServerFrame::DefaultPort);
+    socket->setPort(port > 0 && port <= 65535 ? quint16(port) : AppServerFrame::DefaultPort);
+    return new TdmZRMB(Owner, std::move(socket), Alias);
+}
+
+TdmZRMB* TdmZRMB::CreateDCOM(QObject* Owner, const QString& ComputerName, const QString& Alias) {
+    const QString home = Globals ? Globals->HomeFolder : QString();
+    return new TdmZRMB(Owner,
+                       std::make_unique<InProcessConnection>(
+                           EmbeddedDatabase::defaultLocation(home), ComputerName),
+                       Alias);
+}
+
+TdmZRMB::TdmZRMB(QObject* Owner, std::unique_ptr<IAppServerConnection> Connection,
+                 const QString& Alias)
+    : QObject(Owner), Alias(Alias), m_connection(std::move(Connection)) {
+    setObjectName(QStringLiteral("dmZRMB"));
+    Component::setOwnsComponents(this);
+    if (!m_connection)
+        throw Exception(QStringLiteral("TdmZRMB: no connection to the application server"));
+
+    tmrCheck_RemoteSystemStatus.setInterval(DefaultPollInterval);
+    tmrNotify_RemoteUserActive.setInterval(KeepAliveBeforeLogon);
+    connect(&tmrNotify_RemoteUserActive, &QTimer::timeout, this,
+            &TdmZRMB::tmrNotify_RemoteUserActiveTimer);
+    tmrNotify_RemoteUserActive.start();
+
+    dmZRMB = this;
+    auto forget = qScopeGuard([this] {
+        if (dmZRMB == this)
+            dmZRMB = nullptr;
+    });
+    Initialise();
+    forget.dismiss();
+}
+
+TdmZRMB::~TdmZRMB() {
+    tmrNotify_RemoteUserActive.stop();
+    m_relationInfo.reset();
+    m_lookupDataSets.reset();
+    m_security.reset();
+    if (dmZRMB == this)
+        dmZRMB = nullptr;
+}
+
+void TdmZRMB::setSecurityFactory(SecurityFactory factory) {
+    securityFactory() = std::move(factory);
+}
+
+void TdmZRMB::Initialise() {
+    m_relationInfo = std::make_shared<TRelationInfo>();
+    m_lookupDataSets = std::make_shared<TRelationInfo>();
+
+    QString host;
+    ReadSystemSetting(QStringLiteral("RAZAVODA"), QStringLiteral("RAZAVODA_HOST"), host);
+    ServerKindIB = host.toUpper() == QLatin1String("IB");
+
+    if (securityFactory())
+        m_security = securityFactory()(*this);
+
+    ComputerName = QSysInfo::machineHostName();
+
+    PollInterval = DefaultPollInterval;
+    try {
+        QString interval;
+        ReadSystemSetting(QStringLiteral("ALL"), QStringLiteral("REMOTESTATUS_POLLINTERVAL"),
+                          interval);
+        PollInterval = Convert::StrToIntDef(interval, DefaultPollInterval);
+    } catch (const std::exception&) {
+        // A missing or unreadable interval leaves the default.
+    }
+    tmrCheck_RemoteSystemStatus.setInterval(PollInterval);
+
+    SystemName.clear();
+
+    CheckDatabaseVersion();
+
+    QString disable;
+    ReadSystemSetting(QStringLiteral("DURIRUZIZI"), QStringLiteral("DURIRUZIZI_DisableRemoteLogon"),
+                      disable);
+    DisableRemoteLogon = disable == QLatin1String("1");
+}
+
+void TdmZRMB::CheckDatabaseVersion() {
+    TemporaryDataSet version(*this, QStringLiteral("cdsODSVersion"));
+    version->setPacketRecords(0);
+    QString provider;
+    RequestProvider(version.get(), QStringLiteral("#"), QStringLiteral("RAZAVODA_ODS_VERSION"),
+                    QStringLiteral("select settingvalue from syssystemsettings where "
+                                   "systemname=:systemname and settingname=:settingname"),
+                    kRazaVodaChannel, QString(), provider);
+    version->setProviderName(provider);
+    version->FetchParams();
+    version->setPacketRecords(-1);
+    version->Params()
+        .ParamByName(QStringLiteral("SystemName"))
+        .setAsString(QStringLiteral("RAZAVODA"));
+    version->Params()
+        .ParamByName(QStringLiteral("SettingName"))
+        .setAsString(QStringLiteral("RAZAVODA_ODS_VERSION"));
+    version->Open();
+    if (version->IsEmpty()) {
+        Dialogs::messageDlg(kVersionConflict, DialogKind::Warning, DialogButton::Ok);
+        TerminateRequest::Request();
+    }
+}
+
+void TdmZRMB::setConnected(bool connected) {
+    if (connected) {
+        EnsureConnected();
+        return;
+    }
+    m_connected = false;
+    if (m_connection->Connected())
+        m_connection->Close();
+}
+
+void TdmZRMB::EnsureConnected() {
+    // Marked connected only once the open worked, and opened again when the transport lost its
+    // server, so a failed or broken connection is tried again at the next call.
+    if (m_connected && m_connection->Connected())
+        return;
+    m_connected = false;
+    if (!m_connection->Connected())
+        m_connection->Open();
+    m_connected = true;
+}
+
+bool TdmZRMB::AliasRouted() const {
+    const QString alias = Alias.trimmed();
+    return !alias.isEmpty() && alias.toLower() != QLatin1String("default");
+}
+
+void TdmZRMB::AddRazaVodaSection(QStringList& Lines) const {
+    Lines << QStringLiteral("[RazaVoda]") << QStringLiteral("Alias=") + Alias;
+}
+
+Variant TdmZRMB::ParamLinesToArray(const QStringList& Lines) {
+    if (Lines.isEmpty())
+        return Variant(VariantList{Variant()});
+    VariantList values;
+    values.reserve(Lines.size());
+    for (const QString& line : Lines)
+        values.append(line);
+    return Variant(values);
+}
+
+void TdmZRMB::GenerateUniqueID(const QString& GeneratorName, int Increment, Variant& Value) {
+    EnsureConnected();
+    if (AliasRouted()) {
+        QStringList lines;
+        AddRazaVodaSection(lines);
+        lines << QStringLiteral("[Parameters]") << QStringLiteral("GeneratorName=") + GeneratorName
+              << QStringLiteral("Increment=") + QString::number(Increment);
+        Value = m_connection->ExecuteProcedure(QStringLiteral("GenerateUniqueID"), Variant::null(),
+                                               ParamLinesToArray(lines));
+    } else {
+        Value = m_connection->GenerateUniqueID(GeneratorName, Increment);
+    }
+}
+
+bool TdmZRMB::ExecuteSQL(const QString& ConnectionName, const QString& SQL) {
+    try {
+        EnsureConnected();
+        if (AliasRouted()) {
+            QStringList lines;
+            AddRazaVodaSection(lines);
+            lines << QStringLiteral("[Parameters]")
+                  << QStringLiteral("ConnectionName=") + ConnectionName;
+            m_connection->ExecuteProcedure(QStringLiteral("ExecuteSQL"), SQL,
+                                           ParamLinesToArray(lines));
+        } else {
+            m_connection->ExecuteSQL(ConnectionName, SQL);
+        }
+    } catch (const std::exception& e) {
+        Dialogs::messageDlg(messageOf(e), DialogKind::Information, DialogButton::Ok);
+        return false;
+    }
+    return true;
+}
+
+int TdmZRMB::GetRelationID(const QString& RelationName) {
+    EnsureConnected();
+    return m_connection->GetRelationID(RelationName);
+}
+
+// An IB server tells date and time as one number of days.
+double TdmZRMB::ServerTimeIB() {
+    EnsureConnected();
+    return m_connection
+        ->ExecuteProcedure(QStringLiteral("ServerTime"), Variant::null(), Variant::null())
+        .toDouble();
+}
+
+TDateTime TdmZRMB::GetServerDate(bool FromServer) {
+    if (!FromServer)
+        return Clock::instance().now().datePart();
+    if (ServerKindIB)
+        return TDateTime(std::trunc(ServerTimeIB()));
+    Variant value;
+    GenerateUniqueID(QStringLiteral("GetServerDate"), 1, value);
+    return value.toDateTime();
+}
+
+TDateTime TdmZRMB::GetServerTime(bool FromServer) {
+    if (!FromServer)
+        return Clock::instance().now().timePart();
+    if (ServerKindIB) {
+        const double now = ServerTimeIB();
+        return TDateTime(now - std::trunc(now));
+    }
+    Variant value;
+    GenerateUniqueID(QStringLiteral("GetServerTime"), 1, value);
+    return value.toDateTime();
+}
+
+void TdmZRMB::ReadSystemSetting(const QString& SystemName, const QString& SettingName,
+                                QString& Value) {
+    TemporaryDataSet setting(*this, QStringLiteral("cdsSystemSetting"));
+    QString provider;
+    // The names travel as parameters, never inside the command text.
+    RequestProvider(setting.get(), QString(), QStringLiteral("SysUtils_ReadSystemSettingValue"),
+                    QStringLiteral("select SettingValue from SysSystemSettings where "
+                                   "SystemName = :SystemName and SettingName = :SettingName"),
+                    kRazaVodaChannel, QString(), provider);
+    setting->setProviderName(provider);
+    setting->Params().CreateParam(ftString, QStringLiteral("SystemName")).setAsString(SystemName);
+    setting->Params().CreateParam(ftString, QStringLiteral("SettingName")).setAsString(SettingName);
+    setting->Open();
+    Value = setting->IsEmpty() || setting->FieldCount() == 0 ? QString()
+                                                             : setting->Fields()[0]->AsString();
+}
+
+Variant TdmZRMB::LogonArray(bool withToken) const {
+    Variant array = RequestContext::create();
+    array.setAt(RequestContext::UserID, UserID);
+    array.setAt(RequestContext::ComputerName, ComputerName);
+    array.setAt(RequestContext::EmptyText, QString());
+    if (withToken)
+        array.setAt(RequestContext::LogonToken, LogonToken);
+    array.setAt(RequestContext::Version, 2);
+    array.setAt(RequestContext::SystemName, SystemName);
+    array.setAt(RequestContext::ParamLines, QString());
+    array.setAt(RequestContext::Alias, Alias);
+    return array;
+}
+
+void TdmZRMB::UserLogon() {
+    if (DisableRemoteLogon)
+        return;
+    EnsureConnected();
+    LogonToken =
+        m_connection
+            ->ExecuteProcedure(QStringLiteral("UserLogon"), LogonArray(false), Variant::null())
+            .toString();
+    tmrNotify_RemoteUserActive.setInterval(KeepAliveAfterLogon);
+    tmrNotify_RemoteUserActive.start();
+}
+
+void TdmZRMB::RemoteUserActive() {
+    // A failing call leaves the timer off: no more keep-alives from this module.
+    tmrNotify_RemoteUserActive.stop();
+    EnsureConnected();
+    m_connection->ExecuteProcedure(QStringLiteral("RemoteUserActive"), LogonArray(true),
+                                   Variant::null());
+    tmrNotify_RemoteUserActive.start();
+}
+
+void TdmZRMB::tmrNotify_RemoteUserActiveTimer() {
+    try {
+        RemoteUserActive();
+    } catch (const std::exception& e) {
+        if (Globals)
+            Globals->HandleException(LogSender(this), e);
+    }
+}
+
+void TdmZRMB::RequestProvider(TClientDataSet* DataSet, const QString& KeyFields,
+                              const QString& RelationName, const QString& CommandText,
+                              const QString& ChannelName, const QString& ExtraParams,
+                              QString& ProviderName) {
+    if (!DataSet)
+        throw Exception(QStringLiteral("RequestProvider: no dataset"));
+    if (TRelationInfoItem* old = m_relationInfo->FindByDataSet(DataSet))
+        DeleteEntry(old);
+    TRelationInfoItem* entry = m_relationInfo->Add(-1, RelationName, DataSet);
+    TClientDatasetEvents::Hook(*DataSet, m_relationInfo);
+    DataSet->setTag(entry->Handle());
+
+    Variant context = RequestContext::create();
+    context.setAt(RequestContext::ChannelName, ChannelName);
+    context.setAt(RequestContext::RelationName, RelationName);
+    context.setAt(RequestContext::Alias, Alias);
+    if (!KeyFields.isEmpty())
+        context.setAt(RequestContext::KeyFields, KeyFields);
+    context.setAt(RequestContext::Version, 2);
+    context.setAt(RequestContext::CommandText, CommandText);
+    entry->OwnerData = context;
+
+    EnsureConnected();
+
+    QStringList lines;
+    AddRazaVodaSection(lines);
+    // An empty line parts the extra sections from the alias section.
+    if (!ExtraParams.trimmed().isEmpty())
+        lines << QString() << textLines(ExtraParams);
+    const Variant lineArray = ParamLinesToArray(lines);
+    entry->OwnerData.setAt(RequestContext::ParamLines, lineArray);
+
+    Variant ownerData = entry->OwnerData;
+    ProviderName =
+        m_connection->RequestProvider(RelationName, CommandText, ChannelName, lineArray, ownerData);
+    entry->ProviderName = ProviderName;
+    if (RequestContext::isRequestContext(ownerData))
+        entry->OwnerData = ownerData;
+}
+
+void TdmZRMB::ReleaseDataSet(TClientDataSet* DataSet) {
+    if (!DataSet)
+        return;
+    if (m_relationInfo)
+        if (TRelationInfoItem* entry = m_relationInfo->FindByHandle(DataSet->Tag()))
+            DeleteEntry(entry);
+    DataSet->setTag(0);
+}
+
+void TdmZRMB::DeleteEntry(TRelationInfoItem* entry) {
+    // The server would otherwise keep every provider a request ever made until the session ends.
+    if (!entry->ProviderName.isEmpty() && m_connection->Connected())
+        m_connection->ReleaseProvider(entry->ProviderName);
+    m_relationInfo->Delete(entry);
+}
+
+void TdmZRMB::SetUseKeyFieldsOnUpdate(bool UseKeyFields, const QString& ParamText,
+                                      QString& Result) {
+    const QString value = UseKeyFields ? QStringLiteral("1") : QStringLiteral("0");
+    if (ParamText.trimmed().isEmpty()) {
+        Result = QStringLiteral("[General]\r\nUseKeyFieldsOnUpdate=") + value;
+        return;
+    }
+    IniFile ini = IniFile::fromText(ParamText);
+    ini.WriteString(QStringLiteral("General"), QStringLiteral("UseKeyFieldsOnUpdate"), value);
+    Result = ini.text();
+}
+
+Izrmb_security& TdmZRMB::security() const {
+    if (!m_security)
+        throw Exception(QStringLiteral("TdmZRMB: the security module is not available"));
+    return *m_security;
+}
+
+bool TdmZRMB::AuthenticateUser(const QString& Application, const QString& UserID,
+                               const QString& Password, bool CaseSensitive) {
+    return security().AuthenticateUser(Application, UserID, Password, CaseSensitive);
+}
+
+bool TdmZRMB::HasPermission(const QString& PermissionCode) {
+    return security().HasPermission(PermissionCode);
+}
+
+TClientDataSet* TdmZRMB::GetUserPermissions(QObject* Owner) {
+    return security().GetUserPermissions(Owner);
+}
+
+bool TdmZRMB::CanAdministerUsers() {
+    return security().CanAdministerUsers();
+}
+
+void TdmZRMB::RegisterPermission(const QString& Application, const QString& PermissionCode,
+                                 const QString& PermissionUserName,
+                                 const QString& PermissionDescription,
+                                 const QString& PermissionDisplayGroup, bool Overwrite) {
+    security().RegisterPermission(Application, PermissionCode, PermissionUserName,
+                                  PermissionDescription, PermissionDisplayGroup, Overwrite);
+}
+
+bool TdmZRMB::UserRegistered(const QString& UserID) {
+    return security().UserRegistered(UserID);
+}
+
+int TdmZRMB::UserApplicationCount(const QString& UserID) {
+    return security().UserApplicationCount(UserID);
+}
+
+bool TdmZRMB::UserApplicationRegistered(const QString& UserID, const QString& Application) {
+    return security().UserApplicationRegistered(UserID, Application);
+}
+
+void TdmZRMB::AddUserApplication(const QString& UserID, const QString& Application) {
+    security().AddUserApplication(UserID, Application);
+}
+
+void TdmZRMB::RemoveUserApplication(const QString& UserID, const QString& Application) {
+    security().RemoveUserApplication(UserID, Application);
+}
+
+void TdmZRMB::CreateNewUser(const QString& UserID, const QString& Surname, const QString& FirstName,
+                            const QString& InitialPassword) {
+    security().CreateNewUser(UserID, Surname, FirstName, InitialPassword);
+}
+
+void TdmZRMB::UpdateUserDetails(const QString& UserID, const QString& Surname,
+                                const QString& FirstName, const QString& OldPassword,
+                                const QString& NewPassword) {
+    security().UpdateUserDetails(UserID, Surname, FirstName, OldPassword, NewPassword);
+}
+
+void TdmZRMB::DeleteUser(const QString& UserID) {
+    security().DeleteUser(UserID);
+}
+
+bool TdmZRMB::GroupCodeRegistered(int GroupCode, const QString& Application) {
+    return security().GroupCodeRegistered(GroupCode, Application);
+}
+
+int TdmZRMB::CreateNewGroup(const QString& Application, const QString& GroupName,
+                            const QString& GroupDescription) {
+    return security().CreateNewGroup(Application, GroupName, GroupDescription);
+}
+
+void TdmZRMB::UpdateGroupDetails(int GroupCode, const QString& GroupName,
+                                 const QString& GroupDescription) {
+    security().UpdateGroupDetails(GroupCode, GroupName, GroupDescription);
+}
+
+void TdmZRMB::DeleteGroup(int GroupCode) {
+    security().DeleteGroup(GroupCode);
+}
+
+void TdmZRMB::AddGroupPermission(int GroupCode, const QString& PermissionCode) {
+    security().AddGroupPermission(GroupCode, PermissionCode);
+}
+
+void TdmZRMB::RemoveGroupPermission(int GroupCode, const QString& Application,
+                                    const QString& PermissionCode) {
+    security().RemoveGroupPermission(GroupCode, Application, PermissionCode);
+}
+
+void TdmZRMB::AddUserGroup(const QString& UserID, int GroupCode) {
+    security().AddUserGroup(UserID, GroupCode);
+}
+
+void TdmZRMB::RemoveUserGroup(const QString& UserID, int GroupCode) {
+    security().RemoveUserGroup(UserID, GroupCode);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "DatabaseLocation.h"
+#include "PasswordColumns.h"
+#include "RelationRegistry.h"
+#include "ServerOptions.h"
+
+#include <memory>
+
+class ServerSession;
+
+// The application server for one database (every channel and alias of a client goes to it): the
+// relations it holds, its password policy and limits. Clients talk to it through sessions, each
+// with its own connection; a session is used from one thread at a time, and several sessions may
+// work at once. The relations are fixed when the server is made.
+class AppServerEngine {
+public:
+    // Opens the database once to list the relations in SysRelations; throws Exception when the
+    // database cannot be used.
+    AppServerEngine(DatabaseLocation location, RelationRegistry relations,
+                    ServerOptions options = {});
+    ~AppServerEngine();
+
+    std::unique_ptr<ServerSession> openSession();
+
+    // The first administrator, for "zrmbsrv --create-admin USER": the user with the password the
+    // caller read, registered for "Administrators".
+    void createAdministrator(const QString& userId, const QString& password);
+
+    const DatabaseLocation& location() const { return m_location; }
+    const RelationRegistry& relations() const { return m_relations; }
+    const PasswordColumns& passwordColumns() const { return m_options.passwordColumns; }
+    int maxProvidersPerSession() const { return m_options.maxProvidersPerSession; }
+
+private:
+    DatabaseLocation m_location;
+    RelationRegistry m_relations;
+    ServerOptions m_options;
+};

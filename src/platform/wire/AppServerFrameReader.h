@@ -1,0 +1,41 @@
+#pragma once
+
+#include "IProviderCalls.h"
+#include "TDataPacket.h"
+#include "Variant.h"
+
+#include <QByteArray>
+#include <QCborStreamReader>
+
+// Reads one frame's CBOR bytes: the name, then its values in order. Every read checks the shape
+// and throws EWireError for anything else, as does finish() for values left over or bytes after
+// the array.
+class AppServerFrameReader {
+public:
+    explicit AppServerFrameReader(const QByteArray& payload);
+
+    const QString& name() const { return m_name; }
+    int values() const { return m_values; }
+
+    Variant variant();
+    QString text();
+    qint64 integer();
+    bool boolean();
+    TDataPacket packet();
+    FetchResult fetchResult();
+    // The rows of a part of a large fetch, added to those read before.
+    void packetAppendedTo(TDataPacket& packet);
+    void fetchResultAppendedTo(FetchResult& result);
+    ApplyResult applyResult();
+    void finish();
+
+private:
+    void next(const char* what);
+    [[noreturn]] void fail(const QString& what) const;
+
+    QByteArray m_payload;
+    QCborStreamReader m_reader;
+    QString m_name;
+    int m_values = 0;
+    int m_read = 0;
+};

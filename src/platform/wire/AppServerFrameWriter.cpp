@@ -1,0 +1,70 @@
+#include "AppServerFrameWriter.h"
+
+#include "AppServerFrame.h"
+#include "Exception.h"
+#include "WireCall.h"
+#include "WireCodec.h"
+
+#include <QtEndian>
+
+namespace {
+// The length header goes in front once the length is known.
+QBuffer& openedAfterHeader(QBuffer& device) {
+    device.open(QIODevice::WriteOnly);
+    device.write(QByteArray(AppServerFrame::HeaderSize, '\0'));
+    return device;
+}
+} // namespace
+
+AppServerFrameWriter::AppServerFrameWriter(const QString& name, int arguments)
+    : m_device(&m_bytes), m_writer(&openedAfterHeader(m_device)), m_missing(arguments) {
+    m_writer.startArray(quint64(arguments) + 1);
+    m_writer.append(name);
+}
+
+AppServerFrameWriter::AppServerFrameWriter(const WireCall& call)
+    : AppServerFrameWriter(call.nameText(), call.arguments) {}
+
+AppServerFrameWriter AppServerFrameWriter::answerTo(const WireCall& call) {
+    return AppServerFrameWriter(QLatin1String(AppServerFrame::OkName), call.results);
+}
+
+template <typename Shape> AppServerFrameWriter& AppServerFrameWriter::add(const Shape& shape) {
+    WireCodec::write(m_writer, shape);
+    --m_missing;
+    return *this;
+}
+
+AppServerFrameWriter& AppServerFrameWriter::operator<<(const Variant& value) {
+    return add(value);
+}
+
+AppServerFrameWriter& AppServerFrameWriter::operator<<(const TDataPacket& packet) {
+    return add(packet);
+}
+
+AppServerFrameWriter& AppServerFrameWriter::operator<<(const FetchResult& result) {
+    return add(result);
+}
+
+AppServerFrameWriter& AppServerFrameWriter::operator<<(const ApplyResult& result) {
+    return add(result);
+}
+
+QByteArray AppServerFrameWriter::frame() {
+    if (m_missing != 0)
+        throw Exception(QStringLiteral("A frame was built with the wrong number of values"));
+    m_writer.endArray();
+    m_device.close();
+    const qint64 length = m_bytes.size() - AppServerFrame::HeaderSize;
+    if (length > std::numeric_limits<quint32>::max())
+        throw Exception(QStringLiteral("A frame of %1 bytes is too large to send").arg(length));
+    qToBigEndian(quint32(length), m_bytes.data());
+    return m_bytes;
+}
+
+QByteArray AppServerFrameWriter::error(const QString& errorClass, const QString& message) {
+    AppServerFrameWriter w(QLatin1String(AppServerFrame::ErrorName), 2);
+    w << Variant(errorClass) << Variant(message);
+    return w.frame();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "IProviderCalls.h"
+#include "TDataPacket.h"
+#include "Variant.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCborStreamWriter>
+
+struct WireCall;
+
+// Builds one frame: the call name (or "ok" / "error") and then exactly `arguments` values.
+class AppServerFrameWriter {
+public:
+    AppServerFrameWriter(const QString& name, int arguments);
+    // The request of `call`, with its arguments to follow.
+    explicit AppServerFrameWriter(const WireCall& call);
+    // The "ok" answer to `call`, with its results to follow.
+    static AppServerFrameWriter answerTo(const WireCall& call);
+
+    AppServerFrameWriter& operator<<(const Variant& value);
+    AppServerFrameWriter& operator<<(const TDataPacket& packet);
+    AppServerFrameWriter& operator<<(const FetchResult& result);
+    AppServerFrameWriter& operator<<(const ApplyResult& result);
+
+    // The length header and the CBOR bytes.
+    QByteArray frame();
+
+    static QByteArray error(const QString& errorClass, const QString& message);
+
+private:
+    template <typename Shape> AppServerFrameWriter& add(const Shape& shape);
+
+    QByteArray m_bytes;
+    QBuffer m_device;
+    QCborStreamWriter m_writer;
+    int m_missing;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Exception.h"
+#include "IProviderCalls.h"
+#include "TDataPacket.h"
+#include "TParams.h"
+#include "TReconcileError.h"
+#include "Variant.h"
+
+#include <QByteArray>
+
+class QCborStreamReader;
+class QCborStreamWriter;
+
+// A frame that is not a well-formed encoding of the shape asked for.
+class EWireError : public Exception {
+public:
+    using Exception::Exception;
+    const char* className() const noexcept override { return "EWireError"; }
+};
+
+// The CBOR encoding of what travels between client and application server. A frame is the array
+// [shape name, shape]. Values: unassigned is CBOR undefined, null is null, dates are the tag
+// DateTimeTag around the day count as a 64-bit double, doubles are 64-bit, blobs are byte strings.
+// Data packets carry their field definitions, the update status and id of every row, and the rows
+// as arrays typed by their columns. Decoding checks every length and type and throws EWireError;
+// it never trusts a length beyond the bytes present.
+class WireCodec {
+public:
+    static constexpr quint64 DateTimeTag = 1899;
+
+    static QByteArray encode(const Variant& value);
+    static QByteArray encode(const TParams& params);
+    static QByteArray encode(const TDataPacket& packet);
+    static QByteArray encode(const TReconcileError& error);
+    static QByteArray encode(const FetchResult& result);
+    static QByteArray encode(const ApplyResult& result);
+
+    static Variant decodeVariant(const QByteArray& frame);
+    static TParams decodeParams(const QByteArray& frame);
+    static TDataPacket decodePacket(const QByteArray& frame);
+    static TReconcileError decodeReconcileError(const QByteArray& frame);
+    static FetchResult decodeFetchResult(const QByteArray& frame);
+    static ApplyResult decodeApplyResult(const QByteArray& frame);
+
+    // The shapes without the frame, for a transport that builds frames of its own.
+    static void write(QCborStreamWriter& writer, const Variant& value);
+    static void write(QCborStreamWriter& writer, const TDataPacket& packet);
+    static void write(QCborStreamWriter& writer, const TReconcileError& error);
+    static void write(QCborStreamWriter& writer, const FetchResult& result);
+    static void write(QCborStreamWriter& writer, const ApplyResult& result);
+    static Variant readVariant(QCborStreamReader& reader, qsizetype frameSize);
+    static TDataPacket readPacket(QCborStreamReader& reader, qsizetype frameSize);
+    static TReconcileError readReconcileError(QCborStreamReader& reader, qsizetype frameSize);
+    static FetchResult readFetchResult(QCborStreamReader& reader, qsizetype frameSize);
+    // A large fetch travels in parts: these add the rows read to those of `packet` (or `result`),
+    // whose field definitions the part must repeat; an empty packet takes the part's.
+    static void readPacketAppending(QCborStreamReader& reader, qsizetype frameSize,
+                                    TDataPacket& packet);
+    static void readFetchResultAppending(QCborStreamReader& reader, qsizetype frameSize,
+                                         FetchResult& result);
+    static ApplyResult readApplyResult(QCborStreamReader& reader, qsizetype frameSize);
+};
