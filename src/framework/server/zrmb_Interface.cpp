@@ -12,8 +12,10 @@
 #include "SocketConnection.h"
 #include "TClientDataSet.h"
 #include "TClientDatasetEvents.h"
+#include "TemporaryDataSet.h"
 #include "TerminateRequest.h"
 #include "zrGlobals.h"
+#include "zrmb_security.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -30,7 +32,9 @@ const QString kVersionConflict = QStringLiteral(
     "Please contact your system administrator for assistance.");
 
 TdmZRMB::SecurityFactory& securityFactory() {
-    static TdmZRMB::SecurityFactory factory;
+    static TdmZRMB::SecurityFactory factory = [](TdmZRMB& module) {
+        return std::make_unique<Tdmzrmb_security>(module);
+    };
     return factory;
 }
 
@@ -54,22 +58,6 @@ QStringList textLines(const QString& text) {
         lines.append(line);
     return lines;
 }
-
-// A dataset of this module's own, given back to its provider entry however it ends.
-class TemporaryDataSet {
-public:
-    TemporaryDataSet(TdmZRMB& module, const QString& name)
-        : m_module(module), m_dataSet(nullptr, name) {
-        m_dataSet.setRemoteServer(module.Connection());
-    }
-    ~TemporaryDataSet() { m_module.ReleaseDataSet(&m_dataSet); }
-    TClientDataSet* operator->() { return &m_dataSet; }
-    TClientDataSet* get() { return &m_dataSet; }
-
-private:
-    TdmZRMB& m_module;
-    TClientDataSet m_dataSet;
-};
 
 } // namespace
 

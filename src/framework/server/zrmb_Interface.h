@@ -39,7 +39,8 @@ public:
     ~TdmZRMB() override;
 
     using SecurityFactory = std::function<std::unique_ptr<Izrmb_security>(TdmZRMB& Module)>;
-    // How the set-up creates Security; without a factory the forwarded operations raise.
+    // How the set-up creates Security (Tdmzrmb_security unless replaced); with a null factory the
+    // forwarded operations raise.
     static void setSecurityFactory(SecurityFactory factory);
 
     IAppServerConnection* Connection() const { return m_connection.get(); }
