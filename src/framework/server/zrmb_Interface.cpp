@@ -13,8 +13,11 @@
 #include "SocketConnection.h"
 #include "TClientDataSet.h"
 #include "TClientDatasetEvents.h"
+#include "TField.h"
+#include "TemporaryDataSet.h"
 #include "TerminateRequest.h"
 #include "zrGlobals.h"
+#include "zrmb_security.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -31,7 +34,9 @@ const QString kVersionConflict = QStringLiteral(
     "Please contact your system administrator for assistance.");
 
 TdmZRMB::SecurityFactory& securityFactory() {
-    static TdmZRMB::SecurityFactory factory;
+    static TdmZRMB::SecurityFactory factory = [](TdmZRMB& module) {
+        return std::make_unique<Tdmzrmb_security>(module);
+    };
     return factory;
 }
 
@@ -55,22 +60,6 @@ QStringList textLines(const QString& text) {
         lines.append(line);
     return lines;
 }
-
-// A dataset of this module's own, given back to its provider entry however it ends.
-class TemporaryDataSet {
-public:
-    TemporaryDataSet(TdmZRMB& module, const QString& name)
-        : m_module(module), m_dataSet(nullptr, name) {
-        m_dataSet.setRemoteServer(module.Connection());
-    }
-    ~TemporaryDataSet() { m_module.ReleaseDataSet(&m_dataSet); }
-    TClientDataSet* operator->() { return &m_dataSet; }
-    TClientDataSet* get() { return &m_dataSet; }
-
-private:
-    TdmZRMB& m_module;
-    TClientDataSet m_dataSet;
-};
 
 } // namespace
 
@@ -530,4 +519,249 @@ void TdmZRMB::AddUserGroup(const QString& UserID, int GroupCode) {
 
 void TdmZRMB::RemoveUserGroup(const QString& UserID, int GroupCode) {
     security().RemoveUserGroup(UserID, GroupCode);
+}
+
+namespace {
+
+// The field type a sysrelationfields type makes a field of; none for the others.
+std::optional<TFieldType> fieldTypeOfClass(TFieldType type) {
+    switch (type) {
+    case ftString:
+    case ftWideString:
+        return ftString;
+    case ftMemo:
+    case ftFmtMemo:
+        return ftMemo;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftBoolean:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftBytes:
+    case ftVarBytes:
+    case ftAutoInc:
+    case ftBlob:
+    case ftGraphic:
+    case ftLargeint:
+        return type;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<TFieldType> fieldTypeNamed(const QString& name) {
+    for (int code = 0; code < ftFieldTypeCount; ++code)
+        if (fieldTypeName(TFieldType(code)).compare(name, Qt::CaseInsensitive) == 0)
+            return TFieldType(code);
+    return std::nullopt;
+}
+
+bool takesSize(TFieldType type) {
+    return type == ftString || type == ftMemo || type == ftFmtMemo || type == ftFixedChar ||
+           type == ftWideString;
+}
+
+// Gives every data column of the dataset a persistent field, so that virtual fields can join
+// them: a dataset with persistent fields creates none of its own when it opens. The columns are
+// those of its rows when it is open, else its field definitions. Leaves it closed.
+void keepDataFields(TClientDataSet& dataSet, bool dropAggregates) {
+    struct Column {
+        QString name;
+        TFieldType type;
+        int size;
+    };
+    QList<Column> columns;
+    if (dataSet.Active()) {
+        for (const auto& f : dataSet.Fields())
+            if (!f->isPersistent())
+                columns.append({f->FieldName(), f->DataType(), f->Size()});
+    } else {
+        for (const TFieldDef& d : dataSet.FieldDefs())
+            columns.append({d.Name, d.DataType, d.Size});
+    }
+    dataSet.Close();
+    dataSet.FieldDefs().clear();
+    if (dropAggregates) {
+        QList<TField*> aggregates;
+        for (const auto& f : dataSet.Fields())
+            if (f->FieldKind() == fkAggregate)
+                aggregates.append(f.get());
+        for (TField* f : aggregates)
+            dataSet.RemoveField(f);
+    }
+    for (const Column& c : columns)
+        if (!dataSet.FindField(c.name))
+            dataSet.AddField(c.name, c.type, c.size);
+}
+
+} // namespace
+
+TCalcEventHandler* TdmZRMB::RegisterCalcHandler(TClientDataSet* DataSet, int ID) {
+    RemoveCalcHandler(DataSet);
+    auto handler = std::make_unique<TCalcEventHandler>(ID, DataSet);
+    return m_calcMaskInfo.Add(std::move(handler), ID, DataSet)->Handler.get();
+}
+
+void TdmZRMB::RemoveCalcHandler(TClientDataSet* DataSet) {
+    if (DataSet)
+        m_calcMaskInfo.Delete(m_calcMaskInfo.FindByDataSet(DataSet));
+}
+
+TField* TdmZRMB::CopyField(const TField& Field, TClientDataSet* DataSet) {
+    TField* copy =
+        DataSet->AddField(Field.FieldName(), Field.DataType(), Field.Size(), Field.FieldKind());
+    if (Field.FieldKind() == fkLookup) {
+        copy->LookupDataSet = Field.LookupDataSet;
+        copy->KeyFields = Field.KeyFields;
+        copy->LookupKeyFields = Field.LookupKeyFields;
+        copy->LookupResultField = Field.LookupResultField;
+    }
+    return copy;
+}
+
+TField* TdmZRMB::CreateLookupField(const QString& FieldName, const QString& KeyFields,
+                                   TFieldType FieldType, TClientDataSet* LookupDataSet,
+                                   TClientDataSet* DataSet, const QString& LookupResultField,
+                                   const QString& LookupKeyFields) {
+    const std::optional<TFieldType> type = fieldTypeOfClass(FieldType);
+    if (!type || !DataSet)
+        return nullptr;
+    const TField* result = LookupDataSet ? LookupDataSet->FindField(LookupResultField) : nullptr;
+    TField* field = DataSet->AddField(FieldName, *type, result ? result->Size() : 0, fkLookup);
+    field->KeyFields = KeyFields;
+    field->LookupDataSet = LookupDataSet;
+    field->LookupKeyFields = LookupKeyFields;
+    field->LookupResultField = LookupResultField;
+    if (result)
+        field->setDisplayWidth(result->Size());
+    return field;
+}
+
+TClientDataSet* TdmZRMB::OpenLookupRelation(const QString& RelationName, const QString& Channel,
+                                            bool WithVirtualFields, int PacketRecords) {
+    if (TRelationInfoItem* cached = m_lookupDataSets->FindByName(RelationName))
+        if (cached->DataSet)
+            return cached->DataSet;
+    auto* lookup = new TClientDataSet(this, RelationName);
+    lookup->setRemoteServer(m_connection.get());
+    lookup->setPacketRecords(PacketRecords);
+    QString provider;
+    RequestProvider(lookup, QStringLiteral("#"), RelationName, QString(), Channel, QString(),
+                    provider);
+    lookup->setProviderName(provider);
+    // In the cache before it opens, so a relation that looks itself up finds itself.
+    m_lookupDataSets->Add(-1, RelationName, lookup);
+    if (WithVirtualFields)
+        AddVirtualFields(lookup, RelationName, kRazaVodaChannel, true, Channel);
+    else
+        lookup->Open();
+    return lookup;
+}
+
+void TdmZRMB::AddVirtualFields(TClientDataSet* DataSet, const QString& RelationName,
+                               const QString& MetaChannel, bool Reopen,
+                               const QString& DataChannel) {
+    if (!DataSet)
+        return;
+    if (!DataSet->Active())
+        DataSet->Open();
+    keepDataFields(*DataSet, true);
+
+    TemporaryDataSet fields(*this, QStringLiteral("cdsVirtualFields"));
+    // The relation name is a parameter of the server's query, never part of its text.
+    fields.request(QString(), QStringLiteral("UTILS_GETVIRTUALFIELDS"), QString(), MetaChannel);
+    fields.setParam(QStringLiteral("RelationName"), RelationName);
+    fields->Open();
+    const auto text = [&](const char* column) {
+        return fields->FieldByName(QLatin1String(column))->AsString();
+    };
+    TCalcEventHandler* handler = nullptr;
+    for (fields->First(); !fields->Eof(); fields->Next()) {
+        const QString kind = text("FieldKind");
+        TField* field = nullptr;
+        if (kind == QLatin1String("fkCalculated") || kind == QLatin1String("fkInternalCalc")) {
+            const std::optional<TFieldType> named = fieldTypeNamed(text("FieldType"));
+            const std::optional<TFieldType> type = named ? fieldTypeOfClass(*named) : std::nullopt;
+            if (!type)
+                continue;
+            const int size = takesSize(*named)
+                                 ? fields->FieldByName(QStringLiteral("FieldSize"))->AsInteger()
+                                 : 0;
+            field = DataSet->AddField(text("FieldName"), *type, size,
+                                      kind == QLatin1String("fkCalculated") ? fkCalculated
+                                                                            : fkInternalCalc);
+            if (!fields->FieldByName(QStringLiteral("CalcFieldDetails"))->IsNull()) {
+                if (!handler)
+                    handler = RegisterCalcHandler(
+                        DataSet, fields->FieldByName(QStringLiteral("RelationID"))->AsInteger());
+                handler->SetMask(field->FieldName(), text("CalcFieldDetails"));
+            }
+        } else if (kind == QLatin1String("fkLookup")) {
+            TClientDataSet* lookup =
+                OpenLookupRelation(text("LookupRelationName"), DataChannel, true, 10);
+            field = CreateLookupField(
+                text("FieldName"), text("KeyFields"),
+                TFieldType(fields->FieldByName(QStringLiteral("FieldTypeValue"))->AsInteger()),
+                lookup, DataSet, text("LookUpResultField"), text("LookupKeyFields"));
+        } else if (kind == QLatin1String("fkAggregate")) {
+            field = DataSet->AddField(text("FieldName"), ftFloat, 0, fkAggregate);
+            field->Expression = text("CalcFieldDetails");
+        }
+        if (field)
+            field->setDisplayLabel(text("DisplayLabel"));
+    }
+    if (Reopen)
+        DataSet->Open();
+}
+
+void TdmZRMB::AddLookupField(TClientDataSet* DataSet, const QString& FieldName,
+                             const QString& KeyFields, const QString& LookupKeyFields,
+                             const QString& LookupResultField, const QString& LookupName,
+                             const QString& LookupCommand, const QString& LookupChannel,
+                             int PacketRecords, TClientDataSet* LookupDataSet,
+                             const QString& LookupProviderKeyFields) {
+    if (!DataSet)
+        return;
+    const bool remote = !DataSet->ProviderName().isEmpty();
+    if (remote && !DataSet->Active())
+        DataSet->Open();
+    keepDataFields(*DataSet, remote);
+    TClientDataSet* lookup = LookupDataSet;
+    if (!LookupCommand.isEmpty() || !lookup) {
+        TRelationInfoItem* cached = m_lookupDataSets->FindByName(LookupName);
+        lookup = cached ? cached->DataSet.data() : nullptr;
+        if (!lookup) {
+            lookup = new TClientDataSet(this, LookupName);
+            lookup->setRemoteServer(m_connection.get());
+            lookup->setPacketRecords(PacketRecords);
+            QString provider;
+            RequestProvider(lookup, LookupProviderKeyFields, LookupName, LookupCommand,
+                            LookupChannel, QString(), provider);
+            lookup->setProviderName(provider);
+            m_lookupDataSets->Add(-1, LookupName, lookup);
+            lookup->Open();
+        }
+    }
+    CreateLookupField(FieldName, KeyFields, ftString, lookup, DataSet, LookupResultField,
+                      LookupKeyFields);
+    if (remote)
+        DataSet->Open();
+    else
+        DataSet->CreateDataSet();
+}
+
+TField* TdmZRMB::AddCalculatedField(const QString& FieldName, TFieldType FieldType,
+                                    bool InternalCalc, TClientDataSet* DataSet, int Size) {
+    if (!DataSet)
+        return nullptr;
+    keepDataFields(*DataSet, false);
+    const std::optional<TFieldType> type = fieldTypeOfClass(FieldType);
+    if (!type)
+        return nullptr;
+    return DataSet->AddField(FieldName, *type, Size, InternalCalc ? fkInternalCalc : fkCalculated);
 }

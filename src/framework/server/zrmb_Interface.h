@@ -4,6 +4,7 @@
 #include "Izrmb_security.h"
 #include "TDateTime.h"
 #include "Variant.h"
+#include "zrmb_CalcMaskInfo.h"
 #include "zrmb_RelationInfo.h"
 
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <memory>
 
 class TClientDataSet;
+class TField;
 
 // The one connection of the client to the application server. Every other part reaches the server
 // through it: provider requests for client datasets, generators, SQL commands, procedures,
@@ -39,7 +41,8 @@ public:
     ~TdmZRMB() override;
 
     using SecurityFactory = std::function<std::unique_ptr<Izrmb_security>(TdmZRMB& Module)>;
-    // How the set-up creates Security; without a factory the forwarded operations raise.
+    // How the set-up creates Security (Tdmzrmb_security unless replaced); with a null factory the
+    // forwarded operations raise.
     static void setSecurityFactory(SecurityFactory factory);
 
     IAppServerConnection* Connection() const { return m_connection.get(); }
@@ -76,6 +79,32 @@ public:
     // list gives one unassigned element).
     void AddRazaVodaSection(QStringList& Lines) const;
     static Variant ParamLinesToArray(const QStringList& Lines);
+
+    // Virtual fields: the calculated, lookup and aggregate fields of a relation held in
+    // sysrelationfields, added to a dataset after its provider was requested.
+    TCalcMaskInfo& CalcMaskInfo() { return m_calcMaskInfo; }
+    void AddVirtualFields(TClientDataSet* DataSet, const QString& RelationName,
+                          const QString& MetaChannel, bool Reopen, const QString& DataChannel);
+    void AddLookupField(TClientDataSet* DataSet, const QString& FieldName, const QString& KeyFields,
+                        const QString& LookupKeyFields, const QString& LookupResultField,
+                        const QString& LookupName, const QString& LookupCommand,
+                        const QString& LookupChannel, int PacketRecords,
+                        TClientDataSet* LookupDataSet, const QString& LookupProviderKeyFields);
+    // Null when the type makes no field.
+    TField* AddCalculatedField(const QString& FieldName, TFieldType FieldType, bool InternalCalc,
+                               TClientDataSet* DataSet, int Size);
+    void RemoveCalcHandler(TClientDataSet* DataSet);
+    // Replaces the dataset's mask handler by a new one.
+    TCalcEventHandler* RegisterCalcHandler(TClientDataSet* DataSet, int ID);
+    // The module's dataset on the relation, shared by every lookup that names it; opened, with
+    // its own virtual fields when asked, the first time.
+    TClientDataSet* OpenLookupRelation(const QString& RelationName, const QString& Channel,
+                                       bool WithVirtualFields, int PacketRecords);
+    static TField* CreateLookupField(const QString& FieldName, const QString& KeyFields,
+                                     TFieldType FieldType, TClientDataSet* LookupDataSet,
+                                     TClientDataSet* DataSet, const QString& LookupResultField,
+                                     const QString& LookupKeyFields);
+    static TField* CopyField(const TField& Field, TClientDataSet* DataSet);
 
     // Forwarded to Security.
     bool AuthenticateUser(const QString& Application, const QString& UserID,
@@ -138,6 +167,7 @@ private:
     std::shared_ptr<TRelationInfo> m_relationInfo;
     std::shared_ptr<TRelationInfo> m_lookupDataSets;
     std::unique_ptr<Izrmb_security> m_security;
+    TCalcMaskInfo m_calcMaskInfo;
 };
 
 // The module of the current log-in attempt; null while none exists.

@@ -107,6 +107,13 @@ void TClientDataSet::RemoveFields() {
     m_fields.clear();
 }
 
+void TClientDataSet::RemoveField(TField* field) {
+    if (Active())
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
+    m_fields.remove(field);
+}
+
 void TClientDataSet::CreateDataSet() {
     TFieldDefs defs = m_fieldDefs;
     if (defs.isEmpty())

@@ -64,6 +64,8 @@ public:
     // creates no fields of its own: every data column wanted needs a persistent field.
     TField* AddField(const QString& name, TFieldType type, int size = 0, TFieldKind kind = fkData);
     void RemoveFields(); // all persistent fields
+    // One field of this dataset; the dataset must be closed.
+    void RemoveField(TField* field);
     // Opens an empty in-memory dataset with FieldDefs (or the persistent fields).
     void CreateDataSet();
     void EmptyDataSet();

@@ -36,3 +36,7 @@ void TFields::removeIf(bool (*predicate)(const TField&)) {
                                   [&](const std::unique_ptr<TField>& f) { return predicate(*f); }),
                    m_fields.end());
 }
+
+void TFields::remove(const TField* field) {
+    std::erase_if(m_fields, [field](const auto& f) { return f.get() == field; });
+}

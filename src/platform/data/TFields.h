@@ -23,6 +23,7 @@ private:
     friend class TClientDataSet;
     TField* add(std::unique_ptr<TField> field);
     void removeIf(bool (*predicate)(const TField&));
+    void remove(const TField* field);
     void clear() { m_fields.clear(); }
 
     std::vector<std::unique_ptr<TField>> m_fields;
