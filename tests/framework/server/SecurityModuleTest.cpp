@@ -1,5 +1,5 @@
-#include "ApplicationServer.h"
-#include "ApplicationServerFactory.h"
+#include "AppServerEngine.h"
+#include "AppServerEngineFactory.h"
 #include "EInvalidOperation.h"
 #include "EInvalidParameter.h"
 #include "InProcessConnection.h"
@@ -40,7 +40,7 @@ protected:
         dialogs = scripted.get();
         Dialogs::install(std::move(scripted));
         db = std::make_unique<ServerTestDatabase>(ServerTestDatabase::Engine::SQLite);
-        ApplicationServerFactory::create(db->location())
+        AppServerEngineFactory::create(db->location())
             ->createAdministrator("admin", kAdminPassword);
         if (GetParam() == Transport::Tcp)
             server = std::make_unique<ZrmbsrvProcess>(db->location().fileName());
