@@ -79,3 +79,16 @@ ORDER BY p.SystemGroup, p.DisplayName, r.RelationDescription
 -- UpdateTable: SysParametersDtl
 SELECT * FROM SysParametersDtl WHERE ParameterName = :ParameterName
 ORDER BY DetailDisplayOrder, FieldName
+
+-- Relation: SYS_Security_DeleteUser
+-- Description: A user with their rights, groups and applications, all or nothing
+DELETE FROM SysSecUserAccess WHERE lower(UserID) = lower(:UserID);
+DELETE FROM SysSecUserGroups WHERE lower(UserID) = lower(:UserID);
+DELETE FROM SysSecUserApplications WHERE lower(UserID) = lower(:UserID);
+DELETE FROM SysSecUsers WHERE lower(UserID) = lower(:UserID)
+
+-- Relation: SYS_Security_DeleteGroup
+-- Description: A group with its rights and members, all or nothing
+DELETE FROM SysSecGroupAccess WHERE GroupCode = :GroupCode;
+DELETE FROM SysSecUserGroups WHERE GroupCode = :GroupCode;
+DELETE FROM SysSecGroups WHERE GroupCode = :GroupCode

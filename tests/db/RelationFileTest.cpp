@@ -2,6 +2,7 @@
 #include "Exception.h"
 #include "FrameworkRelations.h"
 #include "RelationRegistry.h"
+#include "SqlScript.h"
 #include "TempFolder.h"
 #include "TestDatabase.h"
 
@@ -132,8 +133,10 @@ TEST_P(ShippedRelations, EveryBlockLoadsAndItsSqlPrepares) {
         if (r.native)
             continue;
         ++sqlRelations;
-        QSqlQuery query(m_db->db());
-        EXPECT_TRUE(query.prepare(r.sql)) << query.lastError().text().toStdString();
+        for (const SqlScript::Statement& statement : SqlScript::split(r.sql)) {
+            QSqlQuery query(m_db->db());
+            EXPECT_TRUE(query.prepare(statement.text)) << query.lastError().text().toStdString();
+        }
     }
     EXPECT_GT(sqlRelations, 0);
     EXPECT_EQ(sqlRelations, blocksInShippedFiles()) << "a block was lost on the way";

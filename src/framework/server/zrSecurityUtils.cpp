@@ -11,6 +11,7 @@
 namespace {
 
 const QString kChannel = QStringLiteral("dbRazaVoda");
+const QString kDeleteRelation = QStringLiteral("zrSecsrv_Delete");
 
 bool blank(const QString& text) {
     return text.trimmed().isEmpty();
@@ -115,10 +116,11 @@ void TzrSecurityUtils::apply(TClientDataSet& dataSet) {
                                .arg(lastError.HasError() ? lastError.Error().Message : QString()));
 }
 
-void TzrSecurityUtils::runDelete(const QString& command, const Params& params) {
+void TzrSecurityUtils::runDelete(const QString& relation, const QString& command,
+                                 const Params& params) {
     try {
-        TemporaryDataSet remove(module(), QStringLiteral("zrSecsrv_Delete"));
-        prepare(remove, QStringLiteral("zrSecsrv_Delete"), command, params);
+        TemporaryDataSet remove(module(), relation);
+        prepare(remove, relation, command, params);
         remove->Execute();
     } catch (const std::exception& e) {
         Dialogs::messageDlg(messageOf(e), DialogKind::Information, DialogButton::Ok);
@@ -160,7 +162,8 @@ void TzrSecurityUtils::AddUserApplication(const QString& UserID, const QString& 
 }
 
 void TzrSecurityUtils::RemoveUserApplication(const QString& UserID, const QString& Application) {
-    runDelete(QStringLiteral("delete from SysSecUserApplications where lower(UserID) = "
+    runDelete(kDeleteRelation,
+              QStringLiteral("delete from SysSecUserApplications where lower(UserID) = "
                              "lower(:UserID) and Application = :Application"),
               {{QStringLiteral("UserID"), UserID}, {QStringLiteral("Application"), Application}});
 }
@@ -228,11 +231,9 @@ void TzrSecurityUtils::UpdateUserDetails(const QString& UserID, const QString& S
 void TzrSecurityUtils::DeleteUser(const QString& UserID) {
     if (blank(UserID))
         return;
-    for (const char* table :
-         {"SysSecUserAccess", "SysSecUserGroups", "SysSecUserApplications", "SysSecUsers"})
-        runDelete(QStringLiteral("delete from %1 where lower(UserID) = lower(:UserID)")
-                      .arg(QLatin1String(table)),
-                  {{QStringLiteral("UserID"), UserID}});
+    // The server deletes the user's rows of every table in one transaction.
+    runDelete(QStringLiteral("SYS_Security_DeleteUser"), QString(),
+              {{QStringLiteral("UserID"), UserID}});
 }
 
 bool TzrSecurityUtils::GroupCodeRegistered(int GroupCode, const QString& Application) {
@@ -299,10 +300,8 @@ void TzrSecurityUtils::UpdateGroupDetails(int GroupCode, const QString& GroupNam
 }
 
 void TzrSecurityUtils::DeleteGroup(int GroupCode) {
-    for (const char* table : {"SysSecGroupAccess", "SysSecUserGroups", "SysSecGroups"})
-        runDelete(
-            QStringLiteral("delete from %1 where GroupCode = :GroupCode").arg(QLatin1String(table)),
-            {{QStringLiteral("GroupCode"), GroupCode}});
+    runDelete(QStringLiteral("SYS_Security_DeleteGroup"), QString(),
+              {{QStringLiteral("GroupCode"), GroupCode}});
 }
 
 void TzrSecurityUtils::AddGroupPermission(int GroupCode, const QString& PermissionCode) {
@@ -340,7 +339,8 @@ void TzrSecurityUtils::RemoveGroupPermission(int GroupCode, const QString& Appli
                                              const QString& PermissionCode) {
     if (GroupCode < 0 || blank(Application) || blank(PermissionCode))
         return;
-    runDelete(QStringLiteral("delete from SysSecGroupAccess where GroupCode = :GroupCode and "
+    runDelete(kDeleteRelation,
+              QStringLiteral("delete from SysSecGroupAccess where GroupCode = :GroupCode and "
                              "Application = :Application and PermissionCode = :PermissionCode"),
               {{QStringLiteral("GroupCode"), GroupCode},
                {QStringLiteral("Application"), Application},
@@ -380,7 +380,8 @@ void TzrSecurityUtils::RemoveUserGroup(const QString& UserID, int GroupCode) {
     const QString application = groupApplication(GroupCode);
     if (application.isEmpty())
         return;
-    runDelete(QStringLiteral("delete from SysSecUserGroups where Application = :Application and "
+    runDelete(kDeleteRelation,
+              QStringLiteral("delete from SysSecUserGroups where Application = :Application and "
                              "lower(UserID) = lower(:UserID) and GroupCode = :GroupCode"),
               {{QStringLiteral("Application"), application},
                {QStringLiteral("UserID"), UserID},

@@ -61,8 +61,9 @@ private:
     QString groupApplication(int GroupCode);
     // Sends the pending changes allowing no error; a refused row raises its message.
     static void apply(TClientDataSet& dataSet);
-    // Runs one delete; a failure is shown to the user and does not stop the caller.
-    void runDelete(const QString& command, const Params& params);
+    // Runs a delete (a relation held by the server when `command` is empty); a failure is shown
+    // to the user and does not stop the caller.
+    void runDelete(const QString& relation, const QString& command, const Params& params);
 
     TdmZRMB* m_connection;
 };

@@ -10,6 +10,7 @@
 #include "ParameterLines.h"
 #include "RelationCatalog.h"
 #include "RequestContext.h"
+#include "ScriptProvider.h"
 #include "SqlProvider.h"
 #include "SqlScript.h"
 
@@ -80,6 +81,15 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
                                                     NativeRelationContext{m_db, m_state},
                                                     settings.keyFields));
     settings.updateTable = relation->updateTable;
+    const QList<SqlScript::Statement> statements = SqlScript::split(relation->sql);
+    if (statements.size() > 1) {
+        QStringList texts;
+        for (const SqlScript::Statement& s : statements)
+            texts << s.text;
+        return m_providers.add(label, std::make_unique<ScriptProvider>(relation->name, m_db,
+                                                                       m_server.passwordColumns(),
+                                                                       texts, settings));
+    }
     return m_providers.add(label, std::make_unique<SqlProvider>(m_db, m_server.passwordColumns(),
                                                                 relation->sql, settings));
 }

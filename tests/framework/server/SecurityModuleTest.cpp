@@ -310,6 +310,20 @@ TEST_P(SecurityModule, UsersAndGroupsAreAddedChangedAndDeleted) {
     EXPECT_TRUE(dialogs->asked().isEmpty());
 }
 
+TEST_P(SecurityModule, DeletingAUserIsAllOrNothing) {
+    grantOwn("alice", "SysSec_AddUser", false);
+    groupWith({"SysSec_ViewUser"}, "alice");
+    db->exec("CREATE TRIGGER refuse_user_delete BEFORE DELETE ON SysSecUsers "
+             "BEGIN SELECT RAISE(ABORT, 'user rows are kept'); END");
+    module->DeleteUser("alice");
+    ASSERT_EQ(dialogs->asked().size(), 1);
+    EXPECT_TRUE(dialogs->asked().first().text.contains("user rows are kept"));
+    EXPECT_TRUE(module->UserRegistered("alice"));
+    EXPECT_EQ(db->value("select count(*) from SysSecUserAccess where UserID = 'alice'"), 1);
+    EXPECT_EQ(db->value("select count(*) from SysSecUserGroups where UserID = 'alice'"), 1);
+    EXPECT_EQ(module->UserApplicationCount("alice"), 1);
+}
+
 TEST_P(SecurityModule, PasswordsGoOnlyToTheStoreWhichKeepsSaltedHashes) {
     module->CreateNewUser("bob", "Jones", "Bob", kAlicePassword);
     EXPECT_TRUE(storedPassword("bob").startsWith("$argon2id$"));
