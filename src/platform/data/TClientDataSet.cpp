@@ -59,28 +59,17 @@ void TClientDataSet::setState(TDataSetState state) {
     if (m_state == state)
         return;
     m_state = state;
-    if (!m_disableCount)
-        emit stateChanged(state);
-}
-
-void TClientDataSet::emitReset() {
-    if (m_disableCount)
-        m_resetPending = true;
-    else
-        emit dataReset();
+    m_notify.stateChanged(state);
 }
 
 void TClientDataSet::DisableControls() {
-    ++m_disableCount;
+    m_notify.disable();
 }
 
 void TClientDataSet::EnableControls() {
-    if (m_disableCount == 0)
-        return;
-    if (--m_disableCount == 0) {
-        m_resetPending = false;
-        emit dataReset();
-        emit currentRowChanged(currentRow());
+    if (m_notify.enable()) {
+        m_notify.reset();
+        m_notify.currentRowChanged(currentRow());
     }
 }
 
@@ -135,7 +124,7 @@ void TClientDataSet::EmptyDataSet() {
         c->rebuildView();
         c->m_pos = -1;
         c->m_bof = c->m_eof = true;
-        c->emitReset();
+        c->m_notify.reset();
     }
 }
 
@@ -189,9 +178,8 @@ void TClientDataSet::showFromFirst() {
     m_pos = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();
-    if (!m_disableCount)
-        emit stateChanged(m_state);
-    emitReset();
+    m_notify.stateChanged(m_state);
+    m_notify.reset();
 }
 
 void TClientDataSet::bindFields() {
@@ -301,9 +289,8 @@ void TClientDataSet::Close() {
         f->m_column = -1;
     if (!hasPersistentFields())
         m_fields.clear();
-    if (!m_disableCount)
-        emit stateChanged(m_state);
-    emitReset();
+    m_notify.stateChanged(m_state);
+    m_notify.reset();
     fire(AfterClose);
 }
 
@@ -368,18 +355,13 @@ void TClientDataSet::appendPacket(TDataPacket packet) {
     const bool plain = !m_filtered && sortKeys().empty() && m_state != dsInsert;
     if (plain) {
         const int oldSize = int(m_view.size());
-        const bool tell = !m_disableCount;
-        if (tell)
-            emit rowsAboutToBeInserted(oldSize, last - first);
+        m_notify.rowsAboutToBeInserted(oldSize, last - first);
         for (int r = first; r < last; ++r)
             m_view.push_back(r);
-        if (!tell)
-            m_resetPending = true;
-        else
-            emit rowsInserted(oldSize, last - first);
+        m_notify.rowsInserted(oldSize, last - first);
     } else {
         rebuildKeeping(currentRecord());
-        emitReset();
+        m_notify.reset();
     }
     notifyOthers();
 }
@@ -437,8 +419,7 @@ void TClientDataSet::RefreshRecord() {
     }
     if (hasCalcFields())
         calculate(r);
-    if (!m_disableCount)
-        emit rowChanged(m_pos);
+    m_notify.rowChanged(m_pos);
     notifyOthers();
 }
 
@@ -579,7 +560,7 @@ void TClientDataSet::changedElsewhere() {
         m_state = dsBrowse;
     }
     rebuildKeeping(currentRecord());
-    emitReset();
+    m_notify.reset();
 }
 
 void TClientDataSet::notifyOthers() {
@@ -597,7 +578,7 @@ void TClientDataSet::setIndexFieldNames(const QString& fields) {
     if (Active()) {
         CheckBrowseMode();
         rebuildKeeping(currentRecord());
-        emitReset();
+        m_notify.reset();
     }
 }
 
@@ -623,7 +604,7 @@ void TClientDataSet::setIndexName(const QString& name) {
     if (Active()) {
         CheckBrowseMode();
         rebuildKeeping(currentRecord());
-        emitReset();
+        m_notify.reset();
     }
 }
 
@@ -637,7 +618,7 @@ void TClientDataSet::setFilter(const QString& filter) {
         CheckBrowseMode();
         rebuildView();
         moveTo(0, false);
-        emitReset();
+        m_notify.reset();
     }
 }
 
@@ -649,7 +630,7 @@ void TClientDataSet::setFiltered(bool filtered) {
         CheckBrowseMode();
         rebuildView();
         moveTo(0, false);
-        emitReset();
+        m_notify.reset();
     }
 }
 
@@ -790,8 +771,8 @@ void TClientDataSet::setFieldValue(TField& field, const Variant& value) {
     m_buffer[field.m_column] = typed;
     if (field.FieldKind() == fkData)
         calculateBuffer();
-    if (!m_disableCount && !m_calcBuffer)
-        emit rowChanged(currentRow());
+    if (!m_calcBuffer)
+        m_notify.rowChanged(currentRow());
 }
 
 Variant TClientDataSet::aggregate(const TField& field) const {
@@ -837,8 +818,7 @@ Variant TClientDataSet::aggregate(const TField& field) const {
 // ---- navigation ----
 
 void TClientDataSet::scrolled() {
-    if (!m_disableCount)
-        emit currentRowChanged(currentRow());
+    m_notify.currentRowChanged(currentRow());
     fire(AfterScroll);
 }
 
@@ -1057,15 +1037,12 @@ void TClientDataSet::Append() {
 }
 
 void TClientDataSet::startInsert(int pos, int beforeRecord) {
-    const bool tell = !m_disableCount;
-    if (tell)
-        emit rowsAboutToBeInserted(pos, 1);
+    m_notify.rowsAboutToBeInserted(pos, 1);
     m_insertPos = pos;
     m_insertBefore = beforeRecord;
     m_buffer = VariantList(m_data->store.columnCount(), Variant::null());
     setState(dsInsert);
-    if (tell)
-        emit rowsInserted(m_insertPos, 1);
+    m_notify.rowsInserted(m_insertPos, 1);
     if (OnNewRecord)
         OnNewRecord(*this);
     calculateBuffer();
@@ -1112,15 +1089,12 @@ void TClientDataSet::Post() {
             m_view.insert(m_view.begin() + shownAt, r);
             m_pos = shownAt;
         }
-        if (!m_disableCount) {
-            emit stateChanged(m_state);
-            emit rowChanged(shownAt);
-        }
+        m_notify.stateChanged(m_state);
+        m_notify.rowChanged(shownAt);
     } else {
         rebuildKeeping(r);
-        if (!m_disableCount)
-            emit stateChanged(m_state);
-        emitReset();
+        m_notify.stateChanged(m_state);
+        m_notify.reset();
     }
     m_bof = m_eof = false;
     notifyOthers();
@@ -1132,18 +1106,15 @@ void TClientDataSet::Cancel() {
         return;
     fire(BeforeCancel);
     const bool inserting = m_state == dsInsert;
-    const bool tell = !m_disableCount;
-    if (inserting && tell)
-        emit rowsAboutToBeRemoved(m_insertPos, 1);
+    if (inserting)
+        m_notify.rowsAboutToBeRemoved(m_insertPos, 1);
     m_buffer.clear();
     m_state = dsBrowse;
-    if (tell) {
-        emit stateChanged(m_state);
-        if (inserting)
-            emit rowsRemoved(m_insertPos, 1);
-        else
-            emit rowChanged(m_pos);
-    }
+    m_notify.stateChanged(m_state);
+    if (inserting)
+        m_notify.rowsRemoved(m_insertPos, 1);
+    else
+        m_notify.rowChanged(m_pos);
     fire(AfterCancel);
     if (inserting)
         scrolled();
@@ -1170,16 +1141,13 @@ void TClientDataSet::Delete() {
         data.logChange(r, usDeleted);
     }
     const int removedAt = m_pos;
-    const bool tell = !m_disableCount;
-    if (tell)
-        emit rowsAboutToBeRemoved(removedAt, 1);
+    m_notify.rowsAboutToBeRemoved(removedAt, 1);
     m_view.erase(m_view.begin() + removedAt);
     if (m_pos >= int(m_view.size()))
         m_pos = int(m_view.size()) - 1;
     m_eof = m_view.empty() || removedAt >= int(m_view.size());
     m_bof = m_view.empty();
-    if (tell)
-        emit rowsRemoved(removedAt, 1);
+    m_notify.rowsRemoved(removedAt, 1);
     notifyOthers();
     fire(AfterDelete);
     scrolled();
@@ -1248,7 +1216,7 @@ void TClientDataSet::CancelUpdates() {
             calculate(r);
     }
     rebuildKeeping(currentRecord());
-    emitReset();
+    m_notify.reset();
     notifyOthers();
 }
 
@@ -1262,7 +1230,7 @@ void TClientDataSet::RevertRecord() {
     if (hasCalcFields())
         calculate(r);
     rebuildKeeping(r);
-    emitReset();
+    m_notify.reset();
     notifyOthers();
 }
 
@@ -1364,6 +1332,6 @@ void TClientDataSet::reconcile(ApplyResult& result) {
             calculate(r);
     }
     rebuildKeeping(keep);
-    emitReset();
+    m_notify.reset();
     notifyOthers();
 }

@@ -7,6 +7,7 @@
 #include "TFields.h"
 #include "TParams.h"
 #include "TReconcileError.h"
+#include "TViewNotifier.h"
 
 #include <QObject>
 #include <functional>
@@ -142,7 +143,7 @@ public:
 
     void DisableControls();
     void EnableControls();
-    bool ControlsDisabled() const { return m_disableCount > 0; }
+    bool ControlsDisabled() const { return m_notify.disabled(); }
 
     using TDataSetNotifyEvent = std::function<void(TClientDataSet& DataSet)>;
     using TRemoteEvent = std::function<void(TClientDataSet& DataSet, Variant& OwnerData)>;
@@ -245,7 +246,6 @@ private:
     int findRecord(const QString& keyFields, const Variant& keyValues, TLocateOptions options);
     Variant aggregate(const TField& field) const;
     void reconcile(ApplyResult& result);
-    void emitReset();
 
     std::shared_ptr<TRecordSet> m_data;
     TFields m_fields;
@@ -278,6 +278,5 @@ private:
     bool m_filtered = false;
     TFilterOptions m_filterOptions;
     std::unique_ptr<TFilterExpression> m_filterExpression;
-    int m_disableCount = 0;
-    bool m_resetPending = false;
+    TViewNotifier m_notify{*this};
 };
