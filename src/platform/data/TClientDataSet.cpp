@@ -12,14 +12,6 @@
 #include <algorithm>
 
 namespace {
-QStringList splitFieldNames(const QString& names) {
-    QStringList list;
-    for (const QString& part : names.split(u';', Qt::SkipEmptyParts))
-        if (const QString t = part.trimmed(); !t.isEmpty())
-            list << t;
-    return list;
-}
-
 VariantList keyList(const Variant& keyValues, int count) {
     if (keyValues.isArray() && (count > 1 || keyValues.count() == 1))
         return keyValues.toArray();
@@ -77,7 +69,7 @@ size_t TClientDataSet::memoryBytes() const {
     if (!m_data)
         return 0;
     return m_data->store.memoryBytes() + m_data->status.capacity() + m_data->logged.capacity() +
-           (m_data->origin.capacity() + m_data->order.capacity() + m_view.capacity()) * 4;
+           (m_data->origin.capacity() + m_data->order.capacity()) * 4 + m_view.memoryBytes();
 }
 
 // ---- structure ----
@@ -352,12 +344,12 @@ void TClientDataSet::appendPacket(TDataPacket packet) {
     if (hasCalcFields())
         for (int r = first; r < last; ++r)
             calculate(r);
-    const bool plain = !m_filtered && sortKeys().empty() && m_state != dsInsert;
+    const bool plain = !m_view.reorders() && m_state != dsInsert;
     if (plain) {
-        const int oldSize = int(m_view.size());
+        const int oldSize = m_view.size();
         m_notify.rowsAboutToBeInserted(oldSize, last - first);
         for (int r = first; r < last; ++r)
-            m_view.push_back(r);
+            m_view.append(r);
         m_notify.rowsInserted(oldSize, last - first);
     } else {
         rebuildKeeping(currentRecord());
@@ -467,86 +459,34 @@ void TClientDataSet::calculateBuffer() {
 }
 
 bool TClientDataSet::accepts(int record) {
-    if (!m_filtered)
-        return true;
     const QScopedValueRollback overrideRecord(m_overrideRecord, record);
     const QScopedValueRollback state(m_state, dsFilter);
     bool accept = true;
-    if (m_filterExpression)
-        accept = m_filterExpression->accepts(
+    if (const TFilterExpression* expression = m_view.filterExpression())
+        accept = expression->accepts(
             [this](const QString& name) { return m_fields.FieldByName(name)->Value(); });
     if (accept && OnFilterRecord)
         OnFilterRecord(*this, accept);
     return accept;
 }
 
-std::vector<TClientDataSet::SortKey> TClientDataSet::sortKeys() const {
-    std::vector<SortKey> keys;
-    if (!m_data)
-        return keys;
-    if (!m_indexName.isEmpty()) {
-        for (const IndexDef& d : m_indexDefs) {
-            if (d.name.compare(m_indexName, Qt::CaseInsensitive) != 0)
-                continue;
-            const QStringList desc = splitFieldNames(d.descFields);
-            const QStringList ci = splitFieldNames(d.caseInsFields);
-            for (const QString& name : splitFieldNames(d.fields))
-                keys.push_back({columnOf(name),
-                                d.options.testFlag(TIndexOption::ixDescending) ||
-                                    desc.contains(name, Qt::CaseInsensitive),
-                                d.options.testFlag(TIndexOption::ixCaseInsensitive) ||
-                                    ci.contains(name, Qt::CaseInsensitive)});
-        }
-        return keys;
-    }
-    for (const QString& part : splitFieldNames(m_indexFieldNames)) {
-        QString name = part;
-        bool descending = false;
-        bool insensitive = false;
-        static const QRegularExpression suffix(QStringLiteral(":([DdNnAa]+)$"));
-        if (const auto m = suffix.match(part); m.hasMatch()) {
-            name = part.left(m.capturedStart()).trimmed();
-            descending = m.captured(1).contains(u'D', Qt::CaseInsensitive);
-            insensitive = m.captured(1).contains(u'N', Qt::CaseInsensitive);
-        }
-        keys.push_back({columnOf(name), descending, insensitive});
-    }
-    return keys;
-}
-
 void TClientDataSet::rebuildView() {
-    m_view.clear();
-    if (!m_data)
+    if (!m_data) {
+        m_view.clear();
         return;
-    m_view.reserve(m_data->order.size());
-    for (qint32 r : m_data->order)
-        if ((m_data->statusOf(r) != usDeleted || !m_data->isLogged(r)) && accepts(r))
-            m_view.push_back(r);
-    const std::vector<SortKey> keys = sortKeys();
-    if (keys.empty())
-        return;
-    const TRecordStore& store = m_data->store;
-    std::stable_sort(m_view.begin(), m_view.end(), [&](qint32 a, qint32 b) {
-        for (const SortKey& k : keys) {
-            int c = Variant::compare(store.value(a, k.column), store.value(b, k.column),
-                                     k.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
-            if (k.descending)
-                c = -c;
-            if (c != 0)
-                return c < 0;
-        }
-        return false;
-    });
+    }
+    m_view.rebuild(
+        *m_data, [this](int record) { return accepts(record); },
+        [this](const QString& name) { return columnOf(name); });
 }
 
 void TClientDataSet::rebuildKeeping(int record) {
     const int oldPos = m_pos;
     rebuildView();
-    const auto it = std::find(m_view.begin(), m_view.end(), record);
-    if (it != m_view.end())
-        m_pos = int(it - m_view.begin());
+    if (const int position = m_view.positionOf(record); position >= 0)
+        m_pos = position;
     else
-        m_pos = m_view.empty() ? -1 : std::clamp(oldPos, 0, int(m_view.size()) - 1);
+        m_pos = m_view.empty() ? -1 : std::clamp(oldPos, 0, m_view.size() - 1);
     if (m_view.empty())
         m_bof = m_eof = true;
 }
@@ -573,8 +513,7 @@ void TClientDataSet::notifyOthers() {
 }
 
 void TClientDataSet::setIndexFieldNames(const QString& fields) {
-    m_indexFieldNames = fields;
-    m_indexName.clear();
+    m_view.setIndexFieldNames(fields);
     if (Active()) {
         CheckBrowseMode();
         rebuildKeeping(currentRecord());
@@ -584,23 +523,17 @@ void TClientDataSet::setIndexFieldNames(const QString& fields) {
 
 void TClientDataSet::AddIndex(const QString& name, const QString& fields, TIndexOptions options,
                               const QString& descFields, const QString& caseInsFields) {
-    DeleteIndex(name);
-    m_indexDefs.append({name, fields, options, descFields, caseInsFields});
+    m_view.addIndex({name, fields, options, descFields, caseInsFields});
 }
 
 void TClientDataSet::DeleteIndex(const QString& name) {
-    m_indexDefs.removeIf(
-        [&](const IndexDef& d) { return d.name.compare(name, Qt::CaseInsensitive) == 0; });
+    m_view.deleteIndex(name);
 }
 
 void TClientDataSet::setIndexName(const QString& name) {
-    if (!name.isEmpty() &&
-        std::none_of(m_indexDefs.begin(), m_indexDefs.end(), [&](const IndexDef& d) {
-            return d.name.compare(name, Qt::CaseInsensitive) == 0;
-        }))
+    if (!name.isEmpty() && !m_view.hasIndex(name))
         throw EDatabaseError(QStringLiteral("%1: Index '%2' not found").arg(Name(), name));
-    m_indexName = name;
-    m_indexFieldNames.clear();
+    m_view.setIndexName(name);
     if (Active()) {
         CheckBrowseMode();
         rebuildKeeping(currentRecord());
@@ -609,12 +542,8 @@ void TClientDataSet::setIndexName(const QString& name) {
 }
 
 void TClientDataSet::setFilter(const QString& filter) {
-    std::unique_ptr<TFilterExpression> expression;
-    if (!filter.trimmed().isEmpty())
-        expression = std::make_unique<TFilterExpression>(filter, m_filterOptions);
-    m_filter = filter;
-    m_filterExpression = std::move(expression);
-    if (Active() && m_filtered) {
+    m_view.setFilter(filter);
+    if (Active() && m_view.filtered()) {
         CheckBrowseMode();
         rebuildView();
         moveTo(0, false);
@@ -623,9 +552,9 @@ void TClientDataSet::setFilter(const QString& filter) {
 }
 
 void TClientDataSet::setFiltered(bool filtered) {
-    if (m_filtered == filtered)
+    if (m_view.filtered() == filtered)
         return;
-    m_filtered = filtered;
+    m_view.setFiltered(filtered);
     if (Active()) {
         CheckBrowseMode();
         rebuildView();
@@ -635,28 +564,17 @@ void TClientDataSet::setFiltered(bool filtered) {
 }
 
 void TClientDataSet::setFilterOptions(TFilterOptions options) {
-    m_filterOptions = options;
-    setFilter(m_filter);
+    m_view.setFilterOptions(options);
+    setFilter(m_view.filter());
 }
 
 void TClientDataSet::CloneCursor(TClientDataSet* source, bool Reset, bool KeepSettings) {
     source->checkActive();
     Close();
     if (Reset) {
-        m_indexFieldNames.clear();
-        m_indexName.clear();
-        m_filter.clear();
-        m_filterExpression.reset();
-        m_filtered = false;
+        m_view.clearSettings();
     } else if (!KeepSettings) {
-        m_indexDefs = source->m_indexDefs;
-        m_indexFieldNames = source->m_indexFieldNames;
-        m_indexName = source->m_indexName;
-        m_filterOptions = source->m_filterOptions;
-        m_filtered = source->m_filtered;
-        m_filter = source->m_filter;
-        if (!m_filter.trimmed().isEmpty())
-            m_filterExpression = std::make_unique<TFilterExpression>(m_filter, m_filterOptions);
+        m_view.copySettings(source->m_view);
         OnFilterRecord = source->OnFilterRecord;
     }
     // Defaults left by a failed open are not the source's.
@@ -678,19 +596,19 @@ void TClientDataSet::CloneCursor(TClientDataSet* source, bool Reset, bool KeepSe
 // ---- values ----
 
 int TClientDataSet::currentRecord() const {
-    if (!m_data || m_pos < 0 || m_pos >= int(m_view.size()))
+    if (!m_data || m_pos < 0 || m_pos >= m_view.size())
         return -1;
-    return m_view[size_t(m_pos)];
+    return m_view.record(m_pos);
 }
 
 int TClientDataSet::recordAt(int row) const {
     if (m_state == dsInsert && row >= m_insertPos)
         --row;
-    return row >= 0 && row < int(m_view.size()) ? m_view[size_t(row)] : -1;
+    return row >= 0 && row < m_view.size() ? m_view.record(row) : -1;
 }
 
 int TClientDataSet::rowCount() const {
-    return int(m_view.size()) + (m_state == dsInsert ? 1 : 0);
+    return m_view.size() + (m_state == dsInsert ? 1 : 0);
 }
 
 int TClientDataSet::currentRow() const {
@@ -789,7 +707,7 @@ Variant TClientDataSet::aggregate(const TField& field) const {
     qint64 count = 0;
     double sum = 0;
     Variant best = Variant::null();
-    for (qint32 r : m_view) {
+    for (qint32 r : m_view.records()) {
         if (all) {
             ++count;
             continue;
@@ -824,7 +742,7 @@ void TClientDataSet::scrolled() {
 
 void TClientDataSet::moveTo(int position, bool fetch) {
     if (fetch)
-        while (position >= int(m_view.size()) && CanFetchMore() && m_fetchOnDemand)
+        while (position >= m_view.size() && CanFetchMore() && m_fetchOnDemand)
             if (GetNextPacket() == 0)
                 break;
     if (m_view.empty()) {
@@ -832,7 +750,7 @@ void TClientDataSet::moveTo(int position, bool fetch) {
         m_bof = m_eof = true;
         return;
     }
-    m_pos = std::clamp(position, 0, int(m_view.size()) - 1);
+    m_pos = std::clamp(position, 0, m_view.size() - 1);
 }
 
 void TClientDataSet::First() {
@@ -848,7 +766,7 @@ void TClientDataSet::Last() {
     checkActive();
     CheckBrowseMode();
     FetchAll();
-    moveTo(int(m_view.size()) - 1, false);
+    moveTo(m_view.size() - 1, false);
     m_eof = true;
     m_bof = m_view.empty();
     scrolled();
@@ -875,7 +793,7 @@ int TClientDataSet::MoveBy(int distance) {
     moveTo(target);
     const int moved = m_pos - from;
     m_bof = distance < 0 && target < 0;
-    m_eof = distance > 0 && target >= int(m_view.size());
+    m_eof = distance > 0 && target >= m_view.size();
     if (moved != 0 || m_bof || m_eof)
         scrolled();
     return moved;
@@ -896,7 +814,7 @@ void TClientDataSet::setRecNo(int recNo) {
 }
 
 int TClientDataSet::RecordCount() const {
-    return Active() ? int(m_view.size()) : 0;
+    return Active() ? m_view.size() : 0;
 }
 
 int TClientDataSet::findRecord(const QString& keyFields, const Variant& keyValues,
@@ -923,8 +841,8 @@ int TClientDataSet::findRecord(const QString& keyFields, const Variant& keyValue
     const Qt::CaseSensitivity cs = options.testFlag(TLocateOption::loCaseInsensitive)
                                        ? Qt::CaseInsensitive
                                        : Qt::CaseSensitive;
-    for (size_t pos = 0; pos < m_view.size(); ++pos) {
-        const qint32 r = m_view[pos];
+    for (int pos = 0; pos < m_view.size(); ++pos) {
+        const qint32 r = m_view.record(pos);
         bool match = true;
         for (size_t i = 0; i < columns.size() && match; ++i) {
             const Variant v = m_data->store.value(r, columns[i]);
@@ -938,7 +856,7 @@ int TClientDataSet::findRecord(const QString& keyFields, const Variant& keyValue
                 match = Variant::compare(v, k, cs) == 0;
         }
         if (match)
-            return int(pos);
+            return pos;
     }
     return -1;
 }
@@ -961,7 +879,7 @@ Variant TClientDataSet::Lookup(const QString& keyFields, const Variant& keyValue
     const int pos = findRecord(keyFields, keyValues, {});
     if (pos < 0)
         return Variant::null();
-    const qint32 r = m_view[size_t(pos)];
+    const qint32 r = m_view.record(pos);
     const QStringList names = splitFieldNames(resultFields);
     VariantList values;
     for (const QString& name : names) {
@@ -979,17 +897,16 @@ TBookmark TClientDataSet::Bookmark() const {
 void TClientDataSet::setBookmark(TBookmark bookmark) {
     checkActive();
     CheckBrowseMode();
-    const auto it = std::find(m_view.begin(), m_view.end(), qint32(bookmark));
-    if (it == m_view.end())
+    const int position = m_view.positionOf(qint32(bookmark));
+    if (position < 0)
         throw EDatabaseError(QStringLiteral("%1: Record not found").arg(Name()));
-    m_pos = int(it - m_view.begin());
+    m_pos = position;
     m_bof = m_eof = false;
     scrolled();
 }
 
 bool TClientDataSet::BookmarkValid(TBookmark bookmark) const {
-    return bookmark >= 0 &&
-           std::find(m_view.begin(), m_view.end(), qint32(bookmark)) != m_view.end();
+    return bookmark >= 0 && m_view.positionOf(qint32(bookmark)) >= 0;
 }
 
 // ---- editing ----
@@ -1033,7 +950,7 @@ void TClientDataSet::Append() {
     checkCanModify();
     FetchAll();
     fire(BeforeInsert);
-    startInsert(int(m_view.size()), -1);
+    startInsert(m_view.size(), -1);
 }
 
 void TClientDataSet::startInsert(int pos, int beforeRecord) {
@@ -1084,9 +1001,9 @@ void TClientDataSet::Post() {
     m_state = dsBrowse;
     if (hasCalcFields())
         calculate(r);
-    if (!m_filtered && sortKeys().empty()) {
+    if (!m_view.reorders()) {
         if (inserting) {
-            m_view.insert(m_view.begin() + shownAt, r);
+            m_view.insert(shownAt, r);
             m_pos = shownAt;
         }
         m_notify.stateChanged(m_state);
@@ -1142,10 +1059,10 @@ void TClientDataSet::Delete() {
     }
     const int removedAt = m_pos;
     m_notify.rowsAboutToBeRemoved(removedAt, 1);
-    m_view.erase(m_view.begin() + removedAt);
-    if (m_pos >= int(m_view.size()))
-        m_pos = int(m_view.size()) - 1;
-    m_eof = m_view.empty() || removedAt >= int(m_view.size());
+    m_view.erase(removedAt);
+    if (m_pos >= m_view.size())
+        m_pos = m_view.size() - 1;
+    m_eof = m_view.empty() || removedAt >= m_view.size();
     m_bof = m_view.empty();
     m_notify.rowsRemoved(removedAt, 1);
     notifyOthers();
@@ -1274,9 +1191,8 @@ void TClientDataSet::reconcile(ApplyResult& result) {
             continue;
         TReconcileAction action = raSkip;
         if (OnReconcileError) {
-            const auto shown = std::find(m_view.begin(), m_view.end(), r);
-            if (shown != m_view.end())
-                m_pos = int(shown - m_view.begin());
+            if (const int shown = m_view.positionOf(r); shown >= 0)
+                m_pos = shown;
             OnReconcileError(*this, e, e.UpdateKind, action);
         }
         if (action == raAbort)

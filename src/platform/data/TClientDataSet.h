@@ -3,6 +3,7 @@
 #include "AppServer.h"
 #include "DataSetTypes.h"
 #include "TDataPacket.h"
+#include "TDataSetView.h"
 #include "TFieldDef.h"
 #include "TFields.h"
 #include "TParams.h"
@@ -14,7 +15,6 @@
 #include <memory>
 
 class TRecordSet;
-class TFilterExpression;
 
 using TBookmark = qint64;
 
@@ -124,18 +124,18 @@ public:
     void setData(TDataPacket&& packet);
 
     // Indexes: "A;B", a field may carry ":D" (descending) or ":N" (without regard to case).
-    const QString& IndexFieldNames() const { return m_indexFieldNames; }
+    const QString& IndexFieldNames() const { return m_view.indexFieldNames(); }
     void setIndexFieldNames(const QString& fields);
     void AddIndex(const QString& name, const QString& fields, TIndexOptions options = {},
                   const QString& descFields = {}, const QString& caseInsFields = {});
     void DeleteIndex(const QString& name);
-    const QString& IndexName() const { return m_indexName; }
+    const QString& IndexName() const { return m_view.indexName(); }
     void setIndexName(const QString& name);
-    const QString& Filter() const { return m_filter; }
+    const QString& Filter() const { return m_view.filter(); }
     void setFilter(const QString& filter);
-    bool Filtered() const { return m_filtered; }
+    bool Filtered() const { return m_view.filtered(); }
     void setFiltered(bool filtered);
-    TFilterOptions FilterOptions() const { return m_filterOptions; }
+    TFilterOptions FilterOptions() const { return m_view.filterOptions(); }
     void setFilterOptions(TFilterOptions options);
 
     // Shares `source`'s rows; Reset clears index and filter, KeepSettings keeps this one's own.
@@ -191,19 +191,6 @@ signals:
     void stateChanged(TDataSetState state);
 
 private:
-    struct IndexDef {
-        QString name;
-        QString fields;
-        TIndexOptions options;
-        QString descFields;
-        QString caseInsFields;
-    };
-    struct SortKey {
-        int column;
-        bool descending;
-        bool caseInsensitive;
-    };
-
     void checkActive() const;
     void checkRemote() const;
     void checkCanModify() const;
@@ -225,7 +212,6 @@ private:
     void calculateBuffer();
     void runCalc();
     bool accepts(int record);
-    std::vector<SortKey> sortKeys() const;
     void rebuildView();
     void rebuildKeeping(int record);
     void changedElsewhere();
@@ -261,7 +247,7 @@ private:
     std::unique_ptr<TDataPacket> m_pendingData;
 
     TDataSetState m_state = dsInactive;
-    std::vector<qint32> m_view;
+    TDataSetView m_view;
     int m_pos = -1;
     bool m_bof = true;
     bool m_eof = true;
@@ -271,12 +257,5 @@ private:
     int m_overrideRecord = -1; // the record calculated or filtered right now
     VariantList* m_calcBuffer = nullptr;
 
-    QString m_indexFieldNames;
-    QString m_indexName;
-    QList<IndexDef> m_indexDefs;
-    QString m_filter;
-    bool m_filtered = false;
-    TFilterOptions m_filterOptions;
-    std::unique_ptr<TFilterExpression> m_filterExpression;
     TViewNotifier m_notify{*this};
 };
