@@ -2,13 +2,13 @@
 
 #include "EDatabaseError.h"
 #include "FieldText.h"
+#include "TChangeLog.h"
 #include "TFilterExpression.h"
 #include "TRecordSet.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -1072,8 +1072,12 @@ void TClientDataSet::Delete() {
 
 // ---- change log ----
 
+TChangeLog TClientDataSet::changeLog() const {
+    return TChangeLog(*m_data);
+}
+
 int TClientDataSet::ChangeCount() const {
-    return m_data ? int(m_data->changeLog.size()) : 0;
+    return m_data ? changeLog().count() : 0;
 }
 
 TUpdateStatus TClientDataSet::UpdateStatus() const {
@@ -1087,48 +1091,15 @@ TUpdateStatus TClientDataSet::UpdateStatus() const {
 
 TDataPacket TClientDataSet::Delta() const {
     checkActive();
-    const TRecordSet& data = *m_data;
-    TDataPacket delta(data.fieldDefs);
-    const int columns = data.dataColumnCount();
-    for (qint32 r : data.changeLog) {
-        const qint32 o = data.origin[size_t(r)];
-        switch (data.statusOf(r)) {
-        case usModified: {
-            const int before = delta.appendRow(usUnmodified, r);
-            const int after = delta.appendRow(usModified, r);
-            for (int c = 0; c < columns; ++c) {
-                const Variant old = data.store.value(o, c);
-                const Variant now = data.store.value(r, c);
-                delta.setValue(before, c, old);
-                delta.setValue(after, c, now == old ? Variant() : now);
-            }
-            break;
-        }
-        case usInserted: {
-            const int row = delta.appendRow(usInserted, r);
-            for (int c = 0; c < columns; ++c)
-                delta.setValue(row, c, data.store.value(r, c));
-            break;
-        }
-        case usDeleted: {
-            const int row = delta.appendRow(usDeleted, r);
-            for (int c = 0; c < columns; ++c)
-                delta.setValue(row, c, data.store.value(o >= 0 ? o : r, c));
-            break;
-        }
-        case usUnmodified:
-            break;
-        }
-    }
-    return delta;
+    return changeLog().delta();
 }
 
 void TClientDataSet::CancelUpdates() {
     checkActive();
     Cancel();
-    const std::vector<qint32> log = m_data->changeLog;
-    for (qint32 r : log) {
-        m_data->revert(r);
+    TChangeLog changes = changeLog();
+    for (qint32 r : changes.records()) {
+        changes.revert(r);
         if (hasCalcFields() && m_data->statusOf(r) != usInserted)
             calculate(r);
     }
@@ -1141,9 +1112,8 @@ void TClientDataSet::RevertRecord() {
     checkActive();
     Cancel();
     const int r = currentRecord();
-    if (r < 0 || !m_data->isLogged(r))
+    if (!changeLog().revert(r))
         return;
-    m_data->revert(r);
     if (hasCalcFields())
         calculate(r);
     rebuildKeeping(r);
@@ -1154,9 +1124,7 @@ void TClientDataSet::RevertRecord() {
 void TClientDataSet::MergeChangeLog() {
     checkActive();
     CheckBrowseMode();
-    const std::vector<qint32> log = m_data->changeLog;
-    for (qint32 r : log)
-        m_data->accept(r);
+    changeLog().merge();
 }
 
 int TClientDataSet::ApplyUpdates(int MaxErrors) {
@@ -1173,21 +1141,14 @@ int TClientDataSet::ApplyUpdates(int MaxErrors) {
 }
 
 void TClientDataSet::reconcile(ApplyResult& result) {
-    TRecordSet& data = *m_data;
+    TChangeLog changes = changeLog();
     const int keep = currentRecord();
-    QSet<qint32> refused;
-    for (const TReconcileError& e : result.Errors)
-        refused.insert(e.RowId);
-    if (result.Committed) {
-        const std::vector<qint32> log = data.changeLog;
-        for (qint32 r : log)
-            if (!refused.contains(r))
-                data.accept(r);
-    }
+    if (result.Committed)
+        changes.acceptAllBut(result.Errors);
     rebuildKeeping(keep);
     for (TReconcileError& e : result.Errors) {
         const qint32 r = e.RowId;
-        if (r < 0 || r >= data.store.recordCount() || !data.isLogged(r))
+        if (!changes.holds(r))
             continue;
         TReconcileAction action = raSkip;
         if (OnReconcileError) {
@@ -1197,54 +1158,8 @@ void TClientDataSet::reconcile(ApplyResult& result) {
         }
         if (action == raAbort)
             break;
-        const qint32 o = data.origin[size_t(r)];
-        // Each field of the error holding the given value, typed as the dataset's column.
-        const auto eachValue = [&](Variant TReconcileError::FieldValues::*which, auto act) {
-            for (const auto& fv : e.Fields) {
-                const Variant& value = fv.*which;
-                if (!value.isAssigned())
-                    continue;
-                const int col = indexOfFieldDef(data.fieldDefs, fv.FieldName);
-                if (col >= 0)
-                    act(col, FieldText::coerce(value, data.fieldDefs[col].DataType));
-            }
-        };
-        const auto store = [&](int col, const Variant& value) {
-            data.store.setValue(r, col, value);
-        };
-        switch (action) {
-        case raSkip:
-        case raAbort:
-            break;
-        case raCancel:
-            data.revert(r);
-            break;
-        case raRefresh: {
-            const bool wasInsert = data.statusOf(r) == usInserted;
-            data.revert(r);
-            if (!wasInsert)
-                eachValue(&TReconcileError::FieldValues::CurValue, store);
-            break;
-        }
-        case raMerge:
-            eachValue(
-                &TReconcileError::FieldValues::CurValue, [&](int col, const Variant& current) {
-                    const Variant mine = data.store.value(r, col);
-                    const bool changedHere = data.statusOf(r) == usInserted
-                                                 ? mine.hasValue()
-                                                 : (o >= 0 && !(data.store.value(o, col) == mine));
-                    if (o >= 0)
-                        data.store.setValue(o, col, current);
-                    if (!changedHere)
-                        store(col, current);
-                });
-            break;
-        case raCorrect:
-            if (data.statusOf(r) != usDeleted)
-                eachValue(&TReconcileError::FieldValues::NewValue, store);
-            break;
-        }
-        if (hasCalcFields() && r < data.store.recordCount())
+        changes.resolve(r, e, action);
+        if (hasCalcFields() && r < m_data->store.recordCount())
             calculate(r);
     }
     rebuildKeeping(keep);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class TChangeLog;
 class TRecordSet;
 
 using TBookmark = qint64;
@@ -231,6 +232,7 @@ private:
     void startInsert(int pos, int beforeRecord);
     int findRecord(const QString& keyFields, const Variant& keyValues, TLocateOptions options);
     Variant aggregate(const TField& field) const;
+    TChangeLog changeLog() const;
     void reconcile(ApplyResult& result);
 
     std::shared_ptr<TRecordSet> m_data;
