@@ -36,12 +36,6 @@ void TClientDataSet::checkActive() const {
             QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(Name()));
 }
 
-void TClientDataSet::checkRemote() const {
-    if (!m_remoteServer || m_providerName.isEmpty())
-        throw EDatabaseError(
-            QStringLiteral("%1: Missing data provider or data packet").arg(Name()));
-}
-
 void TClientDataSet::checkCanModify() const {
     if (m_readOnly)
         throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name()));
@@ -205,25 +199,6 @@ void TClientDataSet::bindFields() {
 
 // ---- open and close ----
 
-// A provider call with the OwnerData the dataset's events before and after it see and change.
-template <typename Call>
-auto TClientDataSet::remoteCall(const TRemoteEvent& before, const TRemoteEvent& after, Call call) {
-    Variant ownerData;
-    if (before)
-        before(*this, ownerData);
-    auto result = call(ownerData);
-    if (after)
-        after(*this, ownerData);
-    return result;
-}
-
-FetchResult TClientDataSet::fetchPacket(bool reset) {
-    return remoteCall(BeforeGetRecords, AfterGetRecords, [&](Variant& ownerData) {
-        return m_remoteServer->getRecords(m_providerName, m_packetRecords, reset, m_params.pack(),
-                                          ownerData);
-    });
-}
-
 void TClientDataSet::Open() {
     if (Active())
         return;
@@ -233,10 +208,10 @@ void TClientDataSet::Open() {
         m_pendingData.reset();
         openOn(std::move(packet));
     } else {
-        checkRemote();
-        FetchResult result = fetchPacket(true);
+        m_provider.checkAssigned();
+        FetchResult result = m_provider.getRecords(true, m_params);
         openOn(std::move(result.Packet));
-        m_moreData = result.MoreData && m_packetRecords > 0;
+        m_moreData = result.MoreData && m_provider.packetRecords() > 0;
     }
     fire(AfterOpen);
     scrolled();
@@ -317,9 +292,9 @@ bool TClientDataSet::CanFetchMore() const {
 }
 
 int TClientDataSet::GetNextPacket() {
-    if (!CanFetchMore() || !m_remoteServer)
+    if (!CanFetchMore() || !m_provider.server())
         return 0;
-    FetchResult result = fetchPacket(false);
+    FetchResult result = m_provider.getRecords(false, m_params);
     const int count = result.Packet.rowCount();
     m_moreData = result.MoreData && count > 0;
     if (count > 0)
@@ -365,19 +340,13 @@ void TClientDataSet::FetchAll() {
 }
 
 void TClientDataSet::FetchParams() {
-    checkRemote();
-    const Variant packed = remoteCall(BeforeGetParams, AfterGetParams, [&](Variant& ownerData) {
-        return m_remoteServer->getParams(m_providerName, ownerData);
-    });
-    m_params = TParams::unpack(packed);
+    m_provider.checkAssigned();
+    m_params = m_provider.getParams();
 }
 
 void TClientDataSet::Execute() {
-    checkRemote();
-    const Variant packed = remoteCall(BeforeExecute, AfterExecute, [&](Variant& ownerData) {
-        return m_remoteServer->execute(m_providerName, m_params.pack(), ownerData);
-    });
-    const TParams returned = TParams::unpack(packed);
+    m_provider.checkAssigned();
+    const TParams returned = m_provider.execute(m_params);
     for (const TParam& p : returned)
         if (p.ParamType() != ptInput)
             if (TParam* own = m_params.FindParam(p.Name()))
@@ -386,7 +355,7 @@ void TClientDataSet::Execute() {
 
 void TClientDataSet::RefreshRecord() {
     checkActive();
-    checkRemote();
+    m_provider.checkAssigned();
     CheckBrowseMode();
     const int r = currentRecord();
     if (r < 0)
@@ -398,10 +367,7 @@ void TClientDataSet::RefreshRecord() {
     const int row = request.appendRow(usUnmodified, r);
     for (int c = 0; c < m_data->dataColumnCount(); ++c)
         request.setValue(row, c, m_data->store.value(r, c));
-    const TDataPacket answer =
-        remoteCall(BeforeRowRequest, AfterRowRequest, [&](Variant& ownerData) {
-            return m_remoteServer->rowRequest(m_providerName, request, ownerData);
-        });
+    const TDataPacket answer = m_provider.rowRequest(request);
     if (answer.rowCount() < 1)
         return;
     for (int c = 0; c < answer.fieldCount(); ++c) {
@@ -1132,10 +1098,8 @@ int TClientDataSet::ApplyUpdates(int MaxErrors) {
     CheckBrowseMode();
     if (ChangeCount() == 0)
         return 0;
-    checkRemote();
-    ApplyResult result = remoteCall(BeforeApplyUpdates, AfterApplyUpdates, [&](Variant& ownerData) {
-        return m_remoteServer->applyUpdates(m_providerName, Delta(), MaxErrors, ownerData);
-    });
+    m_provider.checkAssigned();
+    ApplyResult result = m_provider.applyUpdates([this] { return Delta(); }, MaxErrors);
     reconcile(result);
     return result.ErrorCount;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "AppServer.h"
 #include "DataSetTypes.h"
 #include "TDataPacket.h"
 #include "TDataSetView.h"
 #include "TFieldDef.h"
 #include "TFields.h"
 #include "TParams.h"
+#include "TProviderLink.h"
 #include "TReconcileError.h"
 #include "TViewNotifier.h"
 
@@ -35,13 +35,13 @@ public:
     void setTag(qintptr tag) { m_tag = tag; }
 
     // Remote data.
-    AppServer* RemoteServer() const { return m_remoteServer; }
-    void setRemoteServer(AppServer* server) { m_remoteServer = server; }
-    const QString& ProviderName() const { return m_providerName; }
-    void setProviderName(const QString& name) { m_providerName = name; }
+    AppServer* RemoteServer() const { return m_provider.server(); }
+    void setRemoteServer(AppServer* server) { m_provider.setServer(server); }
+    const QString& ProviderName() const { return m_provider.providerName(); }
+    void setProviderName(const QString& name) { m_provider.setProviderName(name); }
     // -1 all rows at once, 0 the structure only, N rows per packet.
-    int PacketRecords() const { return m_packetRecords; }
-    void setPacketRecords(int count) { m_packetRecords = count; }
+    int PacketRecords() const { return m_provider.packetRecords(); }
+    void setPacketRecords(int count) { m_provider.setPacketRecords(count); }
     bool FetchOnDemand() const { return m_fetchOnDemand; }
     void setFetchOnDemand(bool on) { m_fetchOnDemand = on; }
     TParams& Params() { return m_params; }
@@ -193,7 +193,6 @@ signals:
 
 private:
     void checkActive() const;
-    void checkRemote() const;
     void checkCanModify() const;
     void fire(const TDataSetNotifyEvent& event) {
         if (event)
@@ -219,9 +218,6 @@ private:
     void notifyOthers();
     void moveTo(int position, bool fetch = true);
     void scrolled();
-    template <typename Call>
-    auto remoteCall(const TRemoteEvent& before, const TRemoteEvent& after, Call call);
-    FetchResult fetchPacket(bool reset);
     bool hasPersistentFields() const;
     // One data field per field definition.
     void addDefaultFields();
@@ -240,9 +236,7 @@ private:
     TFieldDefs m_fieldDefs;
     TParams m_params;
     qintptr m_tag = 0;
-    AppServer* m_remoteServer = nullptr;
-    QString m_providerName;
-    int m_packetRecords = -1;
+    TProviderLink m_provider{*this};
     bool m_fetchOnDemand = true;
     bool m_moreData = false;
     bool m_readOnly = false;
