@@ -2,11 +2,11 @@
 
 #include "EDatabaseError.h"
 #include "FieldText.h"
+#include "TAggregate.h"
 #include "TChangeLog.h"
 #include "TFilterExpression.h"
 #include "TRecordSet.h"
 
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <algorithm>
@@ -195,6 +195,13 @@ void TClientDataSet::bindFields() {
         m_data->store.addColumn(storageKindOf(f->DataType()));
         f->m_column = m_data->store.columnCount() - 1;
     }
+    const auto columnOfField = [this](const QString& name) {
+        const TField* f = m_fields.FindField(name);
+        return f ? f->m_column : -1;
+    };
+    for (const auto& f : m_fields)
+        if (f->FieldKind() == fkAggregate)
+            m_aggregates.emplace_back(*f, columnOfField);
 }
 
 // ---- open and close ----
@@ -231,6 +238,7 @@ void TClientDataSet::openOn(TDataPacket packet) {
     try {
         bindFields();
     } catch (...) {
+        m_aggregates.clear();
         detach();
         throw;
     }
@@ -252,6 +260,7 @@ void TClientDataSet::Close() {
     m_pos = -1;
     m_bof = m_eof = true;
     m_moreData = false;
+    m_aggregates.clear();
     for (const auto& f : m_fields)
         f->m_column = -1;
     if (!hasPersistentFields())
@@ -660,43 +669,10 @@ void TClientDataSet::setFieldValue(TField& field, const Variant& value) {
 }
 
 Variant TClientDataSet::aggregate(const TField& field) const {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*(SUM|COUNT|MIN|MAX|AVG)\s*\(\s*([^)]*?)\s*\)\s*$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = pattern.match(field.Expression);
-    if (!m.hasMatch())
-        throw EDatabaseError(
-            QStringLiteral("Invalid aggregate expression '%1'").arg(field.Expression));
-    const QString fn = m.captured(1).toUpper();
-    const bool all = m.captured(2) == u"*";
-    const int col = all ? -1 : columnOf(m.captured(2));
-    qint64 count = 0;
-    double sum = 0;
-    Variant best = Variant::null();
-    for (qint32 r : m_view.records()) {
-        if (all) {
-            ++count;
-            continue;
-        }
-        const Variant v = m_data->store.value(r, col);
-        if (!v.hasValue())
-            continue;
-        ++count;
-        if (fn == u"SUM" || fn == u"AVG")
-            sum += v.toDouble();
-        else if (fn == u"MIN" || fn == u"MAX") {
-            const int c = Variant::compare(v, best);
-            if (!best.hasValue() || (fn == u"MIN" ? c < 0 : c > 0))
-                best = v;
-        }
-    }
-    if (fn == u"COUNT")
-        return count;
-    if (fn == u"SUM")
-        return count ? Variant(sum) : Variant::null();
-    if (fn == u"AVG")
-        return count ? Variant(sum / double(count)) : Variant::null();
-    return best;
+    for (const TAggregate& a : m_aggregates)
+        if (&a.field() == &field)
+            return a.value(m_data->store, m_view.records(), m_notify.changes());
+    return Variant::null();
 }
 
 // ---- navigation ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSetTypes.h"
+#include "TAggregate.h"
 #include "TDataPacket.h"
 #include "TDataSetView.h"
 #include "TFieldDef.h"
@@ -244,6 +245,7 @@ private:
 
     TDataSetState m_state = dsInactive;
     TDataSetView m_view;
+    std::vector<TAggregate> m_aggregates;
     int m_pos = -1;
     bool m_bof = true;
     bool m_eof = true;
