@@ -79,7 +79,7 @@ void TClientDataSet::RemoveFields() {
     if (Active())
         throw EDatabaseError(
             QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
-    m_fields.clear();
+    freeFields([](const TField&) { return true; });
 }
 
 void TClientDataSet::CreateDataSet() {
@@ -143,6 +143,14 @@ void TClientDataSet::detach() {
     m_data.reset();
 }
 
+void TClientDataSet::freeFields(bool (*which)(const TField&)) {
+    if (std::none_of(m_fields.begin(), m_fields.end(),
+                     [&](const std::unique_ptr<TField>& f) { return which(*f); }))
+        return;
+    m_notify.fieldsAboutToBeRemoved();
+    m_fields.removeIf(which);
+}
+
 bool TClientDataSet::hasPersistentFields() const {
     for (const auto& f : m_fields)
         if (f->isPersistent())
@@ -170,7 +178,7 @@ void TClientDataSet::showFromFirst() {
 
 void TClientDataSet::bindFields() {
     if (!hasPersistentFields()) {
-        m_fields.clear();
+        freeFields([](const TField&) { return true; });
         addDefaultFields();
     }
     const TFieldDefs& defs = m_data->fieldDefs;
@@ -264,7 +272,7 @@ void TClientDataSet::Close() {
     for (const auto& f : m_fields)
         f->m_column = -1;
     if (!hasPersistentFields())
-        m_fields.clear();
+        freeFields([](const TField&) { return true; });
     m_notify.stateChanged(m_state);
     m_notify.reset();
     fire(AfterClose);
@@ -553,7 +561,7 @@ void TClientDataSet::CloneCursor(TClientDataSet* source, bool Reset, bool KeepSe
         OnFilterRecord = source->OnFilterRecord;
     }
     // Defaults left by a failed open are not the source's.
-    m_fields.removeIf([](const TField& f) { return !f.isPersistent(); });
+    freeFields([](const TField& f) { return !f.isPersistent(); });
     attach(source->m_data);
     if (!hasPersistentFields())
         addDefaultFields();

@@ -191,6 +191,9 @@ signals:
     void dataReset();
     void currentRowChanged(int row);
     void stateChanged(TDataSetState state);
+    // Comes even while controls are disabled, before fields are freed: whoever holds one must let
+    // go of it.
+    void fieldsAboutToBeRemoved();
 
 private:
     void checkActive() const;
@@ -220,6 +223,8 @@ private:
     void moveTo(int position, bool fetch = true);
     void scrolled();
     bool hasPersistentFields() const;
+    // Frees the fields `which` picks, telling the views first.
+    void freeFields(bool (*which)(const TField&));
     // One data field per field definition.
     void addDefaultFields();
     // Browsing the rows from the first one, with the views told.

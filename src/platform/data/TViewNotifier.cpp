@@ -49,3 +49,7 @@ void TViewNotifier::stateChanged(TDataSetState state) {
     if (!m_disableCount)
         emit m_dataSet.stateChanged(state);
 }
+
+void TViewNotifier::fieldsAboutToBeRemoved() {
+    emit m_dataSet.fieldsAboutToBeRemoved();
+}

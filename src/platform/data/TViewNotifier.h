@@ -27,6 +27,8 @@ public:
     void reset();
     void currentRowChanged(int row);
     void stateChanged(TDataSetState state);
+    // Told even while the controls are disabled: a view holding a field would read freed memory.
+    void fieldsAboutToBeRemoved();
 
 private:
     TClientDataSet& m_dataSet;
