@@ -788,27 +788,7 @@ int TClientDataSet::findRecord(const QString& keyFields, const Variant& keyValue
             typedKeys << keys[i];
         }
     }
-    const Qt::CaseSensitivity cs = options.testFlag(TLocateOption::loCaseInsensitive)
-                                       ? Qt::CaseInsensitive
-                                       : Qt::CaseSensitive;
-    for (int pos = 0; pos < m_view.size(); ++pos) {
-        const qint32 r = m_view.record(pos);
-        bool match = true;
-        for (size_t i = 0; i < columns.size() && match; ++i) {
-            const Variant v = m_data->store.value(r, columns[i]);
-            const Variant& k = typedKeys[qsizetype(i)];
-            if (options.testFlag(TLocateOption::loPartialKey) &&
-                k.type() == Variant::Type::String && v.type() == Variant::Type::String)
-                match = v.toString().startsWith(k.toString(), cs);
-            else if (!v.hasValue() || !k.hasValue())
-                match = v.hasValue() == k.hasValue();
-            else
-                match = Variant::compare(v, k, cs) == 0;
-        }
-        if (match)
-            return pos;
-    }
-    return -1;
+    return m_view.find(m_data->store, columns, typedKeys, options);
 }
 
 bool TClientDataSet::Locate(const QString& keyFields, const Variant& keyValues,

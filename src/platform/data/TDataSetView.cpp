@@ -134,6 +134,31 @@ int TDataSetView::positionOf(qint32 record) const {
     return it == m_records.end() ? -1 : int(it - m_records.begin());
 }
 
+int TDataSetView::find(const TRecordStore& store, const std::vector<int>& columns,
+                       const VariantList& keys, TLocateOptions options) const {
+    const Qt::CaseSensitivity cs = options.testFlag(TLocateOption::loCaseInsensitive)
+                                       ? Qt::CaseInsensitive
+                                       : Qt::CaseSensitive;
+    for (int pos = 0; pos < size(); ++pos) {
+        const qint32 r = m_records[size_t(pos)];
+        bool match = true;
+        for (size_t i = 0; i < columns.size() && match; ++i) {
+            const Variant v = store.value(r, columns[i]);
+            const Variant& k = keys[qsizetype(i)];
+            if (options.testFlag(TLocateOption::loPartialKey) &&
+                k.type() == Variant::Type::String && v.type() == Variant::Type::String)
+                match = v.toString().startsWith(k.toString(), cs);
+            else if (!v.hasValue() || !k.hasValue())
+                match = v.hasValue() == k.hasValue();
+            else
+                match = Variant::compare(v, k, cs) == 0;
+        }
+        if (match)
+            return pos;
+    }
+    return -1;
+}
+
 void TDataSetView::insert(int position, qint32 record) {
     m_records.insert(m_records.begin() + position, record);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class TRecordSet;
+class TRecordStore;
 
 // A cursor's rows in the order of its index and through its filter: the records by view position.
 // The index is read when it is set; the positions are built anew once per change of the rows,
@@ -60,6 +61,10 @@ public:
     qint32 record(int position) const { return m_records[size_t(position)]; }
     // The position of the record, -1 when it is not shown.
     int positionOf(qint32 record) const;
+    // The first position whose values in `columns` equal `keys` (typed as the columns), -1 when
+    // there is none.
+    int find(const TRecordStore& store, const std::vector<int>& columns, const VariantList& keys,
+             TLocateOptions options) const;
     void insert(int position, qint32 record);
     void erase(int position);
     void append(qint32 record) { m_records.push_back(record); }
