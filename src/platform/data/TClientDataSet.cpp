@@ -207,6 +207,7 @@ void TClientDataSet::bindFields() {
         const TField* f = m_fields.FindField(name);
         return f ? f->m_column : -1;
     };
+    m_aggregates.clear();
     for (const auto& f : m_fields)
         if (f->FieldKind() == fkAggregate)
             m_aggregates.emplace_back(*f, columnOfField);
