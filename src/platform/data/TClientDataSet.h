@@ -23,7 +23,9 @@ using TBookmark = qint64;
 // An in-memory dataset: rows fetched from a provider (in packets, on demand), or created in memory,
 // with a cursor, an edit buffer and a change log that ApplyUpdates sends as a delta. Cloned
 // cursors share the rows and the change log and have their own position, index and filter.
-// Signals tell item models what changed, in positions of the current view.
+// Signals tell item models what changed, in positions of the current view. This class holds the
+// cursor, the edit buffer and the states, and leaves the rest to its parts: TDataSetView,
+// TProviderLink, TChangeLog, TAggregate and TViewNotifier.
 class TClientDataSet : public QObject {
     Q_OBJECT
 public:
