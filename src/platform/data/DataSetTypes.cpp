@@ -29,3 +29,11 @@ QString reconcileActionName(TReconcileAction action) {
     }
     return {};
 }
+
+QStringList splitFieldNames(const QString& names) {
+    QStringList list;
+    for (const QString& part : names.split(u';', Qt::SkipEmptyParts))
+        if (const QString t = part.trimmed(); !t.isEmpty())
+            list << t;
+    return list;
+}

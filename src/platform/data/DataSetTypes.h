@@ -2,6 +2,7 @@
 
 #include <QFlags>
 #include <QString>
+#include <QStringList>
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields, dsFilter };
 
@@ -39,3 +40,6 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TFilterOptions)
 // How a provider finds the row to update or delete: by all original values, by the key fields
 // only, or by the key fields and the original values of the changed fields.
 enum class TUpdateMode { upWhereAll, upWhereKeyOnly, upWhereChanged };
+
+// The names of a list "A;B", trimmed, empty ones left out.
+QStringList splitFieldNames(const QString& names);

@@ -2,24 +2,16 @@
 
 #include "EDatabaseError.h"
 #include "FieldText.h"
+#include "TAggregate.h"
+#include "TChangeLog.h"
 #include "TFilterExpression.h"
 #include "TRecordSet.h"
 
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QSet>
 #include <algorithm>
 
 namespace {
-QStringList splitFieldNames(const QString& names) {
-    QStringList list;
-    for (const QString& part : names.split(u';', Qt::SkipEmptyParts))
-        if (const QString t = part.trimmed(); !t.isEmpty())
-            list << t;
-    return list;
-}
-
 VariantList keyList(const Variant& keyValues, int count) {
     if (keyValues.isArray() && (count > 1 || keyValues.count() == 1))
         return keyValues.toArray();
@@ -44,12 +36,6 @@ void TClientDataSet::checkActive() const {
             QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(Name()));
 }
 
-void TClientDataSet::checkRemote() const {
-    if (!m_remoteServer || m_providerName.isEmpty())
-        throw EDatabaseError(
-            QStringLiteral("%1: Missing data provider or data packet").arg(Name()));
-}
-
 void TClientDataSet::checkCanModify() const {
     if (m_readOnly)
         throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name()));
@@ -59,28 +45,17 @@ void TClientDataSet::setState(TDataSetState state) {
     if (m_state == state)
         return;
     m_state = state;
-    if (!m_disableCount)
-        emit stateChanged(state);
-}
-
-void TClientDataSet::emitReset() {
-    if (m_disableCount)
-        m_resetPending = true;
-    else
-        emit dataReset();
+    m_notify.stateChanged(state);
 }
 
 void TClientDataSet::DisableControls() {
-    ++m_disableCount;
+    m_notify.disable();
 }
 
 void TClientDataSet::EnableControls() {
-    if (m_disableCount == 0)
-        return;
-    if (--m_disableCount == 0) {
-        m_resetPending = false;
-        emit dataReset();
-        emit currentRowChanged(currentRow());
+    if (m_notify.enable()) {
+        m_notify.reset();
+        m_notify.currentRowChanged(currentRow());
     }
 }
 
@@ -88,7 +63,7 @@ size_t TClientDataSet::memoryBytes() const {
     if (!m_data)
         return 0;
     return m_data->store.memoryBytes() + m_data->status.capacity() + m_data->logged.capacity() +
-           (m_data->origin.capacity() + m_data->order.capacity() + m_view.capacity()) * 4;
+           (m_data->origin.capacity() + m_data->order.capacity()) * 4 + m_view.memoryBytes();
 }
 
 // ---- structure ----
@@ -104,13 +79,16 @@ void TClientDataSet::RemoveFields() {
     if (Active())
         throw EDatabaseError(
             QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
-    m_fields.clear();
+    freeFields([](const TField&) { return true; });
 }
 
 void TClientDataSet::RemoveField(TField* field) {
     if (Active())
         throw EDatabaseError(
             QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
+    if (m_fields.IndexOf(field) < 0)
+        return;
+    m_notify.fieldsAboutToBeRemoved();
     m_fields.remove(field);
 }
 
@@ -142,7 +120,7 @@ void TClientDataSet::EmptyDataSet() {
         c->rebuildView();
         c->m_pos = -1;
         c->m_bof = c->m_eof = true;
-        c->emitReset();
+        c->m_notify.reset();
     }
 }
 
@@ -175,6 +153,14 @@ void TClientDataSet::detach() {
     m_data.reset();
 }
 
+void TClientDataSet::freeFields(bool (*which)(const TField&)) {
+    if (std::none_of(m_fields.begin(), m_fields.end(),
+                     [&](const std::unique_ptr<TField>& f) { return which(*f); }))
+        return;
+    m_notify.fieldsAboutToBeRemoved();
+    m_fields.removeIf(which);
+}
+
 bool TClientDataSet::hasPersistentFields() const {
     for (const auto& f : m_fields)
         if (f->isPersistent())
@@ -196,14 +182,13 @@ void TClientDataSet::showFromFirst() {
     m_pos = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();
-    if (!m_disableCount)
-        emit stateChanged(m_state);
-    emitReset();
+    m_notify.stateChanged(m_state);
+    m_notify.reset();
 }
 
 void TClientDataSet::bindFields() {
     if (!hasPersistentFields()) {
-        m_fields.clear();
+        freeFields([](const TField&) { return true; });
         addDefaultFields();
     }
     const TFieldDefs& defs = m_data->fieldDefs;
@@ -228,28 +213,17 @@ void TClientDataSet::bindFields() {
         m_data->store.addColumn(storageKindOf(f->DataType()));
         f->m_column = m_data->store.columnCount() - 1;
     }
+    const auto columnOfField = [this](const QString& name) {
+        const TField* f = m_fields.FindField(name);
+        return f ? f->m_column : -1;
+    };
+    m_aggregates.clear();
+    for (const auto& f : m_fields)
+        if (f->FieldKind() == fkAggregate)
+            m_aggregates.emplace_back(*f, columnOfField);
 }
 
 // ---- open and close ----
-
-// A provider call with the OwnerData the dataset's events before and after it see and change.
-template <typename Call>
-auto TClientDataSet::remoteCall(const TRemoteEvent& before, const TRemoteEvent& after, Call call) {
-    Variant ownerData;
-    if (before)
-        before(*this, ownerData);
-    auto result = call(ownerData);
-    if (after)
-        after(*this, ownerData);
-    return result;
-}
-
-FetchResult TClientDataSet::fetchPacket(bool reset) {
-    return remoteCall(BeforeGetRecords, AfterGetRecords, [&](Variant& ownerData) {
-        return m_remoteServer->getRecords(m_providerName, m_packetRecords, reset, m_params.pack(),
-                                          ownerData);
-    });
-}
 
 void TClientDataSet::Open() {
     if (Active())
@@ -260,10 +234,10 @@ void TClientDataSet::Open() {
         m_pendingData.reset();
         openOn(std::move(packet));
     } else {
-        checkRemote();
-        FetchResult result = fetchPacket(true);
+        m_provider.checkAssigned();
+        FetchResult result = m_provider.getRecords(true, m_params);
         openOn(std::move(result.Packet));
-        m_moreData = result.MoreData && m_packetRecords > 0;
+        m_moreData = result.MoreData && m_provider.packetRecords() > 0;
     }
     fire(AfterOpen);
     scrolled();
@@ -283,6 +257,7 @@ void TClientDataSet::openOn(TDataPacket packet) {
     try {
         bindFields();
     } catch (...) {
+        m_aggregates.clear();
         detach();
         throw;
     }
@@ -304,13 +279,13 @@ void TClientDataSet::Close() {
     m_pos = -1;
     m_bof = m_eof = true;
     m_moreData = false;
+    m_aggregates.clear();
     for (const auto& f : m_fields)
         f->m_column = -1;
     if (!hasPersistentFields())
-        m_fields.clear();
-    if (!m_disableCount)
-        emit stateChanged(m_state);
-    emitReset();
+        freeFields([](const TField&) { return true; });
+    m_notify.stateChanged(m_state);
+    m_notify.reset();
     fire(AfterClose);
 }
 
@@ -345,9 +320,9 @@ bool TClientDataSet::CanFetchMore() const {
 }
 
 int TClientDataSet::GetNextPacket() {
-    if (!CanFetchMore() || !m_remoteServer)
+    if (!CanFetchMore() || !m_provider.server())
         return 0;
-    FetchResult result = fetchPacket(false);
+    FetchResult result = m_provider.getRecords(false, m_params);
     const int count = result.Packet.rowCount();
     m_moreData = result.MoreData && count > 0;
     if (count > 0)
@@ -372,21 +347,16 @@ void TClientDataSet::appendPacket(TDataPacket packet) {
     if (hasCalcFields())
         for (int r = first; r < last; ++r)
             calculate(r);
-    const bool plain = !m_filtered && sortKeys().empty() && m_state != dsInsert;
+    const bool plain = !m_view.reorders() && m_state != dsInsert;
     if (plain) {
-        const int oldSize = int(m_view.size());
-        const bool tell = !m_disableCount;
-        if (tell)
-            emit rowsAboutToBeInserted(oldSize, last - first);
+        const int oldSize = m_view.size();
+        m_notify.rowsAboutToBeInserted(oldSize, last - first);
         for (int r = first; r < last; ++r)
-            m_view.push_back(r);
-        if (!tell)
-            m_resetPending = true;
-        else
-            emit rowsInserted(oldSize, last - first);
+            m_view.append(r);
+        m_notify.rowsInserted(oldSize, last - first);
     } else {
         rebuildKeeping(currentRecord());
-        emitReset();
+        m_notify.reset();
     }
     notifyOthers();
 }
@@ -398,19 +368,13 @@ void TClientDataSet::FetchAll() {
 }
 
 void TClientDataSet::FetchParams() {
-    checkRemote();
-    const Variant packed = remoteCall(BeforeGetParams, AfterGetParams, [&](Variant& ownerData) {
-        return m_remoteServer->getParams(m_providerName, ownerData);
-    });
-    m_params = TParams::unpack(packed);
+    m_provider.checkAssigned();
+    m_params = m_provider.getParams();
 }
 
 void TClientDataSet::Execute() {
-    checkRemote();
-    const Variant packed = remoteCall(BeforeExecute, AfterExecute, [&](Variant& ownerData) {
-        return m_remoteServer->execute(m_providerName, m_params.pack(), ownerData);
-    });
-    const TParams returned = TParams::unpack(packed);
+    m_provider.checkAssigned();
+    const TParams returned = m_provider.execute(m_params);
     for (const TParam& p : returned)
         if (p.ParamType() != ptInput)
             if (TParam* own = m_params.FindParam(p.Name()))
@@ -419,7 +383,7 @@ void TClientDataSet::Execute() {
 
 void TClientDataSet::RefreshRecord() {
     checkActive();
-    checkRemote();
+    m_provider.checkAssigned();
     CheckBrowseMode();
     const int r = currentRecord();
     if (r < 0)
@@ -431,10 +395,7 @@ void TClientDataSet::RefreshRecord() {
     const int row = request.appendRow(usUnmodified, r);
     for (int c = 0; c < m_data->dataColumnCount(); ++c)
         request.setValue(row, c, m_data->store.value(r, c));
-    const TDataPacket answer =
-        remoteCall(BeforeRowRequest, AfterRowRequest, [&](Variant& ownerData) {
-            return m_remoteServer->rowRequest(m_providerName, request, ownerData);
-        });
+    const TDataPacket answer = m_provider.rowRequest(request);
     if (answer.rowCount() < 1)
         return;
     for (int c = 0; c < answer.fieldCount(); ++c) {
@@ -444,8 +405,7 @@ void TClientDataSet::RefreshRecord() {
     }
     if (hasCalcFields())
         calculate(r);
-    if (!m_disableCount)
-        emit rowChanged(m_pos);
+    m_notify.rowChanged(m_pos);
     notifyOthers();
 }
 
@@ -493,86 +453,34 @@ void TClientDataSet::calculateBuffer() {
 }
 
 bool TClientDataSet::accepts(int record) {
-    if (!m_filtered)
-        return true;
     const QScopedValueRollback overrideRecord(m_overrideRecord, record);
     const QScopedValueRollback state(m_state, dsFilter);
     bool accept = true;
-    if (m_filterExpression)
-        accept = m_filterExpression->accepts(
+    if (const TFilterExpression* expression = m_view.filterExpression())
+        accept = expression->accepts(
             [this](const QString& name) { return m_fields.FieldByName(name)->Value(); });
     if (accept && OnFilterRecord)
         OnFilterRecord(*this, accept);
     return accept;
 }
 
-std::vector<TClientDataSet::SortKey> TClientDataSet::sortKeys() const {
-    std::vector<SortKey> keys;
-    if (!m_data)
-        return keys;
-    if (!m_indexName.isEmpty()) {
-        for (const IndexDef& d : m_indexDefs) {
-            if (d.name.compare(m_indexName, Qt::CaseInsensitive) != 0)
-                continue;
-            const QStringList desc = splitFieldNames(d.descFields);
-            const QStringList ci = splitFieldNames(d.caseInsFields);
-            for (const QString& name : splitFieldNames(d.fields))
-                keys.push_back({columnOf(name),
-                                d.options.testFlag(TIndexOption::ixDescending) ||
-                                    desc.contains(name, Qt::CaseInsensitive),
-                                d.options.testFlag(TIndexOption::ixCaseInsensitive) ||
-                                    ci.contains(name, Qt::CaseInsensitive)});
-        }
-        return keys;
-    }
-    for (const QString& part : splitFieldNames(m_indexFieldNames)) {
-        QString name = part;
-        bool descending = false;
-        bool insensitive = false;
-        static const QRegularExpression suffix(QStringLiteral(":([DdNnAa]+)$"));
-        if (const auto m = suffix.match(part); m.hasMatch()) {
-            name = part.left(m.capturedStart()).trimmed();
-            descending = m.captured(1).contains(u'D', Qt::CaseInsensitive);
-            insensitive = m.captured(1).contains(u'N', Qt::CaseInsensitive);
-        }
-        keys.push_back({columnOf(name), descending, insensitive});
-    }
-    return keys;
-}
-
 void TClientDataSet::rebuildView() {
-    m_view.clear();
-    if (!m_data)
+    if (!m_data) {
+        m_view.clear();
         return;
-    m_view.reserve(m_data->order.size());
-    for (qint32 r : m_data->order)
-        if ((m_data->statusOf(r) != usDeleted || !m_data->isLogged(r)) && accepts(r))
-            m_view.push_back(r);
-    const std::vector<SortKey> keys = sortKeys();
-    if (keys.empty())
-        return;
-    const TRecordStore& store = m_data->store;
-    std::stable_sort(m_view.begin(), m_view.end(), [&](qint32 a, qint32 b) {
-        for (const SortKey& k : keys) {
-            int c = Variant::compare(store.value(a, k.column), store.value(b, k.column),
-                                     k.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
-            if (k.descending)
-                c = -c;
-            if (c != 0)
-                return c < 0;
-        }
-        return false;
-    });
+    }
+    m_view.rebuild(
+        *m_data, [this](int record) { return accepts(record); },
+        [this](const QString& name) { return columnOf(name); });
 }
 
 void TClientDataSet::rebuildKeeping(int record) {
     const int oldPos = m_pos;
     rebuildView();
-    const auto it = std::find(m_view.begin(), m_view.end(), record);
-    if (it != m_view.end())
-        m_pos = int(it - m_view.begin());
+    if (const int position = m_view.positionOf(record); position >= 0)
+        m_pos = position;
     else
-        m_pos = m_view.empty() ? -1 : std::clamp(oldPos, 0, int(m_view.size()) - 1);
+        m_pos = m_view.empty() ? -1 : std::clamp(oldPos, 0, m_view.size() - 1);
     if (m_view.empty())
         m_bof = m_eof = true;
 }
@@ -586,7 +494,7 @@ void TClientDataSet::changedElsewhere() {
         m_state = dsBrowse;
     }
     rebuildKeeping(currentRecord());
-    emitReset();
+    m_notify.reset();
 }
 
 void TClientDataSet::notifyOthers() {
@@ -599,94 +507,72 @@ void TClientDataSet::notifyOthers() {
 }
 
 void TClientDataSet::setIndexFieldNames(const QString& fields) {
-    m_indexFieldNames = fields;
-    m_indexName.clear();
+    m_view.setIndexFieldNames(fields);
     if (Active()) {
         CheckBrowseMode();
         rebuildKeeping(currentRecord());
-        emitReset();
+        m_notify.reset();
     }
 }
 
 void TClientDataSet::AddIndex(const QString& name, const QString& fields, TIndexOptions options,
                               const QString& descFields, const QString& caseInsFields) {
-    DeleteIndex(name);
-    m_indexDefs.append({name, fields, options, descFields, caseInsFields});
+    m_view.addIndex({name, fields, options, descFields, caseInsFields});
 }
 
 void TClientDataSet::DeleteIndex(const QString& name) {
-    m_indexDefs.removeIf(
-        [&](const IndexDef& d) { return d.name.compare(name, Qt::CaseInsensitive) == 0; });
+    m_view.deleteIndex(name);
 }
 
 void TClientDataSet::setIndexName(const QString& name) {
-    if (!name.isEmpty() &&
-        std::none_of(m_indexDefs.begin(), m_indexDefs.end(), [&](const IndexDef& d) {
-            return d.name.compare(name, Qt::CaseInsensitive) == 0;
-        }))
+    if (!name.isEmpty() && !m_view.hasIndex(name))
         throw EDatabaseError(QStringLiteral("%1: Index '%2' not found").arg(Name(), name));
-    m_indexName = name;
-    m_indexFieldNames.clear();
+    m_view.setIndexName(name);
     if (Active()) {
         CheckBrowseMode();
         rebuildKeeping(currentRecord());
-        emitReset();
+        m_notify.reset();
     }
 }
 
 void TClientDataSet::setFilter(const QString& filter) {
-    std::unique_ptr<TFilterExpression> expression;
-    if (!filter.trimmed().isEmpty())
-        expression = std::make_unique<TFilterExpression>(filter, m_filterOptions);
-    m_filter = filter;
-    m_filterExpression = std::move(expression);
-    if (Active() && m_filtered) {
+    m_view.setFilter(filter);
+    if (Active() && m_view.filtered()) {
         CheckBrowseMode();
         rebuildView();
         moveTo(0, false);
-        emitReset();
+        m_notify.reset();
     }
 }
 
 void TClientDataSet::setFiltered(bool filtered) {
-    if (m_filtered == filtered)
+    if (m_view.filtered() == filtered)
         return;
-    m_filtered = filtered;
+    m_view.setFiltered(filtered);
     if (Active()) {
         CheckBrowseMode();
         rebuildView();
         moveTo(0, false);
-        emitReset();
+        m_notify.reset();
     }
 }
 
 void TClientDataSet::setFilterOptions(TFilterOptions options) {
-    m_filterOptions = options;
-    setFilter(m_filter);
+    m_view.setFilterOptions(options);
+    setFilter(m_view.filter());
 }
 
 void TClientDataSet::CloneCursor(TClientDataSet* source, bool Reset, bool KeepSettings) {
     source->checkActive();
     Close();
     if (Reset) {
-        m_indexFieldNames.clear();
-        m_indexName.clear();
-        m_filter.clear();
-        m_filterExpression.reset();
-        m_filtered = false;
+        m_view.clearSettings();
     } else if (!KeepSettings) {
-        m_indexDefs = source->m_indexDefs;
-        m_indexFieldNames = source->m_indexFieldNames;
-        m_indexName = source->m_indexName;
-        m_filterOptions = source->m_filterOptions;
-        m_filtered = source->m_filtered;
-        m_filter = source->m_filter;
-        if (!m_filter.trimmed().isEmpty())
-            m_filterExpression = std::make_unique<TFilterExpression>(m_filter, m_filterOptions);
+        m_view.copySettings(source->m_view);
         OnFilterRecord = source->OnFilterRecord;
     }
     // Defaults left by a failed open are not the source's.
-    m_fields.removeIf([](const TField& f) { return !f.isPersistent(); });
+    freeFields([](const TField& f) { return !f.isPersistent(); });
     attach(source->m_data);
     if (!hasPersistentFields())
         addDefaultFields();
@@ -704,19 +590,19 @@ void TClientDataSet::CloneCursor(TClientDataSet* source, bool Reset, bool KeepSe
 // ---- values ----
 
 int TClientDataSet::currentRecord() const {
-    if (!m_data || m_pos < 0 || m_pos >= int(m_view.size()))
+    if (!m_data || m_pos < 0 || m_pos >= m_view.size())
         return -1;
-    return m_view[size_t(m_pos)];
+    return m_view.record(m_pos);
 }
 
 int TClientDataSet::recordAt(int row) const {
     if (m_state == dsInsert && row >= m_insertPos)
         --row;
-    return row >= 0 && row < int(m_view.size()) ? m_view[size_t(row)] : -1;
+    return row >= 0 && row < m_view.size() ? m_view.record(row) : -1;
 }
 
 int TClientDataSet::rowCount() const {
-    return int(m_view.size()) + (m_state == dsInsert ? 1 : 0);
+    return m_view.size() + (m_state == dsInsert ? 1 : 0);
 }
 
 int TClientDataSet::currentRow() const {
@@ -797,61 +683,27 @@ void TClientDataSet::setFieldValue(TField& field, const Variant& value) {
     m_buffer[field.m_column] = typed;
     if (field.FieldKind() == fkData)
         calculateBuffer();
-    if (!m_disableCount && !m_calcBuffer)
-        emit rowChanged(currentRow());
+    if (!m_calcBuffer)
+        m_notify.rowChanged(currentRow());
 }
 
 Variant TClientDataSet::aggregate(const TField& field) const {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*(SUM|COUNT|MIN|MAX|AVG)\s*\(\s*([^)]*?)\s*\)\s*$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = pattern.match(field.Expression);
-    if (!m.hasMatch())
-        throw EDatabaseError(
-            QStringLiteral("Invalid aggregate expression '%1'").arg(field.Expression));
-    const QString fn = m.captured(1).toUpper();
-    const bool all = m.captured(2) == u"*";
-    const int col = all ? -1 : columnOf(m.captured(2));
-    qint64 count = 0;
-    double sum = 0;
-    Variant best = Variant::null();
-    for (qint32 r : m_view) {
-        if (all) {
-            ++count;
-            continue;
-        }
-        const Variant v = m_data->store.value(r, col);
-        if (!v.hasValue())
-            continue;
-        ++count;
-        if (fn == u"SUM" || fn == u"AVG")
-            sum += v.toDouble();
-        else if (fn == u"MIN" || fn == u"MAX") {
-            const int c = Variant::compare(v, best);
-            if (!best.hasValue() || (fn == u"MIN" ? c < 0 : c > 0))
-                best = v;
-        }
-    }
-    if (fn == u"COUNT")
-        return count;
-    if (fn == u"SUM")
-        return count ? Variant(sum) : Variant::null();
-    if (fn == u"AVG")
-        return count ? Variant(sum / double(count)) : Variant::null();
-    return best;
+    for (const TAggregate& a : m_aggregates)
+        if (&a.field() == &field)
+            return a.value(m_data->store, m_view.records(), m_notify.changes());
+    return Variant::null();
 }
 
 // ---- navigation ----
 
 void TClientDataSet::scrolled() {
-    if (!m_disableCount)
-        emit currentRowChanged(currentRow());
+    m_notify.currentRowChanged(currentRow());
     fire(AfterScroll);
 }
 
 void TClientDataSet::moveTo(int position, bool fetch) {
     if (fetch)
-        while (position >= int(m_view.size()) && CanFetchMore() && m_fetchOnDemand)
+        while (position >= m_view.size() && CanFetchMore() && m_fetchOnDemand)
             if (GetNextPacket() == 0)
                 break;
     if (m_view.empty()) {
@@ -859,7 +711,7 @@ void TClientDataSet::moveTo(int position, bool fetch) {
         m_bof = m_eof = true;
         return;
     }
-    m_pos = std::clamp(position, 0, int(m_view.size()) - 1);
+    m_pos = std::clamp(position, 0, m_view.size() - 1);
 }
 
 void TClientDataSet::First() {
@@ -875,7 +727,7 @@ void TClientDataSet::Last() {
     checkActive();
     CheckBrowseMode();
     FetchAll();
-    moveTo(int(m_view.size()) - 1, false);
+    moveTo(m_view.size() - 1, false);
     m_eof = true;
     m_bof = m_view.empty();
     scrolled();
@@ -902,7 +754,7 @@ int TClientDataSet::MoveBy(int distance) {
     moveTo(target);
     const int moved = m_pos - from;
     m_bof = distance < 0 && target < 0;
-    m_eof = distance > 0 && target >= int(m_view.size());
+    m_eof = distance > 0 && target >= m_view.size();
     if (moved != 0 || m_bof || m_eof)
         scrolled();
     return moved;
@@ -923,7 +775,7 @@ void TClientDataSet::setRecNo(int recNo) {
 }
 
 int TClientDataSet::RecordCount() const {
-    return Active() ? int(m_view.size()) : 0;
+    return Active() ? m_view.size() : 0;
 }
 
 int TClientDataSet::findRecord(const QString& keyFields, const Variant& keyValues,
@@ -947,27 +799,7 @@ int TClientDataSet::findRecord(const QString& keyFields, const Variant& keyValue
             typedKeys << keys[i];
         }
     }
-    const Qt::CaseSensitivity cs = options.testFlag(TLocateOption::loCaseInsensitive)
-                                       ? Qt::CaseInsensitive
-                                       : Qt::CaseSensitive;
-    for (size_t pos = 0; pos < m_view.size(); ++pos) {
-        const qint32 r = m_view[pos];
-        bool match = true;
-        for (size_t i = 0; i < columns.size() && match; ++i) {
-            const Variant v = m_data->store.value(r, columns[i]);
-            const Variant& k = typedKeys[qsizetype(i)];
-            if (options.testFlag(TLocateOption::loPartialKey) &&
-                k.type() == Variant::Type::String && v.type() == Variant::Type::String)
-                match = v.toString().startsWith(k.toString(), cs);
-            else if (!v.hasValue() || !k.hasValue())
-                match = v.hasValue() == k.hasValue();
-            else
-                match = Variant::compare(v, k, cs) == 0;
-        }
-        if (match)
-            return int(pos);
-    }
-    return -1;
+    return m_view.find(m_data->store, columns, typedKeys, options);
 }
 
 bool TClientDataSet::Locate(const QString& keyFields, const Variant& keyValues,
@@ -988,7 +820,7 @@ Variant TClientDataSet::Lookup(const QString& keyFields, const Variant& keyValue
     const int pos = findRecord(keyFields, keyValues, {});
     if (pos < 0)
         return Variant::null();
-    const qint32 r = m_view[size_t(pos)];
+    const qint32 r = m_view.record(pos);
     const QStringList names = splitFieldNames(resultFields);
     VariantList values;
     for (const QString& name : names) {
@@ -1006,17 +838,16 @@ TBookmark TClientDataSet::Bookmark() const {
 void TClientDataSet::setBookmark(TBookmark bookmark) {
     checkActive();
     CheckBrowseMode();
-    const auto it = std::find(m_view.begin(), m_view.end(), qint32(bookmark));
-    if (it == m_view.end())
+    const int position = m_view.positionOf(qint32(bookmark));
+    if (position < 0)
         throw EDatabaseError(QStringLiteral("%1: Record not found").arg(Name()));
-    m_pos = int(it - m_view.begin());
+    m_pos = position;
     m_bof = m_eof = false;
     scrolled();
 }
 
 bool TClientDataSet::BookmarkValid(TBookmark bookmark) const {
-    return bookmark >= 0 &&
-           std::find(m_view.begin(), m_view.end(), qint32(bookmark)) != m_view.end();
+    return bookmark >= 0 && m_view.positionOf(qint32(bookmark)) >= 0;
 }
 
 // ---- editing ----
@@ -1060,19 +891,16 @@ void TClientDataSet::Append() {
     checkCanModify();
     FetchAll();
     fire(BeforeInsert);
-    startInsert(int(m_view.size()), -1);
+    startInsert(m_view.size(), -1);
 }
 
 void TClientDataSet::startInsert(int pos, int beforeRecord) {
-    const bool tell = !m_disableCount;
-    if (tell)
-        emit rowsAboutToBeInserted(pos, 1);
+    m_notify.rowsAboutToBeInserted(pos, 1);
     m_insertPos = pos;
     m_insertBefore = beforeRecord;
     m_buffer = VariantList(m_data->store.columnCount(), Variant::null());
     setState(dsInsert);
-    if (tell)
-        emit rowsInserted(m_insertPos, 1);
+    m_notify.rowsInserted(m_insertPos, 1);
     if (OnNewRecord)
         OnNewRecord(*this);
     calculateBuffer();
@@ -1114,20 +942,17 @@ void TClientDataSet::Post() {
     m_state = dsBrowse;
     if (hasCalcFields())
         calculate(r);
-    if (!m_filtered && sortKeys().empty()) {
+    if (!m_view.reorders()) {
         if (inserting) {
-            m_view.insert(m_view.begin() + shownAt, r);
+            m_view.insert(shownAt, r);
             m_pos = shownAt;
         }
-        if (!m_disableCount) {
-            emit stateChanged(m_state);
-            emit rowChanged(shownAt);
-        }
+        m_notify.stateChanged(m_state);
+        m_notify.rowChanged(shownAt);
     } else {
         rebuildKeeping(r);
-        if (!m_disableCount)
-            emit stateChanged(m_state);
-        emitReset();
+        m_notify.stateChanged(m_state);
+        m_notify.reset();
     }
     m_bof = m_eof = false;
     notifyOthers();
@@ -1139,18 +964,15 @@ void TClientDataSet::Cancel() {
         return;
     fire(BeforeCancel);
     const bool inserting = m_state == dsInsert;
-    const bool tell = !m_disableCount;
-    if (inserting && tell)
-        emit rowsAboutToBeRemoved(m_insertPos, 1);
+    if (inserting)
+        m_notify.rowsAboutToBeRemoved(m_insertPos, 1);
     m_buffer.clear();
     m_state = dsBrowse;
-    if (tell) {
-        emit stateChanged(m_state);
-        if (inserting)
-            emit rowsRemoved(m_insertPos, 1);
-        else
-            emit rowChanged(m_pos);
-    }
+    m_notify.stateChanged(m_state);
+    if (inserting)
+        m_notify.rowsRemoved(m_insertPos, 1);
+    else
+        m_notify.rowChanged(m_pos);
     fire(AfterCancel);
     if (inserting)
         scrolled();
@@ -1177,16 +999,13 @@ void TClientDataSet::Delete() {
         data.logChange(r, usDeleted);
     }
     const int removedAt = m_pos;
-    const bool tell = !m_disableCount;
-    if (tell)
-        emit rowsAboutToBeRemoved(removedAt, 1);
-    m_view.erase(m_view.begin() + removedAt);
-    if (m_pos >= int(m_view.size()))
-        m_pos = int(m_view.size()) - 1;
-    m_eof = m_view.empty() || removedAt >= int(m_view.size());
+    m_notify.rowsAboutToBeRemoved(removedAt, 1);
+    m_view.erase(removedAt);
+    if (m_pos >= m_view.size())
+        m_pos = m_view.size() - 1;
+    m_eof = m_view.empty() || removedAt >= m_view.size();
     m_bof = m_view.empty();
-    if (tell)
-        emit rowsRemoved(removedAt, 1);
+    m_notify.rowsRemoved(removedAt, 1);
     notifyOthers();
     fire(AfterDelete);
     scrolled();
@@ -1194,8 +1013,12 @@ void TClientDataSet::Delete() {
 
 // ---- change log ----
 
+TChangeLog TClientDataSet::changeLog() const {
+    return TChangeLog(*m_data);
+}
+
 int TClientDataSet::ChangeCount() const {
-    return m_data ? int(m_data->changeLog.size()) : 0;
+    return m_data ? changeLog().count() : 0;
 }
 
 TUpdateStatus TClientDataSet::UpdateStatus() const {
@@ -1209,53 +1032,20 @@ TUpdateStatus TClientDataSet::UpdateStatus() const {
 
 TDataPacket TClientDataSet::Delta() const {
     checkActive();
-    const TRecordSet& data = *m_data;
-    TDataPacket delta(data.fieldDefs);
-    const int columns = data.dataColumnCount();
-    for (qint32 r : data.changeLog) {
-        const qint32 o = data.origin[size_t(r)];
-        switch (data.statusOf(r)) {
-        case usModified: {
-            const int before = delta.appendRow(usUnmodified, r);
-            const int after = delta.appendRow(usModified, r);
-            for (int c = 0; c < columns; ++c) {
-                const Variant old = data.store.value(o, c);
-                const Variant now = data.store.value(r, c);
-                delta.setValue(before, c, old);
-                delta.setValue(after, c, now == old ? Variant() : now);
-            }
-            break;
-        }
-        case usInserted: {
-            const int row = delta.appendRow(usInserted, r);
-            for (int c = 0; c < columns; ++c)
-                delta.setValue(row, c, data.store.value(r, c));
-            break;
-        }
-        case usDeleted: {
-            const int row = delta.appendRow(usDeleted, r);
-            for (int c = 0; c < columns; ++c)
-                delta.setValue(row, c, data.store.value(o >= 0 ? o : r, c));
-            break;
-        }
-        case usUnmodified:
-            break;
-        }
-    }
-    return delta;
+    return changeLog().delta();
 }
 
 void TClientDataSet::CancelUpdates() {
     checkActive();
     Cancel();
-    const std::vector<qint32> log = m_data->changeLog;
-    for (qint32 r : log) {
-        m_data->revert(r);
+    TChangeLog changes = changeLog();
+    for (qint32 r : changes.records()) {
+        changes.revert(r);
         if (hasCalcFields() && m_data->statusOf(r) != usInserted)
             calculate(r);
     }
     rebuildKeeping(currentRecord());
-    emitReset();
+    m_notify.reset();
     notifyOthers();
 }
 
@@ -1263,22 +1053,19 @@ void TClientDataSet::RevertRecord() {
     checkActive();
     Cancel();
     const int r = currentRecord();
-    if (r < 0 || !m_data->isLogged(r))
+    if (!changeLog().revert(r))
         return;
-    m_data->revert(r);
     if (hasCalcFields())
         calculate(r);
     rebuildKeeping(r);
-    emitReset();
+    m_notify.reset();
     notifyOthers();
 }
 
 void TClientDataSet::MergeChangeLog() {
     checkActive();
     CheckBrowseMode();
-    const std::vector<qint32> log = m_data->changeLog;
-    for (qint32 r : log)
-        m_data->accept(r);
+    changeLog().merge();
 }
 
 int TClientDataSet::ApplyUpdates(int MaxErrors) {
@@ -1286,91 +1073,35 @@ int TClientDataSet::ApplyUpdates(int MaxErrors) {
     CheckBrowseMode();
     if (ChangeCount() == 0)
         return 0;
-    checkRemote();
-    ApplyResult result = remoteCall(BeforeApplyUpdates, AfterApplyUpdates, [&](Variant& ownerData) {
-        return m_remoteServer->applyUpdates(m_providerName, Delta(), MaxErrors, ownerData);
-    });
+    m_provider.checkAssigned();
+    ApplyResult result = m_provider.applyUpdates([this] { return Delta(); }, MaxErrors);
     reconcile(result);
     return result.ErrorCount;
 }
 
 void TClientDataSet::reconcile(ApplyResult& result) {
-    TRecordSet& data = *m_data;
+    TChangeLog changes = changeLog();
     const int keep = currentRecord();
-    QSet<qint32> refused;
-    for (const TReconcileError& e : result.Errors)
-        refused.insert(e.RowId);
-    if (result.Committed) {
-        const std::vector<qint32> log = data.changeLog;
-        for (qint32 r : log)
-            if (!refused.contains(r))
-                data.accept(r);
-    }
+    if (result.Committed)
+        changes.acceptAllBut(result.Errors);
     rebuildKeeping(keep);
     for (TReconcileError& e : result.Errors) {
         const qint32 r = e.RowId;
-        if (r < 0 || r >= data.store.recordCount() || !data.isLogged(r))
+        if (!changes.holds(r))
             continue;
         TReconcileAction action = raSkip;
         if (OnReconcileError) {
-            const auto shown = std::find(m_view.begin(), m_view.end(), r);
-            if (shown != m_view.end())
-                m_pos = int(shown - m_view.begin());
+            if (const int shown = m_view.positionOf(r); shown >= 0)
+                m_pos = shown;
             OnReconcileError(*this, e, e.UpdateKind, action);
         }
         if (action == raAbort)
             break;
-        const qint32 o = data.origin[size_t(r)];
-        // Each field of the error holding the given value, typed as the dataset's column.
-        const auto eachValue = [&](Variant TReconcileError::FieldValues::*which, auto act) {
-            for (const auto& fv : e.Fields) {
-                const Variant& value = fv.*which;
-                if (!value.isAssigned())
-                    continue;
-                const int col = indexOfFieldDef(data.fieldDefs, fv.FieldName);
-                if (col >= 0)
-                    act(col, FieldText::coerce(value, data.fieldDefs[col].DataType));
-            }
-        };
-        const auto store = [&](int col, const Variant& value) {
-            data.store.setValue(r, col, value);
-        };
-        switch (action) {
-        case raSkip:
-        case raAbort:
-            break;
-        case raCancel:
-            data.revert(r);
-            break;
-        case raRefresh: {
-            const bool wasInsert = data.statusOf(r) == usInserted;
-            data.revert(r);
-            if (!wasInsert)
-                eachValue(&TReconcileError::FieldValues::CurValue, store);
-            break;
-        }
-        case raMerge:
-            eachValue(
-                &TReconcileError::FieldValues::CurValue, [&](int col, const Variant& current) {
-                    const Variant mine = data.store.value(r, col);
-                    const bool changedHere = data.statusOf(r) == usInserted
-                                                 ? mine.hasValue()
-                                                 : (o >= 0 && !(data.store.value(o, col) == mine));
-                    if (o >= 0)
-                        data.store.setValue(o, col, current);
-                    if (!changedHere)
-                        store(col, current);
-                });
-            break;
-        case raCorrect:
-            if (data.statusOf(r) != usDeleted)
-                eachValue(&TReconcileError::FieldValues::NewValue, store);
-            break;
-        }
-        if (hasCalcFields() && r < data.store.recordCount())
+        changes.resolve(r, e, action);
+        if (hasCalcFields() && r < m_data->store.recordCount())
             calculate(r);
     }
     rebuildKeeping(keep);
-    emitReset();
+    m_notify.reset();
     notifyOthers();
 }

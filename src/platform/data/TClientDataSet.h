@@ -1,26 +1,31 @@
 #pragma once
 
 #include "DataSetTypes.h"
-#include "IProviderCalls.h"
+#include "TAggregate.h"
 #include "TDataPacket.h"
+#include "TDataSetView.h"
 #include "TFieldDef.h"
 #include "TFields.h"
 #include "TParams.h"
+#include "TProviderLink.h"
 #include "TReconcileError.h"
+#include "TViewNotifier.h"
 
 #include <QObject>
 #include <functional>
 #include <memory>
 
+class TChangeLog;
 class TRecordSet;
-class TFilterExpression;
 
 using TBookmark = qint64;
 
 // An in-memory dataset: rows fetched from a provider (in packets, on demand), or created in memory,
 // with a cursor, an edit buffer and a change log that ApplyUpdates sends as a delta. Cloned
 // cursors share the rows and the change log and have their own position, index and filter.
-// Signals tell item models what changed, in positions of the current view.
+// Signals tell item models what changed, in positions of the current view. This class holds the
+// cursor, the edit buffer and the states, and leaves the rest to its parts: TDataSetView,
+// TProviderLink, TChangeLog, TAggregate and TViewNotifier.
 class TClientDataSet : public QObject {
     Q_OBJECT
 public:
@@ -33,13 +38,13 @@ public:
     void setTag(qintptr tag) { m_tag = tag; }
 
     // Remote data.
-    IProviderCalls* RemoteServer() const { return m_remoteServer; }
-    void setRemoteServer(IProviderCalls* server) { m_remoteServer = server; }
-    const QString& ProviderName() const { return m_providerName; }
-    void setProviderName(const QString& name) { m_providerName = name; }
+    IProviderCalls* RemoteServer() const { return m_provider.server(); }
+    void setRemoteServer(IProviderCalls* server) { m_provider.setServer(server); }
+    const QString& ProviderName() const { return m_provider.providerName(); }
+    void setProviderName(const QString& name) { m_provider.setProviderName(name); }
     // -1 all rows at once, 0 the structure only, N rows per packet.
-    int PacketRecords() const { return m_packetRecords; }
-    void setPacketRecords(int count) { m_packetRecords = count; }
+    int PacketRecords() const { return m_provider.packetRecords(); }
+    void setPacketRecords(int count) { m_provider.setPacketRecords(count); }
     bool FetchOnDemand() const { return m_fetchOnDemand; }
     void setFetchOnDemand(bool on) { m_fetchOnDemand = on; }
     TParams& Params() { return m_params; }
@@ -125,18 +130,18 @@ public:
     void setData(TDataPacket&& packet);
 
     // Indexes: "A;B", a field may carry ":D" (descending) or ":N" (without regard to case).
-    const QString& IndexFieldNames() const { return m_indexFieldNames; }
+    const QString& IndexFieldNames() const { return m_view.indexFieldNames(); }
     void setIndexFieldNames(const QString& fields);
     void AddIndex(const QString& name, const QString& fields, TIndexOptions options = {},
                   const QString& descFields = {}, const QString& caseInsFields = {});
     void DeleteIndex(const QString& name);
-    const QString& IndexName() const { return m_indexName; }
+    const QString& IndexName() const { return m_view.indexName(); }
     void setIndexName(const QString& name);
-    const QString& Filter() const { return m_filter; }
+    const QString& Filter() const { return m_view.filter(); }
     void setFilter(const QString& filter);
-    bool Filtered() const { return m_filtered; }
+    bool Filtered() const { return m_view.filtered(); }
     void setFiltered(bool filtered);
-    TFilterOptions FilterOptions() const { return m_filterOptions; }
+    TFilterOptions FilterOptions() const { return m_view.filterOptions(); }
     void setFilterOptions(TFilterOptions options);
 
     // Shares `source`'s rows; Reset clears index and filter, KeepSettings keeps this one's own.
@@ -144,7 +149,7 @@ public:
 
     void DisableControls();
     void EnableControls();
-    bool ControlsDisabled() const { return m_disableCount > 0; }
+    bool ControlsDisabled() const { return m_notify.disabled(); }
 
     using TDataSetNotifyEvent = std::function<void(TClientDataSet& DataSet)>;
     using TRemoteEvent = std::function<void(TClientDataSet& DataSet, Variant& OwnerData)>;
@@ -190,23 +195,12 @@ signals:
     void dataReset();
     void currentRowChanged(int row);
     void stateChanged(TDataSetState state);
+    // Comes even while controls are disabled, before fields are freed: whoever holds one must let
+    // go of it.
+    void fieldsAboutToBeRemoved();
 
 private:
-    struct IndexDef {
-        QString name;
-        QString fields;
-        TIndexOptions options;
-        QString descFields;
-        QString caseInsFields;
-    };
-    struct SortKey {
-        int column;
-        bool descending;
-        bool caseInsensitive;
-    };
-
     void checkActive() const;
-    void checkRemote() const;
     void checkCanModify() const;
     void fire(const TDataSetNotifyEvent& event) {
         if (event)
@@ -226,17 +220,15 @@ private:
     void calculateBuffer();
     void runCalc();
     bool accepts(int record);
-    std::vector<SortKey> sortKeys() const;
     void rebuildView();
     void rebuildKeeping(int record);
     void changedElsewhere();
     void notifyOthers();
     void moveTo(int position, bool fetch = true);
     void scrolled();
-    template <typename Call>
-    auto remoteCall(const TRemoteEvent& before, const TRemoteEvent& after, Call call);
-    FetchResult fetchPacket(bool reset);
     bool hasPersistentFields() const;
+    // Frees the fields `which` picks, telling the views first.
+    void freeFields(bool (*which)(const TField&));
     // One data field per field definition.
     void addDefaultFields();
     // Browsing the rows from the first one, with the views told.
@@ -246,24 +238,23 @@ private:
     void startInsert(int pos, int beforeRecord);
     int findRecord(const QString& keyFields, const Variant& keyValues, TLocateOptions options);
     Variant aggregate(const TField& field) const;
+    TChangeLog changeLog() const;
     void reconcile(ApplyResult& result);
-    void emitReset();
 
     std::shared_ptr<TRecordSet> m_data;
     TFields m_fields;
     TFieldDefs m_fieldDefs;
     TParams m_params;
     qintptr m_tag = 0;
-    IProviderCalls* m_remoteServer = nullptr;
-    QString m_providerName;
-    int m_packetRecords = -1;
+    TProviderLink m_provider{*this};
     bool m_fetchOnDemand = true;
     bool m_moreData = false;
     bool m_readOnly = false;
     std::unique_ptr<TDataPacket> m_pendingData;
 
     TDataSetState m_state = dsInactive;
-    std::vector<qint32> m_view;
+    TDataSetView m_view;
+    std::vector<TAggregate> m_aggregates;
     int m_pos = -1;
     bool m_bof = true;
     bool m_eof = true;
@@ -273,13 +264,5 @@ private:
     int m_overrideRecord = -1; // the record calculated or filtered right now
     VariantList* m_calcBuffer = nullptr;
 
-    QString m_indexFieldNames;
-    QString m_indexName;
-    QList<IndexDef> m_indexDefs;
-    QString m_filter;
-    bool m_filtered = false;
-    TFilterOptions m_filterOptions;
-    std::unique_ptr<TFilterExpression> m_filterExpression;
-    int m_disableCount = 0;
-    bool m_resetPending = false;
+    TViewNotifier m_notify{*this};
 };

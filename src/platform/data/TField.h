@@ -41,7 +41,7 @@ public:
     QString LookupKeyFields;
     QString LookupResultField;
     QString KeyFields;
-    // Aggregate fields.
+    // Aggregate fields; the expression is read when the dataset opens.
     QString Expression;
 
     Variant Value() const;

@@ -32,12 +32,8 @@ void DataSetModel::setDataSet(TClientDataSet* dataSet) {
         connect(dataSet, &TClientDataSet::rowChanged, this, &DataSetModel::rowChanged);
         connect(dataSet, &TClientDataSet::currentRowChanged, this,
                 &DataSetModel::currentRowChanged);
-        connect(dataSet, &QObject::destroyed, this, [this] {
-            beginResetModel();
-            m_columns.clear();
-            m_rows = 0;
-            endResetModel();
-        });
+        connect(dataSet, &TClientDataSet::fieldsAboutToBeRemoved, this, &DataSetModel::dropFields);
+        connect(dataSet, &QObject::destroyed, this, &DataSetModel::dropFields);
     }
     reset();
 }
@@ -54,6 +50,15 @@ void DataSetModel::reset() {
                 m_columns << f.get();
         m_rows = m_dataSet->rowCount();
     }
+    endResetModel();
+    m_notifying = false;
+}
+
+void DataSetModel::dropFields() {
+    m_notifying = true;
+    beginResetModel();
+    m_columns.clear();
+    m_rows = 0;
     endResetModel();
     m_notifying = false;
 }

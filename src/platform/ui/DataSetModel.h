@@ -51,6 +51,8 @@ signals:
 
 private:
     void reset();
+    // No rows and no columns until the next reset: the fields are going.
+    void dropFields();
     void rowChanged(int row);
 
     QPointer<TClientDataSet> m_dataSet;

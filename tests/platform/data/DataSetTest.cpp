@@ -301,6 +301,111 @@ TEST(TClientDataSet, CalculatedLookupAndAggregateFields) {
     EXPECT_THROW(days->setAsFloat(1), EDatabaseError); // only OnCalcFields writes it
 }
 
+namespace {
+// CODE and ANNUAL, with SUM, COUNT(*), MIN, MAX and AVG of ANNUAL.
+struct Aggregated {
+    TClientDataSet ds;
+    QList<TField*> aggregates;
+
+    Aggregated() {
+        ds.AddField("CODE", ftInteger);
+        ds.AddField("ANNUAL", ftFloat);
+        for (const char* expression :
+             {"SUM(ANNUAL)", "count(*)", "MIN( annual )", "MAX(ANNUAL)", "Avg(ANNUAL)"}) {
+            TField* f = ds.AddField(QStringLiteral("AGG%1").arg(aggregates.size()), ftFloat, 0,
+                                    fkAggregate);
+            f->Expression = expression;
+            aggregates << f;
+        }
+        ds.CreateDataSet();
+    }
+    void append(int code, double annual) {
+        ds.Append();
+        ds.FieldByName("CODE")->setAsInteger(code);
+        ds.FieldByName("ANNUAL")->setAsFloat(annual);
+        ds.Post();
+    }
+    QStringList values() const {
+        QStringList out;
+        for (const TField* f : aggregates)
+            out << f->AsString();
+        return out;
+    }
+};
+} // namespace
+
+TEST(TClientDataSet, AggregatesFollowInsertsEditsDeletesFiltersAndClones) {
+    Aggregated a;
+    TClientDataSet& ds = a.ds;
+    EXPECT_EQ(a.values(), QStringList({"", "0", "", "", ""}));
+    a.append(1, 10);
+    a.append(2, 20);
+    a.append(3, 30);
+    EXPECT_EQ(a.values(), QStringList({"60", "3", "10", "30", "20"}));
+
+    ASSERT_TRUE(ds.Locate("CODE", 1));
+    ds.Edit();
+    ds.FieldByName("ANNUAL")->setAsFloat(40);
+    EXPECT_EQ(a.values()[0], "60"); // the rows change when the edit is posted
+    ds.Post();
+    EXPECT_EQ(a.values(), QStringList({"90", "3", "20", "40", "30"}));
+
+    ASSERT_TRUE(ds.Locate("CODE", 2));
+    ds.DisableControls();
+    ds.Delete();
+    EXPECT_EQ(a.values(), QStringList({"70", "2", "30", "40", "35"}));
+    ds.EnableControls();
+
+    a.append(4, 5);
+    EXPECT_EQ(a.values(), QStringList({"75", "3", "5", "40", "25"}));
+
+    ds.setFilter("CODE >= 3");
+    ds.setFiltered(true);
+    EXPECT_EQ(a.values(), QStringList({"35", "2", "5", "30", "17.5"}));
+    ds.setFilter("CODE > 9");
+    EXPECT_EQ(a.values(), QStringList({"", "0", "", "", ""}));
+    ds.setFiltered(false);
+    EXPECT_EQ(a.values(), QStringList({"75", "3", "5", "40", "25"}));
+
+    TClientDataSet clone;
+    clone.CloneCursor(&ds, true);
+    ASSERT_TRUE(clone.Locate("CODE", 4));
+    clone.Edit();
+    clone.FieldByName("ANNUAL")->setAsFloat(50);
+    clone.Post();
+    EXPECT_EQ(a.values(), QStringList({"120", "3", "30", "50", "40"}));
+    ds.CancelUpdates();
+    EXPECT_EQ(a.values(), QStringList({"", "0", "", "", ""}));
+}
+
+TEST(TClientDataSet, AnAggregateItCannotComputeIsRefusedWhenTheDataSetOpens) {
+    const struct {
+        const char* expression;
+        const char* message;
+    } cases[] = {
+        {"SUM(NOPE)", "Aggregate field 'AGG0': field 'NOPE' not found"},
+        {"SUM(AGG1)", "Aggregate field 'AGG0': field 'AGG1' not found"},
+        {"TOTAL(ANNUAL)", "Invalid aggregate expression 'TOTAL(ANNUAL)'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        Aggregated a;
+        a.ds.Close();
+        a.aggregates[0]->Expression = c.expression;
+        try {
+            a.ds.CreateDataSet();
+            ADD_FAILURE() << "opened";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+        EXPECT_FALSE(a.ds.Active());
+        a.aggregates[0]->Expression = "COUNT(CODE)";
+        a.ds.CreateDataSet();
+        a.append(1, 10);
+        EXPECT_EQ(a.values()[0], "1");
+    }
+}
+
 TEST(TClientDataSet, PersistentFieldsMustMatchTheData) {
     TClientDataSet ds;
     ds.AddField("CODE", ftString, 10);

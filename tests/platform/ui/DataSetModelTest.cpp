@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTableView>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,4 +117,46 @@ TEST_F(ModelOverServer, AViewScrollsRowsInOnDemand) {
     view.scrollToBottom();
     QApplication::processEvents();
     EXPECT_GT(model.rowCount(), 100);
+}
+
+// Reopening frees the default fields while the views are held back; a repaint in between must not
+// read them, and the model is whole again once the views are told.
+TEST_F(ModelOverServer, HoldsNoFieldTheDataSetFreesWhileControlsAreDisabled) {
+    TClientDataSet source;
+    source.setData(TDataPacket({{"EMP_HID", ftInteger}, {"SURNAME", ftString, 30}}));
+    source.Append();
+    source.FieldByName("EMP_HID")->setAsInteger(7);
+    source.FieldByName("SURNAME")->setAsString("Cloned");
+    source.Post();
+    const struct {
+        const char* name;
+        std::function<void()> replaceFields;
+        std::function<void()> reopen;
+        int columns;
+        QString firstSurname;
+    } cases[] = {
+        {"Close, then Open", [&] { ds.Close(); }, [&] { ds.Open(); }, 4, "S1"},
+        {"setData", [&] { ds.setData(source.Data()); }, [] {}, 2, "Cloned"},
+        {"CloneCursor", [&] { ds.CloneCursor(&source, true); }, [] {}, 2, "Cloned"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ds.Close();
+        ds.Open();
+        DataSetModel model(&ds);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        ASSERT_GT(model.rowCount(), 0);
+        ds.DisableControls();
+        c.replaceFields();
+        EXPECT_FALSE(model.data(model.index(0, 1)).isValid());
+        EXPECT_FALSE(model.headerData(1, Qt::Horizontal).isValid());
+        EXPECT_EQ(model.rowCount(), 0);
+        EXPECT_EQ(model.columnCount(), 0);
+        c.reopen();
+        ds.EnableControls();
+        EXPECT_EQ(model.columnCount(), c.columns);
+        EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "SURNAME");
+        EXPECT_EQ(model.data(model.index(0, 1)).toString(), c.firstSurname);
+    }
 }

@@ -1,0 +1,53 @@
+#include "TProviderLink.h"
+
+#include "EDatabaseError.h"
+#include "TClientDataSet.h"
+
+void TProviderLink::checkAssigned() const {
+    if (!assigned())
+        throw EDatabaseError(
+            QStringLiteral("%1: Missing data provider or data packet").arg(m_dataSet.Name()));
+}
+
+template <typename Call>
+auto TProviderLink::call(const TRemoteEvent& before, const TRemoteEvent& after, Call call) {
+    Variant ownerData;
+    if (before)
+        before(m_dataSet, ownerData);
+    auto result = call(ownerData);
+    if (after)
+        after(m_dataSet, ownerData);
+    return result;
+}
+
+FetchResult TProviderLink::getRecords(bool reset, const TParams& params) {
+    return call(m_dataSet.BeforeGetRecords, m_dataSet.AfterGetRecords, [&](Variant& ownerData) {
+        return m_server->getRecords(m_providerName, m_packetRecords, reset, params.pack(),
+                                    ownerData);
+    });
+}
+
+TParams TProviderLink::getParams() {
+    return TParams::unpack(
+        call(m_dataSet.BeforeGetParams, m_dataSet.AfterGetParams,
+             [&](Variant& ownerData) { return m_server->getParams(m_providerName, ownerData); }));
+}
+
+TParams TProviderLink::execute(const TParams& params) {
+    return TParams::unpack(
+        call(m_dataSet.BeforeExecute, m_dataSet.AfterExecute, [&](Variant& ownerData) {
+            return m_server->execute(m_providerName, params.pack(), ownerData);
+        }));
+}
+
+ApplyResult TProviderLink::applyUpdates(const std::function<TDataPacket()>& delta, int maxErrors) {
+    return call(m_dataSet.BeforeApplyUpdates, m_dataSet.AfterApplyUpdates, [&](Variant& ownerData) {
+        return m_server->applyUpdates(m_providerName, delta(), maxErrors, ownerData);
+    });
+}
+
+TDataPacket TProviderLink::rowRequest(const TDataPacket& rows) {
+    return call(m_dataSet.BeforeRowRequest, m_dataSet.AfterRowRequest, [&](Variant& ownerData) {
+        return m_server->rowRequest(m_providerName, rows, ownerData);
+    });
+}

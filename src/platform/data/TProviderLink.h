@@ -1,0 +1,42 @@
+#pragma once
+
+#include "IProviderCalls.h"
+#include "TParams.h"
+
+#include <functional>
+
+class TClientDataSet;
+
+// A dataset's calls to its provider, each between the dataset's events before and after it, which
+// see and change the OwnerData the call carries.
+class TProviderLink {
+public:
+    explicit TProviderLink(TClientDataSet& dataSet) : m_dataSet(dataSet) {}
+
+    IProviderCalls* server() const { return m_server; }
+    void setServer(IProviderCalls* server) { m_server = server; }
+    const QString& providerName() const { return m_providerName; }
+    void setProviderName(const QString& name) { m_providerName = name; }
+    int packetRecords() const { return m_packetRecords; }
+    void setPacketRecords(int count) { m_packetRecords = count; }
+    bool assigned() const { return m_server && !m_providerName.isEmpty(); }
+    // Throws EDatabaseError when there is no provider to call.
+    void checkAssigned() const;
+
+    FetchResult getRecords(bool reset, const TParams& params);
+    TParams getParams();
+    TParams execute(const TParams& params);
+    // The delta is taken after BeforeApplyUpdates, which may still change the rows.
+    ApplyResult applyUpdates(const std::function<TDataPacket()>& delta, int maxErrors);
+    TDataPacket rowRequest(const TDataPacket& rows);
+
+private:
+    using TRemoteEvent = std::function<void(TClientDataSet& DataSet, Variant& OwnerData)>;
+    template <typename Call>
+    auto call(const TRemoteEvent& before, const TRemoteEvent& after, Call call);
+
+    TClientDataSet& m_dataSet;
+    IProviderCalls* m_server = nullptr;
+    QString m_providerName;
+    int m_packetRecords = -1;
+};
