@@ -2,6 +2,7 @@
 #include "AppServerEngineFactory.h"
 #include "EInvalidOperation.h"
 #include "EInvalidParameter.h"
+#include "EUpdateError.h"
 #include "InProcessConnection.h"
 #include "ScriptedDialogs.h"
 #include "ServerTestDatabase.h"
@@ -308,6 +309,17 @@ TEST_P(SecurityModule, UsersAndGroupsAreAddedChangedAndDeleted) {
     EXPECT_FALSE(module->UserRegistered("alice"));
     EXPECT_EQ(db->value("select count(*) from SysSecUserAccess where UserID = 'alice'"), 0);
     EXPECT_TRUE(dialogs->asked().isEmpty());
+}
+
+TEST_P(SecurityModule, ARefusedRegistrationForAnApplicationIsAFailure) {
+    try {
+        module->AddUserApplication("alice", "Nowhere");
+        ADD_FAILURE() << "no error";
+    } catch (const EUpdateError& e) {
+        EXPECT_TRUE(e.message().startsWith("Error applying updates:\r\n"))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(module->UserApplicationRegistered("alice", "Nowhere"));
 }
 
 TEST_P(SecurityModule, DeletingAUserIsAllOrNothing) {
