@@ -1,5 +1,6 @@
 #include "ApplicationServer.h"
 #include "ApplicationServerFactory.h"
+#include "Clock.h"
 #include "EmbeddedDatabase.h"
 #include "Exception.h"
 #include "ServerLog.h"
@@ -26,6 +27,7 @@ int createAdministrator(ApplicationServer& server, const QString& user) {
 } // namespace
 
 int main(int argc, char** argv) {
+    SystemClock::readTimeZoneOnce();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zrmbsrv"));
     QCoreApplication::setApplicationVersion(QStringLiteral(JOV_VERSION));

@@ -1,6 +1,7 @@
 #include "Clock.h"
 
 #include <QDateTime>
+#include <ctime>
 
 namespace {
 std::unique_ptr<Clock>& installed() {
@@ -9,13 +10,24 @@ std::unique_ptr<Clock>& installed() {
 }
 } // namespace
 
-const Clock& Clock::instance() { return *installed(); }
+const Clock& Clock::instance() {
+    return *installed();
+}
 
 void Clock::install(std::unique_ptr<Clock> clock) {
     installed() = clock ? std::move(clock) : std::make_unique<SystemClock>();
 }
 
-TDateTime SystemClock::now() const { return TDateTime::fromDateTime(QDateTime::currentDateTime()); }
+void SystemClock::readTimeZoneOnce() {
+    // The zone glibc takes when TZ is unset; named, it is read once and then only compared.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+    tzset();
+}
+
+TDateTime SystemClock::now() const {
+    return TDateTime::fromDateTime(QDateTime::currentDateTime());
+}
 
 void FixedClock::advanceMSecs(qint64 msecs) {
     m_value = TDateTime::fromDayAndMSecs(m_value.dayNumber(), m_value.msecsOfDay() + msecs);
