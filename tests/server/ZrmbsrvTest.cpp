@@ -150,9 +150,9 @@ TEST_F(Zrmbsrv, BadInputGetsAnErrorAnswerOrAClosedConnectionAndOthersGoOn) {
         ASSERT_TRUE(a);
         EXPECT_EQ(a->name, "error");
         EXPECT_TRUE(a->detail.contains(c.errorText)) << a->detail.toStdString();
-        if (c.closes)
+        if (c.closes) {
             EXPECT_TRUE(client.closedByServer());
-        else {
+        } else {
             client.send(frameOf("GenerateUniqueID", {"JOV_YEARS_G_NEW_REC", 1}));
             const auto next = client.answer();
             ASSERT_TRUE(next);
