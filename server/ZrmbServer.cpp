@@ -29,7 +29,8 @@ void ZrmbServer::incomingConnection(qintptr socketDescriptor) {
     auto* session = new ClientSession(socketDescriptor, id, m_server, m_settings, m_log);
     session->moveToThread(thread);
     connect(thread, &QThread::started, session, &ClientSession::start);
-    connect(session, &ClientSession::finished, thread, &QThread::quit);
+    // Called on the session's thread (quit is thread-safe), so no queued call outlives the session.
+    connect(session, &ClientSession::finished, thread, &QThread::quit, Qt::DirectConnection);
     connect(thread, &QThread::finished, session, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(thread, &QThread::finished, this, [this] { --m_sessions; });

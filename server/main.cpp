@@ -1,5 +1,6 @@
 #include "AppServerEngine.h"
 #include "AppServerEngineFactory.h"
+#include "Clock.h"
 #include "Exception.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
@@ -26,6 +27,7 @@ int createAdministrator(AppServerEngine& server, const QString& user) {
 } // namespace
 
 int main(int argc, char** argv) {
+    SystemClock::readTimeZoneOnce();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zrmbsrv"));
     QCoreApplication::setApplicationVersion(QStringLiteral(JOV_VERSION));

@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QTcpSocket>
 #include <QTextStream>
-#include <QThread>
 
 namespace {
 
@@ -81,6 +80,5 @@ int main(int argc, char** argv) {
     while (socket.bytesToWrite() > 0)
         socket.waitForBytesWritten(10000);
     QTextStream(stdout) << "ready " << ds.ChangeCount() << Qt::endl;
-    for (;;)
-        QThread::sleep(1);
+    return app.exec();
 }

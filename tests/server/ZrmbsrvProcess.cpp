@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <gtest/gtest.h>
 
 QString ZrmbsrvProcess::program() {
     return QStringLiteral(ZRMBSRV_PATH);
@@ -17,6 +18,8 @@ ZrmbsrvProcess::ZrmbsrvProcess(const QString& databaseFile, const QString& extra
     m_process.setProgram(program());
     m_process.setArguments({QStringLiteral("--settings"), m_folder.file("zrmbsrv.ini")});
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    // A file, not a pipe: nobody reads a pipe while a test runs, and a full one would stop it.
+    m_process.setStandardErrorFile(m_folder.file("stderr.txt"));
     m_process.start();
     static const QRegularExpression listening(QStringLiteral("listening on [^:]+:(\\d+)"));
     QByteArray out;
@@ -32,9 +35,8 @@ ZrmbsrvProcess::ZrmbsrvProcess(const QString& databaseFile, const QString& extra
         if (m_process.state() == QProcess::NotRunning)
             break;
     }
-    const QString errors = QString::fromUtf8(m_process.readAllStandardError());
     kill();
-    throw Exception(QStringLiteral("zrmbsrv did not start: %1").arg(errors));
+    throw Exception(QStringLiteral("zrmbsrv did not start: %1").arg(errors()));
 }
 
 ZrmbsrvProcess::~ZrmbsrvProcess() {
@@ -43,6 +45,9 @@ ZrmbsrvProcess::~ZrmbsrvProcess() {
         if (!m_process.waitForFinished(5000))
             kill();
     }
+    const QString errors = this->errors();
+    if (errors.contains(QLatin1String("Sanitizer")))
+        ADD_FAILURE() << "zrmbsrv reported:\n" << errors.toStdString();
 }
 
 void ZrmbsrvProcess::kill() {
@@ -54,6 +59,21 @@ void ZrmbsrvProcess::kill() {
 
 QString ZrmbsrvProcess::log() const {
     return QString::fromUtf8(m_folder.read("zrmbsrv.log"));
+}
+
+QString ZrmbsrvProcess::errors() const {
+    return QString::fromUtf8(m_folder.read("stderr.txt"));
+}
+
+int ZrmbsrvProcess::openSessions() const {
+    static const QRegularExpression connected(
+        QStringLiteral(R"(^\S+ session \d+ \(.*\): connected$)"),
+        QRegularExpression::MultilineOption);
+    static const QRegularExpression ended(
+        QStringLiteral(R"(^\S+ session \d+ \(.*\): (disconnected|went away with |closed ))"),
+        QRegularExpression::MultilineOption);
+    const QString text = log();
+    return int(text.count(connected) - text.count(ended));
 }
 
 std::unique_ptr<SocketConnection> ZrmbsrvProcess::connection() const {

@@ -9,6 +9,7 @@
 
 // zrmbsrv started by a test in a folder of its own, on a free loopback port, over the given
 // SQLite file. Extra settings lines are added to its settings file; its log is a file there.
+// A sanitizer report on its standard error fails the test that ran it.
 class ZrmbsrvProcess {
 public:
     explicit ZrmbsrvProcess(const QString& databaseFile, const QString& extraSettings = {});
@@ -16,6 +17,8 @@ public:
 
     quint16 port() const { return m_port; }
     QString log() const;
+    // The sessions its log shows connected and not yet ended.
+    int openSessions() const;
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     // Ends it at once, as a crash or a pulled cable would.
     void kill();
@@ -29,6 +32,8 @@ public:
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 private:
+    QString errors() const;
+
     TempFolder m_folder;
     QProcess m_process;
     quint16 m_port = 0;

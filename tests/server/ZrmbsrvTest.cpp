@@ -8,11 +8,11 @@
 #include "ServerTestDatabase.h"
 #include "TClientDataSet.h"
 #include "TParams.h"
+#include "WaitUntil.h"
 #include "ZrmbsrvProcess.h"
 
 #include <QCborValue>
 #include <QProcess>
-#include <QThread>
 #include <QtEndian>
 #include <barrier>
 #include <gtest/gtest.h>
@@ -150,8 +150,9 @@ TEST_F(Zrmbsrv, BadInputGetsAnErrorAnswerOrAClosedConnectionAndOthersGoOn) {
         ASSERT_TRUE(a);
         EXPECT_EQ(a->name, "error");
         EXPECT_TRUE(a->detail.contains(c.errorText)) << a->detail.toStdString();
-        EXPECT_EQ(client.closedByServer(c.closes ? 10000 : 300), c.closes);
-        if (!c.closes) {
+        if (c.closes) {
+            EXPECT_TRUE(client.closedByServer());
+        } else {
             client.send(frameOf("GenerateUniqueID", {"JOV_YEARS_G_NEW_REC", 1}));
             const auto next = client.answer();
             ASSERT_TRUE(next);
@@ -174,10 +175,10 @@ TEST_F(Zrmbsrv, BadInputGetsAnErrorAnswerOrAClosedConnectionAndOthersGoOn) {
     expectServing();
     EXPECT_GT(db->value("select count(*) from JOV_YEARS").toInt(), 0);
 
-    QThread::msleep(200);
+    waitUntil("the cut-off frame in the log",
+              [&] { return server->log().contains("went away with"); });
     const QString log = server->log();
-    EXPECT_TRUE(log.contains("went away with")) << log.toStdString();
-    EXPECT_TRUE(log.contains("over the limit"));
+    EXPECT_TRUE(log.contains("over the limit")) << log.toStdString();
     EXPECT_TRUE(log.contains("Malformed"));
 }
 
@@ -208,7 +209,7 @@ TEST_F(Zrmbsrv, ParameterValuesAndPasswordsStayOutOfTheLog) {
                                         "where NO_SUCH = 1"),
                  Exception);
     c->Close();
-    QThread::msleep(200);
+    waitUntil("the session to end", [&] { return server->openSessions() == 0; });
     const QString log = server->log();
     EXPECT_TRUE(log.contains("ExecuteSQL failed")) << log.toStdString();
     EXPECT_FALSE(log.contains("Pa$$-in-the-log?"));
@@ -222,15 +223,11 @@ TEST_F(Zrmbsrv, ASilentSessionIsClosedAndItsProvidersFreed) {
     Variant ownerData = context("#");
     const QString provider =
         c->RequestProvider({}, "select * from JOV_YEARS", "dbJOV", Variant(), ownerData);
-    QThread::msleep(2500);
-    try {
-        c->getRecords(provider, -1, true, Variant(), ownerData);
-        ADD_FAILURE() << "the session should be gone";
-    } catch (const EAppServerConnectionError& e) {
-        EXPECT_TRUE(e.message().contains("was lost")) << e.message().toStdString();
-    }
-    EXPECT_FALSE(c->Connected());
+    ASSERT_TRUE(
+        waitUntil("the server to close the silent connection", [&] { return !c->Connected(); }));
     EXPECT_TRUE(server->log().contains("closed after 1 s without a request"));
+    EXPECT_THROW(c->getRecords(provider, -1, true, Variant(), ownerData),
+                 EAppServerConnectionError);
 
     // A new session does not know the old one's providers.
     c->Open();
@@ -367,7 +364,8 @@ TEST_F(Zrmbsrv, AClientKilledInTheMiddleOfAnApplyLeavesNoHalfAppliedDelta) {
         EXPECT_TRUE(client.readAllStandardOutput().startsWith("ready"));
         client.kill();
         client.waitForFinished();
-        QThread::msleep(300);
+        waitUntil("the killed client's sessions to end",
+                  [&] { return server->openSessions() == 0; });
         const int renamed =
             db->value("select count(*) from JOV_EMPLOYEE where SURNAME like 'Killed %'").toInt();
         if (QString(mode) == "half")

@@ -1,6 +1,7 @@
 #include "Clock.h"
 
 #include <QDateTime>
+#include <ctime>
 
 namespace {
 std::unique_ptr<Clock>& installed() {
@@ -15,6 +16,13 @@ const Clock& Clock::instance() {
 
 void Clock::install(std::unique_ptr<Clock> clock) {
     installed() = clock ? std::move(clock) : std::make_unique<SystemClock>();
+}
+
+void SystemClock::readTimeZoneOnce() {
+    // The zone glibc takes when TZ is unset; named, it is read once and then only compared.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+    tzset();
 }
 
 TDateTime SystemClock::now() const {

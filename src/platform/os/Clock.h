@@ -17,5 +17,8 @@ public:
 
 class SystemClock : public Clock {
 public:
+    // Without TZ, glibc reads the time zone afresh on every local-time conversion, a race when
+    // threads convert at once; a process calls this before it starts threads.
+    static void readTimeZoneOnce();
     TDateTime now() const override;
 };

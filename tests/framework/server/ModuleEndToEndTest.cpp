@@ -12,7 +12,6 @@
 #include "ZrmbsrvProcess.h"
 #include "zrmb_Interface.h"
 
-#include <QThread>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -233,9 +232,12 @@ TEST_P(ModuleEndToEnd, LogonGivesATokenThatTheKeepAliveRefreshes) {
     EXPECT_EQ(module->LogonToken.size(), 64);
     EXPECT_EQ(module->tmrNotify_RemoteUserActive.interval(), 10800000);
     const QString lastActive = "select LastActive from SysSessions where UserID = 'Admin'";
+    ASSERT_FALSE(db->value(lastActive).toString().isEmpty());
+    // Set back, so the keep-alive has to move it on: zrmbsrv reads the clock of its own process,
+    // which Clock::install cannot reach.
+    db->exec(
+        "update SysSessions set LastActive = '2000-01-01 00:00:00.000' where UserID = 'Admin'");
     const QString before = db->value(lastActive).toString();
-    ASSERT_FALSE(before.isEmpty());
-    QThread::msleep(20);
     module->RemoteUserActive();
     EXPECT_TRUE(module->tmrNotify_RemoteUserActive.isActive());
     EXPECT_GT(db->value(lastActive).toString(), before);
