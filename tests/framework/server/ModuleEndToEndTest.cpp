@@ -7,6 +7,7 @@
 #include "RequestContext.h"
 #include "ScriptedDialogs.h"
 #include "ServerTestDatabase.h"
+#include "ServerTransport.h"
 #include "TClientDataSet.h"
 #include "TerminateRequest.h"
 #include "ZrmbsrvProcess.h"
@@ -17,12 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-enum class Transport { InProcess, Tcp };
-
-const char* transportName(Transport t) {
-    return t == Transport::InProcess ? "InProcess" : "Tcp";
-}
 
 // The server's clock and ours are the same clock, read a moment apart.
 bool closeToNow(TDateTime value) {
@@ -58,11 +53,7 @@ protected:
         TerminateRequest::Clear();
     }
 
-    std::unique_ptr<IAppServerConnection> connection() {
-        if (server)
-            return server->connection();
-        return std::make_unique<InProcessConnection>(db->location());
-    }
+    std::unique_ptr<IAppServerConnection> connection() { return connectionTo(*db, server.get()); }
     std::unique_ptr<TdmZRMB> connect(const QString& alias = QString()) {
         return std::make_unique<TdmZRMB>(nullptr, connection(), alias);
     }
@@ -290,8 +281,4 @@ TEST_P(ModuleEndToEnd, AServerThatWentAwayGivesAClearErrorAndKeepsPendingChanges
     EXPECT_EQ(dialogs->asked().size(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, ModuleEndToEnd,
-                         ::testing::Values(Transport::InProcess, Transport::Tcp),
-                         [](const ::testing::TestParamInfo<Transport>& info) {
-                             return std::string(transportName(info.param));
-                         });
+JOV_INSTANTIATE_FOR_TRANSPORTS(ModuleEndToEnd);

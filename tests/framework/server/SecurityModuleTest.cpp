@@ -6,6 +6,7 @@
 #include "InProcessConnection.h"
 #include "ScriptedDialogs.h"
 #include "ServerTestDatabase.h"
+#include "ServerTransport.h"
 #include "TClientDataSet.h"
 #include "TerminateRequest.h"
 #include "ZrmbsrvProcess.h"
@@ -17,8 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-enum class Transport { InProcess, Tcp };
 
 const QString kAdminPassword = QStringLiteral("Adm1n-Secret");
 const QString kAlicePassword = QStringLiteral("Al1ce-Secret");
@@ -45,7 +44,7 @@ protected:
             ->createAdministrator("admin", kAdminPassword);
         if (GetParam() == Transport::Tcp)
             server = std::make_unique<ZrmbsrvProcess>(db->location().fileName());
-        module = std::make_unique<TdmZRMB>(nullptr, connection(), QString());
+        module = std::make_unique<TdmZRMB>(nullptr, connectionTo(*db, server.get()), QString());
         security().CreateNewUser("alice", "Smith", "Alice", kAlicePassword);
         security().AddUserApplication("alice", "JOV");
     }
@@ -57,11 +56,6 @@ protected:
         TerminateRequest::Clear();
     }
 
-    std::unique_ptr<IAppServerConnection> connection() {
-        if (server)
-            return server->connection();
-        return std::make_unique<InProcessConnection>(db->location());
-    }
     Tdmzrmb_security& security() { return dynamic_cast<Tdmzrmb_security&>(*module->Security()); }
 
     void grantOwn(const QString& user, const QString& code, bool deny) {
@@ -375,8 +369,4 @@ TEST_P(SecurityModule, UpdatingUserDetailsChangesThePasswordOnlyWithTheOldOne) {
     EXPECT_EQ(security().cdsUser.FieldByName("FirstName")->AsString(), "Alicia");
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, SecurityModule,
-                         ::testing::Values(Transport::InProcess, Transport::Tcp),
-                         [](const auto& info) {
-                             return info.param == Transport::InProcess ? "InProcess" : "Tcp";
-                         });
+JOV_INSTANTIATE_FOR_TRANSPORTS(SecurityModule);

@@ -2,6 +2,7 @@
 #include "InProcessConnection.h"
 #include "ScriptedDialogs.h"
 #include "ServerTestDatabase.h"
+#include "ServerTransport.h"
 #include "TClientDataSet.h"
 #include "TField.h"
 #include "TerminateRequest.h"
@@ -112,7 +113,7 @@ TEST(LocalHelpers, PostIfEditingAndSetFieldValue) {
 
 // Virtual fields of the relation "TEST_EMP" held in sysrelationfields, with a lookup on the
 // relation "TEST_EMP_NAMES" that the server holds as data, against the real server.
-class VirtualFields : public ::testing::TestWithParam<bool> {
+class VirtualFields : public ::testing::TestWithParam<Transport> {
 protected:
     void SetUp() override {
         Dialogs::install(std::make_unique<ScriptedDialogs>());
@@ -153,14 +154,9 @@ protected:
                      "LookupKeyFields, LookUpResultField, LookupRelationName, KeyFields, "
                      "FieldTypeValue) values ('TEST_EMP', ?, ?, ?, ?, ?, ?, 77, ?, ?, ?, ?, ?)",
                      r + QVariantList{r[1] == "fkLookup" ? QVariant(int(ftString)) : QVariant()});
-        if (GetParam())
+        if (GetParam() == Transport::Tcp)
             server = std::make_unique<ZrmbsrvProcess>(db->location().fileName());
-        std::unique_ptr<IAppServerConnection> connection;
-        if (server)
-            connection = server->connection();
-        else
-            connection = std::make_unique<InProcessConnection>(db->location());
-        module = std::make_unique<TdmZRMB>(nullptr, std::move(connection), QString());
+        module = std::make_unique<TdmZRMB>(nullptr, connectionTo(*db, server.get()), QString());
         employees = std::make_unique<TClientDataSet>(nullptr, "cdsEmployees");
         employees->setRemoteServer(module->Connection());
         QString provider;
@@ -261,5 +257,4 @@ TEST_P(VirtualFields, RefreshDataSetReadsTheServersRowsAnew) {
     EXPECT_EQ(employees->FieldByName("SURNAME")->AsString(), "Renamed");
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, VirtualFields, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Tcp" : "InProcess"; });
+JOV_INSTANTIATE_FOR_TRANSPORTS(VirtualFields);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "InProcessConnection.h"
+#include "ServerTestDatabase.h"
+#include "ZrmbsrvProcess.h"
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+// The two roads from the connection module to the real server that these tests take.
+enum class Transport { InProcess, Tcp };
+
+inline std::string transportName(const ::testing::TestParamInfo<Transport>& info) {
+    return info.param == Transport::InProcess ? "InProcess" : "Tcp";
+}
+
+#define JOV_INSTANTIATE_FOR_TRANSPORTS(Suite)                                                      \
+    INSTANTIATE_TEST_SUITE_P(                                                                      \
+        Transports, Suite, ::testing::Values(Transport::InProcess, Transport::Tcp), transportName)
+
+// A connection to the server over the database: zrmbsrv when it serves it, else in process.
+inline std::unique_ptr<IAppServerConnection> connectionTo(const ServerTestDatabase& db,
+                                                          const ZrmbsrvProcess* server) {
+    if (server)
+        return server->connection();
+    return std::make_unique<InProcessConnection>(db.location());
+}
