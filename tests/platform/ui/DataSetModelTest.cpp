@@ -1,5 +1,6 @@
 #include "DataSetModel.h"
 #include "InMemoryAppServer.h"
+#include "Screenshot.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -117,6 +118,7 @@ TEST_F(ModelOverServer, AViewScrollsRowsInOnDemand) {
     view.scrollToBottom();
     QApplication::processEvents();
     EXPECT_GT(model.rowCount(), 100);
+    saveScreenshot(view);
 }
 
 // Reopening frees the default fields while the views are held back; a repaint in between must not

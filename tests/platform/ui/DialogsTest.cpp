@@ -28,8 +28,9 @@ TEST(Dialogs, InstalledImplementationServesTheStaticHelpers) {
     ScriptedDialogs* seen = scripted.get();
     Dialogs::install(std::move(scripted));
     Dialogs::showMessage("hello");
-    EXPECT_EQ(Dialogs::messageDlg("sure?", DialogKind::Warning, DialogButton::Ok | DialogButton::Help, 7),
-              DialogButton::Ok);
+    EXPECT_EQ(
+        Dialogs::messageDlg("sure?", DialogKind::Warning, DialogButton::Ok | DialogButton::Help, 7),
+        DialogButton::Ok);
     ASSERT_EQ(seen->asked().size(), 2);
     EXPECT_EQ(seen->asked()[1].helpContext, 7);
     Dialogs::install(nullptr);

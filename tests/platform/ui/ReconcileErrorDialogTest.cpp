@@ -1,5 +1,6 @@
 #include "ReconcileErrorDialog.h"
 #include "QtDialogs.h"
+#include "Screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,13 +71,6 @@ QRadioButton* radio(ReconcileErrorDialog& d, const QString& name) {
     return nullptr;
 }
 
-void saveScreenshot(QWidget& window) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QDir folder(JOV_SCREENSHOT_DIR);
-    ASSERT_TRUE(folder.mkpath("."));
-    const QString name = QStringLiteral("%1.%2.png").arg(test->test_suite_name(), test->name());
-    EXPECT_TRUE(window.grab().save(folder.filePath(name))) << name.toStdString();
-}
 } // namespace
 
 TEST(ReconcileErrorDialog, ShowsTheContentAndAnswersWithTheSelectedAction) {

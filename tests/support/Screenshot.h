@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// Saves the widget's picture under build/screenshots/, named after the running test, so the
+// screens can be looked at without running them.
+void saveScreenshot(QWidget& widget);
