@@ -4,6 +4,7 @@
 // scheduler, the program folder. The report names files and addresses only, never their contents,
 // so no secret can reach it.
 
+#include "IniFile.h"
 #include "PluginInterface.h"
 #include "VersionResource.h"
 
@@ -12,7 +13,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTcpSocket>
@@ -39,11 +39,10 @@ QString foundText(const QString& path) {
 }
 
 quint16 serverPort(const QDir& home) {
-    const QSettings zrmb(home.filePath(QStringLiteral("zrmb.ini")), QSettings::IniFormat);
-    bool ok = false;
-    const int port =
-        zrmb.value(QStringLiteral("Socket_Configuration/zrRazavodaServerPort")).toInt(&ok);
-    return ok && port > 0 && port <= 65535 ? quint16(port) : kDefaultPort;
+    const IniFile zrmb(home.filePath(QStringLiteral("zrmb.ini")));
+    const int port = zrmb.ReadInteger(QStringLiteral("Socket_Configuration"),
+                                      QStringLiteral("zrRazavodaServerPort"), kDefaultPort);
+    return port > 0 && port <= 65535 ? quint16(port) : kDefaultPort;
 }
 
 QString serverState(const QDir& home) {
