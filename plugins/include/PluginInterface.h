@@ -6,7 +6,8 @@
 // A library exports two C entries:
 //   GetModuleCount () -> number of modules
 //   GetModuleInfo (index) -> the module's record, or null outside 0 .. count - 1
-// The record and the texts it points at stay valid as long as the library is loaded.
+// The record and the texts it points at stay valid as long as the library is loaded. Every entry
+// uses the platform's C calling convention.
 
 #ifdef __cplusplus
 #include <cstddef>
