@@ -1,4 +1,5 @@
 #include "Exception.h"
+#include "ScheduleCOM_ConfData.h"
 #include "ScheduleTime.h"
 #include "SchedulerServerFixture.h"
 
@@ -173,7 +174,7 @@ TEST_P(SchedulerSettingsOnServer, ColoursAndTheImportAreReadAndKeptWhenTheContex
     EXPECT_EQ(scheduler->ImportConnectionName, "dbRooms");
 }
 
-TEST_P(SchedulerSettingsOnServer, ASettingThatCannotBeReadRaises) {
+TEST_P(SchedulerSettingsOnServer, ASettingThatCannotBeReadStopsTheDataModulesCreation) {
     struct Case {
         const char* name;
         const char* value;
@@ -189,6 +190,8 @@ TEST_P(SchedulerSettingsOnServer, ASettingThatCannotBeReadRaises) {
                  "values (?, 'Schedule', ?, ?)",
                  {++id, c.name, c.value});
         EXPECT_THROW(scheduler->LoadSystemSettings(*module), EConvertError);
+        EXPECT_THROW(TdmScheduleCOM_ConfData(nullptr, *module), EConvertError);
+        EXPECT_EQ(module->RelationInfo().Count(), 0) << "no provider entry is left behind";
     }
 }
 
