@@ -45,9 +45,11 @@ void TzrScheduler::LoadSystemSettings(TdmZRMB& Module) {
     TotalMinutes = 0;
 
     TemporaryDataSet settings(Module, QStringLiteral("cdsSystemSettings"));
-    settings.request(QStringLiteral("ID"), QStringLiteral("SYS_SH_SystemSettings"),
-                     QStringLiteral("select * from SystemSettings where SystemName = :SystemName"),
-                     ConnectionName);
+    // Rows apply in key order, so that the last of a name wins alike on every engine.
+    settings.request(
+        QStringLiteral("ID"), QStringLiteral("SYS_SH_SystemSettings"),
+        QStringLiteral("select * from SystemSettings where SystemName = :SystemName order by ID"),
+        ConnectionName);
     settings.setParam(QStringLiteral("SystemName"), Context);
     settings->Open();
     if (settings->IsEmpty())
