@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TDateTime.h"
+
+#include <QList>
+#include <QString>
+
+// Times of day as the scheduler keeps them: "hh:nn" texts in its tables and settings, and the
+// slot starts of a working day.
+namespace ScheduleTime {
+
+// A time of day from "h:n" or "h:n:s" (hours 0 to 23); throws EConvertError "'x' is not a valid
+// time" for any other text.
+TDateTime StrToTime(const QString& text);
+// Minutes from one time to the other, rounded to the nearest minute (negative when `to` is
+// earlier).
+int MinutesBetween(TDateTime from, TDateTime to);
+// Throws Exception unless a slot lasts at least one minute.
+void RequireSlotLength(int minutesPerSlot);
+// The slot starts from `start`, every `minutesPerSlot` minutes, while the start shown as "hh:nn"
+// comes before `end` shown as "hh:nn". Stops at midnight: a start would wrap to "00:00" there and
+// never reach an end the day cannot reach. Throws as RequireSlotLength does.
+QList<TDateTime> SlotStarts(TDateTime start, TDateTime end, int minutesPerSlot);
+// "hh:nn".
+QString SlotText(TDateTime time);
+
+} // namespace ScheduleTime

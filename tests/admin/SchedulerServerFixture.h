@@ -1,0 +1,81 @@
+#pragma once
+
+#include "InProcessConnection.h"
+#include "Schedule_Intf.h"
+#include "ScriptedDialogs.h"
+#include "ServerTestDatabase.h"
+#include "TempFolder.h"
+#include "TerminateRequest.h"
+#include "ZrmbsrvProcess.h"
+#include "zrmb_Interface.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <string>
+
+// Where a scheduler test meets the application server: in process or over TCP to zrmbsrv on
+// SQLite, and in process on PostgreSQL when JOV_TEST_PG names one.
+struct SchedulerServer {
+    ServerTestDatabase::Engine engine;
+    bool tcp;
+};
+
+inline void PrintTo(const SchedulerServer& s, std::ostream* os) {
+    *os << engineName(s.engine) << (s.tcp ? " over TCP" : " in process");
+}
+
+inline std::string schedulerServerName(const ::testing::TestParamInfo<SchedulerServer>& info) {
+    return std::string(engineName(info.param.engine)) + (info.param.tcp ? "Tcp" : "InProcess");
+}
+
+inline auto schedulerServers() {
+    using Engine = ServerTestDatabase::Engine;
+    return ::testing::Values(SchedulerServer{Engine::SQLite, false},
+                             SchedulerServer{Engine::SQLite, true},
+                             SchedulerServer{Engine::PostgreSQL, false});
+}
+
+// A fresh demo database behind the real server, a connection module on it, and the scheduler's
+// settings read from a program folder of the test's own (without zrSchedule.ini unless a test
+// writes one).
+class SchedulerServerTest : public ::testing::TestWithParam<SchedulerServer> {
+protected:
+    void SetUp() override {
+        const QString reason = ServerTestDatabase::unavailableReason(GetParam().engine);
+        if (!reason.isEmpty())
+            GTEST_SKIP() << reason.toStdString();
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        Dialogs::install(std::move(scripted));
+        db = std::make_unique<ServerTestDatabase>(GetParam().engine);
+        if (GetParam().tcp)
+            server = std::make_unique<ZrmbsrvProcess>(db->location().fileName());
+        module = std::make_unique<TdmZRMB>(nullptr, connection(), QString());
+        scheduler = std::make_unique<TzrScheduler>(programFolder.path());
+    }
+    void TearDown() override {
+        scheduler.reset();
+        module.reset();
+        server.reset();
+        db.reset();
+        Dialogs::install(nullptr);
+        TerminateRequest::Clear();
+    }
+
+    std::unique_ptr<IAppServerConnection> connection() {
+        if (server)
+            return server->connection();
+        return std::make_unique<InProcessConnection>(db->location());
+    }
+    int count(const QString& sql, const QVariantList& values = {}) const {
+        return db->value(sql, values).toInt();
+    }
+
+    TempFolder programFolder;
+    std::unique_ptr<ServerTestDatabase> db;
+    std::unique_ptr<ZrmbsrvProcess> server;
+    std::unique_ptr<TdmZRMB> module;
+    std::unique_ptr<TzrScheduler> scheduler;
+    ScriptedDialogs* dialogs = nullptr;
+};
