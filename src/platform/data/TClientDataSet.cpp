@@ -72,24 +72,21 @@ TField* TClientDataSet::AddField(const QString& name, TFieldType type, int size,
     if (Active())
         throw EDatabaseError(
             QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
-    return m_fields.add(std::unique_ptr<TField>(new TField(this, name, type, size, kind, true)));
+    return m_binding.addField(name, type, size, kind);
 }
 
 void TClientDataSet::RemoveFields() {
     if (Active())
         throw EDatabaseError(
             QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
-    freeFields([](const TField&) { return true; });
+    m_binding.removeFields();
 }
 
 void TClientDataSet::RemoveField(TField* field) {
     if (Active())
         throw EDatabaseError(
             QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
-    if (m_fields.IndexOf(field) < 0)
-        return;
-    m_notify.fieldsAboutToBeRemoved();
-    m_fields.remove(field);
+    m_binding.removeField(field);
 }
 
 void TClientDataSet::CreateDataSet() {
@@ -132,14 +129,6 @@ bool TClientDataSet::hasCalcFields() const {
     return false;
 }
 
-int TClientDataSet::columnOf(const QString& fieldName) const {
-    const TField* f = m_fields.FieldByName(fieldName);
-    if (f->m_column < 0)
-        throw EDatabaseError(
-            QStringLiteral("Field '%1' is not a column of the rows").arg(fieldName));
-    return f->m_column;
-}
-
 void TClientDataSet::attach(std::shared_ptr<TRecordSet> data) {
     detach();
     m_data = std::move(data);
@@ -153,30 +142,6 @@ void TClientDataSet::detach() {
     m_data.reset();
 }
 
-void TClientDataSet::freeFields(bool (*which)(const TField&)) {
-    if (std::none_of(m_fields.begin(), m_fields.end(),
-                     [&](const std::unique_ptr<TField>& f) { return which(*f); }))
-        return;
-    m_notify.fieldsAboutToBeRemoved();
-    m_fields.removeIf(which);
-}
-
-bool TClientDataSet::hasPersistentFields() const {
-    for (const auto& f : m_fields)
-        if (f->isPersistent())
-            return true;
-    return false;
-}
-
-void TClientDataSet::addDefaultFields() {
-    for (const TFieldDef& d : m_data->fieldDefs) {
-        TField* f = m_fields.add(
-            std::unique_ptr<TField>(new TField(this, d.Name, d.DataType, d.Size, fkData, false)));
-        f->m_required = d.Required;
-        f->m_readOnly = d.ReadOnly;
-    }
-}
-
 void TClientDataSet::showFromFirst() {
     rebuildView();
     m_pos = m_view.empty() ? -1 : 0;
@@ -187,40 +152,12 @@ void TClientDataSet::showFromFirst() {
 }
 
 void TClientDataSet::bindFields() {
-    if (!hasPersistentFields()) {
-        freeFields([](const TField&) { return true; });
-        addDefaultFields();
-    }
-    const TFieldDefs& defs = m_data->fieldDefs;
-    for (const auto& f : m_fields) {
-        if (f->FieldKind() == fkAggregate) {
-            f->m_column = -1;
-            continue;
-        }
-        if (f->FieldKind() == fkData) {
-            const int col = indexOfFieldDef(defs, f->FieldName());
-            if (col < 0)
-                throw EDatabaseError(
-                    QStringLiteral("%1: Field '%2' not found").arg(Name(), f->FieldName()));
-            if (storageKindOf(defs[col].DataType) != storageKindOf(f->DataType()))
-                throw EDatabaseError(
-                    QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
-                        .arg(f->FieldName(), fieldTypeName(f->DataType()),
-                             fieldTypeName(defs[col].DataType)));
-            f->m_column = col;
-            continue;
-        }
-        m_data->store.addColumn(storageKindOf(f->DataType()));
-        f->m_column = m_data->store.columnCount() - 1;
-    }
-    const auto columnOfField = [this](const QString& name) {
-        const TField* f = m_fields.FindField(name);
-        return f ? f->m_column : -1;
-    };
+    m_binding.bind(*m_data);
     m_aggregates.clear();
     for (const auto& f : m_fields)
         if (f->FieldKind() == fkAggregate)
-            m_aggregates.emplace_back(*f, columnOfField);
+            m_aggregates.emplace_back(
+                *f, [this](const QString& name) { return m_binding.findColumn(name); });
 }
 
 // ---- open and close ----
@@ -280,10 +217,7 @@ void TClientDataSet::Close() {
     m_bof = m_eof = true;
     m_moreData = false;
     m_aggregates.clear();
-    for (const auto& f : m_fields)
-        f->m_column = -1;
-    if (!hasPersistentFields())
-        freeFields([](const TField&) { return true; });
+    m_binding.unbind();
     m_notify.stateChanged(m_state);
     m_notify.reset();
     fire(AfterClose);
@@ -471,7 +405,7 @@ void TClientDataSet::rebuildView() {
     }
     m_view.rebuild(
         *m_data, [this](int record) { return accepts(record); },
-        [this](const QString& name) { return columnOf(name); });
+        [this](const QString& name) { return m_binding.columnOf(name); });
 }
 
 void TClientDataSet::rebuildKeeping(int record) {
@@ -571,18 +505,8 @@ void TClientDataSet::CloneCursor(TClientDataSet* source, bool Reset, bool KeepSe
         m_view.copySettings(source->m_view);
         OnFilterRecord = source->OnFilterRecord;
     }
-    // Defaults left by a failed open are not the source's.
-    freeFields([](const TField& f) { return !f.isPersistent(); });
     attach(source->m_data);
-    if (!hasPersistentFields())
-        addDefaultFields();
-    for (const auto& f : m_fields) {
-        const int col = indexOfFieldDef(m_data->fieldDefs, f->FieldName());
-        if (col < 0 || f->FieldKind() != fkData)
-            throw EDatabaseError(
-                QStringLiteral("%1: Field '%2' not found").arg(Name(), f->FieldName()));
-        f->m_column = col;
-    }
+    m_binding.bindClone(*m_data);
     m_state = dsBrowse;
     showFromFirst();
 }
@@ -792,7 +716,7 @@ int TClientDataSet::findRecord(const QString& keyFields, const Variant& keyValue
     VariantList typedKeys;
     for (int i = 0; i < names.size(); ++i) {
         const TField* f = m_fields.FieldByName(names[i]);
-        columns.push_back(columnOf(names[i]));
+        columns.push_back(m_binding.columnOf(names[i]));
         try {
             typedKeys << FieldText::coerce(keys[i], f->DataType());
         } catch (const EConvertError&) {

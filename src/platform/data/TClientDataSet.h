@@ -4,6 +4,7 @@
 #include "TAggregate.h"
 #include "TDataPacket.h"
 #include "TDataSetView.h"
+#include "TFieldBinding.h"
 #include "TFieldDef.h"
 #include "TFields.h"
 #include "TParams.h"
@@ -25,7 +26,7 @@ using TBookmark = qint64;
 // cursors share the rows and the change log and have their own position, index and filter.
 // Signals tell item models what changed, in positions of the current view. This class holds the
 // cursor, the edit buffer and the states, and leaves the rest to its parts: TDataSetView,
-// TProviderLink, TChangeLog, TAggregate and TViewNotifier.
+// TProviderLink, TChangeLog, TAggregate, TViewNotifier and TFieldBinding.
 class TClientDataSet : public QObject {
     Q_OBJECT
 public:
@@ -214,7 +215,6 @@ private:
     void appendPacket(TDataPacket packet);
     int currentRecord() const;
     int recordAt(int row) const;
-    int columnOf(const QString& fieldName) const;
     bool hasCalcFields() const;
     void calculate(int record);
     void calculateBuffer();
@@ -226,11 +226,6 @@ private:
     void notifyOthers();
     void moveTo(int position, bool fetch = true);
     void scrolled();
-    bool hasPersistentFields() const;
-    // Frees the fields `which` picks, telling the views first.
-    void freeFields(bool (*which)(const TField&));
-    // One data field per field definition.
-    void addDefaultFields();
     // Browsing the rows from the first one, with the views told.
     void showFromFirst();
     // The insert state with an empty buffer, shown at `pos`, to be stored before `beforeRecord`
@@ -265,4 +260,5 @@ private:
     VariantList* m_calcBuffer = nullptr;
 
     TViewNotifier m_notify{*this};
+    TFieldBinding m_binding{*this, m_fields, m_notify};
 };

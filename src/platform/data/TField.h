@@ -71,6 +71,7 @@ public:
 
 private:
     friend class TClientDataSet;
+    friend class TFieldBinding;
     TField(TClientDataSet* dataSet, const QString& fieldName, TFieldType dataType, int size,
            TFieldKind kind, bool persistent);
 
