@@ -7,7 +7,6 @@
 #include "TFilterExpression.h"
 #include "TRecordSet.h"
 
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <algorithm>
 
@@ -121,14 +120,6 @@ void TClientDataSet::EmptyDataSet() {
     }
 }
 
-bool TClientDataSet::hasCalcFields() const {
-    for (const auto& f : m_fields)
-        if (f->FieldKind() == fkCalculated || f->FieldKind() == fkLookup ||
-            (f->FieldKind() == fkInternalCalc && OnCalcFields))
-            return true;
-    return false;
-}
-
 void TClientDataSet::attach(std::shared_ptr<TRecordSet> data) {
     detach();
     m_data = std::move(data);
@@ -199,9 +190,9 @@ void TClientDataSet::openOn(TDataPacket packet) {
         throw;
     }
     m_state = dsBrowse;
-    if (hasCalcFields())
+    if (m_calc.any())
         for (int r = 0; r < m_data->store.recordCount(); ++r)
-            calculate(r);
+            m_calc.calculate(r);
     showFromFirst();
 }
 
@@ -278,9 +269,9 @@ void TClientDataSet::appendPacket(TDataPacket packet) {
     const int last = m_data->store.recordCount();
     for (int r = first; r < last; ++r)
         m_data->order.push_back(r);
-    if (hasCalcFields())
+    if (m_calc.any())
         for (int r = first; r < last; ++r)
-            calculate(r);
+            m_calc.calculate(r);
     const bool plain = !m_view.reorders() && m_state != dsInsert;
     if (plain) {
         const int oldSize = m_view.size();
@@ -337,54 +328,13 @@ void TClientDataSet::RefreshRecord() {
         if (col >= 0)
             m_data->store.setValue(r, col, answer.value(0, c));
     }
-    if (hasCalcFields())
-        calculate(r);
+    if (m_calc.any())
+        m_calc.calculate(r);
     m_notify.rowChanged(m_pos);
     notifyOthers();
 }
 
-// ---- calculated fields, filters and indexes ----
-
-void TClientDataSet::runCalc() {
-    for (const auto& f : m_fields)
-        if (f->isCalculated() || (f->FieldKind() == fkInternalCalc && OnCalcFields)) {
-            if (m_calcBuffer)
-                (*m_calcBuffer)[f->m_column] = Variant::null();
-            else
-                m_data->store.setState(m_overrideRecord, f->m_column, TRecordStore::Null);
-        }
-    const QScopedValueRollback state(m_state, dsCalcFields);
-    for (const auto& f : m_fields) {
-        if (f->FieldKind() != fkLookup || !f->LookupDataSet || !f->LookupDataSet->Active())
-            continue;
-        const QStringList keys = splitFieldNames(f->KeyFields);
-        VariantList values;
-        for (const QString& k : keys)
-            values << m_fields.FieldByName(k)->Value();
-        const Variant key = values.size() == 1 ? values.first() : Variant(values);
-        f->setValue(f->LookupDataSet->Lookup(f->LookupKeyFields, key, f->LookupResultField));
-    }
-    if (OnCalcFields)
-        OnCalcFields(*this);
-}
-
-void TClientDataSet::calculate(int record) {
-    const QScopedValueRollback overrideRecord(m_overrideRecord, record);
-    const QScopedValueRollback<VariantList*> calcBuffer(m_calcBuffer, nullptr);
-    runCalc();
-}
-
-void TClientDataSet::calculateBuffer() {
-    if (!hasCalcFields() || m_calcBuffer)
-        return;
-    m_calcBuffer = &m_buffer;
-    m_overrideRecord = currentRecord();
-    const auto done = qScopeGuard([this] {
-        m_calcBuffer = nullptr;
-        m_overrideRecord = -1;
-    });
-    runCalc();
-}
+// ---- filters and indexes ----
 
 bool TClientDataSet::accepts(int record) {
     const QScopedValueRollback overrideRecord(m_overrideRecord, record);
@@ -563,8 +513,8 @@ Variant TClientDataSet::fieldValue(const TField& field) const {
     const int col = field.m_column;
     if (col < 0)
         return Variant::null();
-    if (m_calcBuffer)
-        return (*m_calcBuffer)[col];
+    if (const VariantList* calcBuffer = m_calc.buffer())
+        return (*calcBuffer)[col];
     if (m_overrideRecord >= 0)
         return m_data->store.value(m_overrideRecord, col);
     if (m_state == dsEdit || m_state == dsInsert)
@@ -593,8 +543,8 @@ void TClientDataSet::setFieldValue(TField& field, const Variant& value) {
         if (field.FieldKind() == fkData)
             throw EDatabaseError(
                 QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayName()));
-        if (m_calcBuffer)
-            (*m_calcBuffer)[field.m_column] = typed;
+        if (VariantList* calcBuffer = m_calc.buffer())
+            (*calcBuffer)[field.m_column] = typed;
         else
             m_data->store.setValue(m_overrideRecord, field.m_column, typed);
         return;
@@ -606,8 +556,8 @@ void TClientDataSet::setFieldValue(TField& field, const Variant& value) {
             QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayName()));
     m_buffer[field.m_column] = typed;
     if (field.FieldKind() == fkData)
-        calculateBuffer();
-    if (!m_calcBuffer)
+        m_calc.calculateBuffer(m_buffer, currentRecord());
+    if (!m_calc.buffer())
         m_notify.rowChanged(currentRow());
 }
 
@@ -827,7 +777,7 @@ void TClientDataSet::startInsert(int pos, int beforeRecord) {
     m_notify.rowsInserted(m_insertPos, 1);
     if (OnNewRecord)
         OnNewRecord(*this);
-    calculateBuffer();
+    m_calc.calculateBuffer(m_buffer, currentRecord());
     fire(AfterInsert);
     scrolled();
 }
@@ -864,8 +814,8 @@ void TClientDataSet::Post() {
     m_buffer.clear();
     const int shownAt = inserting ? m_insertPos : m_pos;
     m_state = dsBrowse;
-    if (hasCalcFields())
-        calculate(r);
+    if (m_calc.any())
+        m_calc.calculate(r);
     if (!m_view.reorders()) {
         if (inserting) {
             m_view.insert(shownAt, r);
@@ -965,8 +915,8 @@ void TClientDataSet::CancelUpdates() {
     TChangeLog changes = changeLog();
     for (qint32 r : changes.records()) {
         changes.revert(r);
-        if (hasCalcFields() && m_data->statusOf(r) != usInserted)
-            calculate(r);
+        if (m_calc.any() && m_data->statusOf(r) != usInserted)
+            m_calc.calculate(r);
     }
     rebuildKeeping(currentRecord());
     m_notify.reset();
@@ -979,8 +929,8 @@ void TClientDataSet::RevertRecord() {
     const int r = currentRecord();
     if (!changeLog().revert(r))
         return;
-    if (hasCalcFields())
-        calculate(r);
+    if (m_calc.any())
+        m_calc.calculate(r);
     rebuildKeeping(r);
     m_notify.reset();
     notifyOthers();
@@ -1022,8 +972,8 @@ void TClientDataSet::reconcile(ApplyResult& result) {
         if (action == raAbort)
             break;
         changes.resolve(r, e, action);
-        if (hasCalcFields() && r < m_data->store.recordCount())
-            calculate(r);
+        if (m_calc.any() && r < m_data->store.recordCount())
+            m_calc.calculate(r);
     }
     rebuildKeeping(keep);
     m_notify.reset();

@@ -2,6 +2,7 @@
 
 #include "DataSetTypes.h"
 #include "TAggregate.h"
+#include "TCalcFields.h"
 #include "TDataPacket.h"
 #include "TDataSetView.h"
 #include "TFieldBinding.h"
@@ -26,7 +27,8 @@ using TBookmark = qint64;
 // cursors share the rows and the change log and have their own position, index and filter.
 // Signals tell item models what changed, in positions of the current view. This class holds the
 // cursor, the edit buffer and the states, and leaves the rest to its parts: TDataSetView,
-// TProviderLink, TChangeLog, TAggregate, TViewNotifier and TFieldBinding.
+// TProviderLink, TChangeLog, TAggregate, TViewNotifier, TFieldBinding and
+// TCalcFields.
 class TClientDataSet : public QObject {
     Q_OBJECT
 public:
@@ -201,6 +203,8 @@ signals:
     void fieldsAboutToBeRemoved();
 
 private:
+    // Calculating puts the dataset in its calc state on the row being calculated.
+    friend class TCalcFields;
     void checkActive() const;
     void checkCanModify() const;
     void fire(const TDataSetNotifyEvent& event) {
@@ -215,10 +219,6 @@ private:
     void appendPacket(TDataPacket packet);
     int currentRecord() const;
     int recordAt(int row) const;
-    bool hasCalcFields() const;
-    void calculate(int record);
-    void calculateBuffer();
-    void runCalc();
     bool accepts(int record);
     void rebuildView();
     void rebuildKeeping(int record);
@@ -257,8 +257,8 @@ private:
     int m_insertPos = -1;      // view position of the row being inserted
     int m_insertBefore = -1;   // the record it goes before in natural order, -1 at the end
     int m_overrideRecord = -1; // the record calculated or filtered right now
-    VariantList* m_calcBuffer = nullptr;
 
     TViewNotifier m_notify{*this};
     TFieldBinding m_binding{*this, m_fields, m_notify};
+    TCalcFields m_calc{*this};
 };
