@@ -200,7 +200,7 @@ void TClientDataSet::Close() {
     if (!Active())
         return;
     fire(BeforeClose);
-    m_buffer.clear();
+    m_edit.clear();
     m_state = dsInactive;
     detach();
     m_view.clear();
@@ -374,7 +374,7 @@ void TClientDataSet::changedElsewhere() {
         return;
     if (m_state == dsInsert || m_state == dsEdit) {
         // The other cursor's change wins over a half-made edit here.
-        m_buffer.clear();
+        m_edit.clear();
         m_state = dsBrowse;
     }
     rebuildKeeping(currentRecord());
@@ -470,7 +470,7 @@ int TClientDataSet::currentRecord() const {
 }
 
 int TClientDataSet::recordAt(int row) const {
-    if (m_state == dsInsert && row >= m_insertPos)
+    if (m_state == dsInsert && row >= m_edit.insertPosition())
         --row;
     return row >= 0 && row < m_view.size() ? m_view.record(row) : -1;
 }
@@ -481,7 +481,7 @@ int TClientDataSet::rowCount() const {
 
 int TClientDataSet::currentRow() const {
     if (m_state == dsInsert)
-        return m_insertPos;
+        return m_edit.insertPosition();
     return currentRecord() < 0 ? -1 : m_pos;
 }
 
@@ -490,16 +490,16 @@ Variant TClientDataSet::valueAt(int row, const TField& field) const {
         return Variant::null();
     if (field.FieldKind() == fkAggregate)
         return aggregate(field);
-    if (m_state == dsInsert && row == m_insertPos)
-        return m_buffer.value(field.m_column, Variant::null());
+    if (m_state == dsInsert && row == m_edit.insertPosition())
+        return m_edit.values().value(field.m_column, Variant::null());
     if ((m_state == dsEdit) && row == m_pos)
-        return m_buffer.value(field.m_column, Variant::null());
+        return m_edit.values().value(field.m_column, Variant::null());
     const int r = recordAt(row);
     return r < 0 || field.m_column < 0 ? Variant::null() : m_data->store.value(r, field.m_column);
 }
 
 TUpdateStatus TClientDataSet::statusAt(int row) const {
-    if (m_state == dsInsert && row == m_insertPos)
+    if (m_state == dsInsert && row == m_edit.insertPosition())
         return usInserted;
     const int r = recordAt(row);
     return r < 0 ? usUnmodified : m_data->statusOf(r);
@@ -518,7 +518,7 @@ Variant TClientDataSet::fieldValue(const TField& field) const {
     if (m_overrideRecord >= 0)
         return m_data->store.value(m_overrideRecord, col);
     if (m_state == dsEdit || m_state == dsInsert)
-        return m_buffer[col];
+        return m_edit.values()[col];
     const int r = currentRecord();
     return r < 0 ? Variant::null() : m_data->store.value(r, col);
 }
@@ -554,9 +554,9 @@ void TClientDataSet::setFieldValue(TField& field, const Variant& value) {
     if (field.ReadOnly() && field.FieldKind() == fkData)
         throw EDatabaseError(
             QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayName()));
-    m_buffer[field.m_column] = typed;
+    m_edit.values()[field.m_column] = typed;
     if (field.FieldKind() == fkData)
-        m_calc.calculateBuffer(m_buffer, currentRecord());
+        m_calc.calculateBuffer(m_edit.values(), currentRecord());
     if (!m_calc.buffer())
         m_notify.rowChanged(currentRow());
 }
@@ -742,10 +742,7 @@ void TClientDataSet::Edit() {
         return;
     }
     fire(BeforeEdit);
-    const int r = currentRecord();
-    m_buffer.clear();
-    for (int c = 0; c < m_data->store.columnCount(); ++c)
-        m_buffer << m_data->store.value(r, c);
+    m_edit.edit(m_data->store, currentRecord());
     setState(dsEdit);
     fire(AfterEdit);
 }
@@ -770,14 +767,12 @@ void TClientDataSet::Append() {
 
 void TClientDataSet::startInsert(int pos, int beforeRecord) {
     m_notify.rowsAboutToBeInserted(pos, 1);
-    m_insertPos = pos;
-    m_insertBefore = beforeRecord;
-    m_buffer = VariantList(m_data->store.columnCount(), Variant::null());
+    m_edit.insert(m_data->store.columnCount(), pos, beforeRecord);
     setState(dsInsert);
-    m_notify.rowsInserted(m_insertPos, 1);
+    m_notify.rowsInserted(pos, 1);
     if (OnNewRecord)
         OnNewRecord(*this);
-    m_calc.calculateBuffer(m_buffer, currentRecord());
+    m_calc.calculateBuffer(m_edit.values(), currentRecord());
     fire(AfterInsert);
     scrolled();
 }
@@ -790,29 +785,13 @@ void TClientDataSet::Post() {
     if (m_state != dsEdit && m_state != dsInsert)
         return; // BeforePost cancelled
     for (const auto& f : m_fields)
-        if (f->FieldKind() == fkData && f->Required() && !m_buffer[f->m_column].hasValue())
+        if (f->FieldKind() == fkData && f->Required() && !m_edit.values()[f->m_column].hasValue())
             throw EDatabaseError(
                 QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
     TRecordSet& data = *m_data;
     const bool inserting = m_state == dsInsert;
-    int r;
-    if (inserting) {
-        r = data.newRecord();
-        data.logChange(r, usInserted);
-        const auto at = std::find(data.order.begin(), data.order.end(), m_insertBefore);
-        data.order.insert(m_insertBefore >= 0 ? at : data.order.end(), r);
-    } else {
-        r = currentRecord();
-        if (!data.isLogged(r)) {
-            data.origin[size_t(r)] = data.store.duplicateRecord(r);
-            data.syncMeta();
-            data.logChange(r, usModified);
-        }
-    }
-    for (int c = 0; c < data.store.columnCount(); ++c)
-        data.store.setValue(r, c, m_buffer[c]);
-    m_buffer.clear();
-    const int shownAt = inserting ? m_insertPos : m_pos;
+    const int shownAt = inserting ? m_edit.insertPosition() : m_pos;
+    const int r = inserting ? m_edit.postInsert(data) : m_edit.postEdit(data, currentRecord());
     m_state = dsBrowse;
     if (m_calc.any())
         m_calc.calculate(r);
@@ -839,12 +818,12 @@ void TClientDataSet::Cancel() {
     fire(BeforeCancel);
     const bool inserting = m_state == dsInsert;
     if (inserting)
-        m_notify.rowsAboutToBeRemoved(m_insertPos, 1);
-    m_buffer.clear();
+        m_notify.rowsAboutToBeRemoved(m_edit.insertPosition(), 1);
+    m_edit.clear();
     m_state = dsBrowse;
     m_notify.stateChanged(m_state);
     if (inserting)
-        m_notify.rowsRemoved(m_insertPos, 1);
+        m_notify.rowsRemoved(m_edit.insertPosition(), 1);
     else
         m_notify.rowChanged(m_pos);
     fire(AfterCancel);
@@ -864,14 +843,7 @@ void TClientDataSet::Delete() {
             QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(Name()));
     checkCanModify();
     fire(BeforeDelete);
-    TRecordSet& data = *m_data;
-    const int r = currentRecord();
-    if (data.isLogged(r) && data.statusOf(r) == usInserted) {
-        data.removeFromOrder(r);
-        data.removeFromLog(r);
-    } else {
-        data.logChange(r, usDeleted);
-    }
+    m_edit.remove(*m_data, currentRecord());
     const int removedAt = m_pos;
     m_notify.rowsAboutToBeRemoved(removedAt, 1);
     m_view.erase(removedAt);

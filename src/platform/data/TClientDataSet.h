@@ -5,6 +5,7 @@
 #include "TCalcFields.h"
 #include "TDataPacket.h"
 #include "TDataSetView.h"
+#include "TEditBuffer.h"
 #include "TFieldBinding.h"
 #include "TFieldDef.h"
 #include "TFields.h"
@@ -27,8 +28,8 @@ using TBookmark = qint64;
 // cursors share the rows and the change log and have their own position, index and filter.
 // Signals tell item models what changed, in positions of the current view. This class holds the
 // cursor, the edit buffer and the states, and leaves the rest to its parts: TDataSetView,
-// TProviderLink, TChangeLog, TAggregate, TViewNotifier, TFieldBinding and
-// TCalcFields.
+// TProviderLink, TChangeLog, TAggregate, TViewNotifier, TFieldBinding,
+// TCalcFields and TEditBuffer.
 class TClientDataSet : public QObject {
     Q_OBJECT
 public:
@@ -177,7 +178,7 @@ public:
     // row is counted at its position.
     int rowCount() const;
     int currentRow() const;
-    int insertingRow() const { return m_state == dsInsert ? m_insertPos : -1; }
+    int insertingRow() const { return m_state == dsInsert ? m_edit.insertPosition() : -1; }
     Variant valueAt(int row, const TField& field) const;
     TUpdateStatus statusAt(int row) const;
 
@@ -228,7 +229,7 @@ private:
     void scrolled();
     // Browsing the rows from the first one, with the views told.
     void showFromFirst();
-    // The insert state with an empty buffer, shown at `pos`, to be stored before `beforeRecord`
+    // The insert state with an empty row, shown at `pos`, to be stored before `beforeRecord`
     // (-1: at the end).
     void startInsert(int pos, int beforeRecord);
     int findRecord(const QString& keyFields, const Variant& keyValues, TLocateOptions options);
@@ -253,9 +254,7 @@ private:
     int m_pos = -1;
     bool m_bof = true;
     bool m_eof = true;
-    VariantList m_buffer;      // the row being edited or inserted, one value per column
-    int m_insertPos = -1;      // view position of the row being inserted
-    int m_insertBefore = -1;   // the record it goes before in natural order, -1 at the end
+    TEditBuffer m_edit;
     int m_overrideRecord = -1; // the record calculated or filtered right now
 
     TViewNotifier m_notify{*this};
