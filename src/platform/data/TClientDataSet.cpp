@@ -114,8 +114,7 @@ void TClientDataSet::EmptyDataSet() {
         c->attach(fresh);
     for (TClientDataSet* c : cursors) {
         c->rebuildView();
-        c->m_pos = -1;
-        c->m_bof = c->m_eof = true;
+        c->m_cursor.clear();
         c->m_notify.reset();
     }
 }
@@ -135,9 +134,7 @@ void TClientDataSet::detach() {
 
 void TClientDataSet::showFromFirst() {
     rebuildView();
-    m_pos = m_view.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_view.empty();
+    m_cursor.toFirst();
     m_notify.stateChanged(m_state);
     m_notify.reset();
 }
@@ -204,8 +201,7 @@ void TClientDataSet::Close() {
     m_state = dsInactive;
     detach();
     m_view.clear();
-    m_pos = -1;
-    m_bof = m_eof = true;
+    m_cursor.clear();
     m_moreData = false;
     m_aggregates.clear();
     m_binding.unbind();
@@ -330,7 +326,7 @@ void TClientDataSet::RefreshRecord() {
     }
     if (m_calc.any())
         m_calc.calculate(r);
-    m_notify.rowChanged(m_pos);
+    m_notify.rowChanged(m_cursor.position());
     notifyOthers();
 }
 
@@ -359,14 +355,8 @@ void TClientDataSet::rebuildView() {
 }
 
 void TClientDataSet::rebuildKeeping(int record) {
-    const int oldPos = m_pos;
     rebuildView();
-    if (const int position = m_view.positionOf(record); position >= 0)
-        m_pos = position;
-    else
-        m_pos = m_view.empty() ? -1 : std::clamp(oldPos, 0, m_view.size() - 1);
-    if (m_view.empty())
-        m_bof = m_eof = true;
+    m_cursor.keep(record);
 }
 
 void TClientDataSet::changedElsewhere() {
@@ -424,7 +414,7 @@ void TClientDataSet::setFilter(const QString& filter) {
     if (Active() && m_view.filtered()) {
         CheckBrowseMode();
         rebuildView();
-        moveTo(0, false);
+        m_cursor.moveTo(0, false);
         m_notify.reset();
     }
 }
@@ -436,7 +426,7 @@ void TClientDataSet::setFiltered(bool filtered) {
     if (Active()) {
         CheckBrowseMode();
         rebuildView();
-        moveTo(0, false);
+        m_cursor.moveTo(0, false);
         m_notify.reset();
     }
 }
@@ -464,9 +454,7 @@ void TClientDataSet::CloneCursor(TClientDataSet* source, bool Reset, bool KeepSe
 // ---- values ----
 
 int TClientDataSet::currentRecord() const {
-    if (!m_data || m_pos < 0 || m_pos >= m_view.size())
-        return -1;
-    return m_view.record(m_pos);
+    return m_data ? m_cursor.record() : -1;
 }
 
 int TClientDataSet::recordAt(int row) const {
@@ -482,7 +470,7 @@ int TClientDataSet::rowCount() const {
 int TClientDataSet::currentRow() const {
     if (m_state == dsInsert)
         return m_edit.insertPosition();
-    return currentRecord() < 0 ? -1 : m_pos;
+    return currentRecord() < 0 ? -1 : m_cursor.position();
 }
 
 Variant TClientDataSet::valueAt(int row, const TField& field) const {
@@ -492,7 +480,7 @@ Variant TClientDataSet::valueAt(int row, const TField& field) const {
         return aggregate(field);
     if (m_state == dsInsert && row == m_edit.insertPosition())
         return m_edit.values().value(field.m_column, Variant::null());
-    if ((m_state == dsEdit) && row == m_pos)
+    if ((m_state == dsEdit) && row == m_cursor.position())
         return m_edit.values().value(field.m_column, Variant::null());
     const int r = recordAt(row);
     return r < 0 || field.m_column < 0 ? Variant::null() : m_data->store.value(r, field.m_column);
@@ -575,25 +563,16 @@ void TClientDataSet::scrolled() {
     fire(AfterScroll);
 }
 
-void TClientDataSet::moveTo(int position, bool fetch) {
-    if (fetch)
-        while (position >= m_view.size() && CanFetchMore() && m_fetchOnDemand)
-            if (GetNextPacket() == 0)
-                break;
-    if (m_view.empty()) {
-        m_pos = -1;
-        m_bof = m_eof = true;
-        return;
-    }
-    m_pos = std::clamp(position, 0, m_view.size() - 1);
+void TClientDataSet::fetchUpTo(int position) {
+    while (position >= m_view.size() && CanFetchMore() && m_fetchOnDemand)
+        if (GetNextPacket() == 0)
+            break;
 }
 
 void TClientDataSet::First() {
     checkActive();
     CheckBrowseMode();
-    moveTo(0);
-    m_bof = true;
-    m_eof = m_view.empty();
+    m_cursor.first();
     scrolled();
 }
 
@@ -601,9 +580,7 @@ void TClientDataSet::Last() {
     checkActive();
     CheckBrowseMode();
     FetchAll();
-    moveTo(m_view.size() - 1, false);
-    m_eof = true;
-    m_bof = m_view.empty();
+    m_cursor.last();
     scrolled();
 }
 
@@ -618,33 +595,24 @@ void TClientDataSet::Prior() {
 int TClientDataSet::MoveBy(int distance) {
     checkActive();
     CheckBrowseMode();
-    if (distance == 0 || m_view.empty()) {
-        if (m_view.empty())
-            m_bof = m_eof = true;
-        return 0;
-    }
-    const int from = m_pos;
-    const int target = from + distance;
-    moveTo(target);
-    const int moved = m_pos - from;
-    m_bof = distance < 0 && target < 0;
-    m_eof = distance > 0 && target >= m_view.size();
-    if (moved != 0 || m_bof || m_eof)
+    if (distance == 0 || m_view.empty())
+        return m_cursor.moveBy(distance); // no scroll
+    const int moved = m_cursor.moveBy(distance);
+    if (moved != 0 || m_cursor.bof() || m_cursor.eof())
         scrolled();
     return moved;
 }
 
 int TClientDataSet::RecNo() const {
-    if (!Active() || m_state == dsInsert || currentRecord() < 0)
+    if (!Active() || m_state == dsInsert || !m_data)
         return -1;
-    return m_pos + 1;
+    return m_cursor.recNo();
 }
 
 void TClientDataSet::setRecNo(int recNo) {
     checkActive();
     CheckBrowseMode();
-    moveTo(recNo - 1);
-    m_bof = m_eof = false;
+    m_cursor.setRecNo(recNo);
     scrolled();
 }
 
@@ -683,8 +651,7 @@ bool TClientDataSet::Locate(const QString& keyFields, const Variant& keyValues,
     const int pos = findRecord(keyFields, keyValues, options);
     if (pos < 0)
         return false;
-    m_pos = pos;
-    m_bof = m_eof = false;
+    m_cursor.moveToFound(pos);
     scrolled();
     return true;
 }
@@ -712,16 +679,13 @@ TBookmark TClientDataSet::Bookmark() const {
 void TClientDataSet::setBookmark(TBookmark bookmark) {
     checkActive();
     CheckBrowseMode();
-    const int position = m_view.positionOf(qint32(bookmark));
-    if (position < 0)
+    if (!m_cursor.gotoBookmark(bookmark))
         throw EDatabaseError(QStringLiteral("%1: Record not found").arg(Name()));
-    m_pos = position;
-    m_bof = m_eof = false;
     scrolled();
 }
 
 bool TClientDataSet::BookmarkValid(TBookmark bookmark) const {
-    return bookmark >= 0 && m_view.positionOf(qint32(bookmark)) >= 0;
+    return m_cursor.bookmarkValid(bookmark);
 }
 
 // ---- editing ----
@@ -752,8 +716,8 @@ void TClientDataSet::Insert() {
     CheckBrowseMode();
     checkCanModify();
     fire(BeforeInsert);
-    const int pos = std::max(m_pos, 0);
-    startInsert(pos, m_pos >= 0 ? currentRecord() : -1);
+    const int pos = m_cursor.position();
+    startInsert(std::max(pos, 0), pos >= 0 ? currentRecord() : -1);
 }
 
 void TClientDataSet::Append() {
@@ -790,7 +754,7 @@ void TClientDataSet::Post() {
                 QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
     TRecordSet& data = *m_data;
     const bool inserting = m_state == dsInsert;
-    const int shownAt = inserting ? m_edit.insertPosition() : m_pos;
+    const int shownAt = inserting ? m_edit.insertPosition() : m_cursor.position();
     const int r = inserting ? m_edit.postInsert(data) : m_edit.postEdit(data, currentRecord());
     m_state = dsBrowse;
     if (m_calc.any())
@@ -798,7 +762,7 @@ void TClientDataSet::Post() {
     if (!m_view.reorders()) {
         if (inserting) {
             m_view.insert(shownAt, r);
-            m_pos = shownAt;
+            m_cursor.setPosition(shownAt);
         }
         m_notify.stateChanged(m_state);
         m_notify.rowChanged(shownAt);
@@ -807,7 +771,7 @@ void TClientDataSet::Post() {
         m_notify.stateChanged(m_state);
         m_notify.reset();
     }
-    m_bof = m_eof = false;
+    m_cursor.leaveEnds();
     notifyOthers();
     fire(AfterPost);
 }
@@ -825,7 +789,7 @@ void TClientDataSet::Cancel() {
     if (inserting)
         m_notify.rowsRemoved(m_edit.insertPosition(), 1);
     else
-        m_notify.rowChanged(m_pos);
+        m_notify.rowChanged(m_cursor.position());
     fire(AfterCancel);
     if (inserting)
         scrolled();
@@ -844,13 +808,10 @@ void TClientDataSet::Delete() {
     checkCanModify();
     fire(BeforeDelete);
     m_edit.remove(*m_data, currentRecord());
-    const int removedAt = m_pos;
+    const int removedAt = m_cursor.position();
     m_notify.rowsAboutToBeRemoved(removedAt, 1);
     m_view.erase(removedAt);
-    if (m_pos >= m_view.size())
-        m_pos = m_view.size() - 1;
-    m_eof = m_view.empty() || removedAt >= m_view.size();
-    m_bof = m_view.empty();
+    m_cursor.rowRemoved();
     m_notify.rowsRemoved(removedAt, 1);
     notifyOthers();
     fire(AfterDelete);
@@ -938,7 +899,7 @@ void TClientDataSet::reconcile(ApplyResult& result) {
         TReconcileAction action = raSkip;
         if (OnReconcileError) {
             if (const int shown = m_view.positionOf(r); shown >= 0)
-                m_pos = shown;
+                m_cursor.setPosition(shown);
             OnReconcileError(*this, e, e.UpdateKind, action);
         }
         if (action == raAbort)

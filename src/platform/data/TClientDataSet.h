@@ -3,6 +3,7 @@
 #include "DataSetTypes.h"
 #include "TAggregate.h"
 #include "TCalcFields.h"
+#include "TCursor.h"
 #include "TDataPacket.h"
 #include "TDataSetView.h"
 #include "TEditBuffer.h"
@@ -26,10 +27,10 @@ using TBookmark = qint64;
 // An in-memory dataset: rows fetched from a provider (in packets, on demand), or created in memory,
 // with a cursor, an edit buffer and a change log that ApplyUpdates sends as a delta. Cloned
 // cursors share the rows and the change log and have their own position, index and filter.
-// Signals tell item models what changed, in positions of the current view. This class holds the
-// cursor, the edit buffer and the states, and leaves the rest to its parts: TDataSetView,
-// TProviderLink, TChangeLog, TAggregate, TViewNotifier, TFieldBinding,
-// TCalcFields and TEditBuffer.
+// Signals tell item models what changed, in positions of the current view. This class is the
+// facade: the public API and the states (inactive, browse, edit, insert) that tie its parts
+// together: TCursor, TEditBuffer, TFieldBinding, TCalcFields, TDataSetView, TProviderLink,
+// TChangeLog, TAggregate and TViewNotifier.
 class TClientDataSet : public QObject {
     Q_OBJECT
 public:
@@ -93,8 +94,8 @@ public:
     void Prior();
     void Last();
     int MoveBy(int distance);
-    bool Eof() const { return m_eof; }
-    bool Bof() const { return m_bof; }
+    bool Eof() const { return m_cursor.eof(); }
+    bool Bof() const { return m_cursor.bof(); }
     int RecNo() const; // 1-based; -1 without a current row
     void setRecNo(int recNo);
     int RecordCount() const; // rows fetched so far that the filter lets through
@@ -225,7 +226,8 @@ private:
     void rebuildKeeping(int record);
     void changedElsewhere();
     void notifyOthers();
-    void moveTo(int position, bool fetch = true);
+    // With FetchOnDemand, fetches packets until the view reaches `position`.
+    void fetchUpTo(int position);
     void scrolled();
     // Browsing the rows from the first one, with the views told.
     void showFromFirst();
@@ -251,9 +253,7 @@ private:
     TDataSetState m_state = dsInactive;
     TDataSetView m_view;
     std::vector<TAggregate> m_aggregates;
-    int m_pos = -1;
-    bool m_bof = true;
-    bool m_eof = true;
+    TCursor m_cursor{m_view, [this](int position) { fetchUpTo(position); }};
     TEditBuffer m_edit;
     int m_overrideRecord = -1; // the record calculated or filtered right now
 
