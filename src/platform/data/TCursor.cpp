@@ -1,17 +1,9 @@
 #include "TCursor.h"
 
-#include "TDataSetView.h"
-
 #include <algorithm>
 
-int TCursor::record() const {
-    if (m_pos < 0 || m_pos >= m_view.size())
-        return -1;
-    return m_view.record(m_pos);
-}
-
 void TCursor::moveTo(int position, bool fetch) {
-    if (fetch)
+    if (fetch && position >= m_view.size())
         m_fetchUpTo(position);
     if (m_view.empty()) {
         clear();

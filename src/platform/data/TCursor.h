@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
-#include <functional>
+#include "TDataSetView.h"
 
-class TDataSetView;
+#include <functional>
 
 // A position in a cursor's view, with the marks of having run into its start or its end.
 class TCursor {
@@ -17,8 +16,8 @@ public:
     int position() const { return m_pos; }
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
-    // The record at the position, -1 without one.
-    int record() const;
+    // The record at the position, -1 without one. Inline: every cell read asks for it.
+    int record() const { return m_pos < 0 || m_pos >= m_view.size() ? -1 : m_view.record(m_pos); }
     // 1-based; -1 without a current row.
     int recNo() const { return record() < 0 ? -1 : m_pos + 1; }
 
