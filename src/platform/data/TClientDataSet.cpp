@@ -7,7 +7,6 @@
 #include "TFilterExpression.h"
 #include "TRecordSet.h"
 
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <algorithm>
 
@@ -72,24 +71,21 @@ TField* TClientDataSet::AddField(const QString& name, TFieldType type, int size,
     if (Active())
         throw EDatabaseError(
             QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
-    return m_fields.add(std::unique_ptr<TField>(new TField(this, name, type, size, kind, true)));
+    return m_binding.addField(name, type, size, kind);
 }
 
 void TClientDataSet::RemoveFields() {
     if (Active())
         throw EDatabaseError(
             QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
-    freeFields([](const TField&) { return true; });
+    m_binding.removeFields();
 }
 
 void TClientDataSet::RemoveField(TField* field) {
     if (Active())
         throw EDatabaseError(
             QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
-    if (m_fields.IndexOf(field) < 0)
-        return;
-    m_notify.fieldsAboutToBeRemoved();
-    m_fields.remove(field);
+    m_binding.removeField(field);
 }
 
 void TClientDataSet::CreateDataSet() {
@@ -118,26 +114,9 @@ void TClientDataSet::EmptyDataSet() {
         c->attach(fresh);
     for (TClientDataSet* c : cursors) {
         c->rebuildView();
-        c->m_pos = -1;
-        c->m_bof = c->m_eof = true;
+        c->m_cursor.clear();
         c->m_notify.reset();
     }
-}
-
-bool TClientDataSet::hasCalcFields() const {
-    for (const auto& f : m_fields)
-        if (f->FieldKind() == fkCalculated || f->FieldKind() == fkLookup ||
-            (f->FieldKind() == fkInternalCalc && OnCalcFields))
-            return true;
-    return false;
-}
-
-int TClientDataSet::columnOf(const QString& fieldName) const {
-    const TField* f = m_fields.FieldByName(fieldName);
-    if (f->m_column < 0)
-        throw EDatabaseError(
-            QStringLiteral("Field '%1' is not a column of the rows").arg(fieldName));
-    return f->m_column;
 }
 
 void TClientDataSet::attach(std::shared_ptr<TRecordSet> data) {
@@ -153,74 +132,20 @@ void TClientDataSet::detach() {
     m_data.reset();
 }
 
-void TClientDataSet::freeFields(bool (*which)(const TField&)) {
-    if (std::none_of(m_fields.begin(), m_fields.end(),
-                     [&](const std::unique_ptr<TField>& f) { return which(*f); }))
-        return;
-    m_notify.fieldsAboutToBeRemoved();
-    m_fields.removeIf(which);
-}
-
-bool TClientDataSet::hasPersistentFields() const {
-    for (const auto& f : m_fields)
-        if (f->isPersistent())
-            return true;
-    return false;
-}
-
-void TClientDataSet::addDefaultFields() {
-    for (const TFieldDef& d : m_data->fieldDefs) {
-        TField* f = m_fields.add(
-            std::unique_ptr<TField>(new TField(this, d.Name, d.DataType, d.Size, fkData, false)));
-        f->m_required = d.Required;
-        f->m_readOnly = d.ReadOnly;
-    }
-}
-
 void TClientDataSet::showFromFirst() {
     rebuildView();
-    m_pos = m_view.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_view.empty();
+    m_cursor.toFirst();
     m_notify.stateChanged(m_state);
     m_notify.reset();
 }
 
 void TClientDataSet::bindFields() {
-    if (!hasPersistentFields()) {
-        freeFields([](const TField&) { return true; });
-        addDefaultFields();
-    }
-    const TFieldDefs& defs = m_data->fieldDefs;
-    for (const auto& f : m_fields) {
-        if (f->FieldKind() == fkAggregate) {
-            f->m_column = -1;
-            continue;
-        }
-        if (f->FieldKind() == fkData) {
-            const int col = indexOfFieldDef(defs, f->FieldName());
-            if (col < 0)
-                throw EDatabaseError(
-                    QStringLiteral("%1: Field '%2' not found").arg(Name(), f->FieldName()));
-            if (storageKindOf(defs[col].DataType) != storageKindOf(f->DataType()))
-                throw EDatabaseError(
-                    QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
-                        .arg(f->FieldName(), fieldTypeName(f->DataType()),
-                             fieldTypeName(defs[col].DataType)));
-            f->m_column = col;
-            continue;
-        }
-        m_data->store.addColumn(storageKindOf(f->DataType()));
-        f->m_column = m_data->store.columnCount() - 1;
-    }
-    const auto columnOfField = [this](const QString& name) {
-        const TField* f = m_fields.FindField(name);
-        return f ? f->m_column : -1;
-    };
+    m_binding.bind(*m_data);
     m_aggregates.clear();
     for (const auto& f : m_fields)
         if (f->FieldKind() == fkAggregate)
-            m_aggregates.emplace_back(*f, columnOfField);
+            m_aggregates.emplace_back(
+                *f, [this](const QString& name) { return m_binding.findColumn(name); });
 }
 
 // ---- open and close ----
@@ -262,9 +187,9 @@ void TClientDataSet::openOn(TDataPacket packet) {
         throw;
     }
     m_state = dsBrowse;
-    if (hasCalcFields())
+    if (m_calc.any())
         for (int r = 0; r < m_data->store.recordCount(); ++r)
-            calculate(r);
+            m_calc.calculate(r);
     showFromFirst();
 }
 
@@ -272,18 +197,14 @@ void TClientDataSet::Close() {
     if (!Active())
         return;
     fire(BeforeClose);
-    m_buffer.clear();
+    m_edit.clear();
     m_state = dsInactive;
     detach();
     m_view.clear();
-    m_pos = -1;
-    m_bof = m_eof = true;
+    m_cursor.clear();
     m_moreData = false;
     m_aggregates.clear();
-    for (const auto& f : m_fields)
-        f->m_column = -1;
-    if (!hasPersistentFields())
-        freeFields([](const TField&) { return true; });
+    m_binding.unbind();
     m_notify.stateChanged(m_state);
     m_notify.reset();
     fire(AfterClose);
@@ -344,9 +265,9 @@ void TClientDataSet::appendPacket(TDataPacket packet) {
     const int last = m_data->store.recordCount();
     for (int r = first; r < last; ++r)
         m_data->order.push_back(r);
-    if (hasCalcFields())
+    if (m_calc.any())
         for (int r = first; r < last; ++r)
-            calculate(r);
+            m_calc.calculate(r);
     const bool plain = !m_view.reorders() && m_state != dsInsert;
     if (plain) {
         const int oldSize = m_view.size();
@@ -403,54 +324,13 @@ void TClientDataSet::RefreshRecord() {
         if (col >= 0)
             m_data->store.setValue(r, col, answer.value(0, c));
     }
-    if (hasCalcFields())
-        calculate(r);
-    m_notify.rowChanged(m_pos);
+    if (m_calc.any())
+        m_calc.calculate(r);
+    m_notify.rowChanged(m_cursor.position());
     notifyOthers();
 }
 
-// ---- calculated fields, filters and indexes ----
-
-void TClientDataSet::runCalc() {
-    for (const auto& f : m_fields)
-        if (f->isCalculated() || (f->FieldKind() == fkInternalCalc && OnCalcFields)) {
-            if (m_calcBuffer)
-                (*m_calcBuffer)[f->m_column] = Variant::null();
-            else
-                m_data->store.setState(m_overrideRecord, f->m_column, TRecordStore::Null);
-        }
-    const QScopedValueRollback state(m_state, dsCalcFields);
-    for (const auto& f : m_fields) {
-        if (f->FieldKind() != fkLookup || !f->LookupDataSet || !f->LookupDataSet->Active())
-            continue;
-        const QStringList keys = splitFieldNames(f->KeyFields);
-        VariantList values;
-        for (const QString& k : keys)
-            values << m_fields.FieldByName(k)->Value();
-        const Variant key = values.size() == 1 ? values.first() : Variant(values);
-        f->setValue(f->LookupDataSet->Lookup(f->LookupKeyFields, key, f->LookupResultField));
-    }
-    if (OnCalcFields)
-        OnCalcFields(*this);
-}
-
-void TClientDataSet::calculate(int record) {
-    const QScopedValueRollback overrideRecord(m_overrideRecord, record);
-    const QScopedValueRollback<VariantList*> calcBuffer(m_calcBuffer, nullptr);
-    runCalc();
-}
-
-void TClientDataSet::calculateBuffer() {
-    if (!hasCalcFields() || m_calcBuffer)
-        return;
-    m_calcBuffer = &m_buffer;
-    m_overrideRecord = currentRecord();
-    const auto done = qScopeGuard([this] {
-        m_calcBuffer = nullptr;
-        m_overrideRecord = -1;
-    });
-    runCalc();
-}
+// ---- filters and indexes ----
 
 bool TClientDataSet::accepts(int record) {
     const QScopedValueRollback overrideRecord(m_overrideRecord, record);
@@ -471,18 +351,12 @@ void TClientDataSet::rebuildView() {
     }
     m_view.rebuild(
         *m_data, [this](int record) { return accepts(record); },
-        [this](const QString& name) { return columnOf(name); });
+        [this](const QString& name) { return m_binding.columnOf(name); });
 }
 
 void TClientDataSet::rebuildKeeping(int record) {
-    const int oldPos = m_pos;
     rebuildView();
-    if (const int position = m_view.positionOf(record); position >= 0)
-        m_pos = position;
-    else
-        m_pos = m_view.empty() ? -1 : std::clamp(oldPos, 0, m_view.size() - 1);
-    if (m_view.empty())
-        m_bof = m_eof = true;
+    m_cursor.keep(record);
 }
 
 void TClientDataSet::changedElsewhere() {
@@ -490,7 +364,7 @@ void TClientDataSet::changedElsewhere() {
         return;
     if (m_state == dsInsert || m_state == dsEdit) {
         // The other cursor's change wins over a half-made edit here.
-        m_buffer.clear();
+        m_edit.clear();
         m_state = dsBrowse;
     }
     rebuildKeeping(currentRecord());
@@ -540,7 +414,7 @@ void TClientDataSet::setFilter(const QString& filter) {
     if (Active() && m_view.filtered()) {
         CheckBrowseMode();
         rebuildView();
-        moveTo(0, false);
+        m_cursor.moveTo(0, false);
         m_notify.reset();
     }
 }
@@ -552,7 +426,7 @@ void TClientDataSet::setFiltered(bool filtered) {
     if (Active()) {
         CheckBrowseMode();
         rebuildView();
-        moveTo(0, false);
+        m_cursor.moveTo(0, false);
         m_notify.reset();
     }
 }
@@ -571,18 +445,8 @@ void TClientDataSet::CloneCursor(TClientDataSet* source, bool Reset, bool KeepSe
         m_view.copySettings(source->m_view);
         OnFilterRecord = source->OnFilterRecord;
     }
-    // Defaults left by a failed open are not the source's.
-    freeFields([](const TField& f) { return !f.isPersistent(); });
     attach(source->m_data);
-    if (!hasPersistentFields())
-        addDefaultFields();
-    for (const auto& f : m_fields) {
-        const int col = indexOfFieldDef(m_data->fieldDefs, f->FieldName());
-        if (col < 0 || f->FieldKind() != fkData)
-            throw EDatabaseError(
-                QStringLiteral("%1: Field '%2' not found").arg(Name(), f->FieldName()));
-        f->m_column = col;
-    }
+    m_binding.bindClone(*m_data);
     m_state = dsBrowse;
     showFromFirst();
 }
@@ -590,13 +454,11 @@ void TClientDataSet::CloneCursor(TClientDataSet* source, bool Reset, bool KeepSe
 // ---- values ----
 
 int TClientDataSet::currentRecord() const {
-    if (!m_data || m_pos < 0 || m_pos >= m_view.size())
-        return -1;
-    return m_view.record(m_pos);
+    return m_data ? m_cursor.record() : -1;
 }
 
 int TClientDataSet::recordAt(int row) const {
-    if (m_state == dsInsert && row >= m_insertPos)
+    if (m_state == dsInsert && row >= m_edit.insertPosition())
         --row;
     return row >= 0 && row < m_view.size() ? m_view.record(row) : -1;
 }
@@ -607,8 +469,8 @@ int TClientDataSet::rowCount() const {
 
 int TClientDataSet::currentRow() const {
     if (m_state == dsInsert)
-        return m_insertPos;
-    return currentRecord() < 0 ? -1 : m_pos;
+        return m_edit.insertPosition();
+    return currentRecord() < 0 ? -1 : m_cursor.position();
 }
 
 Variant TClientDataSet::valueAt(int row, const TField& field) const {
@@ -616,16 +478,16 @@ Variant TClientDataSet::valueAt(int row, const TField& field) const {
         return Variant::null();
     if (field.FieldKind() == fkAggregate)
         return aggregate(field);
-    if (m_state == dsInsert && row == m_insertPos)
-        return m_buffer.value(field.m_column, Variant::null());
-    if ((m_state == dsEdit) && row == m_pos)
-        return m_buffer.value(field.m_column, Variant::null());
+    if (m_state == dsInsert && row == m_edit.insertPosition())
+        return m_edit.values().value(field.m_column, Variant::null());
+    if ((m_state == dsEdit) && row == m_cursor.position())
+        return m_edit.values().value(field.m_column, Variant::null());
     const int r = recordAt(row);
     return r < 0 || field.m_column < 0 ? Variant::null() : m_data->store.value(r, field.m_column);
 }
 
 TUpdateStatus TClientDataSet::statusAt(int row) const {
-    if (m_state == dsInsert && row == m_insertPos)
+    if (m_state == dsInsert && row == m_edit.insertPosition())
         return usInserted;
     const int r = recordAt(row);
     return r < 0 ? usUnmodified : m_data->statusOf(r);
@@ -639,12 +501,12 @@ Variant TClientDataSet::fieldValue(const TField& field) const {
     const int col = field.m_column;
     if (col < 0)
         return Variant::null();
-    if (m_calcBuffer)
-        return (*m_calcBuffer)[col];
+    if (const VariantList* calcBuffer = m_calc.buffer())
+        return (*calcBuffer)[col];
     if (m_overrideRecord >= 0)
         return m_data->store.value(m_overrideRecord, col);
     if (m_state == dsEdit || m_state == dsInsert)
-        return m_buffer[col];
+        return m_edit.values()[col];
     const int r = currentRecord();
     return r < 0 ? Variant::null() : m_data->store.value(r, col);
 }
@@ -669,8 +531,8 @@ void TClientDataSet::setFieldValue(TField& field, const Variant& value) {
         if (field.FieldKind() == fkData)
             throw EDatabaseError(
                 QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayName()));
-        if (m_calcBuffer)
-            (*m_calcBuffer)[field.m_column] = typed;
+        if (VariantList* calcBuffer = m_calc.buffer())
+            (*calcBuffer)[field.m_column] = typed;
         else
             m_data->store.setValue(m_overrideRecord, field.m_column, typed);
         return;
@@ -680,10 +542,10 @@ void TClientDataSet::setFieldValue(TField& field, const Variant& value) {
     if (field.ReadOnly() && field.FieldKind() == fkData)
         throw EDatabaseError(
             QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayName()));
-    m_buffer[field.m_column] = typed;
+    m_edit.values()[field.m_column] = typed;
     if (field.FieldKind() == fkData)
-        calculateBuffer();
-    if (!m_calcBuffer)
+        m_calc.calculateBuffer(m_edit.values(), currentRecord());
+    if (!m_calc.buffer())
         m_notify.rowChanged(currentRow());
 }
 
@@ -701,25 +563,16 @@ void TClientDataSet::scrolled() {
     fire(AfterScroll);
 }
 
-void TClientDataSet::moveTo(int position, bool fetch) {
-    if (fetch)
-        while (position >= m_view.size() && CanFetchMore() && m_fetchOnDemand)
-            if (GetNextPacket() == 0)
-                break;
-    if (m_view.empty()) {
-        m_pos = -1;
-        m_bof = m_eof = true;
-        return;
-    }
-    m_pos = std::clamp(position, 0, m_view.size() - 1);
+void TClientDataSet::fetchUpTo(int position) {
+    while (position >= m_view.size() && CanFetchMore() && m_fetchOnDemand)
+        if (GetNextPacket() == 0)
+            break;
 }
 
 void TClientDataSet::First() {
     checkActive();
     CheckBrowseMode();
-    moveTo(0);
-    m_bof = true;
-    m_eof = m_view.empty();
+    m_cursor.first();
     scrolled();
 }
 
@@ -727,9 +580,7 @@ void TClientDataSet::Last() {
     checkActive();
     CheckBrowseMode();
     FetchAll();
-    moveTo(m_view.size() - 1, false);
-    m_eof = true;
-    m_bof = m_view.empty();
+    m_cursor.last();
     scrolled();
 }
 
@@ -744,33 +595,24 @@ void TClientDataSet::Prior() {
 int TClientDataSet::MoveBy(int distance) {
     checkActive();
     CheckBrowseMode();
-    if (distance == 0 || m_view.empty()) {
-        if (m_view.empty())
-            m_bof = m_eof = true;
-        return 0;
-    }
-    const int from = m_pos;
-    const int target = from + distance;
-    moveTo(target);
-    const int moved = m_pos - from;
-    m_bof = distance < 0 && target < 0;
-    m_eof = distance > 0 && target >= m_view.size();
-    if (moved != 0 || m_bof || m_eof)
+    if (distance == 0 || m_view.empty())
+        return m_cursor.moveBy(distance); // no scroll
+    const int moved = m_cursor.moveBy(distance);
+    if (moved != 0 || m_cursor.bof() || m_cursor.eof())
         scrolled();
     return moved;
 }
 
 int TClientDataSet::RecNo() const {
-    if (!Active() || m_state == dsInsert || currentRecord() < 0)
+    if (!Active() || m_state == dsInsert || !m_data)
         return -1;
-    return m_pos + 1;
+    return m_cursor.recNo();
 }
 
 void TClientDataSet::setRecNo(int recNo) {
     checkActive();
     CheckBrowseMode();
-    moveTo(recNo - 1);
-    m_bof = m_eof = false;
+    m_cursor.setRecNo(recNo);
     scrolled();
 }
 
@@ -792,7 +634,7 @@ int TClientDataSet::findRecord(const QString& keyFields, const Variant& keyValue
     VariantList typedKeys;
     for (int i = 0; i < names.size(); ++i) {
         const TField* f = m_fields.FieldByName(names[i]);
-        columns.push_back(columnOf(names[i]));
+        columns.push_back(m_binding.columnOf(names[i]));
         try {
             typedKeys << FieldText::coerce(keys[i], f->DataType());
         } catch (const EConvertError&) {
@@ -809,8 +651,7 @@ bool TClientDataSet::Locate(const QString& keyFields, const Variant& keyValues,
     const int pos = findRecord(keyFields, keyValues, options);
     if (pos < 0)
         return false;
-    m_pos = pos;
-    m_bof = m_eof = false;
+    m_cursor.moveToFound(pos);
     scrolled();
     return true;
 }
@@ -838,16 +679,13 @@ TBookmark TClientDataSet::Bookmark() const {
 void TClientDataSet::setBookmark(TBookmark bookmark) {
     checkActive();
     CheckBrowseMode();
-    const int position = m_view.positionOf(qint32(bookmark));
-    if (position < 0)
+    if (!m_cursor.gotoBookmark(bookmark))
         throw EDatabaseError(QStringLiteral("%1: Record not found").arg(Name()));
-    m_pos = position;
-    m_bof = m_eof = false;
     scrolled();
 }
 
 bool TClientDataSet::BookmarkValid(TBookmark bookmark) const {
-    return bookmark >= 0 && m_view.positionOf(qint32(bookmark)) >= 0;
+    return m_cursor.bookmarkValid(bookmark);
 }
 
 // ---- editing ----
@@ -868,10 +706,7 @@ void TClientDataSet::Edit() {
         return;
     }
     fire(BeforeEdit);
-    const int r = currentRecord();
-    m_buffer.clear();
-    for (int c = 0; c < m_data->store.columnCount(); ++c)
-        m_buffer << m_data->store.value(r, c);
+    m_edit.edit(m_data->store, currentRecord());
     setState(dsEdit);
     fire(AfterEdit);
 }
@@ -881,8 +716,8 @@ void TClientDataSet::Insert() {
     CheckBrowseMode();
     checkCanModify();
     fire(BeforeInsert);
-    const int pos = std::max(m_pos, 0);
-    startInsert(pos, m_pos >= 0 ? currentRecord() : -1);
+    const int pos = m_cursor.position();
+    startInsert(std::max(pos, 0), pos >= 0 ? currentRecord() : -1);
 }
 
 void TClientDataSet::Append() {
@@ -896,14 +731,12 @@ void TClientDataSet::Append() {
 
 void TClientDataSet::startInsert(int pos, int beforeRecord) {
     m_notify.rowsAboutToBeInserted(pos, 1);
-    m_insertPos = pos;
-    m_insertBefore = beforeRecord;
-    m_buffer = VariantList(m_data->store.columnCount(), Variant::null());
+    m_edit.insert(m_data->store.columnCount(), pos, beforeRecord);
     setState(dsInsert);
-    m_notify.rowsInserted(m_insertPos, 1);
+    m_notify.rowsInserted(pos, 1);
     if (OnNewRecord)
         OnNewRecord(*this);
-    calculateBuffer();
+    m_calc.calculateBuffer(m_edit.values(), currentRecord());
     fire(AfterInsert);
     scrolled();
 }
@@ -916,36 +749,20 @@ void TClientDataSet::Post() {
     if (m_state != dsEdit && m_state != dsInsert)
         return; // BeforePost cancelled
     for (const auto& f : m_fields)
-        if (f->FieldKind() == fkData && f->Required() && !m_buffer[f->m_column].hasValue())
+        if (f->FieldKind() == fkData && f->Required() && !m_edit.values()[f->m_column].hasValue())
             throw EDatabaseError(
                 QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
     TRecordSet& data = *m_data;
     const bool inserting = m_state == dsInsert;
-    int r;
-    if (inserting) {
-        r = data.newRecord();
-        data.logChange(r, usInserted);
-        const auto at = std::find(data.order.begin(), data.order.end(), m_insertBefore);
-        data.order.insert(m_insertBefore >= 0 ? at : data.order.end(), r);
-    } else {
-        r = currentRecord();
-        if (!data.isLogged(r)) {
-            data.origin[size_t(r)] = data.store.duplicateRecord(r);
-            data.syncMeta();
-            data.logChange(r, usModified);
-        }
-    }
-    for (int c = 0; c < data.store.columnCount(); ++c)
-        data.store.setValue(r, c, m_buffer[c]);
-    m_buffer.clear();
-    const int shownAt = inserting ? m_insertPos : m_pos;
+    const int shownAt = inserting ? m_edit.insertPosition() : m_cursor.position();
+    const int r = inserting ? m_edit.postInsert(data) : m_edit.postEdit(data, currentRecord());
     m_state = dsBrowse;
-    if (hasCalcFields())
-        calculate(r);
+    if (m_calc.any())
+        m_calc.calculate(r);
     if (!m_view.reorders()) {
         if (inserting) {
             m_view.insert(shownAt, r);
-            m_pos = shownAt;
+            m_cursor.setPosition(shownAt);
         }
         m_notify.stateChanged(m_state);
         m_notify.rowChanged(shownAt);
@@ -954,7 +771,7 @@ void TClientDataSet::Post() {
         m_notify.stateChanged(m_state);
         m_notify.reset();
     }
-    m_bof = m_eof = false;
+    m_cursor.leaveEnds();
     notifyOthers();
     fire(AfterPost);
 }
@@ -965,14 +782,14 @@ void TClientDataSet::Cancel() {
     fire(BeforeCancel);
     const bool inserting = m_state == dsInsert;
     if (inserting)
-        m_notify.rowsAboutToBeRemoved(m_insertPos, 1);
-    m_buffer.clear();
+        m_notify.rowsAboutToBeRemoved(m_edit.insertPosition(), 1);
+    m_edit.clear();
     m_state = dsBrowse;
     m_notify.stateChanged(m_state);
     if (inserting)
-        m_notify.rowsRemoved(m_insertPos, 1);
+        m_notify.rowsRemoved(m_edit.insertPosition(), 1);
     else
-        m_notify.rowChanged(m_pos);
+        m_notify.rowChanged(m_cursor.position());
     fire(AfterCancel);
     if (inserting)
         scrolled();
@@ -990,21 +807,11 @@ void TClientDataSet::Delete() {
             QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(Name()));
     checkCanModify();
     fire(BeforeDelete);
-    TRecordSet& data = *m_data;
-    const int r = currentRecord();
-    if (data.isLogged(r) && data.statusOf(r) == usInserted) {
-        data.removeFromOrder(r);
-        data.removeFromLog(r);
-    } else {
-        data.logChange(r, usDeleted);
-    }
-    const int removedAt = m_pos;
+    m_edit.remove(*m_data, currentRecord());
+    const int removedAt = m_cursor.position();
     m_notify.rowsAboutToBeRemoved(removedAt, 1);
     m_view.erase(removedAt);
-    if (m_pos >= m_view.size())
-        m_pos = m_view.size() - 1;
-    m_eof = m_view.empty() || removedAt >= m_view.size();
-    m_bof = m_view.empty();
+    m_cursor.rowRemoved();
     m_notify.rowsRemoved(removedAt, 1);
     notifyOthers();
     fire(AfterDelete);
@@ -1041,8 +848,8 @@ void TClientDataSet::CancelUpdates() {
     TChangeLog changes = changeLog();
     for (qint32 r : changes.records()) {
         changes.revert(r);
-        if (hasCalcFields() && m_data->statusOf(r) != usInserted)
-            calculate(r);
+        if (m_calc.any() && m_data->statusOf(r) != usInserted)
+            m_calc.calculate(r);
     }
     rebuildKeeping(currentRecord());
     m_notify.reset();
@@ -1055,8 +862,8 @@ void TClientDataSet::RevertRecord() {
     const int r = currentRecord();
     if (!changeLog().revert(r))
         return;
-    if (hasCalcFields())
-        calculate(r);
+    if (m_calc.any())
+        m_calc.calculate(r);
     rebuildKeeping(r);
     m_notify.reset();
     notifyOthers();
@@ -1092,14 +899,14 @@ void TClientDataSet::reconcile(ApplyResult& result) {
         TReconcileAction action = raSkip;
         if (OnReconcileError) {
             if (const int shown = m_view.positionOf(r); shown >= 0)
-                m_pos = shown;
+                m_cursor.setPosition(shown);
             OnReconcileError(*this, e, e.UpdateKind, action);
         }
         if (action == raAbort)
             break;
         changes.resolve(r, e, action);
-        if (hasCalcFields() && r < m_data->store.recordCount())
-            calculate(r);
+        if (m_calc.any() && r < m_data->store.recordCount())
+            m_calc.calculate(r);
     }
     rebuildKeeping(keep);
     m_notify.reset();

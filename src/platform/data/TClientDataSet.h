@@ -2,8 +2,12 @@
 
 #include "DataSetTypes.h"
 #include "TAggregate.h"
+#include "TCalcFields.h"
+#include "TCursor.h"
 #include "TDataPacket.h"
 #include "TDataSetView.h"
+#include "TEditBuffer.h"
+#include "TFieldBinding.h"
 #include "TFieldDef.h"
 #include "TFields.h"
 #include "TParams.h"
@@ -23,9 +27,10 @@ using TBookmark = qint64;
 // An in-memory dataset: rows fetched from a provider (in packets, on demand), or created in memory,
 // with a cursor, an edit buffer and a change log that ApplyUpdates sends as a delta. Cloned
 // cursors share the rows and the change log and have their own position, index and filter.
-// Signals tell item models what changed, in positions of the current view. This class holds the
-// cursor, the edit buffer and the states, and leaves the rest to its parts: TDataSetView,
-// TProviderLink, TChangeLog, TAggregate and TViewNotifier.
+// Signals tell item models what changed, in positions of the current view. This class is the
+// facade: the public API and the states (inactive, browse, edit, insert) that tie its parts
+// together: TCursor, TEditBuffer, TFieldBinding, TCalcFields, TDataSetView, TProviderLink,
+// TChangeLog, TAggregate and TViewNotifier.
 class TClientDataSet : public QObject {
     Q_OBJECT
 public:
@@ -89,8 +94,8 @@ public:
     void Prior();
     void Last();
     int MoveBy(int distance);
-    bool Eof() const { return m_eof; }
-    bool Bof() const { return m_bof; }
+    bool Eof() const { return m_cursor.eof(); }
+    bool Bof() const { return m_cursor.bof(); }
     int RecNo() const; // 1-based; -1 without a current row
     void setRecNo(int recNo);
     int RecordCount() const; // rows fetched so far that the filter lets through
@@ -174,7 +179,7 @@ public:
     // row is counted at its position.
     int rowCount() const;
     int currentRow() const;
-    int insertingRow() const { return m_state == dsInsert ? m_insertPos : -1; }
+    int insertingRow() const { return m_state == dsInsert ? m_edit.insertPosition() : -1; }
     Variant valueAt(int row, const TField& field) const;
     TUpdateStatus statusAt(int row) const;
 
@@ -200,6 +205,8 @@ signals:
     void fieldsAboutToBeRemoved();
 
 private:
+    // Calculating puts the dataset in its calc state on the row being calculated.
+    friend class TCalcFields;
     void checkActive() const;
     void checkCanModify() const;
     void fire(const TDataSetNotifyEvent& event) {
@@ -214,26 +221,17 @@ private:
     void appendPacket(TDataPacket packet);
     int currentRecord() const;
     int recordAt(int row) const;
-    int columnOf(const QString& fieldName) const;
-    bool hasCalcFields() const;
-    void calculate(int record);
-    void calculateBuffer();
-    void runCalc();
     bool accepts(int record);
     void rebuildView();
     void rebuildKeeping(int record);
     void changedElsewhere();
     void notifyOthers();
-    void moveTo(int position, bool fetch = true);
+    // With FetchOnDemand, fetches packets until the view reaches `position`.
+    void fetchUpTo(int position);
     void scrolled();
-    bool hasPersistentFields() const;
-    // Frees the fields `which` picks, telling the views first.
-    void freeFields(bool (*which)(const TField&));
-    // One data field per field definition.
-    void addDefaultFields();
     // Browsing the rows from the first one, with the views told.
     void showFromFirst();
-    // The insert state with an empty buffer, shown at `pos`, to be stored before `beforeRecord`
+    // The insert state with an empty row, shown at `pos`, to be stored before `beforeRecord`
     // (-1: at the end).
     void startInsert(int pos, int beforeRecord);
     int findRecord(const QString& keyFields, const Variant& keyValues, TLocateOptions options);
@@ -255,14 +253,11 @@ private:
     TDataSetState m_state = dsInactive;
     TDataSetView m_view;
     std::vector<TAggregate> m_aggregates;
-    int m_pos = -1;
-    bool m_bof = true;
-    bool m_eof = true;
-    VariantList m_buffer;      // the row being edited or inserted, one value per column
-    int m_insertPos = -1;      // view position of the row being inserted
-    int m_insertBefore = -1;   // the record it goes before in natural order, -1 at the end
+    TCursor m_cursor{m_view, [this](int position) { fetchUpTo(position); }};
+    TEditBuffer m_edit;
     int m_overrideRecord = -1; // the record calculated or filtered right now
-    VariantList* m_calcBuffer = nullptr;
 
     TViewNotifier m_notify{*this};
+    TFieldBinding m_binding{*this, m_fields, m_notify};
+    TCalcFields m_calc{*this};
 };

@@ -71,6 +71,8 @@ public:
 
 private:
     friend class TClientDataSet;
+    friend class TFieldBinding;
+    friend class TCalcFields;
     TField(TClientDataSet* dataSet, const QString& fieldName, TFieldType dataType, int size,
            TFieldKind kind, bool persistent);
 

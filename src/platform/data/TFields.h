@@ -21,6 +21,7 @@ public:
 
 private:
     friend class TClientDataSet;
+    friend class TFieldBinding;
     TField* add(std::unique_ptr<TField> field);
     void removeIf(bool (*predicate)(const TField&));
     void remove(const TField* field);

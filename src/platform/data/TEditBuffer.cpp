@@ -1,0 +1,51 @@
+#include "TEditBuffer.h"
+
+#include "TRecordSet.h"
+
+#include <algorithm>
+
+void TEditBuffer::edit(const TRecordStore& store, int record) {
+    m_values.clear();
+    for (int c = 0; c < store.columnCount(); ++c)
+        m_values << store.value(record, c);
+}
+
+void TEditBuffer::insert(int columns, int position, int beforeRecord) {
+    m_insertPos = position;
+    m_insertBefore = beforeRecord;
+    m_values = VariantList(columns, Variant::null());
+}
+
+int TEditBuffer::postInsert(TRecordSet& data) {
+    const int r = data.newRecord();
+    data.logChange(r, usInserted);
+    const auto at = std::find(data.order.begin(), data.order.end(), m_insertBefore);
+    data.order.insert(m_insertBefore >= 0 ? at : data.order.end(), r);
+    store(data, r);
+    return r;
+}
+
+int TEditBuffer::postEdit(TRecordSet& data, int record) {
+    if (!data.isLogged(record)) {
+        data.origin[size_t(record)] = data.store.duplicateRecord(record);
+        data.syncMeta();
+        data.logChange(record, usModified);
+    }
+    store(data, record);
+    return record;
+}
+
+void TEditBuffer::store(TRecordSet& data, int record) {
+    for (int c = 0; c < data.store.columnCount(); ++c)
+        data.store.setValue(record, c, m_values[c]);
+    m_values.clear();
+}
+
+void TEditBuffer::remove(TRecordSet& data, int record) const {
+    if (data.isLogged(record) && data.statusOf(record) == usInserted) {
+        data.removeFromOrder(record);
+        data.removeFromLog(record);
+    } else {
+        data.logChange(record, usDeleted);
+    }
+}
