@@ -8,8 +8,6 @@
 #include "zrShell_Form.h"
 #include "zrmb_Interface.h"
 
-#include <QApplication>
-
 QList<FormRec> FormRecList;
 
 namespace {
@@ -105,7 +103,7 @@ IzrShell* CreateInterface(const QString& FormClass, const QString& Arguments) {
         return nullptr;
     if (const TzrScreenRegistry::Factory* create = TzrScreenRegistry::Find(FormClass))
         return (*create)(nullptr, Arguments);
-    QApplication::beep();
+    Dialogs::instance().beep();
     Dialogs::messageDlg(QStringLiteral("CreateInterface - UNKNOWN form type: ") + FormClass,
                         DialogKind::Error, DialogButton::Ok);
     return nullptr;

@@ -234,10 +234,12 @@ TEST_F(ScreenFramework, TheFactoryMakesRegisteredClassesByTheirExactName) {
     for (const QString& blank : {QString(), QStringLiteral("   ")})
         EXPECT_EQ(CreateInterface(blank, QString()), nullptr);
     EXPECT_TRUE(dialogs->asked().isEmpty()) << "a blank class is no error";
+    EXPECT_EQ(dialogs->beeps(), 0);
 
     for (int activation = 1; activation <= 2; ++activation)
         EXPECT_EQ(CreateInterface(QStringLiteral("ttestscreen"), QString()), nullptr);
     ASSERT_EQ(dialogs->asked().size(), 2) << "one box per activation";
+    EXPECT_EQ(dialogs->beeps(), 2);
     EXPECT_EQ(dialogs->asked().first().text,
               QStringLiteral("CreateInterface - UNKNOWN form type: ttestscreen"));
     EXPECT_EQ(dialogs->asked().first().kind, DialogKind::Error);
