@@ -1,4 +1,5 @@
 #include "QtDialogs.h"
+#include "RegisterScreenClasses.h"
 #include "zrApplication.h"
 #include "zrGlobals.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     TzrApplication::setApplicationDisplayName(QStringLiteral("JOV 2005"));
     globals->DebugLog({nullptr}, QString(), QString());
     globals->DebugLog({&app}, QStringLiteral(" "), QStringLiteral(" Start "));
+    RegisterScreenClasses();
 
     int result = 0;
     {

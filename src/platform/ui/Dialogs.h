@@ -82,6 +82,8 @@ public:
     virtual DialogButton message(const MessageRequest& request) = 0;
     // Shows the update-error dialog modally. Without a GUI: OK with the first action.
     virtual ReconcileErrorAnswer reconcileError(ReconcileErrorContent& content);
+    // The system's warning sound. Without a GUI: none.
+    virtual void beep() {}
 
     static Dialogs& instance();
     // Installs the implementation for the whole process; null puts the headless one back.

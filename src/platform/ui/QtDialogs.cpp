@@ -59,3 +59,7 @@ ReconcileErrorAnswer QtDialogs::reconcileError(ReconcileErrorContent& content) {
     const bool accepted = dialog.exec() == QDialog::Accepted;
     return {accepted, dialog.selectedAction()};
 }
+
+void QtDialogs::beep() {
+    QApplication::beep();
+}

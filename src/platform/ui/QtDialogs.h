@@ -8,4 +8,5 @@ class QtDialogs : public Dialogs {
 public:
     DialogButton message(const MessageRequest& request) override;
     ReconcileErrorAnswer reconcileError(ReconcileErrorContent& content) override;
+    void beep() override;
 };

@@ -34,6 +34,9 @@ public:
     }
     const QList<ReconcileErrorShown>& reconcileErrorsShown() const { return m_reconcileShown; }
 
+    void beep() override { ++m_beeps; }
+    int beeps() const { return m_beeps; }
+
     void answerNext(DialogButton button) { m_script.enqueue(button); }
     const QList<MessageRequest>& asked() const { return m_asked; }
     void clear() {
@@ -41,6 +44,7 @@ public:
         m_script.clear();
         m_reconcileScript.clear();
         m_reconcileShown.clear();
+        m_beeps = 0;
     }
 
 private:
@@ -48,4 +52,5 @@ private:
     QList<MessageRequest> m_asked;
     QQueue<ReconcileErrorScript> m_reconcileScript;
     QList<ReconcileErrorShown> m_reconcileShown;
+    int m_beeps = 0;
 };

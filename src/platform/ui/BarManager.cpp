@@ -1,0 +1,60 @@
+#include "BarManager.h"
+
+#include "Exception.h"
+
+#include <QAction>
+
+BarManager::BarManager(QObject* owner, const QString& name) : QObject(owner) {
+    setObjectName(name);
+}
+
+BarManager::~BarManager() = default;
+
+Bar& BarManager::addBar(const QString& name, Bar::Kind kind, int dockRow) {
+    if (bar(name))
+        throw Exception(QStringLiteral("The bar manager already has a bar \"%1\"").arg(name));
+    auto added = std::make_unique<Bar>();
+    added->name = name;
+    added->kind = kind;
+    added->dockRow = dockRow;
+    m_bars.push_back(std::move(added));
+    return *m_bars.back();
+}
+
+Bar* BarManager::bar(const QString& name) const {
+    for (const auto& b : m_bars)
+        if (b->name == name)
+            return b.get();
+    return nullptr;
+}
+
+Bar* BarManager::mainMenuBar() const {
+    for (const auto& b : m_bars)
+        if (b->kind == Bar::Kind::MainMenu)
+            return b.get();
+    return nullptr;
+}
+
+BarItem& BarManager::addButton(BarItem& parent, const QString& name, const QString& caption,
+                               const QString& category) {
+    return parent.addButton(newAction(name, caption), name, category);
+}
+
+BarItem& BarManager::addSubMenu(BarItem& parent, const QString& name, const QString& caption,
+                                const QString& category) {
+    return parent.addSubMenu(newAction(name, caption), name, category);
+}
+
+BarItem* BarManager::item(const QString& name) const {
+    for (const auto& b : m_bars)
+        for (const auto& entry : b->items())
+            if (BarItem* found = entry->find(name))
+                return found;
+    return nullptr;
+}
+
+QAction* BarManager::newAction(const QString& name, const QString& caption) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    return action;
+}

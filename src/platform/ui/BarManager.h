@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Bar.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QAction;
+
+// A form's menus and tool bars described as data: bars with their entries, which the shell merges
+// into its own menu bar and tool bars while the form's screen is shown. The manager owns the
+// actions of its entries.
+class BarManager : public QObject {
+    Q_OBJECT
+public:
+    explicit BarManager(QObject* owner, const QString& name = {});
+    ~BarManager() override;
+
+    QStringList Categories;
+
+    Bar& addBar(const QString& name, Bar::Kind kind, int dockRow);
+    const std::vector<std::unique_ptr<Bar>>& bars() const { return m_bars; }
+    Bar* bar(const QString& name) const;
+    // The first bar of the main-menu kind, null when there is none.
+    Bar* mainMenuBar() const;
+
+    // A new action named after the entry, for the entry's caption ("&Save").
+    BarItem& addButton(BarItem& parent, const QString& name, const QString& caption,
+                       const QString& category);
+    BarItem& addSubMenu(BarItem& parent, const QString& name, const QString& caption,
+                        const QString& category);
+    // The first entry of any bar with the name.
+    BarItem* item(const QString& name) const;
+
+private:
+    QAction* newAction(const QString& name, const QString& caption);
+
+    std::vector<std::unique_ptr<Bar>> m_bars;
+};

@@ -1,0 +1,24 @@
+#include "zrShell_BaseNode.h"
+
+#include "BarManager.h"
+
+#include <QAction>
+
+TfrmzrShell_BaseNode::TfrmzrShell_BaseNode(QWidget* Owner, const QString& Arguments)
+    : TzrShellForm(Owner, Arguments),
+      dxBarManager1(new BarManager(this, QStringLiteral("dxBarManager1"))) {
+    setObjectName(QStringLiteral("frmzrShell_BaseNode"));
+    setWindowTitle(QStringLiteral("Shell Base Form - Readonly"));
+    dxBarManager1->Categories = {QStringLiteral("File"), QStringLiteral("Options"),
+                                 QStringLiteral("Menus"), QStringLiteral("Print")};
+    dxBarManager1Bar1 = &dxBarManager1->addBar(QStringLiteral("Main Menu"), Bar::Kind::MainMenu, 0);
+    dxBarManager1Bar2 = &dxBarManager1->addBar(QStringLiteral("Standard"), Bar::Kind::ToolBar, 1);
+    dxBarSubItemBaseOptions = &dxBarManager1->addSubMenu(
+        dxBarManager1Bar1->root, QStringLiteral("dxBarSubItemBaseOptions"),
+        QStringLiteral("&BaseOptions"), QStringLiteral("Menus"));
+    dxBarSubItemBaseOptions->action->setVisible(false);
+    dxBarButtonTest =
+        &dxBarManager1->addButton(*dxBarSubItemBaseOptions, QStringLiteral("dxBarButtonTest"),
+                                  QStringLiteral("Test"), QStringLiteral("Options"));
+    dxBarButtonTest->action->setVisible(false);
+}

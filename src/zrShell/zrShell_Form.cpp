@@ -1,0 +1,82 @@
+#include "zrShell_Form.h"
+
+#include "BarManager.h"
+#include "BarPopupMenu.h"
+#include "Component.h"
+#include "Dialogs.h"
+#include "TzrShellAdvanced.h"
+
+#include <QKeyEvent>
+#include <QLayout>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace {
+// The lines of a text as a string list takes them: any line break ends a line, and a break at the
+// end adds no empty line.
+QStringList linesOf(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineBreak);
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+} // namespace
+
+TzrShellForm::TzrShellForm(QWidget* Owner, const QString& Arguments)
+    : QWidget(Owner), Arguments(linesOf(Arguments)),
+      ArgumentsIni(IniFile::fromLines(this->Arguments)) {
+    Component::setOwnsComponents(this);
+}
+
+TzrShellForm::~TzrShellForm() = default;
+
+void TzrShellForm::ShowInPanel(QWidget* Parent, const QString& Key) {
+    if (!Embedded) {
+        setParent(Parent, Qt::Widget);
+        if (Parent) {
+            if (!Parent->layout()) {
+                auto* fill = new QVBoxLayout(Parent);
+                fill->setContentsMargins(0, 0, 0, 0);
+            }
+            Parent->layout()->addWidget(this);
+        }
+        this->Key = Key;
+        Embedded = true;
+        ConnectShell();
+    }
+    show();
+}
+
+BarManager* TzrShellForm::GetBarManager() {
+    return findChild<BarManager*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+BarPopupMenu* TzrShellForm::GetPopupMenu() {
+    return findChild<BarPopupMenu*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool TzrShellForm::CanClose() {
+    Arguments.clear();
+    ArgumentsIni = IniFile::fromLines({});
+    return true;
+}
+
+void TzrShellForm::ConnectShell() {
+    ShellAdvanced = TzrShellAdvanced::Instance();
+}
+
+bool TzrShellForm::AskSaveChanges() {
+    return Dialogs::messageDlg(QStringLiteral("Would you like to save changes?"),
+                               DialogKind::Confirmation,
+                               DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
+}
+
+void TzrShellForm::keyPressEvent(QKeyEvent* event) {
+    if (OnKeyDown)
+        OnKeyDown(*event);
+    else
+        QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "IniFile.h"
+#include "zrShell_Intf.h"
+
+#include <QWidget>
+
+class TzrShellAdvanced;
+
+// The base of every screen. A screen is made unparented with the node's argument text, which its
+// constructor reads as ini lines from ArgumentsIni, and is embedded in the main window's content
+// panel the first time its node is activated.
+class TzrShellForm : public QWidget, public IzrShell {
+    Q_OBJECT
+public:
+    // The arguments are read before the derived screen's constructor runs.
+    TzrShellForm(QWidget* Owner, const QString& Arguments);
+    ~TzrShellForm() override;
+
+    TzrShellAdvanced* ShellAdvanced = nullptr;
+    int NodeID = 0;
+    bool Embedded = false;
+    QString Key;
+    QStringList Arguments;
+    IniFile ArgumentsIni;
+    TKeyEvent OnKeyDown;
+
+    // IzrShell
+    void ShowInPanel(QWidget* Parent, const QString& Key) override;
+    BarManager* GetBarManager() override;
+    void SetNodeID(int NodeID) override { this->NodeID = NodeID; }
+    int GetNodeID() override { return NodeID; }
+    BarPopupMenu* GetPopupMenu() override;
+    void SetScreenVisible(bool Visible) override { setVisible(Visible); }
+    void RefreshData() override {}
+    QStringList GetArguments() override { return Arguments; }
+    // ArgumentsIni keeps the lines the screen was made with.
+    void SetArguments(const QStringList& Arguments) override { this->Arguments = Arguments; }
+    // Gives up the arguments, which the screen no longer needs once the shell closes.
+    bool CanClose() override;
+    bool CanLeave() override { return true; }
+    TKeyEvent GetKeyDownHandler() override { return OnKeyDown; }
+
+    void ConnectShell();
+
+protected:
+    // The question of a screen that is left with unsaved changes: true when the user wants them
+    // saved.
+    static bool AskSaveChanges();
+    void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,83 @@
+#include "BarManager.h"
+#include "Exception.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A main menu with a sub-menu holding a button, and a tool bar with one button.
+struct Bars {
+    BarManager manager{nullptr, QStringLiteral("dxBarManager1")};
+    Bar& mainMenu = manager.addBar(QStringLiteral("Main Menu"), Bar::Kind::MainMenu, 0);
+    Bar& standard = manager.addBar(QStringLiteral("Standard"), Bar::Kind::ToolBar, 1);
+    BarItem& file = manager.addSubMenu(mainMenu.root, QStringLiteral("mnuFile"),
+                                       QStringLiteral("&File"), QStringLiteral("File"));
+    BarItem& save = manager.addButton(file, QStringLiteral("btnSave"), QStringLiteral("&Save"),
+                                      QStringLiteral("File"));
+    BarItem& refresh = manager.addButton(standard.root, QStringLiteral("btnRefresh"),
+                                         QStringLiteral("&Refresh"), QStringLiteral("Options"));
+};
+
+} // namespace
+
+TEST(BarManager, FindsBarsAndEntriesByNameAtAnyDepth) {
+    Bars bars;
+    EXPECT_EQ(bars.manager.bar(QStringLiteral("Standard")), &bars.standard);
+    EXPECT_EQ(bars.manager.bar(QStringLiteral("standard")), nullptr) << "names are exact";
+    EXPECT_EQ(bars.manager.mainMenuBar(), &bars.mainMenu);
+    EXPECT_EQ(bars.manager.item(QStringLiteral("btnSave")), &bars.save);
+    EXPECT_EQ(bars.manager.item(QStringLiteral("btnRefresh")), &bars.refresh);
+    EXPECT_EQ(bars.manager.item(QStringLiteral("btnPrint")), nullptr);
+    EXPECT_EQ(bars.save.kind, BarItem::Kind::Button);
+    EXPECT_EQ(bars.file.kind, BarItem::Kind::SubMenu);
+    EXPECT_EQ(bars.save.category, QStringLiteral("File"));
+}
+
+TEST(BarManager, RefusesASecondBarOfTheSameName) {
+    Bars bars;
+    EXPECT_THROW(bars.manager.addBar(QStringLiteral("Standard"), Bar::Kind::ToolBar, 2), Exception);
+    EXPECT_EQ(bars.manager.bars().size(), 2u);
+}
+
+TEST(BarManager, AToolBarHasNoMainMenu) {
+    BarManager manager(nullptr);
+    manager.addBar(QStringLiteral("Standard"), Bar::Kind::ToolBar, 0);
+    EXPECT_EQ(manager.mainMenuBar(), nullptr);
+}
+
+TEST(BarManager, EntriesAreActionsTheShellCanMergeIntoItsOwnMenus) {
+    Bars bars;
+    bars.save.action->setVisible(false);
+    EXPECT_FALSE(bars.save.visible());
+    EXPECT_TRUE(bars.file.visible());
+
+    QMenuBar shellMenus;
+    QMenu* menu = shellMenus.addMenu(bars.file.action->text());
+    for (const auto& entry : bars.file.items)
+        menu->addAction(entry->action);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().first()->objectName(), QStringLiteral("btnSave"));
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("&Save"));
+
+    int triggered = 0;
+    QObject::connect(bars.save.action, &QAction::triggered, [&] { ++triggered; });
+    menu->actions().first()->trigger();
+    EXPECT_EQ(triggered, 1) << "the screen's handler runs from the shell's menu";
+}
+
+TEST(BarManager, ActionsLiveAndDieWithTheManager) {
+    QPointer<QAction> action;
+    {
+        BarManager manager(nullptr);
+        Bar& bar = manager.addBar(QStringLiteral("Standard"), Bar::Kind::ToolBar, 0);
+        action = manager.addButton(bar.root, QStringLiteral("btn"), QStringLiteral("B"), QString())
+                     .action;
+        EXPECT_EQ(action->parent(), &manager);
+    }
+    EXPECT_TRUE(action.isNull());
+}
