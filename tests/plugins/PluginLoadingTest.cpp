@@ -1,7 +1,6 @@
 #include "EPluginError.h"
-#include "FixedClock.h"
-#include "Registry.h"
 #include "ScriptedDialogs.h"
+#include "SettingsSandbox.h"
 #include "TAbsencePlugin.h"
 #include "TDiagnosticsPlugin.h"
 #include "TempFolder.h"
@@ -27,21 +26,8 @@ const TPluginConnection kConnection{true, QStringLiteral("localhost"), QStringLi
 // directory, settings, a fixed clock and scripted dialogs.
 class PluginLoadingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        Registry::setScopeFile(Registry::Scope::LocalMachine, config.file("machine.ini"));
-        Registry::setScopeFile(Registry::Scope::CurrentUser, config.file("user.ini"));
-        Clock::install(std::make_unique<FixedClock>(kNow));
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        Dialogs::install(std::move(scripted));
-        globals = std::make_unique<TGlobals>(home.path());
-    }
-    void TearDown() override {
-        globals.reset();
-        Dialogs::install(nullptr);
-        Clock::install(nullptr);
-    }
+    void SetUp() override { globals = std::make_unique<TGlobals>(home.path()); }
+    void TearDown() override { globals.reset(); }
     // Copies a built library into the program folder under the name a plug-in is looked for by.
     void install(const char* builtFile, const QString& baseName) const {
         const QString target = program.file(QStringLiteral("lib%1.so").arg(baseName));
@@ -54,11 +40,11 @@ protected:
         return texts;
     }
 
+    SettingsSandbox sandbox{kNow};
+    ScriptedDialogs* dialogs = &sandbox.dialogs();
     TempFolder program;
     TempFolder home;
-    TempFolder config;
     CurrentDirGuard inHome{home.path()};
-    ScriptedDialogs* dialogs = nullptr;
     std::unique_ptr<TGlobals> globals;
 };
 
@@ -261,11 +247,8 @@ TEST(PluginConnectionTest, TakesTheConnectionFromTheSettings) {
     for (const auto& [type, dcom] :
          {std::pair{"dcom", true}, std::pair{"DCOM", true}, std::pair{"socket", false}}) {
         SCOPED_TRACE(type);
+        const SettingsSandbox sandbox(kNow);
         TempFolder home;
-        TempFolder config;
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        Registry::setScopeFile(Registry::Scope::LocalMachine, config.file("machine.ini"));
-        Registry::setScopeFile(Registry::Scope::CurrentUser, config.file("user.ini"));
         TGlobals globals(home.path());
         globals.ConnectionType = QString::fromLatin1(type);
         globals.ServerAddress = QStringLiteral("server1");

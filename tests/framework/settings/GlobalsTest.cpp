@@ -1,8 +1,8 @@
 #include "Exception.h"
-#include "FixedClock.h"
 #include "IniFile.h"
 #include "Registry.h"
 #include "ScriptedDialogs.h"
+#include "SettingsSandbox.h"
 #include "TempFolder.h"
 #include "zrGlobals.h"
 
@@ -17,27 +17,15 @@ const TDateTime kNow = TDateTime::fromDateTime(QDateTime(QDate(2026, 12, 14), QT
 // scripted dialogs for each test.
 class GlobalsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        Registry::setScopeFile(Registry::Scope::LocalMachine, config.file("machine.ini"));
-        Registry::setScopeFile(Registry::Scope::CurrentUser, config.file("user.ini"));
-        Clock::install(std::make_unique<FixedClock>(kNow));
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        Dialogs::install(std::move(scripted));
-    }
-    void TearDown() override {
-        Dialogs::install(nullptr);
-        Clock::install(nullptr);
-    }
     QString iniText() const { return QString::fromUtf8(home.read("zrJOV.ini")); }
     QString exceptionLog() const {
         return QString::fromUtf8(home.read("zrExcept_JOV_2026_12_14.log"));
     }
 
+    SettingsSandbox sandbox{kNow};
+    const TempFolder& config = sandbox.config();
+    ScriptedDialogs* dialogs = &sandbox.dialogs();
     TempFolder home;
-    TempFolder config;
-    ScriptedDialogs* dialogs = nullptr;
 };
 } // namespace
 

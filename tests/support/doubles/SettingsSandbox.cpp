@@ -1,0 +1,20 @@
+#include "SettingsSandbox.h"
+
+#include "FixedClock.h"
+#include "Registry.h"
+#include "ScriptedDialogs.h"
+
+SettingsSandbox::SettingsSandbox(TDateTime now) {
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    Registry::setScopeFile(Registry::Scope::LocalMachine, m_config.file("machine.ini"));
+    Registry::setScopeFile(Registry::Scope::CurrentUser, m_config.file("user.ini"));
+    Clock::install(std::make_unique<FixedClock>(now));
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    m_dialogs = scripted.get();
+    Dialogs::install(std::move(scripted));
+}
+
+SettingsSandbox::~SettingsSandbox() {
+    Dialogs::install(nullptr);
+    Clock::install(nullptr);
+}
