@@ -4,6 +4,11 @@
 #include "Exception.h"
 
 qint64 GeneratorStore::next(const QString& name, qint64 increment) {
+    // A generator only moves forward: a step back would hand out keys already given.
+    if (increment < 1)
+        throw Exception(QStringLiteral("Generator \"%1\": the increment must be at least 1, not %2")
+                            .arg(name)
+                            .arg(increment));
     const QVariant value = m_db.selectValue(
         QStringLiteral("UPDATE SysGenerators SET GeneratorValue = GeneratorValue + ?"
                        " WHERE GeneratorName = ? RETURNING GeneratorValue"),

@@ -36,6 +36,20 @@ TEST_P(AppServerGenerators, HandOutTheNextValues) {
     }
 }
 
+TEST_P(AppServerGenerators, NeverMoveBackOrStandStill) {
+    const qint64 start = stored("JOV_AUDIT_G_NEW_REC");
+    for (int increment : {0, -1, -1000}) {
+        SCOPED_TRACE(increment);
+        try {
+            m_session->GenerateUniqueID("JOV_AUDIT_G_NEW_REC", increment);
+            ADD_FAILURE() << "the generator took the increment";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.message().contains("at least 1")) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(stored("JOV_AUDIT_G_NEW_REC"), start);
+}
+
 // Clients on connections of their own, all at once, never get the same value.
 TEST_P(AppServerGenerators, StayUniqueUnderConcurrentConnections) {
     const qint64 start = stored("JOV_TRANSACT_G_NEW_REC");
