@@ -25,8 +25,8 @@ public:
             return false;
         const qsizetype start = m_pos;
         const QChar c = m_text.at(m_pos);
-        if (c == u'\'' || c == u'"') {
-            skipQuoted(c);
+        if (const QChar close = closingQuote(c); !close.isNull()) {
+            skipQuoted(close);
             piece = {Kind::Literal, start, m_pos - start};
         } else if (c == u'-' && peek(1) == u'-') {
             while (m_pos < m_text.size() && m_text.at(m_pos) != u'\n')
@@ -58,16 +58,30 @@ private:
     }
     bool startsSpecial() const {
         const QChar c = m_text.at(m_pos);
-        return c == u'\'' || c == u'"' || (c == u'-' && peek(1) == u'-') ||
+        return !closingQuote(c).isNull() || (c == u'-' && peek(1) == u'-') ||
                (c == u'/' && peek(1) == u'*') ||
                (c == u'$' && (m_pos == 0 || !isNameChar(m_text.at(m_pos - 1))) &&
                 dollarTagLength() > 0);
     }
-    // A doubled quote inside stays inside, so toggling on every quote is enough.
-    void skipQuoted(QChar quote) {
+    // Literals and the three forms of quoted identifier ("a", [a] and `a`): the character that
+    // ends one opened by `c`, null for any other character.
+    static QChar closingQuote(QChar c) {
+        switch (c.unicode()) {
+        case u'\'':
+        case u'"':
+        case u'`':
+            return c;
+        case u'[':
+            return u']';
+        default:
+            return {};
+        }
+    }
+    // A doubled quote inside stays inside, so toggling on every closing quote is enough.
+    void skipQuoted(QChar close) {
         ++m_pos;
         while (m_pos < m_text.size())
-            if (m_text.at(m_pos++) == quote)
+            if (m_text.at(m_pos++) == close)
                 return;
     }
     // "$$" or "$tag$" at the position: its length, else 0.

@@ -40,6 +40,11 @@ TEST(SqlCommand, ScansParametersOutsideLiteralsCommentsAndCasts) {
          "select 'it''s :not' from T where D = ?",
          {0}},
         {"select a: from T", {}, "select a: from T", {}},
+        // identifiers in brackets and back quotes, as SQLite takes them
+        {"select [a:b], `c:d` from T where E = :E",
+         {"E"},
+         "select [a:b], `c:d` from T where E = ?",
+         {0}},
         {"update T set A = :A where ID = :ID",
          {"A", "ID"},
          "update T set A = ? where ID = ?",
