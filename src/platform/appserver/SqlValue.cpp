@@ -63,8 +63,11 @@ QVariant SqlValue::toDatabase(const Variant& value, TFieldType type) {
         return value.toDouble();
     case Variant::Type::Bytes:
         return value.toBytes();
-    default:
-        return value.toString();
+    default: {
+        // The SQL drivers bind a null QString as NULL: empty text must reach them as "".
+        const QString text = value.toString();
+        return text.isNull() ? QStringLiteral("") : text;
+    }
     }
 }
 

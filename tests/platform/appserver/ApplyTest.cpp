@@ -194,6 +194,31 @@ TEST_P(AppServerApply, InsertsAndDeletesStoreTextVerbatim) {
     EXPECT_EQ(m_db->value("select count(*) from JOV_DEPTHEAD where DEPT_CODE = 99").toInt(), 0);
 }
 
+// Empty text is a value of its own: stored as such, the row stays the client's to change.
+TEST_P(AppServerApply, EmptyTextStaysEmptyTextAndItsRowCanBeChangedAgain) {
+    auto ds = dataSet("select * from JOV_DEPTHEAD order by DEPT_CODE", "DEPT_CODE");
+    ds->Open();
+    ds->Append();
+    ds->FieldByName("DEPT_CODE")->setAsInteger(98);
+    ds->FieldByName("DEPT_DESC")->setAsString("");
+    ds->Post();
+    ASSERT_EQ(ds->ApplyUpdates(0), 0);
+    EXPECT_EQ(m_db->value("select count(*) from JOV_DEPTHEAD where DEPT_CODE = 98 and "
+                          "DEPT_DESC = ''")
+                  .toInt(),
+              1);
+
+    auto again = dataSet("select * from JOV_DEPTHEAD order by DEPT_CODE");
+    again->Open();
+    ASSERT_TRUE(again->Locate("DEPT_CODE", 98));
+    again->Edit();
+    again->FieldByName("DEPT_DESC")->setAsString("Named");
+    again->Post();
+    EXPECT_EQ(again->ApplyUpdates(0), 0) << "the row is found by all its values, '' among them";
+    EXPECT_EQ(m_db->value("select DEPT_DESC from JOV_DEPTHEAD where DEPT_CODE = 98").toString(),
+              "Named");
+}
+
 TEST_P(AppServerApply, ARefusedStatementIsAnErrorOfItsRowOnly) {
     auto ds = dataSet("select * from JOV_DEPTHEAD order by DEPT_CODE", "DEPT_CODE");
     ds->Open();
