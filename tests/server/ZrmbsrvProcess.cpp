@@ -10,10 +10,13 @@ QString ZrmbsrvProcess::program() {
     return QStringLiteral(ZRMBSRV_PATH);
 }
 
-ZrmbsrvProcess::ZrmbsrvProcess(const QString& databaseFile, const QString& extraSettings) {
+ZrmbsrvProcess::ZrmbsrvProcess(const QString& databaseFile, const QString& extraSettings)
+    : ZrmbsrvProcess(DatabaseLocation::sqliteFile(databaseFile), extraSettings) {}
+
+ZrmbsrvProcess::ZrmbsrvProcess(const DatabaseLocation& database, const QString& extraSettings) {
     m_folder.write("zrmbsrv.ini", QStringLiteral("[Database]\nLocation=%1\n[Listen]\nPort=0\n"
                                                  "[Log]\nFile=zrmbsrv.log\n%2\n")
-                                      .arg(databaseFile, extraSettings)
+                                      .arg(database.text(), extraSettings)
                                       .toUtf8());
     m_process.setProgram(program());
     m_process.setArguments({QStringLiteral("--settings"), m_folder.file("zrmbsrv.ini")});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatabaseLocation.h"
 #include "SocketConnection.h"
 #include "TempFolder.h"
 
@@ -8,11 +9,13 @@
 #include <memory>
 
 // zrmbsrv started by a test in a folder of its own, on a free loopback port, over the given
-// SQLite file. Extra settings lines are added to its settings file; its log is a file there.
+// database (an SQLite file or a PostgreSQL database). Extra settings lines are added to its
+// settings file; its log is a file there.
 // A sanitizer report on its standard error fails the test that ran it.
 class ZrmbsrvProcess {
 public:
     explicit ZrmbsrvProcess(const QString& databaseFile, const QString& extraSettings = {});
+    explicit ZrmbsrvProcess(const DatabaseLocation& database, const QString& extraSettings = {});
     ~ZrmbsrvProcess();
 
     quint16 port() const { return m_port; }

@@ -378,3 +378,20 @@ TEST_F(Zrmbsrv, AClientKilledInTheMiddleOfAnApplyLeavesNoHalfAppliedDelta) {
     EXPECT_TRUE(server->log().contains("went away with")) << server->log().toStdString();
     expectServing();
 }
+
+TEST(ZrmbsrvOnPostgreSQL, ServesTheDatabaseItsSettingsName) {
+    const QString reason =
+        ServerTestDatabase::unavailableReason(ServerTestDatabase::Engine::PostgreSQL);
+    if (!reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    ServerTestDatabase db(ServerTestDatabase::Engine::PostgreSQL);
+    ZrmbsrvProcess server(db.location());
+    auto c = server.connection();
+    c->Open();
+    const qint64 first = c->GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1).toInt64();
+    EXPECT_EQ(c->GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1).toInt64(), first + 1);
+    EXPECT_EQ(db.value("select GeneratorValue from SysGenerators where GeneratorName = "
+                       "'JOV_YEARS_G_NEW_REC'")
+                  .toLongLong(),
+              first + 1);
+}

@@ -55,6 +55,15 @@ QString DatabaseLocation::displayName() const {
              value(QStringLiteral("dbname")));
 }
 
+QString DatabaseLocation::text() const {
+    if (isSQLite())
+        return fileName();
+    QStringList parts;
+    for (auto it = m_settings.cbegin(); it != m_settings.cend(); ++it)
+        parts << it.key() + u'=' + it.value();
+    return parts.join(u' ');
+}
+
 QSqlDatabase DatabaseLocation::open(const QString& connectionName) const {
     QSqlDatabase db;
     if (isSQLite()) {

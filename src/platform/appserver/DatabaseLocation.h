@@ -21,6 +21,8 @@ public:
     QString value(const QString& key) const { return m_settings.value(key); }
     // For messages: the file, or host, port and database; never the password.
     QString displayName() const;
+    // The text parse() reads back into this location.
+    QString text() const;
 
     // A new open connection under the given Qt connection name, set up as the server needs it:
     // SQLite with foreign keys enforced, write-ahead logging and a busy timeout, PostgreSQL in
