@@ -31,6 +31,7 @@ public:
     const RelationRegistry& relations() const { return m_relations; }
     const PasswordColumns& passwordColumns() const { return m_options.passwordColumns; }
     int maxProvidersPerSession() const { return m_options.maxProvidersPerSession; }
+    const ServerOptions& options() const { return m_options; }
 
 private:
     DatabaseLocation m_location;

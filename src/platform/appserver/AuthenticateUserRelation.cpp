@@ -32,7 +32,9 @@ TDataPacket AuthenticateUserRelation::fetch(NativeRelationContext& context,
         context.session.clearAuthentication();
         return packet;
     }
-    context.session.setAuthenticatedUser(user->UserID);
+    context.session.setAuthenticatedUser(
+        user->UserID,
+        application.compare(SecurityStore::AdministratorsApplication, Qt::CaseInsensitive) == 0);
     packet.appendRow({user->UserID, user->Surname, user->FirstName, application});
     return packet;
 }

@@ -6,6 +6,12 @@
 struct ServerOptions {
     // Providers a session may hold; the one used longest ago gives way to a new one.
     int maxProvidersPerSession = 256;
+    // Clients reach the server over a network: a session may do nothing but log on until its
+    // credential check has passed, and only administrators change the security tables. The
+    // in-process server, whose client is the program itself, leaves this off.
+    bool clientsMustLogOn = false;
+    // A client statement running longer is cancelled.
+    int statementSeconds = 30;
     // Password columns besides the security store's own SysSecUsers.EncryptedPassword.
     PasswordColumns passwordColumns;
 };
