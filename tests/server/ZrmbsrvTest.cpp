@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "RawClient.h"
 #include "RequestContext.h"
+#include "ServerLogon.h"
 #include "ServerTestDatabase.h"
 #include "TClientDataSet.h"
 #include "TParams.h"
@@ -385,9 +386,12 @@ TEST(ZrmbsrvOnPostgreSQL, ServesTheDatabaseItsSettingsName) {
     if (!reason.isEmpty())
         GTEST_SKIP() << reason.toStdString();
     ServerTestDatabase db(ServerTestDatabase::Engine::PostgreSQL);
+    ServerLogon::createAdministrator(db.location());
     ZrmbsrvProcess server(db.location());
     auto c = server.connection();
     c->Open();
+    EXPECT_FALSE(ServerLogon::checkCredentials(*c, ServerLogon::AdminUser, "wrong"));
+    EXPECT_FALSE(ServerLogon::logOn(*c).isEmpty());
     const qint64 first = c->GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1).toInt64();
     EXPECT_EQ(c->GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1).toInt64(), first + 1);
     EXPECT_EQ(db.value("select GeneratorValue from SysGenerators where GeneratorName = "

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "AppServerEngine.h"
+#include "AppServerEngineFactory.h"
+#include "DatabaseLocation.h"
+#include "Exception.h"
+#include "IAppServerCalls.h"
+#include "RequestContext.h"
+#include "TParams.h"
+
+#include <QString>
+
+// The log-on a test client makes before it may use the server, as the connection module makes it:
+// the credential check relation, then "UserLogon" for a token.
+namespace ServerLogon {
+
+inline const QString AdminUser = QStringLiteral("admin");
+inline const QString AdminPassword = QStringLiteral("Adm1n-Secret");
+
+// Registers AdminUser with AdminPassword in a database that has no administrator yet.
+inline void createAdministrator(const DatabaseLocation& database) {
+    AppServerEngineFactory::create(database)->createAdministrator(AdminUser, AdminPassword);
+}
+
+// Runs the credential check for the application; true when it let the user in.
+inline bool checkCredentials(IAppServerCalls& server, const QString& user, const QString& password,
+                             const QString& application = QStringLiteral("Administrators")) {
+    Variant context = RequestContext::create();
+    context.setAt(RequestContext::KeyFields, QStringLiteral("#"));
+    context.setAt(RequestContext::Version, 2);
+    const QString provider = server.RequestProvider(QStringLiteral("SYS_Security_AuthenticateUser"),
+                                                    QString(), QString(), Variant(), context);
+    TParams params;
+    params.CreateParam(ftString, QStringLiteral("UserID")).setAsString(user);
+    params.CreateParam(ftString, QStringLiteral("EncryptedPassword")).setAsString(password);
+    params.CreateParam(ftString, QStringLiteral("Application")).setAsString(application);
+    const FetchResult result = server.getRecords(provider, -1, true, params.pack(), context);
+    server.ReleaseProvider(provider);
+    return result.Packet.rowCount() == 1;
+}
+
+// Logs the user on and returns the session's token; throws Exception when the check fails.
+inline QString logOn(IAppServerCalls& server, const QString& user = AdminUser,
+                     const QString& password = AdminPassword,
+                     const QString& application = QStringLiteral("Administrators")) {
+    if (!checkCredentials(server, user, password, application))
+        throw Exception(QStringLiteral("%1 could not log on").arg(user));
+    Variant logon = RequestContext::create();
+    logon.setAt(RequestContext::UserID, user);
+    logon.setAt(RequestContext::ComputerName, QStringLiteral("test"));
+    logon.setAt(RequestContext::Version, 2);
+    return server.ExecuteProcedure(QStringLiteral("UserLogon"), logon, Variant::null()).toString();
+}
+
+} // namespace ServerLogon
