@@ -1,0 +1,38 @@
+#include "ProcessMemory.h"
+
+#include <QFile>
+
+namespace {
+
+QString statusFile(qint64 pid) {
+    return QStringLiteral("/proc/%1/status").arg(pid);
+}
+
+qint64 statusValue(qint64 pid, const QByteArray& key) {
+    QFile file(statusFile(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+} // namespace
+
+namespace ProcessMemory {
+
+qint64 peakKiB(qint64 pid) {
+    return statusValue(pid, "VmHWM");
+}
+
+qint64 residentKiB(qint64 pid) {
+    return statusValue(pid, "VmRSS");
+}
+
+bool resetPeak(qint64 pid) {
+    QFile file(QStringLiteral("/proc/%1/clear_refs").arg(pid));
+    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+}
+
+} // namespace ProcessMemory
