@@ -1,7 +1,7 @@
 #include "BenchZrmbsrv.h"
 
 #include "Exception.h"
-#include "ProcessMemory.h"
+#include "ProcessUsage.h"
 #include "ServerLogon.h"
 
 #include <QDeadlineTimer>
@@ -46,11 +46,11 @@ BenchZrmbsrv::~BenchZrmbsrv() {
 }
 
 qint64 BenchZrmbsrv::peakKiB() const {
-    return ProcessMemory::peakKiB(pid());
+    return ProcessUsage::peakKiB(pid());
 }
 
 qint64 BenchZrmbsrv::residentKiB() const {
-    return ProcessMemory::residentKiB(pid());
+    return ProcessUsage::residentKiB(pid());
 }
 
 void BenchZrmbsrv::stop() {

@@ -7,7 +7,7 @@
 #include "AppServerEngineFactory.h"
 #include "BenchZrmbsrv.h"
 #include "EAppServerConnectionError.h"
-#include "ProcessMemory.h"
+#include "ProcessUsage.h"
 #include "ServerLogon.h"
 #include "ServerSession.h"
 #include "SqliteDatabaseBuilder.h"
@@ -37,14 +37,14 @@ void BM_CredentialCheck(benchmark::State& state) {
     auto session = engine->openSession();
     ServerLogon::checkCredentials(*session, ServerLogon::AdminUser, ServerLogon::AdminPassword);
     const qint64 self = QCoreApplication::applicationPid();
-    const bool peakReset = ProcessMemory::resetPeak(self);
-    const qint64 before = ProcessMemory::residentKiB(self);
+    const bool peakReset = ProcessUsage::resetPeak(self);
+    const qint64 before = ProcessUsage::residentKiB(self);
     for (auto _ : state)
         if (!ServerLogon::checkCredentials(*session, ServerLogon::AdminUser,
                                            ServerLogon::AdminPassword))
             state.SkipWithError("the right password was refused");
     if (peakReset)
-        state.counters["extra_peak_KiB"] = double(ProcessMemory::peakKiB(self) - before);
+        state.counters["extra_peak_KiB"] = double(ProcessUsage::peakKiB(self) - before);
 }
 
 // What the guessers heard.

@@ -12,14 +12,20 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            for (const auto& [name, counter] : run.counters)
+            for (const auto& [name, counter] : run.counters) {
                 m_counters[name] = counter.value;
+                m_runCounters[run.benchmark_name() + '|' + name] = counter.value;
+            }
         }
     }
     // 0 for a benchmark that did not run.
     double time(const std::string& name) const { return valueOf(m_times, name); }
     double counter(const std::string& name) const { return valueOf(m_counters, name); }
     bool hasCounter(const std::string& name) const { return m_counters.count(name) > 0; }
+    // A counter of one benchmark, where several have counters of that name.
+    double counter(const std::string& benchmark, const std::string& name) const {
+        return valueOf(m_runCounters, benchmark + '|' + name);
+    }
 
 private:
     static double valueOf(const std::map<std::string, double>& values, const std::string& name) {
@@ -28,4 +34,5 @@ private:
     }
     std::map<std::string, double> m_times;
     std::map<std::string, double> m_counters;
+    std::map<std::string, double> m_runCounters;
 };

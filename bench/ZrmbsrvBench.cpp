@@ -12,7 +12,7 @@
 #include "BenchRows.h"
 #include "BenchZrmbsrv.h"
 #include "LibpqFloor.h"
-#include "ProcessMemory.h"
+#include "ProcessUsage.h"
 #include "RequestContext.h"
 #include "ServerLogon.h"
 #include "SummaryReporter.h"
@@ -57,14 +57,25 @@ int fetchRows(IAppServerCalls& server, const QString& sql) {
 }
 
 // state.range(0) clients log on, then fetch at the same moment; the time is from that moment
-// until the last has all its rows.
+// until the last has all its rows. The counters tell how many cores the server and the clients
+// kept busy meanwhile: a server short of that many cannot scale further.
 void fetchConcurrently(benchmark::State& state, const BenchZrmbsrv& server, const QString& sql,
                        int rows) {
     using Clock = std::chrono::steady_clock;
     const int clients = int(state.range(0));
+    const qint64 self = QCoreApplication::applicationPid();
+    double seconds = 0;
+    double serverCpu = 0;
+    double clientCpu = 0;
     for (auto _ : state) {
         Clock::time_point started;
-        std::barrier ready(clients, [&started]() noexcept { started = Clock::now(); });
+        double serverCpuAtStart = 0;
+        double clientCpuAtStart = 0;
+        std::barrier ready(clients, [&]() noexcept {
+            started = Clock::now();
+            serverCpuAtStart = ProcessUsage::cpuSeconds(server.pid());
+            clientCpuAtStart = ProcessUsage::cpuSeconds(self);
+        });
         std::vector<Clock::time_point> finished(static_cast<size_t>(clients));
         std::atomic<int> failed = 0;
         std::vector<std::thread> threads;
@@ -88,10 +99,18 @@ void fetchConcurrently(benchmark::State& state, const BenchZrmbsrv& server, cons
             state.SkipWithError("a client did not get every row");
             break;
         }
+        serverCpu += ProcessUsage::cpuSeconds(server.pid()) - serverCpuAtStart;
+        clientCpu += ProcessUsage::cpuSeconds(self) - clientCpuAtStart;
         const Clock::time_point last = *std::max_element(finished.begin(), finished.end());
-        state.SetIterationTime(std::chrono::duration<double>(last - started).count());
+        const double elapsed = std::chrono::duration<double>(last - started).count();
+        seconds += elapsed;
+        state.SetIterationTime(elapsed);
     }
     state.SetItemsProcessed(state.iterations() * clients * rows);
+    if (seconds > 0) {
+        state.counters["server_cores"] = serverCpu / seconds;
+        state.counters["client_cores"] = clientCpu / seconds;
+    }
 }
 
 void BM_ClientsFetchingOverSqlite(benchmark::State& state) {
@@ -140,7 +159,7 @@ std::string caseName(const char* benchmark, const char* arg, const char* timing)
 qint64 serverPeakGrowthKiB(int rows) {
     BenchZrmbsrv server(fixture->postgres->location());
     auto connection = server.openLoggedOn();
-    if (!ProcessMemory::resetPeak(server.pid()))
+    if (!ProcessUsage::resetPeak(server.pid()))
         return -1;
     const qint64 before = server.residentKiB();
     if (fetchRows(*connection, selectRows(rows)) != rows)
@@ -163,14 +182,25 @@ void reportPostgresMemory() {
 }
 
 void reportRatios(const SummaryReporter& reporter) {
-    const double one = reporter.time(caseName("BM_ClientsFetchingOverSqlite", "/1", "manual_time"));
-    const double twenty =
-        reporter.time(caseName("BM_ClientsFetchingOverSqlite", "/20", "manual_time"));
+    const std::string oneClient = caseName("BM_ClientsFetchingOverSqlite", "/1", "manual_time");
+    const std::string twentyClients =
+        caseName("BM_ClientsFetchingOverSqlite", "/20", "manual_time");
+    const double one = reporter.time(oneClient);
+    const double twenty = reporter.time(twentyClients);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    if (one > 0 && twenty > 0)
+    if (one > 0 && twenty > 0) {
         std::printf("SQLite: 20 clients / one client %.2f (target below 20 / %u cores x 1.5 = "
                     "%.2f)\n",
                     twenty / one, cores, 20.0 / cores * 1.5);
+        const double server = reporter.counter(twentyClients, "server_cores");
+        const double clients = reporter.counter(twentyClients, "client_cores");
+        std::printf("SQLite: with 20 clients the server kept %.2f cores busy, the clients %.2f%s\n",
+                    server, clients,
+                    server + clients < cores / 2.0
+                        ? " (the run had few of the machine's cores: a busy machine, not a measure"
+                          " of scaling)"
+                        : "");
+    }
     if (!fixture->postgres) {
         std::printf("PostgreSQL: skipped, %s\n", qPrintable(fixture->postgresSkipped));
         return;

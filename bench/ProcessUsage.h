@@ -2,8 +2,9 @@
 
 #include <QtGlobal>
 
-// A process's memory as Linux reports it in /proc/<pid>/status, in KiB (0 when unreadable).
-namespace ProcessMemory {
+// A process's memory and processor time as Linux reports them under /proc/<pid>/ (0 when
+// unreadable). Memory in KiB.
+namespace ProcessUsage {
 
 // VmHWM: the largest resident set so far.
 qint64 peakKiB(qint64 pid);
@@ -11,5 +12,7 @@ qint64 peakKiB(qint64 pid);
 qint64 residentKiB(qint64 pid);
 // Starts the peak again from the resident set now; false when the kernel does not allow it.
 bool resetPeak(qint64 pid);
+// Seconds of processor time so far, user and system, over all its threads.
+double cpuSeconds(qint64 pid);
 
-} // namespace ProcessMemory
+} // namespace ProcessUsage

@@ -1,6 +1,7 @@
-#include "ProcessMemory.h"
+#include "ProcessUsage.h"
 
 #include <QFile>
+#include <unistd.h>
 
 namespace {
 
@@ -20,7 +21,7 @@ qint64 statusValue(qint64 pid, const QByteArray& key) {
 
 } // namespace
 
-namespace ProcessMemory {
+namespace ProcessUsage {
 
 qint64 peakKiB(qint64 pid) {
     return statusValue(pid, "VmHWM");
@@ -35,4 +36,17 @@ bool resetPeak(qint64 pid) {
     return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
 }
 
-} // namespace ProcessMemory
+double cpuSeconds(qint64 pid) {
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    // The name in parentheses may hold spaces; utime and stime are the 12th and 13th fields
+    // after it.
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+} // namespace ProcessUsage
