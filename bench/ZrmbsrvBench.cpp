@@ -81,15 +81,18 @@ void fetchConcurrently(benchmark::State& state, const BenchZrmbsrv& server, cons
         std::vector<std::thread> threads;
         for (int i = 0; i < clients; ++i)
             threads.emplace_back([&, i] {
+                bool arrived = false;
                 try {
                     auto connection = server.openLoggedOn();
+                    arrived = true;
                     ready.arrive_and_wait();
                     if (fetchRows(*connection, sql) != rows)
                         ++failed;
                 } catch (const std::exception& e) {
                     std::fprintf(stderr, "client %d: %s\n", i, e.what());
                     ++failed;
-                    ready.arrive_and_drop();
+                    if (!arrived)
+                        ready.arrive_and_drop();
                 }
                 finished[size_t(i)] = Clock::now();
             });
@@ -174,9 +177,9 @@ void reportPostgresMemory() {
         std::printf("PostgreSQL: zrmbsrv's peak memory could not be measured\n");
         return;
     }
-    std::printf("PostgreSQL: zrmbsrv's peak RSS over its log-on state: +%lld KiB for %d rows,"
-                " +%lld KiB for %d rows (%.2fx for 4x the rows; bounded by the packet size: near"
-                " 1x)\n",
+    std::printf("PostgreSQL: zrmbsrv's peak RSS above its RSS after log-on: +%lld KiB for %d"
+                " rows, +%lld KiB for %d rows (%.2fx for 4x the rows; bounded by the packet size:"
+                " near 1x)\n",
                 qlonglong(small), BenchRows::Count, qlonglong(large), kLargeFetch,
                 double(large) / double(small));
 }
