@@ -18,11 +18,16 @@ ZrmbsrvProcess::ZrmbsrvProcess(const DatabaseLocation& database, const QString& 
                                                  "[Log]\nFile=zrmbsrv.log\n%2\n")
                                       .arg(database.text(), extraSettings)
                                       .toUtf8());
+    start();
+}
+
+void ZrmbsrvProcess::start() {
     m_process.setProgram(program());
     m_process.setArguments({QStringLiteral("--settings"), m_folder.file("zrmbsrv.ini")});
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     // A file, not a pipe: nobody reads a pipe while a test runs, and a full one would stop it.
-    m_process.setStandardErrorFile(m_folder.file("stderr.txt"));
+    // Appended to, so a restart keeps what the run before it reported.
+    m_process.setStandardErrorFile(m_folder.file("stderr.txt"), QIODevice::Append);
     m_process.start();
     static const QRegularExpression listening(QStringLiteral("listening on [^:]+:(\\d+)"));
     QByteArray out;
@@ -40,6 +45,16 @@ ZrmbsrvProcess::ZrmbsrvProcess(const DatabaseLocation& database, const QString& 
     }
     kill();
     throw Exception(QStringLiteral("zrmbsrv did not start: %1").arg(errors()));
+}
+
+void ZrmbsrvProcess::restart() {
+    kill();
+    // Where its clients will look for it again.
+    QString settings = QString::fromUtf8(m_folder.read("zrmbsrv.ini"));
+    settings.replace(QStringLiteral("[Listen]\nPort=0\n"),
+                     QStringLiteral("[Listen]\nPort=%1\n").arg(m_port));
+    m_folder.write("zrmbsrv.ini", settings.toUtf8());
+    start();
 }
 
 ZrmbsrvProcess::~ZrmbsrvProcess() {

@@ -25,6 +25,8 @@ public:
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     // Ends it at once, as a crash or a pulled cable would.
     void kill();
+    // Kills it and starts it again on the same port and database.
+    void restart();
     // A socket connection to it, not opened yet.
     std::unique_ptr<SocketConnection> connection() const;
 
@@ -35,6 +37,7 @@ public:
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 private:
+    void start();
     QString errors() const;
 
     TempFolder m_folder;

@@ -6,8 +6,10 @@
 #include "ServerSession.h"
 #include "SqliteDatabaseBuilder.h"
 
-InProcessConnection::InProcessConnection(DatabaseLocation location, QString computerName)
-    : m_location(std::move(location)), m_computerName(std::move(computerName)) {}
+InProcessConnection::InProcessConnection(DatabaseLocation location, QString computerName,
+                                         ServerOptions options)
+    : m_location(std::move(location)), m_computerName(std::move(computerName)),
+      m_options(std::move(options)) {}
 
 InProcessConnection::~InProcessConnection() {
     m_session.reset();
@@ -21,7 +23,7 @@ void InProcessConnection::Open() {
         if (!m_server) {
             if (m_location.isSQLite())
                 SqliteDatabaseBuilder::ensureExists(m_location.fileName());
-            m_server = AppServerEngineFactory::create(m_location);
+            m_server = AppServerEngineFactory::create(m_location, m_options);
         }
         m_session = m_server->openSession();
     } catch (const EAppServerConnectionError&) {

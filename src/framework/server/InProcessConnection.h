@@ -2,6 +2,7 @@
 
 #include "DatabaseLocation.h"
 #include "IAppServerConnection.h"
+#include "ServerOptions.h"
 
 #include <memory>
 
@@ -13,7 +14,8 @@ class ServerSession;
 // first time), closing ends it and frees its providers.
 class InProcessConnection : public IAppServerConnection {
 public:
-    explicit InProcessConnection(DatabaseLocation location, QString computerName = {});
+    explicit InProcessConnection(DatabaseLocation location, QString computerName = {},
+                                 ServerOptions options = {});
     ~InProcessConnection() override;
 
     const DatabaseLocation& location() const { return m_location; }
@@ -49,6 +51,7 @@ private:
 
     DatabaseLocation m_location;
     QString m_computerName;
+    ServerOptions m_options;
     std::unique_ptr<AppServerEngine> m_server;
     std::unique_ptr<ServerSession> m_session;
 };

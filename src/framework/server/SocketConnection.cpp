@@ -4,6 +4,8 @@
 #include "AppServerFrameReader.h"
 #include "AppServerFrameWriter.h"
 #include "EAppServerConnectionError.h"
+#include "EAppServerError.h"
+#include "EProviderNotFound.h"
 #include "Exception.h"
 #include "WireCall.h"
 #include "WireCodec.h"
@@ -59,10 +61,13 @@ template <typename Read> auto SocketConnection::withOwnerData(Variant& ownerData
 template <typename Read>
 auto SocketConnection::readAnswer(AppServerFrameReader& answer, int results, Read read) {
     if (answer.name() == QLatin1String(AppServerFrame::ErrorName)) {
-        answer.text(); // the server's error class
+        const QString errorClass = answer.text();
         const QString message = answer.text();
         answer.finish();
-        throw Exception(message);
+        // The one error a caller recovers from by its class.
+        if (errorClass == QLatin1String(EProviderNotFound::ClassName))
+            throw EProviderNotFound(message);
+        throw EAppServerError(errorClass, message);
     }
     if (answer.name() != QLatin1String(AppServerFrame::OkName) || answer.values() != results)
         throw EWireError(QStringLiteral("Unexpected answer \"%1\" with %2 values")

@@ -58,7 +58,8 @@ public:
 private:
     QString serverName() const;
     // Sends the request of `shape` and hands its "ok" answer to `read`; an "error" answer raises
-    // the server's message. A large fetch comes as "part" frames before its answer; `part` reads
+    // the server's message as EAppServerError under the server's class name (EProviderNotFound as
+    // itself). A large fetch comes as "part" frames before its answer; `part` reads
     // each.
     template <typename Read>
     auto call(const WireCall& shape, AppServerFrameWriter& request, Read read,

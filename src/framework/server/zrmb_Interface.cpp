@@ -20,6 +20,7 @@
 #include "zrmb_security.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSysInfo>
 #include <cmath>
@@ -363,6 +364,12 @@ void TdmZRMB::RequestProvider(TClientDataSet* DataSet, const QString& KeyFields,
     TRelationInfoItem* entry = m_relationInfo->Add(-1, RelationName, DataSet);
     TClientDatasetEvents::Hook(*DataSet, m_relationInfo);
     DataSet->setTag(entry->Handle());
+    const qintptr handle = entry->Handle();
+    DataSet->setProviderRecovery([module = QPointer<TdmZRMB>(this), handle](const QString& lost) {
+        return module ? module->RecreateProvider(handle, lost) : QString();
+    });
+    entry->DataSetGone =
+        connect(DataSet, &QObject::destroyed, this, [this, handle] { ReleaseEntry(handle); });
 
     Variant context = RequestContext::create();
     context.setAt(RequestContext::ChannelName, ChannelName);
@@ -399,6 +406,36 @@ void TdmZRMB::ReleaseDataSet(TClientDataSet* DataSet) {
         if (TRelationInfoItem* entry = m_relationInfo->FindByHandle(DataSet->Tag()))
             DeleteEntry(entry);
     DataSet->setTag(0);
+}
+
+QString TdmZRMB::RecreateProvider(qintptr handle, const QString& lostProvider) {
+    TRelationInfoItem* entry = m_relationInfo ? m_relationInfo->FindByHandle(handle) : nullptr;
+    // A provider the dataset was given some other way is not the entry's to make again.
+    if (!entry || entry->ProviderName.isEmpty() || entry->ProviderName != lostProvider)
+        return QString();
+    const auto textAt = [&entry](int element) {
+        const Variant value = entry->OwnerData.at(element);
+        return value.hasValue() ? value.toString() : QString();
+    };
+    Variant ownerData = entry->OwnerData;
+    entry->ProviderName =
+        m_connection->RequestProvider(entry->RelationName, textAt(RequestContext::CommandText),
+                                      textAt(RequestContext::ChannelName),
+                                      entry->OwnerData.at(RequestContext::ParamLines), ownerData);
+    if (RequestContext::isRequestContext(ownerData))
+        entry->OwnerData = ownerData;
+    return entry->ProviderName;
+}
+
+void TdmZRMB::ReleaseEntry(qintptr handle) {
+    // Called while a dataset is destroyed: nothing may escape.
+    try {
+        if (TRelationInfoItem* entry =
+                m_relationInfo ? m_relationInfo->FindByHandle(handle) : nullptr)
+            DeleteEntry(entry);
+    } catch (const std::exception&) {
+        // Freeing is a courtesy to the server; the session frees the provider at its end anyway.
+    }
 }
 
 void TdmZRMB::DeleteEntry(TRelationInfoItem* entry) {

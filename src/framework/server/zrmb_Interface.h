@@ -66,7 +66,9 @@ public:
     void UserLogon();
     void RemoteUserActive();
 
-    // Provider requests.
+    // Provider requests. A dataset's provider that the server no longer has (dropped for newer
+    // ones, or lost with a new session) is requested again from the entry at the dataset's next
+    // call; the provider is freed when the dataset is released, requested anew or destroyed.
     void RequestProvider(TClientDataSet* DataSet, const QString& KeyFields,
                          const QString& RelationName, const QString& CommandText,
                          const QString& ChannelName, const QString& ExtraParams,
@@ -160,6 +162,11 @@ private:
     Variant LogonArray(bool withToken) const;
     Izrmb_security& security() const;
     void DeleteEntry(TRelationInfoItem* entry);
+    // The entry's request made again for a provider the server lost; empty when the entry is
+    // gone or holds another provider.
+    QString RecreateProvider(qintptr handle, const QString& lostProvider);
+    // The entry of a destroyed dataset, its provider freed; raises nothing.
+    void ReleaseEntry(qintptr handle);
     void tmrNotify_RemoteUserActiveTimer();
 
     std::unique_ptr<IAppServerConnection> m_connection;

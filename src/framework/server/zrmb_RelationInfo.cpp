@@ -11,6 +11,10 @@ std::atomic<qintptr> lastHandle{0};
 
 TRelationInfoItem::TRelationInfoItem() : m_handle(++lastHandle) {}
 
+TRelationInfoItem::~TRelationInfoItem() {
+    QObject::disconnect(DataSetGone);
+}
+
 void TRelationInfoItem::Assign(const TRelationInfoItem& source) {
     ID = source.ID;
     RelationName = source.RelationName;

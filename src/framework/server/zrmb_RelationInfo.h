@@ -2,6 +2,7 @@
 
 #include "Variant.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -15,6 +16,9 @@ class TClientDataSet;
 class TRelationInfoItem {
 public:
     TRelationInfoItem();
+    ~TRelationInfoItem();
+    TRelationInfoItem(const TRelationInfoItem&) = delete;
+    TRelationInfoItem& operator=(const TRelationInfoItem&) = delete;
 
     qintptr Handle() const { return m_handle; }
     // Takes ID, RelationName and DataSet; OwnerData stays.
@@ -26,6 +30,8 @@ public:
     Variant OwnerData;
     // The provider the server made for the request, freed on the server with the entry.
     QString ProviderName;
+    // Frees the entry when its dataset is destroyed; undone with the entry.
+    QMetaObject::Connection DataSetGone;
 
 private:
     qintptr m_handle;

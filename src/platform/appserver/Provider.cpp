@@ -2,6 +2,14 @@
 
 #include "BufferedCursor.h"
 
+void Provider::skipTo(qint64 pagingState) {
+    TDataPacket skipped(fieldDefsOf(m_cursor->columns()));
+    while (m_cursor->position() < pagingState && !m_cursor->atEnd()) {
+        skipped.records().clear();
+        m_cursor->fetch(skipped, int(std::min<qint64>(pagingState - m_cursor->position(), 1000)));
+    }
+}
+
 QList<int> Provider::maskedColumns(const ResultColumns&) const {
     return {};
 }
@@ -22,6 +30,10 @@ FetchResult Provider::getRecords(int count, bool reset, const TParams& params, q
             m_cursor = std::make_unique<BufferedCursor>(columns, TDataPacket(fieldDefsOf(columns)));
         } else {
             m_cursor = open(m_lastParams);
+            // A provider made again for a client that had fetched from its predecessor goes on
+            // where that one stopped.
+            if (!reset && pagingState > 0)
+                skipTo(pagingState);
         }
         m_masked = maskedColumns(m_cursor->columns());
     } else if (m_structureOnly && count != 0) {
@@ -29,12 +41,7 @@ FetchResult Provider::getRecords(int count, bool reset, const TParams& params, q
         m_cursor = open(m_lastParams);
     } else if (pagingState >= 0 && pagingState != m_cursor->position()) {
         m_cursor = open(m_lastParams);
-        TDataPacket skipped(fieldDefsOf(m_cursor->columns()));
-        while (m_cursor->position() < pagingState && !m_cursor->atEnd()) {
-            skipped.records().clear();
-            m_cursor->fetch(skipped,
-                            int(std::min<qint64>(pagingState - m_cursor->position(), 1000)));
-        }
+        skipTo(pagingState);
     }
     FetchResult result;
     result.Packet = TDataPacket(fieldDefsOf(m_cursor->columns()));

@@ -10,7 +10,8 @@
 // One provider of a session: its result read in packets, its parameters, its command and the
 // applying of deltas. A fetch that resets (or the first one) runs the query anew with the values
 // given; later fetches go on from there. A paging state that is not where the cursor stands
-// (a client that lost a packet) runs the query again and skips to it.
+// (a client that lost a packet, or one whose provider was made again) runs the query again and
+// skips to it.
 class Provider {
 public:
     virtual ~Provider() = default;
@@ -39,6 +40,8 @@ protected:
 
 private:
     void mask(TDataPacket& packet) const;
+    // Reads and drops rows of the open cursor up to the paging state.
+    void skipTo(qint64 pagingState);
 
     QStringList m_keyFields;
     TParams m_lastParams;

@@ -1,6 +1,12 @@
 #include "ProviderPool.h"
 
-#include "Exception.h"
+#include "EProviderNotFound.h"
+
+#include <QRandomGenerator>
+
+ProviderPool::ProviderPool(int capacity)
+    : m_capacity(std::max(1, capacity)),
+      m_poolTag(QString::number(QRandomGenerator::system()->generate64(), 36)) {}
 
 QString ProviderPool::add(const QString& label, std::unique_ptr<Provider> provider) {
     while (int(m_entries.size()) >= m_capacity) {
@@ -10,7 +16,7 @@ QString ProviderPool::add(const QString& label, std::unique_ptr<Provider> provid
                 oldest = it;
         m_entries.erase(oldest);
     }
-    const QString handle = QStringLiteral("%1#%2").arg(label).arg(++m_serial);
+    const QString handle = label + u'#' + m_poolTag + u'.' + QString::number(++m_serial);
     m_entries.emplace(handle, Entry{std::move(provider), ++m_clock});
     return handle;
 }
@@ -18,7 +24,7 @@ QString ProviderPool::add(const QString& label, std::unique_ptr<Provider> provid
 Provider& ProviderPool::get(const QString& handle) {
     const auto it = m_entries.find(handle);
     if (it == m_entries.end())
-        throw Exception(QStringLiteral("Provider \"%1\" not found").arg(handle));
+        throw EProviderNotFound(QStringLiteral("Provider \"%1\" not found").arg(handle));
     it->second.lastUse = ++m_clock;
     return *it->second.provider;
 }

@@ -11,11 +11,13 @@
 // replaces the one used longest ago.
 class ProviderPool {
 public:
-    explicit ProviderPool(int capacity) : m_capacity(std::max(1, capacity)) {}
+    explicit ProviderPool(int capacity);
 
-    // Returns the new provider's handle, unique within the session.
+    // Returns the new provider's handle. A client keeps its handles across a new session, even one
+    // of a restarted server, so no other pool gives out the same handle.
     QString add(const QString& label, std::unique_ptr<Provider> provider);
-    // Throws Exception for a handle the pool does not hold (released, replaced or never given).
+    // Throws EProviderNotFound for a handle the pool does not hold (released, replaced or never
+    // given).
     Provider& get(const QString& handle);
     bool release(const QString& handle);
     void clear() { m_entries.clear(); }
@@ -28,6 +30,7 @@ private:
     };
 
     int m_capacity;
+    QString m_poolTag;
     quint64 m_clock = 0;
     quint64 m_serial = 0;
     std::map<QString, Entry> m_entries;

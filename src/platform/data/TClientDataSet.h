@@ -47,6 +47,10 @@ public:
     void setRemoteServer(IProviderCalls* server) { m_provider.setServer(server); }
     const QString& ProviderName() const { return m_provider.providerName(); }
     void setProviderName(const QString& name) { m_provider.setProviderName(name); }
+    // Makes a new provider when the server has lost the dataset's one; see TProviderLink.
+    void setProviderRecovery(TProviderLink::TProviderRecovery recovery) {
+        m_provider.setRecovery(std::move(recovery));
+    }
     // -1 all rows at once, 0 the structure only, N rows per packet.
     int PacketRecords() const { return m_provider.packetRecords(); }
     void setPacketRecords(int count) { m_provider.setPacketRecords(count); }

@@ -1,6 +1,7 @@
 #include "TProviderLink.h"
 
 #include "EDatabaseError.h"
+#include "EProviderNotFound.h"
 #include "TClientDataSet.h"
 
 void TProviderLink::checkAssigned() const {
@@ -14,10 +15,23 @@ auto TProviderLink::call(const TRemoteEvent& before, const TRemoteEvent& after, 
     Variant ownerData;
     if (before)
         before(m_dataSet, ownerData);
-    auto result = call(ownerData);
+    auto result = recovering(call, ownerData);
     if (after)
         after(m_dataSet, ownerData);
     return result;
+}
+
+// Once only: a provider lost again at once would be lost every time.
+template <typename Call> auto TProviderLink::recovering(Call call, Variant& ownerData) {
+    try {
+        return call(ownerData);
+    } catch (const EProviderNotFound&) {
+        const QString recovered = m_recovery ? m_recovery(m_providerName) : QString();
+        if (recovered.isEmpty())
+            throw;
+        m_providerName = recovered;
+    }
+    return call(ownerData);
 }
 
 FetchResult TProviderLink::getRecords(bool reset, const TParams& params) {

@@ -1,4 +1,6 @@
 #include "ConnectionModuleFixture.h"
+#include "EAppServerError.h"
+#include "EProviderNotFound.h"
 #include "Exception.h"
 #include "TClientDataSet.h"
 #include "TParams.h"
@@ -288,6 +290,118 @@ TEST_F(RequestProviderTest, ServerErrorsPropagateAndKeepTheNewEntry) {
     EXPECT_THROW(ds.Open(), Exception);
     ASSERT_EQ(module->RelationInfo().Count(), 1);
     EXPECT_EQ(module->RelationInfo().GetItem(0)->DataSet, &ds);
+}
+
+TEST_F(RequestProviderTest, OnlyALostProviderIsRequestedAgainAndOnlyOnce) {
+    const QString lostText = QStringLiteral("Provider \"Orders\" not found");
+    struct Case {
+        const char* what;
+        int failures; // calls that fail before one goes through
+        std::function<void()> raise;
+        int requestsAgain;
+        bool opens;
+    };
+    const QList<Case> cases = {
+        {"lost once", 1, [&] { throw EProviderNotFound(lostText); }, 1, true},
+        {"lost again at once", 2, [&] { throw EProviderNotFound(lostText); }, 1, false},
+        {"another error with the same text", 1, [&] { throw Exception(lostText); }, 0, false},
+        {"the server's error of another class", 1,
+         [&] { throw EAppServerError(QStringLiteral("EDatabaseError"), lostText); }, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pending = std::make_unique<RecordingAppServer>();
+        server = pending.get();
+        addOrders(*server);
+        create();
+        TClientDataSet d(nullptr, "cDS_Orders");
+        d.setRemoteServer(module->Connection());
+        QString providerName;
+        module->RequestProvider(&d, "ID", kOrders, "select * from ORDERS", "dbJOV",
+                                "[Order]\r\nSort=ID", providerName);
+        d.setProviderName(providerName);
+        int failures = c.failures;
+        server->reply = [&](const QString&, Variant&) {
+            if (failures-- > 0)
+                c.raise();
+        };
+        if (c.opens) {
+            d.Open();
+            EXPECT_EQ(d.RecordCount(), 25);
+        } else {
+            try {
+                d.Open();
+                ADD_FAILURE() << "no error";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.message(), lostText);
+            }
+        }
+        const auto requests = server->callsNamed("RequestProvider");
+        ASSERT_EQ(requests.size(), 1 + c.requestsAgain);
+        if (c.requestsAgain == 0)
+            continue;
+        // The entry's own request: relation, command, channel, parameter lines and context.
+        for (int arg = 0; arg < 4; ++arg)
+            EXPECT_EQ(requests[1].args[arg], requests[0].args[arg]) << "argument " << arg;
+        const Variant& again = requests[1].args[4];
+        for (int element : {int(RequestContext::RelationName), int(RequestContext::CommandText),
+                            int(RequestContext::ChannelName), int(RequestContext::KeyFields),
+                            int(RequestContext::ParamLines), int(RequestContext::Alias)})
+            EXPECT_EQ(again.at(element), requests[0].args[4].at(element)) << "element " << element;
+        EXPECT_EQ(module->RelationInfo().FindByDataSet(&d)->ProviderName, d.ProviderName());
+    }
+}
+
+TEST_F(RequestProviderTest, AProviderTheDataSetWasNotGivenByItsEntryIsNotRequestedAgain) {
+    addOrders(*server);
+    InMemoryAppServer::Provider elsewhere;
+    elsewhere.table = kOrders;
+    server->providers.addProvider(QStringLiteral("Elsewhere"), elsewhere);
+    create();
+    request();
+    ds.setProviderName(QStringLiteral("Elsewhere"));
+    server->reply = [](const QString&, Variant&) {
+        throw EProviderNotFound(QStringLiteral("Provider \"Elsewhere\" not found"));
+    };
+    EXPECT_THROW(ds.FetchParams(), EProviderNotFound);
+    EXPECT_EQ(server->callsNamed("RequestProvider").size(), 1);
+}
+
+TEST_F(RequestProviderTest, ADestroyedDataSetFreesItsProviderAndRaisesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        QStringList released;
+    };
+    const QList<Case> cases = {
+        {"connected", [] {}, {kOrders}},
+        {"connection closed", [this] { module->setConnected(false); }, {}},
+        {"module gone", [this] { module.reset(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pending = std::make_unique<RecordingAppServer>();
+        server = pending.get();
+        addOrders(*server);
+        create();
+        auto d = std::make_unique<TClientDataSet>(nullptr, "cDS_Orders");
+        d->setRemoteServer(module->Connection());
+        QString providerName;
+        module->RequestProvider(d.get(), "ID", kOrders, "", "dbJOV", "", providerName);
+        d->setProviderName(providerName);
+        d->Open();
+        const int entries = module->RelationInfo().Count();
+        server->clearCalls();
+        c.before();
+        EXPECT_NO_THROW(d.reset());
+        if (!module)
+            continue; // and its server with it
+        QStringList released;
+        for (const auto& call : server->callsNamed("ReleaseProvider"))
+            released << call.args[0].toString();
+        EXPECT_EQ(released, c.released);
+        EXPECT_EQ(module->RelationInfo().Count(), entries - 1);
+    }
 }
 
 TEST(SetUseKeyFieldsOnUpdate, WritesTheKeyIntoSectionGeneral) {

@@ -99,6 +99,32 @@ TEST_P(AppServerFetch, APagingStateElsewhereReadsFromThere) {
     EXPECT_EQ(ownerData.at(RequestContext::PagingState).toInt64(), 8);
 }
 
+TEST_P(AppServerFetch, ANewProviderGoesOnFromThePagingStateOfTheOneBefore) {
+    const QString sql = QStringLiteral("select ID from PAGED where ID > :FROM_ID order by ID");
+    TParams params;
+    params.CreateParam(ftInteger, "FROM_ID").setAsInteger(2);
+    Variant ownerData = context("#");
+    const QString first = requestProvider(*m_session, {}, sql, "dbJOV_NCHD", {}, ownerData);
+    m_session->getRecords(first, 4, true, params.pack(), ownerData);
+    ASSERT_EQ(ownerData.at(RequestContext::PagingState).toInt64(), 4);
+    ownerData.setAt(RequestContext::PackedParams, params.pack());
+
+    struct Case {
+        const char* what;
+        Variant params; // the fetch's own, or none: those of the request context
+    };
+    for (const Case& c : {Case{"parameters sent", params.pack()}, Case{"parameters held", {}}}) {
+        SCOPED_TRACE(c.what);
+        Variant state = ownerData;
+        const QString again = requestProvider(*m_session, {}, sql, "dbJOV_NCHD", {}, state);
+        const FetchResult r = m_session->getRecords(again, 3, false, c.params, state);
+        ASSERT_EQ(r.Packet.rowCount(), 3);
+        EXPECT_EQ(r.Packet.value(0, 0).toInt(), 7);
+        EXPECT_EQ(state.at(RequestContext::PagingState).toInt64(), 7);
+        EXPECT_TRUE(r.MoreData);
+    }
+}
+
 TEST_P(AppServerFetch, TypesFollowTheDeclaredColumns) {
     const auto fieldDefs = [&](const QString& sql) {
         Variant ownerData = context("#");

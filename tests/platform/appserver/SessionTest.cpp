@@ -1,5 +1,6 @@
 #include "AppServerFixture.h"
 
+#include "EProviderNotFound.h"
 #include "Exception.h"
 #include "TField.h"
 
@@ -138,15 +139,36 @@ TEST_P(AppServerSession, ProvidersAreCappedAndReleased) {
     EXPECT_EQ(m_session->providerCount(), 3);
     Variant ownerData;
     // The one used longest ago made room.
-    EXPECT_THROW(m_session->getRecords(handles[0], -1, true, {}, ownerData), Exception);
+    EXPECT_THROW(m_session->getRecords(handles[0], -1, true, {}, ownerData), EProviderNotFound);
     EXPECT_NO_THROW(m_session->getRecords(handles[1], -1, true, {}, ownerData));
     requestProvider(*m_session, {}, "select * from JOV_YEARS", "dbJOV_NCHD", {}, context("#"));
     EXPECT_NO_THROW(m_session->getRecords(handles[1], -1, true, {}, ownerData));
-    EXPECT_THROW(m_session->getRecords(handles[2], -1, true, {}, ownerData), Exception);
+    EXPECT_THROW(m_session->getRecords(handles[2], -1, true, {}, ownerData), EProviderNotFound);
 
     EXPECT_TRUE(m_session->ReleaseProvider(handles[1]));
     EXPECT_FALSE(m_session->ReleaseProvider(handles[1]));
     EXPECT_EQ(m_session->providerCount(), 2);
+}
+
+TEST_P(AppServerSession, NoSessionFindsAProviderOfAnother) {
+    // Another session of this server, and one of a server started again over the database.
+    auto sameServer = m_server->openSession();
+    AppServerEngine restarted(m_db->location(), RelationRegistry(), options());
+    auto restartedServer = restarted.openSession();
+    const auto request = [this](ServerSession& session) {
+        return requestProvider(session, {}, "select * from JOV_YEARS", "dbJOV_NCHD", {},
+                               context("#"));
+    };
+    const QString ours = request(*m_session);
+    for (ServerSession* other : {sameServer.get(), restartedServer.get()}) {
+        const QString theirs = request(*other);
+        EXPECT_NE(theirs, ours);
+        Variant ownerData;
+        EXPECT_THROW(other->getParams(ours, ownerData), EProviderNotFound);
+        EXPECT_THROW(m_session->getParams(theirs, ownerData), EProviderNotFound);
+        EXPECT_FALSE(other->ReleaseProvider(ours));
+    }
+    EXPECT_EQ(m_session->providerCount(), 1);
 }
 
 TEST_P(AppServerSession, ExecuteSQLRunsCommandsWhole) {
