@@ -152,12 +152,29 @@ TEST_F(ZrmbsrvTls, AClientOfTheOtherKindFailsCleanlyAndTheServerGoesOnServing) {
     }
 }
 
-TEST_F(ZrmbsrvTls, AConnectionWithoutAHandshakeIsClosedAtTheLimit) {
+TEST_F(ZrmbsrvTls, AConnectionThatDoesNotCompleteTheHandshakeIsClosed) {
     const auto server = serve(QStringLiteral("server"), "[Listen]\nHandshakeSeconds=1\n");
-    RawClient silent(server->port());
-    EXPECT_TRUE(silent.closedByServer(10000));
-    EXPECT_TRUE(server->log().contains("closed without a TLS handshake within 1 s"))
-        << server->log().toStdString();
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* logged;
+    };
+    const QList<Case> cases = {
+        {"a silent client", {}, "closed without a TLS handshake within 1 s"},
+        // It stays connected: only the server can end it. The TLS backend may close the
+        // connection before the session tells why, so the log may say either.
+        {"a client that sends a plain Hello and waits", RawClient::hello(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawClient client(server->port());
+        if (!c.bytes.isEmpty())
+            client.send(c.bytes);
+        EXPECT_TRUE(client.closedByServer(10000));
+        waitUntil("the session to end", [&] { return server->openSessions() == 0; });
+        EXPECT_TRUE(server->log().contains(c.logged)) << server->log().toStdString();
+    }
+    EXPECT_EQ(greetings(*server), 0);
     expectLogOn(*server, verifiedByTheCa());
 }
 
