@@ -1,34 +1,25 @@
 #include "RecordingRelay.h"
 
-#include <QMutexLocker>
 #include <QTcpServer>
 #include <QTcpSocket>
 
-RecordingRelay::RecordingRelay(quint16 target)
-    : m_target(target), m_server(std::make_unique<QTcpServer>()) {
+// Everything is set up before the thread starts, so nothing is handed over to it later.
+RecordingRelay::RecordingRelay(quint16 target) : m_target(target), m_server(new QTcpServer) {
+    QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] { relay(); });
+    if (m_server->listen(QHostAddress::LocalHost))
+        m_port = m_server->serverPort();
+    QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
     m_server->moveToThread(&m_thread);
     m_thread.start();
-    QMetaObject::invokeMethod(
-        m_server.get(),
-        [this] {
-            QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(),
-                             [this] { relay(); });
-            if (m_server->listen(QHostAddress::LocalHost))
-                m_port = m_server->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
 }
 
 RecordingRelay::~RecordingRelay() {
-    // Its connections are its children: they go with it, on the thread they live on.
-    QMetaObject::invokeMethod(
-        m_server.get(), [this] { m_server.reset(); }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }
 
 QByteArray RecordingRelay::fromClients() const {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_fromClients;
 }
 
@@ -38,7 +29,7 @@ void RecordingRelay::relay() {
         QObject::connect(client, &QTcpSocket::readyRead, server, [this, client, server] {
             const QByteArray bytes = client->readAll();
             {
-                QMutexLocker lock(&m_mutex);
+                std::lock_guard lock(m_mutex);
                 m_fromClients += bytes;
             }
             server->write(bytes); // held until it is connected

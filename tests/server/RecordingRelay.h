@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMutex>
 #include <QThread>
-#include <memory>
+#include <mutex>
 
 class QTcpServer;
 
@@ -24,7 +23,8 @@ private:
     quint16 m_target;
     quint16 m_port = 0;
     QThread m_thread;
-    std::unique_ptr<QTcpServer> m_server;
-    mutable QMutex m_mutex;
+    QTcpServer* m_server; // lives on m_thread, and goes when it finishes
+    // A standard mutex, not a QMutex: ThreadSanitizer sees it.
+    mutable std::mutex m_mutex;
     QByteArray m_fromClients;
 };
