@@ -83,7 +83,7 @@ TEST_F(ZrmbsrvTls, AKeyUnderAPassphraseOpensWithThePassphraseFromTheEnvironment)
     expectLogOn(*server, verifiedByTheCa());
 }
 
-TEST_F(ZrmbsrvTls, AServerThatFailsVerificationIsRefusedBeforeAnythingIsSent) {
+TEST_F(ZrmbsrvTls, TheServerIsVerifiedByItsCaOrPinAndOneThatFailsIsRefusedBeforeAnythingIsSent) {
     struct Case {
         const char* what;
         const char* certificate;
