@@ -9,6 +9,7 @@
 #include "ServerLog.h"
 #include "ServerSession.h"
 #include "ServerSettings.h"
+#include "SessionSocketFactory.h"
 #include "WireCall.h"
 #include "WireCodec.h"
 
@@ -29,7 +30,7 @@ void ClientSession::log(const QString& text) {
 
 void ClientSession::start() {
     // A child of the session: it must outlive the signal handlers that end the session.
-    m_socket = new QTcpSocket(this);
+    m_socket = SessionSocketFactory(m_settings).create(this);
     if (!m_socket->setSocketDescriptor(m_descriptor)) {
         m_log.write(QStringLiteral("session %1: cannot take the connection: %2")
                         .arg(m_id)
@@ -41,6 +42,9 @@ void ClientSession::start() {
     m_peer =
         QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
     log(QStringLiteral("connected"));
+    SessionSocketFactory(m_settings).startHandshake(*m_socket, [this](const QString& why) {
+        end(why);
+    });
     m_idle = std::make_unique<QTimer>();
     m_idle->setSingleShot(true);
     m_idle->setInterval(std::chrono::seconds(m_settings.SessionIdleSeconds));

@@ -5,7 +5,11 @@
 #include "SqliteDatabaseBuilder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 
 namespace {
 
@@ -24,6 +28,44 @@ qint64 positive(const IniFile& ini, const char* section, const char* key, qint64
                             .arg(maximum)
                             .arg(text));
     return value;
+}
+
+QByteArray fileContents(const QString& key, const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("[Listen] %1 cannot be read: %2: %3")
+                            .arg(key, fileName, file.errorString()));
+    return file.readAll();
+}
+
+// The server's side of TLS: its certificate (with the chain that follows it in the file) and key.
+QSslConfiguration tlsConfiguration(const QString& certificateFile, const QString& keyFile) {
+    if (!QSslSocket::supportsSsl())
+        throw Exception(QStringLiteral("[Listen] Certificate is set, but TLS is not available "
+                                       "here (OpenSSL or Qt's TLS backend is missing)"));
+    const QList<QSslCertificate> chain =
+        QSslCertificate::fromData(fileContents(QStringLiteral("Certificate"), certificateFile));
+    if (chain.isEmpty() || chain.first().isNull())
+        throw Exception(QStringLiteral("[Listen] Certificate holds no PEM certificate: %1")
+                            .arg(certificateFile));
+    const QByteArray pem = fileContents(QStringLiteral("Key"), keyFile);
+    const QByteArray passphrase = qgetenv(ServerSettings::KeyPassphraseVariable);
+    QSslKey key;
+    for (const QSsl::KeyAlgorithm algorithm : {QSsl::Rsa, QSsl::Ec, QSsl::Dsa}) {
+        key = QSslKey(pem, algorithm, QSsl::Pem, QSsl::PrivateKey, passphrase);
+        if (!key.isNull())
+            break;
+    }
+    if (key.isNull())
+        throw Exception(QStringLiteral("[Listen] Key holds no PEM private key that opens with "
+                                       "the passphrase in %1 (or none): %2")
+                            .arg(QLatin1String(ServerSettings::KeyPassphraseVariable), keyFile));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificateChain(chain);
+    tls.setPrivateKey(key);
+    // Clients log on with a password; they carry no certificates of their own.
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return tls;
 }
 
 } // namespace
@@ -46,6 +88,21 @@ ServerSettings ServerSettings::load(const QString& fileName) {
     if (!address.isEmpty() && !s.ListenAddress.setAddress(address))
         throw Exception(QStringLiteral("[Listen] Address is not an address: \"%1\"").arg(address));
     s.Port = quint16(positive(ini, "Listen", "Port", AppServerFrame::DefaultPort, 0, 65535));
+    const QString certificate =
+        ini.ReadString(QStringLiteral("Listen"), QStringLiteral("Certificate"), QString())
+            .trimmed();
+    const QString key =
+        ini.ReadString(QStringLiteral("Listen"), QStringLiteral("Key"), QString()).trimmed();
+    if (certificate.isEmpty() != key.isEmpty())
+        throw Exception(QStringLiteral("[Listen] Certificate and Key are set together or not at "
+                                       "all; only %1 is set")
+                            .arg(certificate.isEmpty() ? QStringLiteral("Key")
+                                                       : QStringLiteral("Certificate")));
+    if (!certificate.isEmpty())
+        s.Tls =
+            tlsConfiguration(folder.absoluteFilePath(certificate), folder.absoluteFilePath(key));
+    s.HandshakeSeconds =
+        int(positive(ini, "Listen", "HandshakeSeconds", DefaultHandshakeSeconds, 1, 3600));
 
     s.MaxFrameBytes =
         positive(ini, "Limits", "MaxFrameBytes", DefaultMaxFrameBytes, 1024, qint64(1) << 31);
@@ -75,6 +132,11 @@ QString ServerSettings::help() {
         "  [Listen]\n"
         "  Address=127.0.0.1        listen address; loopback unless set otherwise\n"
         "  Port=211                 TCP port; 0 takes any free port\n"
+        "  Certificate=             PEM certificate (and its chain), relative to the settings\n"
+        "                           file; with Key set, every connection speaks TLS\n"
+        "  Key=                     PEM private key; its passphrase, if any, is read from\n"
+        "                           the environment variable JOV_TLS_KEY_PASSPHRASE\n"
+        "  HandshakeSeconds=10      a TLS handshake not completed within this is closed\n"
         "  [Limits]\n"
         "  MaxFrameBytes=67108864   larger requests are refused and the connection closed\n"
         "  MaxSessions=100          connections beyond this are refused\n"

@@ -4,6 +4,7 @@
 #include "DatabaseLocation.h"
 
 #include <QHostAddress>
+#include <QSslConfiguration>
 #include <QString>
 
 // zrmbsrv's own settings file, an ini file:
@@ -12,6 +13,9 @@
 //              DemoData  1: a new SQLite file also gets db/demo.sql (default 0)
 //   [Listen]   Address   the address to listen on (default 127.0.0.1, loopback only)
 //              Port      the TCP port; 0 takes any free one (default 211)
+//              Certificate, Key  PEM files (relative to the settings file's folder): TLS on every
+//                        connection; the key's passphrase comes from JOV_TLS_KEY_PASSPHRASE
+//              HandshakeSeconds  a TLS handshake not completed within this is closed (default 10)
 //   [Limits]   MaxFrameBytes, MaxSessions, SessionIdleSeconds, MaxProvidersPerSession
 //   [Log]      File      the log file (default: standard error)
 class ServerSettings {
@@ -21,6 +25,8 @@ public:
     // Longer than the client's keep-alive period of three hours, so a working client stays.
     static constexpr int DefaultSessionIdleSeconds = 4 * 3600;
     static constexpr int DefaultMaxProvidersPerSession = 256;
+    static constexpr int DefaultHandshakeSeconds = 10;
+    static constexpr const char* KeyPassphraseVariable = "JOV_TLS_KEY_PASSPHRASE";
 
     // Reads the file; a missing file gives the defaults. Throws Exception for values that cannot
     // be used, naming the key.
@@ -32,6 +38,10 @@ public:
     bool DemoData = false;
     QHostAddress ListenAddress{QHostAddress::LocalHost};
     quint16 Port = AppServerFrame::DefaultPort;
+    // The certificate and key when the settings name them, else null: plain TCP.
+    QSslConfiguration Tls;
+    int HandshakeSeconds = DefaultHandshakeSeconds;
+    bool usesTls() const { return !Tls.localCertificate().isNull(); }
     qint64 MaxFrameBytes = DefaultMaxFrameBytes;
     int MaxSessions = DefaultMaxSessions;
     int SessionIdleSeconds = DefaultSessionIdleSeconds;

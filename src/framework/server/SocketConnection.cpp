@@ -10,8 +10,11 @@
 #include "WireCall.h"
 #include "WireCodec.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QTcpSocket>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 
 SocketConnection::SocketConnection() = default;
 
@@ -90,15 +93,10 @@ void SocketConnection::Open() {
     if (target.trimmed().isEmpty())
         throw EAppServerConnectionError(
             QStringLiteral("No address is set for the application server"));
-    m_socket = std::make_unique<QTcpSocket>();
-    m_socket->connectToHost(target, m_port);
-    if (!m_socket->waitForConnected(m_connectMSecs)) {
-        const QString reason = m_socket->errorString();
-        m_socket.reset();
-        throw EAppServerConnectionError(
-            QStringLiteral("Cannot connect to the application server at %1: %2")
-                .arg(serverName(), reason));
-    }
+    if (m_tls.UseTLS)
+        connectEncrypted(target);
+    else
+        connectPlain(target);
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     AppServerFrameWriter hello(WireCalls::Hello);
     hello << Variant(AppServerFrame::ProtocolVersion);
@@ -112,6 +110,69 @@ void SocketConnection::Open() {
             QStringLiteral("The application server at %1 refused the connection: %2")
                 .arg(serverName(), e.message()));
     }
+}
+
+void SocketConnection::connectPlain(const QString& target) {
+    m_socket = std::make_unique<QTcpSocket>();
+    m_socket->connectToHost(target, m_port);
+    if (!m_socket->waitForConnected(m_connectMSecs)) {
+        const QString reason = m_socket->errorString();
+        m_socket.reset();
+        throw EAppServerConnectionError(
+            QStringLiteral("Cannot connect to the application server at %1: %2")
+                .arg(serverName(), reason));
+    }
+}
+
+QSslConfiguration SocketConnection::tlsConfiguration() const {
+    if (!QSslSocket::supportsSsl())
+        throw EAppServerConnectionError(
+            QStringLiteral("TLS is asked for the application server at %1, but it is not "
+                           "available here (OpenSSL or Qt's TLS backend is missing)")
+                .arg(serverName()));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    if (!m_tls.CAFile.isEmpty()) {
+        const QList<QSslCertificate> authorities = QSslCertificate::fromPath(
+            m_tls.CAFile, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+        if (authorities.isEmpty())
+            throw EAppServerConnectionError(
+                QStringLiteral("The CA file for the application server at %1 holds no PEM "
+                               "certificate or cannot be read: %2")
+                    .arg(serverName(), m_tls.CAFile));
+        tls.setCaCertificates(authorities);
+    }
+    // A pinned certificate alone is the whole trust: no chain and no name to check.
+    tls.setPeerVerifyMode(!m_tls.PinnedCertificate.isEmpty() && m_tls.CAFile.isEmpty()
+                              ? QSslSocket::VerifyNone
+                              : QSslSocket::VerifyPeer);
+    return tls;
+}
+
+void SocketConnection::connectEncrypted(const QString& target) {
+    auto socket = std::make_unique<QSslSocket>();
+    socket->setSslConfiguration(tlsConfiguration());
+    socket->connectToHostEncrypted(target, m_port);
+    if (!socket->waitForEncrypted(m_connectMSecs)) {
+        QStringList problems;
+        for (const QSslError& error : socket->sslHandshakeErrors())
+            problems.append(error.errorString());
+        if (!problems.isEmpty())
+            throw EAppServerConnectionError(
+                QStringLiteral("The application server at %1 failed TLS verification: %2")
+                    .arg(serverName(), problems.join(QStringLiteral("; "))));
+        throw EAppServerConnectionError(
+            QStringLiteral("Cannot make a TLS connection to the application server at %1: %2")
+                .arg(serverName(), socket->errorString()));
+    }
+    if (!m_tls.PinnedCertificate.isEmpty() &&
+        socket->peerCertificate().digest(QCryptographicHash::Sha256) != m_tls.PinnedCertificate) {
+        socket->abort();
+        throw EAppServerConnectionError(
+            QStringLiteral("The application server at %1 failed TLS verification: its "
+                           "certificate is not the pinned one")
+                .arg(serverName()));
+    }
+    m_socket = std::move(socket);
 }
 
 void SocketConnection::Close() {

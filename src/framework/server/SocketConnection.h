@@ -2,6 +2,7 @@
 
 #include "AppServerFrame.h"
 #include "IAppServerConnection.h"
+#include "SocketTlsSettings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,13 +11,15 @@
 
 class AppServerFrameReader;
 class AppServerFrameWriter;
+class QSslConfiguration;
 class QTcpSocket;
 struct WireCall;
 
 // The application server over TCP (zrmbsrv), where the product's socket connection stood. Each
 // call sends one frame and waits for its answer on the calling thread. The server is named by an
 // address or, when set, a host name; losing it during a call closes the connection and raises
-// EAppServerConnectionError, so nothing of the caller's own data is touched.
+// EAppServerConnectionError, so nothing of the caller's own data is touched. With TLS, a server
+// that fails verification is refused before anything is sent to it.
 class SocketConnection : public IAppServerConnection {
 public:
     SocketConnection();
@@ -28,7 +31,9 @@ public:
     void setHost(const QString& host) { m_host = host; }
     quint16 Port() const { return m_port; }
     void setPort(quint16 port) { m_port = port; }
-    // Milliseconds to wait for the connection, and for each answer.
+    const SocketTlsSettings& Tls() const { return m_tls; }
+    void setTls(const SocketTlsSettings& tls) { m_tls = tls; }
+    // Milliseconds to wait for the connection (with TLS, its handshake too), and for each answer.
     void setTimeouts(int connectMSecs, int answerMSecs);
 
     void Open() override;
@@ -57,6 +62,9 @@ public:
 
 private:
     QString serverName() const;
+    void connectPlain(const QString& target);
+    void connectEncrypted(const QString& target);
+    QSslConfiguration tlsConfiguration() const;
     // Sends the request of `shape` and hands its "ok" answer to `read`; an "error" answer raises
     // the server's message as EAppServerError under the server's class name (EProviderNotFound as
     // itself). A large fetch comes as "part" frames before its answer; `part` reads
@@ -74,6 +82,7 @@ private:
     QString m_address;
     QString m_host;
     quint16 m_port = AppServerFrame::DefaultPort;
+    SocketTlsSettings m_tls;
     int m_connectMSecs = 10000;
     int m_answerMSecs = 600000;
     std::unique_ptr<QTcpSocket> m_socket;

@@ -78,6 +78,7 @@ TdmZRMB* TdmZRMB::CreateSocket(QObject* Owner, const QString& ServerAddress, con
         settings.ReadInteger(QStringLiteral("Socket_Configuration"),
                              QStringLiteral("zrRazavodaServerPort"), AppServerFrame::DefaultPort);
     socket->setPort(port > 0 && port <= 65535 ? quint16(port) : AppServerFrame::DefaultPort);
+    socket->setTls(SocketTlsSettings::read(settings, home));
     return new TdmZRMB(Owner, std::move(socket), Alias);
 }
 

@@ -32,7 +32,8 @@ public:
     //
     // TCP to zrmbsrv ("socket"): an address whose trimmed text ends in a character other than a
     // digit is used as a host name. The port is zrmb.ini [Socket_Configuration]
-    // zrRazavodaServerPort, 211 when unset.
+    // zrRazavodaServerPort, 211 when unset; TLS and how the server is verified come from the same
+    // section (SocketTlsSettings).
     static TdmZRMB* CreateSocket(QObject* Owner, const QString& ServerAddress,
                                  const QString& Alias);
     // The in-process server ("dcom"); the computer name is kept as configuration only.
