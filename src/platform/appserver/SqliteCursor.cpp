@@ -10,6 +10,55 @@
 #include <optional>
 #include <sqlite3.h>
 
+namespace {
+
+std::optional<qint64> storedInteger(sqlite3_stmt* statement, int c, int type, TStorageKind kind) {
+    std::optional<qint64> number;
+    if (type == SQLITE_INTEGER)
+        number = sqlite3_column_int64(statement, c);
+    else
+        number = Convert::tryStrToInt64(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c))));
+    if (number && kind == TStorageKind::Int32 &&
+        (*number < std::numeric_limits<qint32>::min() ||
+         *number > std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<double> storedNumber(sqlite3_stmt* statement, int c, int type) {
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return sqlite3_column_double(statement, c);
+    return Convert::tryStrToFloat(
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c))));
+}
+
+std::optional<double> storedDateTime(sqlite3_stmt* statement, int c, int type) {
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return sqlite3_column_double(statement, c);
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+    const auto value =
+        SqlDateTime::fromText(QByteArrayView(text, sqlite3_column_bytes(statement, c)));
+    if (!value)
+        return std::nullopt;
+    return value->days();
+}
+
+std::optional<bool> storedBoolean(sqlite3_stmt* statement, int c, int type) {
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return sqlite3_column_int64(statement, c) != 0;
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)))
+            .trimmed();
+    if (text.compare(u"true", Qt::CaseInsensitive) == 0 || text == u"T" || text == u"1")
+        return true;
+    if (text.compare(u"false", Qt::CaseInsensitive) == 0 || text == u"F" || text == u"0")
+        return false;
+    return std::nullopt;
+}
+
+} // namespace
+
 SqliteCursor::SqliteCursor(DbConnection& connection, sqlite3* db, const QString& sql,
                            const QVariantList& values)
     : m_connection(connection), m_db(db), m_unconverted(m_columns) {
@@ -183,55 +232,6 @@ void SqliteCursor::readToMemory() {
     m_rest = std::make_unique<BufferedCursor>(m_columns, std::move(rest));
     finish();
 }
-
-namespace {
-
-std::optional<qint64> storedInteger(sqlite3_stmt* statement, int c, int type, TStorageKind kind) {
-    std::optional<qint64> number;
-    if (type == SQLITE_INTEGER)
-        number = sqlite3_column_int64(statement, c);
-    else
-        number = Convert::tryStrToInt64(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c))));
-    if (number && kind == TStorageKind::Int32 &&
-        (*number < std::numeric_limits<qint32>::min() ||
-         *number > std::numeric_limits<qint32>::max()))
-        return std::nullopt;
-    return number;
-}
-
-std::optional<double> storedNumber(sqlite3_stmt* statement, int c, int type) {
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-        return sqlite3_column_double(statement, c);
-    return Convert::tryStrToFloat(
-        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c))));
-}
-
-std::optional<double> storedDateTime(sqlite3_stmt* statement, int c, int type) {
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-        return sqlite3_column_double(statement, c);
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-    const auto value =
-        SqlDateTime::fromText(QByteArrayView(text, sqlite3_column_bytes(statement, c)));
-    if (!value)
-        return std::nullopt;
-    return value->days();
-}
-
-std::optional<bool> storedBoolean(sqlite3_stmt* statement, int c, int type) {
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-        return sqlite3_column_int64(statement, c) != 0;
-    const QString text =
-        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)))
-            .trimmed();
-    if (text.compare(u"true", Qt::CaseInsensitive) == 0 || text == u"T" || text == u"1")
-        return true;
-    if (text.compare(u"false", Qt::CaseInsensitive) == 0 || text == u"F" || text == u"0")
-        return false;
-    return std::nullopt;
-}
-
-} // namespace
 
 void SqliteCursor::store(TRecordStore& records, int row) {
     for (int c = 0; c < int(m_storage.size()); ++c) {
