@@ -58,6 +58,15 @@ TEST_P(ZrmbsrvValues, BadValuesCostTheirCellOrTheirRowAndTheLogNamesTheColumnNot
     EXPECT_TRUE(lines.first().contains("JOV_TRANSACT", Qt::CaseInsensitive))
         << lines.first().toStdString();
 
+    // The row stays the client's to change: it is found again with the date it read as null.
+    ASSERT_TRUE(ds.Locate("TRANS_HID", 1));
+    ds.Edit();
+    ds.FieldByName("COMMENTS")->setAsString("Changed");
+    ds.Post();
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(db.value("select COMMENTS from JOV_TRANSACT where TRANS_HID = 1").toString(),
+              "Changed");
+
     TDataPacket delta(TFieldDefs{TFieldDef{"TRANS_HID", ftVariant, 0, false, false},
                                  TFieldDef{"START_DATE", ftVariant, 0, false, false}});
     delta.appendRow({2, Variant()}, usUnmodified, 7);

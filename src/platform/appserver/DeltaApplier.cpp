@@ -200,7 +200,7 @@ bool DeltaApplier::whereClause(const TDataPacket& delta, int row,
             type.domain = SqlColumnType::Domain::Timestamp;
         const QVariant original = converted(delta.fieldDefs()[f].Name, type, value);
         if (original.isNull()) {
-            terms << c->column + QStringLiteral(" IS NULL");
+            terms << nullTerm(*c);
             continue;
         }
         // SQLite compares texts: the stored form is brought to the bound one first.
@@ -212,6 +212,18 @@ bool DeltaApplier::whereClause(const TDataPacket& delta, int row,
     }
     where = terms.join(QStringLiteral(" AND "));
     return !terms.isEmpty();
+}
+
+// A date the fetch could not read reached the client as null (see UnconvertedValues), and null
+// finds it again, or its row could never be changed.
+QString DeltaApplier::nullTerm(const UpdateTarget::Column& column) const {
+    using Domain = SqlColumnType::Domain;
+    if (m_db.isSQLite() && column.type.isDateTime())
+        return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1) IS NULL").arg(column.column);
+    if (!m_db.isSQLite() &&
+        (column.type.domain == Domain::Date || column.type.domain == Domain::Timestamp))
+        return QStringLiteral("(%1 IS NULL OR NOT isfinite(%1))").arg(column.column);
+    return column.column + QStringLiteral(" IS NULL");
 }
 
 QList<const UpdateTarget::Column*> DeltaApplier::findColumns() const {

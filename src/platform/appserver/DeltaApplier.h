@@ -46,6 +46,7 @@ private:
     bool whereClause(const TDataPacket& delta, int row,
                      const QList<const UpdateTarget::Column*>& by, QString& where,
                      QVariantList& values);
+    QString nullTerm(const UpdateTarget::Column& column) const;
     QList<const UpdateTarget::Column*> matchColumns() const;
     QList<const UpdateTarget::Column*> findColumns() const;
     // A value as the column holds it; throws EConvertError naming the delta's field when it
