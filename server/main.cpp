@@ -2,6 +2,7 @@
 #include "AppServerEngineFactory.h"
 #include "Clock.h"
 #include "Exception.h"
+#include "QtMessageLog.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
 #include "SqliteDatabaseBuilder.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     try {
         const ServerSettings settings = ServerSettings::load(parser.value(settingsOption));
         ServerLog log(settings.LogFile);
+        const QtMessageLog qtMessages(log);
         if (settings.Database.isSQLite())
             SqliteDatabaseBuilder::ensureExists(settings.Database.fileName(), settings.DemoData);
         else if (!settings.Database.value(QStringLiteral("password")).isEmpty())

@@ -186,3 +186,22 @@ QStringList DbConnection::primaryKey(const QString& table) {
     return cachedNames(m_primaryKeys, table,
                        [this](const QString& name) { return QSqlRecord(m_db.primaryIndex(name)); });
 }
+
+QHash<QString, SqlColumnType> DbConnection::columnTypes(const QString& table) {
+    const QString key = table.toLower();
+    auto it = m_columnTypes.constFind(key);
+    if (it != m_columnTypes.constEnd())
+        return *it;
+    // Both engines write the declaration as the schema has it.
+    const QString sql =
+        isSQLite() ? QStringLiteral("SELECT name, type FROM pragma_table_info(?)")
+                   : QStringLiteral("SELECT attname, format_type(atttypid, atttypmod) FROM "
+                                    "pg_attribute WHERE attrelid = to_regclass(?) AND attnum > 0 "
+                                    "AND NOT attisdropped");
+    QHash<QString, SqlColumnType> types;
+    for (const QVariantList& row : select(sql, {isSQLite() ? table : key}))
+        types.insert(row.value(0).toString().toLower(),
+                     SqlColumnType::fromDeclaration(row.value(1).toString()));
+    m_columnTypes.insert(key, types);
+    return types;
+}

@@ -2,6 +2,7 @@
 
 #include "DatabaseLocation.h"
 #include "DbCursor.h"
+#include "SqlColumnType.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -48,6 +49,8 @@ public:
     // The columns of a table as the database spells them; empty for an unknown table.
     QStringList tableColumns(const QString& table);
     QStringList primaryKey(const QString& table);
+    // The types the table declares for its columns, by column name in lower case.
+    QHash<QString, SqlColumnType> columnTypes(const QString& table);
 
     // For SqliteCursor: it is the one reading now, or has stopped.
     void setReader(SqliteCursor* cursor);
@@ -68,6 +71,7 @@ private:
     QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
     QHash<QString, QStringList> m_tableColumns;
     QHash<QString, QStringList> m_primaryKeys;
+    QHash<QString, QHash<QString, SqlColumnType>> m_columnTypes;
     SqliteCursor* m_reader = nullptr;
     bool m_inTransaction = false;
 };

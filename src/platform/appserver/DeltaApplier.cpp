@@ -75,7 +75,13 @@ ApplyResult DeltaApplier::apply(const TDataPacket& delta, int maxErrors) {
 std::optional<TReconcileError> DeltaApplier::applyChange(const TDataPacket& delta,
                                                          const Change& change) {
     Statement statement;
-    if (!buildStatement(delta, change, statement)) {
+    bool located = false;
+    try {
+        located = buildStatement(delta, change, statement);
+    } catch (const EConvertError& e) {
+        return errorFor(delta, change, e.message(), 2);
+    }
+    if (!located) {
         if (statement.sql.isEmpty())
             return std::nullopt; // nothing of this table changed
         return errorFor(
@@ -109,10 +115,21 @@ std::optional<TReconcileError> DeltaApplier::applyChange(const TDataPacket& delt
     return error;
 }
 
-QVariant DeltaApplier::bound(const UpdateTarget::Column& column, const Variant& value) const {
+QVariant DeltaApplier::bound(const UpdateTarget::Column& column, const QString& field,
+                             const Variant& value) const {
     if (column.password)
         return isBlankText(value) ? QVariant() : QVariant(PasswordHasher::hash(value.toString()));
-    return SqlValue::toDatabase(value, column.type);
+    return converted(field, column.type, value);
+}
+
+// The value never goes into the message: it may be anything a client sent.
+QVariant DeltaApplier::converted(const QString& field, const SqlColumnType& type,
+                                 const Variant& value) {
+    const std::optional<QVariant> converted = SqlValue::toColumn(value, type);
+    if (!converted)
+        throw EConvertError(
+            QStringLiteral("The value of field %1 is not %2").arg(field, type.description()));
+    return *converted;
 }
 
 // False with an empty statement when there is nothing to write; false with a statement when the
@@ -125,12 +142,15 @@ bool DeltaApplier::buildStatement(const TDataPacket& delta, const Change& change
         for (const UpdateTarget::Column& c : m_target.columns) {
             const int f = fieldOf(c);
             const Variant value = f < 0 ? Variant() : delta.value(change.newRow, f);
-            // Columns the row leaves empty get the table's default.
             if (!value.hasValue() || (c.password && isBlankText(value)))
+                continue;
+            // Columns the row leaves empty get the table's default.
+            const QVariant v = bound(c, delta.fieldDefs()[f].Name, value);
+            if (v.isNull())
                 continue;
             names << c.column;
             marks << QStringLiteral("?");
-            statement.values << bound(c, value);
+            statement.values << v;
         }
         statement.sql = names.isEmpty()
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_target.table)
@@ -148,7 +168,7 @@ bool DeltaApplier::buildStatement(const TDataPacket& delta, const Change& change
             if (value.isUnassigned())
                 continue;
             sets << c.column + QStringLiteral(" = ?");
-            statement.values << bound(c, value);
+            statement.values << bound(c, delta.fieldDefs()[f].Name, value);
         }
         if (sets.isEmpty())
             return false;
@@ -174,19 +194,36 @@ bool DeltaApplier::whereClause(const TDataPacket& delta, int row,
         const Variant value = f < 0 ? Variant() : delta.value(row, f);
         if (value.isUnassigned())
             continue;
-        if (value.isNull()) {
-            terms << c->column + QStringLiteral(" IS NULL");
+        // An original is matched as it was read: a date column's value keeps its time.
+        SqlColumnType type = c->type;
+        if (type.isDateTime())
+            type.domain = SqlColumnType::Domain::Timestamp;
+        const QVariant original = converted(delta.fieldDefs()[f].Name, type, value);
+        if (original.isNull()) {
+            terms << nullTerm(*c);
             continue;
         }
         // SQLite compares texts: the stored form is brought to the bound one first.
-        if (m_db.isSQLite() && storageKindOf(c->type) == TStorageKind::DateTime)
+        if (m_db.isSQLite() && type.isDateTime())
             terms << QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1) = ?").arg(c->column);
         else
             terms << c->column + QStringLiteral(" = ?");
-        values << SqlValue::toDatabase(value, c->type);
+        values << original;
     }
     where = terms.join(QStringLiteral(" AND "));
     return !terms.isEmpty();
+}
+
+// A date the fetch could not read reached the client as null (see UnconvertedValues), and null
+// finds it again, or its row could never be changed.
+QString DeltaApplier::nullTerm(const UpdateTarget::Column& column) const {
+    using Domain = SqlColumnType::Domain;
+    if (m_db.isSQLite() && column.type.isDateTime())
+        return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1) IS NULL").arg(column.column);
+    if (!m_db.isSQLite() &&
+        (column.type.domain == Domain::Date || column.type.domain == Domain::Timestamp))
+        return QStringLiteral("(%1 IS NULL OR NOT isfinite(%1))").arg(column.column);
+    return column.column + QStringLiteral(" IS NULL");
 }
 
 QList<const UpdateTarget::Column*> DeltaApplier::findColumns() const {
@@ -205,7 +242,7 @@ QList<const UpdateTarget::Column*> DeltaApplier::matchColumns() const {
     }
     QList<const UpdateTarget::Column*> columns;
     for (const UpdateTarget::Column& c : m_target.columns)
-        if (!c.password && !isBlobFieldType(c.type))
+        if (!c.password && !isBlobFieldType(c.type.type))
             columns << &c;
     return columns;
 }
@@ -236,8 +273,12 @@ void DeltaApplier::addCurrentValues(const TDataPacket& delta, const Change& chan
     const int row = change.oldRow >= 0 ? change.oldRow : change.newRow;
     QString where;
     QVariantList values;
-    if (m_keys.isEmpty() || !whereClause(delta, row, m_keys, where, values))
-        return;
+    try {
+        if (m_keys.isEmpty() || !whereClause(delta, row, m_keys, where, values))
+            return;
+    } catch (const EConvertError&) {
+        return; // keys that cannot find a row
+    }
     QList<const UpdateTarget::Column*> shown;
     QStringList names;
     for (const UpdateTarget::Column& c : m_target.columns)
@@ -255,7 +296,9 @@ void DeltaApplier::addCurrentValues(const TDataPacket& delta, const Change& chan
         const int f = fieldOf(*shown[i]);
         if (f < 0)
             continue;
-        const Variant current = SqlValue::fromDatabase(rows.first().value(i), shown[i]->type);
+        // A stored value that does not convert is read as null, as a fetch reads it.
+        const Variant current = SqlValue::fromDatabase(rows.first().value(i), shown[i]->type.type)
+                                    .value_or(Variant::null());
         if (!Variant::sameValue(current, delta.value(row, f)))
             error.Fields[f].CurValue = current;
     }

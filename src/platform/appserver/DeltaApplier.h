@@ -12,7 +12,8 @@ class DbConnection;
 // Writes a delta to its table inside one transaction. A modified or deleted row is found by its
 // original values (see UpdateTarget); when no row or more than one matches, the change is not
 // made and the row becomes a reconcile error carrying the server's current values of the fields
-// that differ. A refused statement is an error of its row too. The transaction commits when the
+// that differ. A refused statement is an error of its row too, and so is a value that does not
+// convert to its column's declared type (SqlValue::toColumn). The transaction commits when the
 // number of errors is within maxErrors (-1: any number); otherwise it rolls back at the first
 // error too many and nothing is written.
 class DeltaApplier {
@@ -45,9 +46,15 @@ private:
     bool whereClause(const TDataPacket& delta, int row,
                      const QList<const UpdateTarget::Column*>& by, QString& where,
                      QVariantList& values);
+    QString nullTerm(const UpdateTarget::Column& column) const;
     QList<const UpdateTarget::Column*> matchColumns() const;
     QList<const UpdateTarget::Column*> findColumns() const;
-    QVariant bound(const UpdateTarget::Column& column, const Variant& value) const;
+    // A value as the column holds it; throws EConvertError naming the delta's field when it
+    // does not convert.
+    QVariant bound(const UpdateTarget::Column& column, const QString& field,
+                   const Variant& value) const;
+    static QVariant converted(const QString& field, const SqlColumnType& type,
+                              const Variant& value);
     TReconcileError errorFor(const TDataPacket& delta, const Change& change, const QString& message,
                              int code);
     void addCurrentValues(const TDataPacket& delta, const Change& change, TReconcileError& error);

@@ -33,7 +33,8 @@ TFieldType typeOfValue(QMetaType type) {
 
 } // namespace
 
-PostgresCursor::PostgresCursor(QSqlQuery query) : m_query(std::move(query)) {
+PostgresCursor::PostgresCursor(QSqlQuery query)
+    : m_query(std::move(query)), m_unconverted(m_columns) {
     const QSqlRecord record = m_query.record();
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
@@ -64,8 +65,14 @@ int PostgresCursor::fetch(TDataPacket& packet, int count) {
     int taken = 0;
     while ((count < 0 || taken < count) && !atEnd()) {
         const int row = records.appendRecord(TRecordStore::Null);
-        for (int c = 0; c < m_columns.size(); ++c)
-            records.setValue(row, c, SqlValue::fromDatabase(m_query.value(c), m_columns[c].type));
+        for (int c = 0; c < m_columns.size(); ++c) {
+            const std::optional<Variant> value =
+                SqlValue::fromDatabase(m_query.value(c), m_columns[c].type);
+            if (value)
+                records.setValue(row, c, *value);
+            else
+                m_unconverted.note(c);
+        }
         m_rowReady = false;
         ++taken;
     }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "DbCursor.h"
+#include "UnconvertedValues.h"
 
 #include <QSqlQuery>
 #include <vector>
 
 // The rows of an executed Qt SQL query on PostgreSQL. The driver holds the whole result, so the
 // connection stays free for other statements while this one is read. Origin tables come from the
-// driver; origin columns are the result names.
+// driver; origin columns are the result names. A value the driver cannot read as its type
+// ('infinity', a year past 9999) is null (see UnconvertedValues).
 class PostgresCursor : public DbCursor {
 public:
     explicit PostgresCursor(QSqlQuery query);
@@ -19,6 +21,7 @@ public:
 private:
     QSqlQuery m_query;
     ResultColumns m_columns;
+    UnconvertedValues m_unconverted;
     bool m_rowReady = false;
     bool m_done = false;
 };

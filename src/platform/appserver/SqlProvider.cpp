@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DeltaApplier.h"
 #include "ESqlError.h"
+#include "Exception.h"
 #include "PasswordColumns.h"
 #include "SqlIdentifier.h"
 #include "SqlValue.h"
@@ -25,12 +26,23 @@ SqlProvider::SqlProvider(DbConnection& db, const PasswordColumns& passwords, con
     : Provider(settings.keyFields), m_db(db), m_passwords(passwords), m_command(sql),
       m_settings(std::move(settings)) {}
 
+// A parameter converts by its type as an applied value does by its column's.
 QVariantList SqlProvider::values(const TParams& params) const {
     QVariantList bound;
     bound.reserve(m_command.placeholderParameters().size());
     for (int index : m_command.placeholderParameters()) {
-        const TParam* p = params.FindParam(m_command.parameterNames().at(index));
-        bound << (p ? SqlValue::toDatabase(p->Value(), p->DataType()) : QVariant());
+        const QString& name = m_command.parameterNames().at(index);
+        const TParam* p = params.FindParam(name);
+        if (!p) {
+            bound << QVariant();
+            continue;
+        }
+        const SqlColumnType type = SqlColumnType::fromFieldType(p->DataType());
+        const std::optional<QVariant> value = SqlValue::toColumn(p->Value(), type);
+        if (!value)
+            throw EConvertError(QStringLiteral("The value of parameter %1 is not %2")
+                                    .arg(name, type.description()));
+        bound << *value;
     }
     return bound;
 }
@@ -165,6 +177,7 @@ const UpdateTarget& SqlProvider::target() {
     const QStringList tableColumns = m_db.tableColumns(target.table);
     if (tableColumns.isEmpty())
         throw Exception(QStringLiteral("Table \"%1\" not found").arg(target.table));
+    const QHash<QString, SqlColumnType> declared = m_db.columnTypes(target.table);
     for (const ResultColumn& c : *m_columns) {
         if (c.originTable.compare(target.table, Qt::CaseInsensitive) != 0)
             continue;
@@ -176,7 +189,12 @@ const UpdateTarget& SqlProvider::target() {
             taken = taken || other.column == column;
         if (taken)
             continue;
-        target.columns.append({c.name, column, c.type, isPassword(c)});
+        // A column the catalogue does not show takes the type its values were read as.
+        const auto type = declared.constFind(column.toLower());
+        target.columns.append(
+            {c.name, column,
+             type != declared.constEnd() ? *type : SqlColumnType::fromFieldType(c.type),
+             isPassword(c)});
     }
     QStringList keys;
     for (const QString& field : m_settings.keyFields)

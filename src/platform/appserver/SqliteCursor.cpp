@@ -6,11 +6,62 @@
 #include "SqlColumnType.h"
 #include "SqlDateTime.h"
 
+#include <limits>
+#include <optional>
 #include <sqlite3.h>
+
+namespace {
+
+std::optional<qint64> storedInteger(sqlite3_stmt* statement, int c, int type, TStorageKind kind) {
+    std::optional<qint64> number;
+    if (type == SQLITE_INTEGER)
+        number = sqlite3_column_int64(statement, c);
+    else
+        number = Convert::tryStrToInt64(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c))));
+    if (number && kind == TStorageKind::Int32 &&
+        (*number < std::numeric_limits<qint32>::min() ||
+         *number > std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<double> storedNumber(sqlite3_stmt* statement, int c, int type) {
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return sqlite3_column_double(statement, c);
+    return Convert::tryStrToFloat(
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c))));
+}
+
+std::optional<double> storedDateTime(sqlite3_stmt* statement, int c, int type) {
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return sqlite3_column_double(statement, c);
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+    const auto value =
+        SqlDateTime::fromText(QByteArrayView(text, sqlite3_column_bytes(statement, c)));
+    if (!value)
+        return std::nullopt;
+    return value->days();
+}
+
+std::optional<bool> storedBoolean(sqlite3_stmt* statement, int c, int type) {
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return sqlite3_column_int64(statement, c) != 0;
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)))
+            .trimmed();
+    if (text.compare(u"true", Qt::CaseInsensitive) == 0 || text == u"T" || text == u"1")
+        return true;
+    if (text.compare(u"false", Qt::CaseInsensitive) == 0 || text == u"F" || text == u"0")
+        return false;
+    return std::nullopt;
+}
+
+} // namespace
 
 SqliteCursor::SqliteCursor(DbConnection& connection, sqlite3* db, const QString& sql,
                            const QVariantList& values)
-    : m_connection(connection), m_db(db) {
+    : m_connection(connection), m_db(db), m_unconverted(m_columns) {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_statement, &tail) !=
@@ -187,60 +238,33 @@ void SqliteCursor::store(TRecordStore& records, int row) {
         const int type = sqlite3_column_type(m_statement, c);
         if (type == SQLITE_NULL)
             continue;
-        switch (m_storage[size_t(c)]) {
+        const TStorageKind kind = m_storage[size_t(c)];
+        bool converted = true;
+        switch (kind) {
         case TStorageKind::Int32:
         case TStorageKind::Int64:
-            if (type == SQLITE_INTEGER) {
-                records.setInt(row, c, sqlite3_column_int64(m_statement, c));
-            } else {
-                const QString text = QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c)));
-                const auto number = Convert::tryStrToInt64(text);
-                if (!number)
-                    throw EConvertError(QStringLiteral("'%1' is not a valid integer value in %2")
-                                            .arg(text, m_columns[c].name));
+            if (const auto number = storedInteger(m_statement, c, type, kind))
                 records.setInt(row, c, *number);
-            }
+            else
+                converted = false;
             break;
         case TStorageKind::Double:
-            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-                records.setDouble(row, c, sqlite3_column_double(m_statement, c));
-            } else {
-                const QString text = QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c)));
-                const auto number = Convert::tryStrToFloat(text);
-                if (!number)
-                    throw EConvertError(
-                        QStringLiteral("'%1' is not a valid floating point value in %2")
-                            .arg(text, m_columns[c].name));
+            if (const auto number = storedNumber(m_statement, c, type))
                 records.setDouble(row, c, *number);
-            }
+            else
+                converted = false;
             break;
         case TStorageKind::DateTime:
-            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-                records.setDouble(row, c, sqlite3_column_double(m_statement, c));
-            } else {
-                const char* text =
-                    reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c));
-                const auto value = SqlDateTime::fromText(
-                    QByteArrayView(text, sqlite3_column_bytes(m_statement, c)));
-                if (!value)
-                    throw EConvertError(QStringLiteral("'%1' is not a valid date and time in %2")
-                                            .arg(QString::fromUtf8(text), m_columns[c].name));
-                records.setDouble(row, c, value->days());
-            }
+            if (const auto days = storedDateTime(m_statement, c, type))
+                records.setDouble(row, c, *days);
+            else
+                converted = false;
             break;
         case TStorageKind::Boolean:
-            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-                records.setBool(row, c, sqlite3_column_int64(m_statement, c) != 0);
-            } else {
-                const QString text = QString::fromUtf8(reinterpret_cast<const char*>(
-                                                           sqlite3_column_text(m_statement, c)))
-                                         .trimmed();
-                records.setBool(row, c,
-                                text.compare(u"true", Qt::CaseInsensitive) == 0 || text == u"T" ||
-                                    text == u"1");
-            }
+            if (const auto value = storedBoolean(m_statement, c, type))
+                records.setBool(row, c, *value);
+            else
+                converted = false;
             break;
         case TStorageKind::Bytes: {
             const void* blob = sqlite3_column_blob(m_statement, c);
@@ -255,5 +279,7 @@ void SqliteCursor::store(TRecordStore& records, int row) {
             break;
         }
         }
+        if (!converted)
+            m_unconverted.note(c);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "BufferedCursor.h"
 #include "DbCursor.h"
+#include "UnconvertedValues.h"
 
 #include <QVariantList>
 #include <memory>
@@ -13,6 +14,7 @@ class DbConnection;
 
 // Steps an SQLite statement with the C API, writing each value straight into the packet's
 // storage. Column types come from the declared types, for computed columns from the first row.
+// A stored value that does not convert to its column's type is null (see UnconvertedValues).
 // When its connection needs to run another statement, the rest of the rows is read into memory
 // and the statement finishes (readToMemory).
 class SqliteCursor : public DbCursor {
@@ -41,5 +43,6 @@ private:
     bool m_rowReady = false; // the statement stands on a row not handed out yet
     ResultColumns m_columns;
     std::vector<TStorageKind> m_storage;
+    UnconvertedValues m_unconverted;
     std::unique_ptr<BufferedCursor> m_rest;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFieldType.h"
+#include "SqlColumnType.h"
 
 #include <QList>
 #include <QString>
@@ -10,9 +10,9 @@
 // Fields of joined tables and computed fields are not in `columns`, so they are never written.
 struct UpdateTarget {
     struct Column {
-        QString field;  // the name in the packets
-        QString column; // the table's column
-        TFieldType type = ftUnknown;
+        QString field;         // the name in the packets
+        QString column;        // the table's column
+        SqlColumnType type;    // as the table declares it
         bool password = false; // hashed on write, never matched, never sent back
     };
 

@@ -62,33 +62,42 @@ TEST(SqlDateTime, RefusesDatesTheDatabaseCannotHold) {
 }
 
 TEST(SqlColumnType, MapsDeclaredTypes) {
+    using D = SqlColumnType::Domain;
     const struct {
         const char* declared;
         TFieldType type;
         int size;
+        D domain;
     } cases[] = {
-        {"varchar(50)", ftString, 50},
-        {"VARCHAR (100)", ftString, 100},
-        {"char(1)", ftString, 1},
-        {"character varying(20)", ftString, 20},
-        {"text", ftMemo, 0},
-        {"integer", ftInteger, 0},
-        {"bigint", ftLargeint, 0},
-        {"double precision", ftFloat, 0},
-        {"timestamp(3)", ftDateTime, 0},
-        {"date", ftDateTime, 0},
-        {"time", ftDateTime, 0},
-        {"boolean", ftBoolean, 0},
-        {"blob", ftBlob, 0},
-        {"numeric(10,2)", ftFloat, 0},
-        {"interval", ftUnknown, 0},
-        {"", ftUnknown, 0},
+        {"varchar(50)", ftString, 50, D::Text},
+        {"VARCHAR (100)", ftString, 100, D::Text},
+        {"char(1)", ftString, 1, D::Text},
+        {"character varying(20)", ftString, 20, D::Text},
+        {"text", ftMemo, 0, D::Text},
+        {"smallint", ftInteger, 0, D::SmallInt},
+        {"integer", ftInteger, 0, D::Integer},
+        {"bigint", ftLargeint, 0, D::BigInt},
+        {"double precision", ftFloat, 0, D::Float},
+        {"timestamp(3)", ftDateTime, 0, D::Timestamp},
+        {"timestamp(3) without time zone", ftDateTime, 0, D::Timestamp},
+        {"date", ftDateTime, 0, D::Date},
+        {"time", ftDateTime, 0, D::Time},
+        {"time without time zone", ftDateTime, 0, D::Time},
+        {"boolean", ftBoolean, 0, D::Boolean},
+        {"blob", ftBlob, 0, D::Blob},
+        {"numeric(10,2)", ftFloat, 0, D::Numeric},
+        {"interval", ftUnknown, 0, D::Any},
+        {"", ftUnknown, 0, D::Any},
     };
     for (const auto& c : cases) {
         const SqlColumnType type = SqlColumnType::fromDeclaration(QString::fromLatin1(c.declared));
         EXPECT_EQ(type.type, c.type) << c.declared;
         EXPECT_EQ(type.size, c.size) << c.declared;
+        EXPECT_EQ(type.domain, c.domain) << c.declared;
     }
+    const SqlColumnType numeric = SqlColumnType::fromDeclaration("numeric(10, 2)");
+    EXPECT_EQ(numeric.precision, 10);
+    EXPECT_EQ(numeric.scale, 2);
 }
 
 } // namespace
