@@ -25,6 +25,10 @@ public:
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     // Ends it at once, as a crash or a pulled cable would.
     void kill();
+    // Sends it the signal and waits for it to end; its exit code, -1 when it crashed or hung.
+    int stop(int signalNumber);
+    // Its memory in KiB from /proc: what it holds now (VmRSS) and the most it ever held (VmHWM).
+    qint64 memoryKiB(const char* field = "VmRSS") const;
     // A socket connection to it, not opened yet.
     std::unique_ptr<SocketConnection> connection() const;
 

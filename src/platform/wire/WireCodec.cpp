@@ -182,7 +182,7 @@ public:
 
     double dateTimeValue() {
         if (m_r.toTag() != QCborTag(WireCodec::DateTimeTag))
-            fail(QStringLiteral("unknown tag %1").arg(quint64(m_r.toTag())));
+            fail(QStringLiteral("an unknown tag"));
         m_r.next();
         requireItem("date");
         if (!isFloating())
@@ -225,7 +225,7 @@ public:
             leave("array");
             return list;
         }
-        fail(QStringLiteral("unexpected item type %1").arg(int(m_r.type())));
+        fail(QStringLiteral("an unexpected item type"));
     }
 
     QCborStreamReader& raw() { return m_r; }
@@ -348,8 +348,7 @@ template <typename ReadFn> auto unframe(const QByteArray& bytes, const char* nam
     in.enterArrayOf(2, "frame");
     const QString shape = in.text("shape name");
     if (shape != QLatin1StringView(name))
-        in.fail(
-            QStringLiteral("expected a %1 frame, got '%2'").arg(QLatin1StringView(name), shape));
+        in.fail(QStringLiteral("expected a %1 frame").arg(QLatin1StringView(name)));
     auto result = read(r, bytes.size());
     in.leave("frame");
     if (r.lastError() != QCborError::NoError || r.currentOffset() != bytes.size())
@@ -366,7 +365,7 @@ TReconcileError readError(Reader& in) {
     e.Context = in.text("context");
     const int kind = in.int32("update kind");
     if (kind < ukModify || kind > ukDelete)
-        in.fail(QStringLiteral("unknown update kind %1").arg(kind));
+        in.fail(QStringLiteral("an unknown update kind"));
     e.UpdateKind = TUpdateKind(kind);
     e.RowId = in.int32("row id");
     const qsizetype n = in.enterArray("field values");
@@ -530,7 +529,7 @@ void WireCodec::readPacketAppending(QCborStreamReader& r, qsizetype frameSize,
         d.Name = in.text("field name");
         const qint64 type = in.integer("field type");
         if (!isValidFieldType(int(type)) || type != qint64(int(type)))
-            in.fail(QStringLiteral("unknown field type %1").arg(type));
+            in.fail(QStringLiteral("an unknown field type"));
         d.DataType = TFieldType(type);
         d.Size = in.int32("field size");
         const int flags = in.int32("field flags");
@@ -549,7 +548,7 @@ void WireCodec::readPacketAppending(QCborStreamReader& r, qsizetype frameSize,
     const QByteArray statuses = in.bytes("row statuses");
     for (char s : statuses)
         if (quint8(s) > usDeleted)
-            in.fail(QStringLiteral("unknown row status %1").arg(int(quint8(s))));
+            in.fail(QStringLiteral("an unknown row status"));
     std::vector<qint32> ids;
     in.requireItem("row ids");
     if (r.isNull()) {
