@@ -260,6 +260,7 @@ TEST_F(ZrmbsrvLimits, ALargeApplyCostsTheServerAFewTimesItsSize) {
     addRows(14'000);
     const qint64 requestKiB = WireCodec::encode(notes.Delta()).size() / 1024;
     const qint64 before = server->memoryKiB();
+    server->resetPeakMemory(); // the log-on's password check took more
     ASSERT_EQ(notes.ApplyUpdates(0), 0);
     const qint64 peak = server->memoryKiB("VmHWM");
     EXPECT_EQ(db->value("select count(*) from BigNotes").toInt(), id);

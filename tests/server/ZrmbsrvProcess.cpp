@@ -84,6 +84,12 @@ qint64 ZrmbsrvProcess::memoryKiB(const char* field) const {
     return -1;
 }
 
+void ZrmbsrvProcess::resetPeakMemory() const {
+    QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(m_process.processId()));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 QString ZrmbsrvProcess::log() const {
     return QString::fromUtf8(m_folder.read("zrmbsrv.log"));
 }

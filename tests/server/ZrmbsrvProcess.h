@@ -29,6 +29,8 @@ public:
     int stop(int signalNumber);
     // Its memory in KiB from /proc: what it holds now (VmRSS) and the most it ever held (VmHWM).
     qint64 memoryKiB(const char* field = "VmRSS") const;
+    // Starts VmHWM again from what it holds now.
+    void resetPeakMemory() const;
     // A socket connection to it, not opened yet.
     std::unique_ptr<SocketConnection> connection() const;
 

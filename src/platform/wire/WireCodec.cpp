@@ -331,6 +331,24 @@ void readCell(Reader& in, TRecordStore& store, int record, int column) {
     }
 }
 
+// Texts and bytes are gathered in one arena per column: growing it by doubling would leave every
+// smaller copy behind in the heap. The rows read so far tell how much the rest will need, within
+// what the frame has left.
+constexpr qsizetype kSampleRows = 64;
+
+void reserveTexts(const Reader& in, TRecordStore& store, const std::vector<qsizetype>& before,
+                  qsizetype sampleRows, qsizetype rowsLeft) {
+    qsizetype room = in.remaining();
+    for (int c = 0; c < store.columnCount(); ++c) {
+        const qsizetype perRow = (store.rawBytesHeld(c) - before[size_t(c)]) / sampleRows;
+        const qsizetype wanted = std::min(room, (perRow + perRow / 8 + 1) * rowsLeft);
+        if (perRow > 0) {
+            store.reserveRawBytes(c, wanted);
+            room -= wanted;
+        }
+    }
+}
+
 template <typename Shape, typename WriteFn>
 QByteArray frame(const char* name, const Shape& shape, WriteFn write) {
     QByteArray out;
@@ -571,7 +589,12 @@ void WireCodec::readPacketAppending(QCborStreamReader& r, qsizetype frameSize,
     TRecordStore& store = packet.records();
     store.reserve(base + int(rows));
     const int columns = packet.fieldCount();
+    std::vector<qsizetype> sampled(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c)
+        sampled[size_t(c)] = store.rawBytesHeld(c);
     for (qsizetype row = 0; row < rows; ++row) {
+        if (row == kSampleRows && rows > 2 * kSampleRows)
+            reserveTexts(in, store, sampled, kSampleRows, rows - kSampleRows);
         in.enterArrayOf(columns, "row");
         const int record = store.appendRecord(TRecordStore::Null);
         for (int c = 0; c < columns; ++c)
