@@ -124,6 +124,13 @@ void ClientSession::readFrames() {
             send(AppServerFrameWriter::error(QStringLiteral("EWireError"), e.message()));
             end(QStringLiteral("closed after a frame over the limit"));
             return;
+        } catch (const std::exception& e) {
+            log(QStringLiteral("no memory for a request (%1)").arg(QLatin1String(classNameOf(e))));
+            send(AppServerFrameWriter::error(QStringLiteral("Exception"),
+                                             QStringLiteral("The server cannot take a request "
+                                                            "this large now; try again later")));
+            end(QStringLiteral("closed after a request it could not take"));
+            return;
         }
         if (!payload)
             break;
