@@ -4,6 +4,7 @@
 #include "ServerLogon.h"
 #include "ServerTestDatabase.h"
 #include "TClientDataSet.h"
+#include "TempFolder.h"
 #include "WaitUntil.h"
 #include "WireCodec.h"
 #include "ZrmbsrvProcess.h"
@@ -86,6 +87,21 @@ protected:
     std::unique_ptr<ServerTestDatabase> db;
     std::unique_ptr<ZrmbsrvProcess> server;
 };
+
+TEST_F(ZrmbsrvLimits, EveryLimitIsASettingThatHelpNamesAndThatRefusesNonsense) {
+    QString help;
+    ASSERT_EQ(ZrmbsrvProcess::run({"--help"}, &help), 0);
+    TempFolder folder;
+    for (const char* key : {"HelloSeconds", "FrameSeconds", "LogOnSeconds",
+                            "MaxConnectionsPerAddress", "MaxUngreetedConnections"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(help.contains(QString(key) + "=")) << help.toStdString();
+        folder.write("bad.ini", QStringLiteral("[Limits]\n%1=0\n").arg(key).toUtf8());
+        QString out;
+        EXPECT_EQ(ZrmbsrvProcess::run({"--settings", folder.file("bad.ini")}, &out), 1);
+        EXPECT_TRUE(out.contains(key)) << out.toStdString();
+    }
+}
 
 TEST_F(ZrmbsrvLimits, SilentConnectionsLockNobodyOutAndAreClosedAfterTheHelloLimit) {
     start("HelloSeconds=2\nMaxSessions=2\nMaxConnectionsPerAddress=500\n"
