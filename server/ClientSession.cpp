@@ -22,6 +22,8 @@ namespace {
 constexpr qint64 MaxGreetingBytes = 1024;
 // What the socket reads ahead; a frame itself is read straight into place.
 constexpr qint64 SocketBufferBytes = 256 * 1024;
+// An error message longer than this is cut.
+constexpr qsizetype MaxMessageLength = 1000;
 // How long a closed connection waits for its client to take the last answer.
 constexpr auto CloseGrace = std::chrono::seconds(1);
 
@@ -163,9 +165,11 @@ void ClientSession::handle(QByteArray payload) {
         log(QStringLiteral("malformed %1 request: %2").arg(call, e.message()));
         send(AppServerFrameWriter::error(QStringLiteral("EWireError"), e.message()));
     } catch (const std::exception& e) {
-        // The message goes back to the client only: it may quote the values it was given.
+        // The message goes back to the client only. It may name what the request named (a
+        // provider, a relation): never at more than a message's length.
         log(QStringLiteral("%1 failed (%2)").arg(call, QLatin1String(classNameOf(e))));
-        send(AppServerFrameWriter::error(QLatin1String(classNameOf(e)), messageOf(e)));
+        send(AppServerFrameWriter::error(QLatin1String(classNameOf(e)),
+                                         messageOf(e).left(MaxMessageLength)));
     }
     if (!m_ended)
         m_idleTimer->start(); // a long request is no silence

@@ -320,6 +320,17 @@ TEST_F(ZrmbsrvLimits, NoAnswerOrLogLineQuotesTheRequest) {
         EXPECT_EQ(a->name, "error");
         EXPECT_FALSE(a->bytes.contains(marker.toUtf8())) << a->detail.toStdString();
     }
+    {
+        // An error that names what the request named stays the length of a message.
+        RawClient client(server->port());
+        client.send(RawClient::hello());
+        ASSERT_TRUE(client.answer());
+        client.send(frameOf("GetParams", {QString(50'000, 'p'), context("#")}));
+        const auto a = client.answer();
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->name, "error");
+        EXPECT_LT(a->bytes.size(), 2000);
+    }
     waitUntil("the sessions to end", [&] { return server->openSessions() == 0; });
     EXPECT_FALSE(server->log().contains(marker)) << server->log().toStdString();
 }
