@@ -91,7 +91,9 @@ void ClientSession::start() {
 }
 
 void ClientSession::stop() {
+    // The thread's loop has ended: nothing waits for the client any more.
     end(QStringLiteral("closed for the server's shut-down"));
+    closed();
 }
 
 void ClientSession::helloTimedOut() {
@@ -260,6 +262,7 @@ void ClientSession::closed() {
         m_closeTimer->stop();
     if (m_socket) {
         m_socket->disconnect(this);
+        m_socket->flush();
         m_socket->abort();
         // Not from inside one of its own signals; deleted on this thread before it ends.
         m_socket->deleteLater();

@@ -32,7 +32,7 @@ public:
 
 public slots:
     void start();
-    // Ends the session for a shut-down, after the request it is running.
+    // Ends the session at once; for the end of its thread, whose loop no longer runs.
     void stop();
 
 signals:

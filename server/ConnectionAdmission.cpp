@@ -2,14 +2,16 @@
 
 #include "ServerSettings.h"
 
-#include <QMutexLocker>
-
 ConnectionAdmission::ConnectionAdmission(const ServerSettings& settings)
     : m_maxSessions(settings.MaxSessions), m_maxUngreeted(settings.MaxUngreetedConnections),
       m_maxPerAddress(settings.MaxConnectionsPerAddress) {}
 
+ConnectionAdmission::~ConnectionAdmission() {
+    const std::lock_guard lock(m_mutex); // after the last session's release
+}
+
 QString ConnectionAdmission::admit(const QString& address) {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     if (m_perAddress.value(address) >= m_maxPerAddress)
         return QStringLiteral("%1 connections from this address are open").arg(m_maxPerAddress);
     if (m_ungreeted >= m_maxUngreeted)
@@ -20,7 +22,7 @@ QString ConnectionAdmission::admit(const QString& address) {
 }
 
 bool ConnectionAdmission::greet() {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     if (m_sessions >= m_maxSessions)
         return false;
     --m_ungreeted;
@@ -29,7 +31,7 @@ bool ConnectionAdmission::greet() {
 }
 
 void ConnectionAdmission::release(const QString& address, bool greeted) {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     --(greeted ? m_sessions : m_ungreeted);
     const auto it = m_perAddress.find(address);
     if (it != m_perAddress.end() && --*it <= 0)
@@ -37,6 +39,6 @@ void ConnectionAdmission::release(const QString& address, bool greeted) {
 }
 
 int ConnectionAdmission::sessions() const {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     return m_sessions;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QHash>
-#include <QMutex>
 #include <QString>
+#include <mutex>
 
 class ServerSettings;
 
@@ -12,6 +12,7 @@ class ServerSettings;
 class ConnectionAdmission {
 public:
     explicit ConnectionAdmission(const ServerSettings& settings);
+    ~ConnectionAdmission();
 
     // Counts a new connection from `address`; returns why it is refused, empty when it is let in.
     QString admit(const QString& address);
@@ -26,7 +27,8 @@ private:
     const int m_maxSessions;
     const int m_maxUngreeted;
     const int m_maxPerAddress;
-    mutable QMutex m_mutex;
+    // A standard mutex, so that the thread checker sees the sessions' threads take it.
+    mutable std::mutex m_mutex;
     int m_sessions = 0;
     int m_ungreeted = 0;
     QHash<QString, int> m_perAddress;

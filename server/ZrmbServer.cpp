@@ -51,32 +51,32 @@ void ZrmbServer::incomingConnection(qintptr socketDescriptor) {
     connect(thread, &QThread::started, session, &ClientSession::start);
     // Called on the session's thread (quit is thread-safe), so no queued call outlives the session.
     connect(session, &ClientSession::finished, thread, &QThread::quit, Qt::DirectConnection);
+    // A thread told to quit by shutDown() ends its session here, on the session's own thread.
+    connect(thread, &QThread::finished, session, &ClientSession::stop, Qt::DirectConnection);
+    connect(thread, &QThread::finished, session, &QObject::deleteLater);
     connect(thread, &QThread::finished, this, [this, id] { reap(id); });
-    m_running.insert(id, {thread, session});
+    m_threads.insert(id, thread);
     thread->start();
 }
 
 void ZrmbServer::reap(int id) {
-    const auto it = m_running.constFind(id);
-    if (it == m_running.constEnd())
+    QThread* thread = m_threads.take(id);
+    if (!thread)
         return;
-    const Running running = *it;
-    m_running.erase(it);
-    running.thread->wait();
-    delete running.session;
-    delete running.thread;
+    thread->wait();
+    delete thread;
 }
 
 void ZrmbServer::shutDown() {
     close();
-    for (const Running& running : std::as_const(m_running))
-        QMetaObject::invokeMethod(running.session, &ClientSession::stop, Qt::QueuedConnection);
-    for (const Running& running : std::as_const(m_running)) {
-        running.thread->wait();
-        delete running.session;
-        delete running.thread;
+    // Each session ends after the request it runs, all at once; then every thread is waited for.
+    for (QThread* thread : std::as_const(m_threads))
+        thread->quit();
+    for (QThread* thread : std::as_const(m_threads)) {
+        thread->wait();
+        delete thread;
     }
-    m_running.clear();
+    m_threads.clear();
 }
 
 void ZrmbServer::refuse(qintptr socketDescriptor, const QString& message) {

@@ -6,7 +6,6 @@
 #include <QTcpServer>
 
 class AppServerEngine;
-class ClientSession;
 class QThread;
 class ServerLog;
 class ServerSettings;
@@ -29,11 +28,6 @@ protected:
     void incomingConnection(qintptr socketDescriptor) override;
 
 private:
-    struct Running {
-        QThread* thread;
-        ClientSession* session;
-    };
-
     void refuse(qintptr socketDescriptor, const QString& message);
     void reap(int id);
 
@@ -41,6 +35,6 @@ private:
     const ServerSettings& m_settings;
     ServerLog& m_log;
     ConnectionAdmission m_admission;
-    QHash<int, Running> m_running;
+    QHash<int, QThread*> m_threads; // by session id
     int m_nextId = 1;
 };
