@@ -56,7 +56,7 @@ QByteArray CallDispatcher::getRecords(AppServerFrameReader& request) {
 QByteArray CallDispatcher::dispatch(AppServerFrameReader& request) {
     const WireCall* call = WireCalls::find(request.name());
     if (!call)
-        throw Exception(QStringLiteral("Unknown call \"%1\"").arg(request.name().left(80)));
+        throw Exception(QStringLiteral("Unknown call")); // its name is the client's to know
     if (request.values() != call->arguments)
         throw EWireError(QStringLiteral("Malformed frame: \"%1\" %2 values: it takes %3, not %4")
                              .arg(call->nameText(), request.values() < call->arguments

@@ -5,6 +5,7 @@
 #include "AppServerFrameReader.h"
 #include "AppServerFrameWriter.h"
 #include "CallDispatcher.h"
+#include "ConnectionAdmission.h"
 #include "Exception.h"
 #include "ServerLog.h"
 #include "ServerSession.h"
@@ -13,19 +14,48 @@
 #include "WireCall.h"
 #include "WireCodec.h"
 
-#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTimer>
 
-ClientSession::ClientSession(qintptr socketDescriptor, int id, AppServerEngine& server,
-                             const ServerSettings& settings, ServerLog& log)
-    : m_descriptor(socketDescriptor), m_id(id), m_server(server), m_settings(settings), m_log(log) {
+namespace {
+
+// "Hello" and its version take a few bytes: nothing larger is read before it.
+constexpr qint64 MaxGreetingBytes = 1024;
+// What the socket reads ahead; a frame itself is read straight into place.
+constexpr qint64 SocketBufferBytes = 256 * 1024;
+// An error message longer than this is cut.
+constexpr qsizetype MaxMessageLength = 1000;
+// How long a closed connection waits for its client to take the last answer.
+constexpr auto CloseGrace = std::chrono::seconds(1);
+
+// A call's name as the log shows it: only names the server knows, never one a client made up.
+QString knownName(const QString& name) {
+    if (WireCalls::Hello.isNamed(name))
+        return WireCalls::Hello.nameText();
+    const WireCall* call = WireCalls::find(name);
+    return call ? call->nameText() : QStringLiteral("unknown call");
 }
+
+} // namespace
+
+ClientSession::ClientSession(qintptr socketDescriptor, int id, const QString& address,
+                             AppServerEngine& server, const ServerSettings& settings,
+                             ServerLog& log, ConnectionAdmission& admission)
+    : m_descriptor(socketDescriptor), m_id(id), m_address(address), m_server(server),
+      m_settings(settings), m_log(log), m_admission(admission), m_frames(MaxGreetingBytes) {}
 
 ClientSession::~ClientSession() = default;
 
 void ClientSession::log(const QString& text) {
     m_log.write(QStringLiteral("session %1 (%2): %3").arg(m_id).arg(m_peer, text));
+}
+
+QTimer* ClientSession::timer(int seconds, void (ClientSession::*onTimeout)()) {
+    auto* t = new QTimer(this);
+    t->setSingleShot(true);
+    t->setInterval(std::chrono::seconds(seconds));
+    connect(t, &QTimer::timeout, this, onTimeout);
+    return t;
 }
 
 void ClientSession::start() {
@@ -39,67 +69,97 @@ void ClientSession::start() {
         return;
     }
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_socket->setReadBufferSize(SocketBufferBytes);
     m_peer =
         QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
     log(QStringLiteral("connected"));
     SessionSocketFactory(m_settings).startHandshake(*m_socket, [this](const QString& why) {
         end(why);
     });
-    m_idle = std::make_unique<QTimer>();
-    m_idle->setSingleShot(true);
-    m_idle->setInterval(std::chrono::seconds(m_settings.SessionIdleSeconds));
-    connect(m_idle.get(), &QTimer::timeout, this, [this] {
-        end(QStringLiteral("closed after %1 s without a request")
-                .arg(m_settings.SessionIdleSeconds));
-    });
+    m_helloTimer = timer(m_settings.HelloSeconds, &ClientSession::helloTimedOut);
+    m_frameTimer = timer(m_settings.FrameSeconds, &ClientSession::frameTimedOut);
+    m_logOnTimer = timer(m_settings.LogOnSeconds, &ClientSession::logOnTimedOut);
+    m_idleTimer = timer(m_settings.SessionIdleSeconds, &ClientSession::idleTimedOut);
     connect(m_socket, &QTcpSocket::readyRead, this, &ClientSession::readFrames);
     connect(m_socket, &QTcpSocket::disconnected, this, [this] {
         // Whatever it sent last is not run: it could not learn the outcome any more.
-        m_buffer.append(m_socket->readAll());
-        if (!m_buffer.isEmpty())
-            end(QStringLiteral("went away with %1 bytes of requests not run").arg(m_buffer.size()));
+        const qint64 left = m_frames.held() + m_socket->bytesAvailable();
+        m_frames.clear();
+        if (left > 0)
+            end(QStringLiteral("went away with %1 bytes of requests not run").arg(left));
         else
             end(QStringLiteral("disconnected"));
     });
-    m_idle->start();
+    m_helloTimer->start();
     readFrames();
 }
 
+void ClientSession::stop() {
+    // The thread's loop has ended: nothing waits for the client any more.
+    end(QStringLiteral("closed for the server's shut-down"));
+    closed();
+}
+
+void ClientSession::helloTimedOut() {
+    end(QStringLiteral("closed after %1 s without \"Hello\"").arg(m_settings.HelloSeconds));
+}
+
+void ClientSession::frameTimedOut() {
+    const qint64 held = m_frames.held();
+    m_frames.clear();
+    end(QStringLiteral("closed after %1 s with a request of which %2 bytes came")
+            .arg(m_settings.FrameSeconds)
+            .arg(held));
+}
+
+void ClientSession::logOnTimedOut() {
+    if (m_session && !m_session->state().isAuthenticated())
+        end(QStringLiteral("closed after %1 s without logging on").arg(m_settings.LogOnSeconds));
+}
+
+void ClientSession::idleTimedOut() {
+    end(QStringLiteral("closed after %1 s without a request").arg(m_settings.SessionIdleSeconds));
+}
+
 void ClientSession::readFrames() {
-    if (m_ended)
-        return;
-    m_idle->start();
-    m_buffer.append(m_socket->readAll());
-    for (;;) {
+    while (!m_ended) {
         std::optional<QByteArray> payload;
         try {
-            payload = AppServerFrame::take(m_buffer, m_settings.MaxFrameBytes);
+            payload = m_frames.readFrom(*m_socket);
         } catch (const EWireError& e) {
             // The rest of the stream cannot be told apart from this frame: answer and close.
             log(e.message());
             send(AppServerFrameWriter::error(QStringLiteral("EWireError"), e.message()));
             end(QStringLiteral("closed after a frame over the limit"));
             return;
+        } catch (const std::exception& e) {
+            log(QStringLiteral("no memory for a request (%1)").arg(QLatin1String(classNameOf(e))));
+            send(AppServerFrameWriter::error(QStringLiteral("Exception"),
+                                             QStringLiteral("The server cannot take a request "
+                                                            "this large now; try again later")));
+            end(QStringLiteral("closed after a request it could not take"));
+            return;
         }
         if (!payload)
-            return;
-        handle(*payload);
-        if (m_ended)
-            return;
+            break;
+        m_frameTimer->stop();
+        handle(std::move(*payload));
     }
+    // The time a frame may take runs from its first byte, however slowly the rest trickles in.
+    if (!m_ended && m_frames.started() && !m_frameTimer->isActive())
+        m_frameTimer->start();
 }
 
-void ClientSession::handle(const QByteArray& payload) {
+void ClientSession::handle(QByteArray payload) {
     if (!m_session) {
-        greet(payload);
+        greet(std::move(payload));
         return;
     }
+    m_idleTimer->start();
     QString call = QStringLiteral("?");
-    QElapsedTimer took;
-    took.start();
     try {
-        AppServerFrameReader request(payload);
-        call = request.name().left(40);
+        AppServerFrameReader request(std::move(payload));
+        call = knownName(request.name());
         if (WireCalls::Hello.isNamed(call))
             throw Exception(QStringLiteral("\"Hello\" came twice"));
         CallDispatcher dispatcher(*m_session, [this](const QByteArray& part) {
@@ -111,37 +171,60 @@ void ClientSession::handle(const QByteArray& payload) {
         log(QStringLiteral("malformed %1 request: %2").arg(call, e.message()));
         send(AppServerFrameWriter::error(QStringLiteral("EWireError"), e.message()));
     } catch (const std::exception& e) {
-        // The message goes back to the client only: it may quote the values it was given.
+        // The message goes back to the client only. It may name what the request named (a
+        // provider, a relation): never at more than a message's length.
         log(QStringLiteral("%1 failed (%2)").arg(call, QLatin1String(classNameOf(e))));
-        send(AppServerFrameWriter::error(QLatin1String(classNameOf(e)), messageOf(e)));
+        send(AppServerFrameWriter::error(QLatin1String(classNameOf(e)),
+                                         messageOf(e).left(MaxMessageLength)));
     }
+    if (!m_ended)
+        m_idleTimer->start(); // a long request is no silence
 }
 
-void ClientSession::greet(const QByteArray& payload) {
+void ClientSession::greet(QByteArray payload) {
     try {
-        AppServerFrameReader hello(payload);
+        AppServerFrameReader hello(std::move(payload));
         if (!WireCalls::Hello.isNamed(hello.name()))
-            throw Exception(
-                QStringLiteral("\"Hello\" expected before \"%1\"").arg(hello.name().left(40)));
+            throw Exception(QStringLiteral("\"Hello\" expected first"));
         const qint64 version = hello.integer();
         hello.finish();
         if (version != AppServerFrame::ProtocolVersion)
             throw Exception(
-                QStringLiteral("Protocol version %1 is not served; this server speaks %2")
-                    .arg(version)
+                QStringLiteral("This protocol version is not served; this server speaks %1")
                     .arg(AppServerFrame::ProtocolVersion));
-        m_session = m_server.openSession();
     } catch (const std::exception& e) {
-        const QString message = messageOf(e);
-        log(QStringLiteral("refused: %1").arg(message));
-        send(AppServerFrameWriter::error(QLatin1String(classNameOf(e)), message));
-        end(QStringLiteral("closed before it was greeted"));
+        refuse(QLatin1String(classNameOf(e)), messageOf(e),
+               QStringLiteral("closed before it was greeted"));
         return;
     }
+    if (!m_admission.greet()) {
+        refuse(QStringLiteral("Exception"),
+               QStringLiteral("The server has no room for another session; try again later"),
+               QStringLiteral("closed, %1 sessions are open").arg(m_settings.MaxSessions));
+        return;
+    }
+    m_greeted = true;
+    m_helloTimer->stop();
+    try {
+        m_session = m_server.openSession();
+    } catch (const std::exception& e) {
+        refuse(QLatin1String(classNameOf(e)), messageOf(e),
+               QStringLiteral("closed, no session could be opened"));
+        return;
+    }
+    m_frames.setMaxBytes(m_settings.MaxFrameBytes);
     AppServerFrameWriter answer = AppServerFrameWriter::answerTo(WireCalls::Hello);
     answer << Variant(AppServerFrame::ProtocolVersion);
     send(answer.frame());
+    m_logOnTimer->start();
+    m_idleTimer->start();
     log(QStringLiteral("greeted"));
+}
+
+void ClientSession::refuse(const QString& errorClass, const QString& message, const QString& why) {
+    log(QStringLiteral("refused: %1").arg(message));
+    send(AppServerFrameWriter::error(errorClass, message));
+    end(why);
 }
 
 void ClientSession::send(const QByteArray& frame) {
@@ -155,17 +238,39 @@ void ClientSession::end(const QString& why) {
     m_ended = true;
     if (!why.isEmpty())
         log(why);
-    if (m_idle)
-        m_idle->stop();
+    for (QTimer* t : {m_helloTimer, m_frameTimer, m_logOnTimer, m_idleTimer})
+        if (t)
+            t->stop();
+    m_frames.clear();
     m_session.reset(); // its providers and its connection to the database
+    m_admission.release(m_address, m_greeted);
+    if (!m_socket || m_socket->state() == QAbstractSocket::UnconnectedState) {
+        closed();
+        return;
+    }
+    // The last answer is given a moment to leave; the thread goes on serving nobody meanwhile.
+    m_socket->disconnect(this);
+    connect(m_socket, &QTcpSocket::disconnected, this, &ClientSession::closed);
+    m_closeTimer = new QTimer(this);
+    m_closeTimer->setSingleShot(true);
+    connect(m_closeTimer, &QTimer::timeout, this, &ClientSession::closed);
+    m_closeTimer->start(CloseGrace);
+    m_socket->disconnectFromHost();
+}
+
+void ClientSession::closed() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_closeTimer)
+        m_closeTimer->stop();
     if (m_socket) {
         m_socket->disconnect(this);
-        if (m_socket->state() == QAbstractSocket::ConnectedState) {
-            m_socket->flush();
-            m_socket->disconnectFromHost();
-            if (m_socket->state() != QAbstractSocket::UnconnectedState)
-                m_socket->waitForDisconnected(1000);
-        }
+        m_socket->flush();
+        m_socket->abort();
+        // Not from inside one of its own signals; deleted on this thread before it ends.
+        m_socket->deleteLater();
+        m_socket = nullptr;
     }
     emit finished();
 }

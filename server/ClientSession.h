@@ -1,11 +1,14 @@
 #pragma once
 
+#include "AppServerFrameAssembler.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <memory>
 
 class AppServerEngine;
+class ConnectionAdmission;
 class QTcpSocket;
 class QTimer;
 class ServerLog;
@@ -15,39 +18,59 @@ class ServerSettings;
 // One client connection of zrmbsrv, on a thread of its own: it cuts the byte stream into frames,
 // greets the client, runs each request on the connection's server session and answers in order.
 // A broken frame gets an error answer (or, when the stream cannot be followed any further, the
-// connection is closed); the session ends with the connection, or after a silence longer than
-// the settings allow, and its providers go with it. A request is only run once it has arrived
-// whole, so a client that goes away in the middle of sending one leaves nothing half done.
+// connection is closed). The connection is closed when it has not said "Hello" in time, when a
+// frame does not arrive whole in time (its bytes are dropped), when the session has not logged
+// on in time, and after a time without a whole request; the session's providers go with it. A
+// request is only run once it has arrived whole, so a client that goes away in the middle of
+// sending one leaves nothing half done. Answers never quote what the request carried.
 class ClientSession : public QObject {
     Q_OBJECT
 public:
-    ClientSession(qintptr socketDescriptor, int id, AppServerEngine& server,
-                  const ServerSettings& settings, ServerLog& log);
+    ClientSession(qintptr socketDescriptor, int id, const QString& address, AppServerEngine& server,
+                  const ServerSettings& settings, ServerLog& log, ConnectionAdmission& admission);
     ~ClientSession() override;
 
 public slots:
     void start();
+    // Ends the session at once; for the end of its thread, whose loop no longer runs.
+    void stop();
 
 signals:
+    // On the session's thread, once its socket and server session are gone.
     void finished();
 
 private:
+    QTimer* timer(int seconds, void (ClientSession::*onTimeout)());
     void readFrames();
-    void handle(const QByteArray& payload);
-    void greet(const QByteArray& payload);
+    void handle(QByteArray payload);
+    void greet(QByteArray payload);
     void send(const QByteArray& frame);
+    void refuse(const QString& errorClass, const QString& message, const QString& why);
     void end(const QString& why);
+    void closed();
     void log(const QString& text);
+    void helloTimedOut();
+    void frameTimedOut();
+    void logOnTimedOut();
+    void idleTimedOut();
 
     qintptr m_descriptor;
     int m_id;
+    QString m_address;
     AppServerEngine& m_server;
     const ServerSettings& m_settings;
     ServerLog& m_log;
+    ConnectionAdmission& m_admission;
     QString m_peer;
     QTcpSocket* m_socket = nullptr;
-    std::unique_ptr<QTimer> m_idle;
+    QTimer* m_helloTimer = nullptr;
+    QTimer* m_frameTimer = nullptr;
+    QTimer* m_logOnTimer = nullptr;
+    QTimer* m_idleTimer = nullptr;
+    QTimer* m_closeTimer = nullptr;
     std::unique_ptr<ServerSession> m_session;
-    QByteArray m_buffer;
+    AppServerFrameAssembler m_frames;
+    bool m_greeted = false;
     bool m_ended = false;
+    bool m_closed = false;
 };

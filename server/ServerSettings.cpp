@@ -111,6 +111,13 @@ ServerSettings ServerSettings::load(const QString& fileName) {
         positive(ini, "Limits", "SessionIdleSeconds", DefaultSessionIdleSeconds, 1, 30 * 86400));
     s.MaxProvidersPerSession = int(positive(ini, "Limits", "MaxProvidersPerSession",
                                             DefaultMaxProvidersPerSession, 1, 1000000));
+    s.HelloSeconds = int(positive(ini, "Limits", "HelloSeconds", DefaultHelloSeconds, 1, 3600));
+    s.FrameSeconds = int(positive(ini, "Limits", "FrameSeconds", DefaultFrameSeconds, 1, 3600));
+    s.LogOnSeconds = int(positive(ini, "Limits", "LogOnSeconds", DefaultLogOnSeconds, 1, 86400));
+    s.MaxConnectionsPerAddress = int(positive(ini, "Limits", "MaxConnectionsPerAddress",
+                                              DefaultMaxConnectionsPerAddress, 1, 100000));
+    s.MaxUngreetedConnections = int(positive(ini, "Limits", "MaxUngreetedConnections",
+                                             DefaultMaxUngreetedConnections, 1, 100000));
 
     const QString log = ini.ReadString(QStringLiteral("Log"), QStringLiteral("File"), QString());
     s.LogFile = log.trimmed().isEmpty() ? QString() : folder.absoluteFilePath(log.trimmed());
@@ -138,10 +145,20 @@ QString ServerSettings::help() {
         "                           the environment variable JOV_TLS_KEY_PASSPHRASE\n"
         "  HandshakeSeconds=10      a TLS handshake not completed within this is closed\n"
         "  [Limits]\n"
-        "  MaxFrameBytes=67108864   larger requests are refused and the connection closed\n"
-        "  MaxSessions=100          connections beyond this are refused\n"
-        "  SessionIdleSeconds=14400 a silent session is closed and its providers freed\n"
+        "  MaxFrameBytes=16777216   larger requests are refused and the connection closed\n"
+        "  MaxSessions=100          greeted sessions beyond this are refused\n"
+        "  SessionIdleSeconds=14400 a session without a whole request for this long is\n"
+        "                           closed and its providers freed\n"
         "  MaxProvidersPerSession=256\n"
+        "  HelloSeconds=10          a connection that has not said Hello is closed\n"
+        "  FrameSeconds=30          a request not arrived whole this long after its first\n"
+        "                           byte is dropped and the connection closed\n"
+        "  LogOnSeconds=120         a session not logged on this long after Hello is closed\n"
+        "  MaxConnectionsPerAddress=64\n"
+        "                           connections from one client address beyond this are\n"
+        "                           refused\n"
+        "  MaxUngreetedConnections=200\n"
+        "                           connections before Hello beyond this are refused\n"
         "  [Log]\n"
         "  File=                    log file, relative to the settings file; empty: stderr\n"
         "\n"

@@ -16,17 +16,29 @@
 //              Certificate, Key  PEM files (relative to the settings file's folder): TLS on every
 //                        connection; the key's passphrase comes from JOV_TLS_KEY_PASSPHRASE
 //              HandshakeSeconds  a TLS handshake not completed within this is closed (default 10)
-//   [Limits]   MaxFrameBytes, MaxSessions, SessionIdleSeconds, MaxProvidersPerSession
+//   [Limits]   MaxFrameBytes, MaxSessions, SessionIdleSeconds, MaxProvidersPerSession,
+//              HelloSeconds, FrameSeconds, LogOnSeconds, MaxConnectionsPerAddress,
+//              MaxUngreetedConnections
 //   [Log]      File      the log file (default: standard error)
 class ServerSettings {
 public:
-    static constexpr qint64 DefaultMaxFrameBytes = 64 * 1024 * 1024;
+    // Thousands of absence or time rows with their originals come to a few MB; this leaves room
+    // for a picture or a document in a row and keeps a request at the limit cheap.
+    static constexpr qint64 DefaultMaxFrameBytes = 16 * 1024 * 1024;
     static constexpr int DefaultMaxSessions = 100;
     // Longer than the client's keep-alive period of three hours, so a working client stays.
     static constexpr int DefaultSessionIdleSeconds = 4 * 3600;
     static constexpr int DefaultMaxProvidersPerSession = 256;
     static constexpr int DefaultHandshakeSeconds = 10;
     static constexpr const char* KeyPassphraseVariable = "JOV_TLS_KEY_PASSPHRASE";
+    static constexpr int DefaultHelloSeconds = 10;
+    static constexpr int DefaultFrameSeconds = 30;
+    static constexpr int DefaultLogOnSeconds = 120;
+    // A client holds one connection; an office of some fifty desks behind one NAT address fits,
+    // with room for clients that reconnect before the server has seen their old connection go.
+    static constexpr int DefaultMaxConnectionsPerAddress = 64;
+    // Connections that have not said "Hello" yet each hold a thread and a descriptor.
+    static constexpr int DefaultMaxUngreetedConnections = 200;
 
     // Reads the file; a missing file gives the defaults. Throws Exception for values that cannot
     // be used, naming the key.
@@ -46,5 +58,10 @@ public:
     int MaxSessions = DefaultMaxSessions;
     int SessionIdleSeconds = DefaultSessionIdleSeconds;
     int MaxProvidersPerSession = DefaultMaxProvidersPerSession;
+    int HelloSeconds = DefaultHelloSeconds;
+    int FrameSeconds = DefaultFrameSeconds;
+    int LogOnSeconds = DefaultLogOnSeconds;
+    int MaxConnectionsPerAddress = DefaultMaxConnectionsPerAddress;
+    int MaxUngreetedConnections = DefaultMaxUngreetedConnections;
     QString LogFile;
 };

@@ -5,6 +5,7 @@
 #include "QtMessageLog.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
+#include "ShutdownSignal.h"
 #include "SqliteDatabaseBuilder.h"
 #include "TerminalPassword.h"
 #include "ZrmbServer.h"
@@ -12,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+#include <memory>
 
 namespace {
 
@@ -48,15 +50,23 @@ int main(int argc, char** argv) {
     parser.process(app);
 
     QTextStream err(stderr);
+    // Declared first so that it goes last: the engine and the settings are destroyed before it.
+    std::unique_ptr<ServerLog> log;
+    const auto fail = [&](const QString& message) {
+        if (log)
+            log->write(QStringLiteral("stopped: %1").arg(message));
+        err << "zrmbsrv: " << message << Qt::endl;
+        return 1;
+    };
     try {
         const ServerSettings settings = ServerSettings::load(parser.value(settingsOption));
-        ServerLog log(settings.LogFile);
-        const QtMessageLog qtMessages(log);
+        log = std::make_unique<ServerLog>(settings.LogFile);
+        const QtMessageLog qtMessages(*log);
         if (settings.Database.isSQLite())
             SqliteDatabaseBuilder::ensureExists(settings.Database.fileName(), settings.DemoData);
         else if (!settings.Database.value(QStringLiteral("password")).isEmpty())
-            log.write(QStringLiteral("warning: the settings file holds the database password; "
-                                     "keep it in ~/.pgpass or PGPASSWORD instead"));
+            log->write(QStringLiteral("warning: the settings file holds the database password; "
+                                      "keep it in ~/.pgpass or PGPASSWORD instead"));
         ServerOptions options;
         options.maxProvidersPerSession = settings.MaxProvidersPerSession;
         const auto server = AppServerEngineFactory::create(settings.Database, options);
@@ -64,7 +74,14 @@ int main(int argc, char** argv) {
         if (parser.isSet(adminOption))
             return createAdministrator(*server, parser.value(adminOption));
 
-        ZrmbServer listener(*server, settings, log);
+        // Every session thread ends in here, before the engine they use is destroyed.
+        ZrmbServer listener(*server, settings, *log);
+        ShutdownSignal stopSignal;
+        QObject::connect(&stopSignal, &ShutdownSignal::received, &app, [&](int signalNumber) {
+            log->write(QStringLiteral("signal %1: shutting down").arg(signalNumber));
+            listener.shutDown();
+            QCoreApplication::quit();
+        });
         if (!listener.listen(settings.ListenAddress, settings.Port))
             throw Exception(QStringLiteral("Cannot listen on %1:%2: %3")
                                 .arg(settings.ListenAddress.toString())
@@ -73,12 +90,16 @@ int main(int argc, char** argv) {
         const QString where = QStringLiteral("%1:%2")
                                   .arg(listener.serverAddress().toString())
                                   .arg(listener.serverPort());
-        log.write(QStringLiteral("listening on %1, database %2")
-                      .arg(where, settings.Database.displayName()));
+        log->write(QStringLiteral("listening on %1, database %2")
+                       .arg(where, settings.Database.displayName()));
         QTextStream(stdout) << "zrmbsrv listening on " << where << Qt::endl;
-        return app.exec();
-    } catch (const Exception& e) {
-        err << "zrmbsrv: " << e.message() << Qt::endl;
-        return 1;
+        const int code = app.exec();
+        listener.shutDown();
+        log->write(QStringLiteral("stopped"));
+        return code;
+    } catch (const std::exception& e) {
+        return fail(messageOf(e));
+    } catch (...) {
+        return fail(QStringLiteral("an unknown error"));
     }
 }

@@ -7,7 +7,9 @@
 #include <QDeadlineTimer>
 #include <QtEndian>
 
-RawClient::RawClient(quint16 port) {
+RawClient::RawClient(quint16 port, const QHostAddress& from) {
+    if (!from.isNull())
+        m_socket.bind(from);
     m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     m_socket.waitForConnected(10000);
 }

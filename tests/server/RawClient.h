@@ -3,6 +3,7 @@
 #include "AppServerFrame.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QString>
 #include <QTcpSocket>
 #include <optional>
@@ -16,7 +17,8 @@ public:
         QByteArray bytes; // the whole payload
     };
 
-    explicit RawClient(quint16 port);
+    // Connects from `from` when given (any loopback address serves as another client's).
+    explicit RawClient(quint16 port, const QHostAddress& from = {});
 
     void send(const QByteArray& bytes);
     // The next answer; none when the server closed the connection first.

@@ -3,7 +3,9 @@
 #include "Exception.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRegularExpression>
+#include <csignal>
 #include <gtest/gtest.h>
 
 QString ZrmbsrvProcess::program() {
@@ -73,6 +75,34 @@ void ZrmbsrvProcess::kill() {
         return;
     m_process.kill();
     m_process.waitForFinished(5000);
+}
+
+int ZrmbsrvProcess::stop(int signalNumber) {
+    if (!running())
+        return -1;
+    ::kill(pid_t(m_process.processId()), signalNumber);
+    if (!m_process.waitForFinished(30000)) {
+        kill();
+        return -1;
+    }
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+qint64 ZrmbsrvProcess::memoryKiB(const char* field) const {
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+void ZrmbsrvProcess::resetPeakMemory() const {
+    QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(m_process.processId()));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 QString ZrmbsrvProcess::log() const {

@@ -27,6 +27,12 @@ public:
     void kill();
     // Kills it and starts it again on the same port and database.
     void restart();
+    // Sends it the signal and waits for it to end; its exit code, -1 when it crashed or hung.
+    int stop(int signalNumber);
+    // Its memory in KiB from /proc: what it holds now (VmRSS) and the most it ever held (VmHWM).
+    qint64 memoryKiB(const char* field = "VmRSS") const;
+    // Starts VmHWM again from what it holds now.
+    void resetPeakMemory() const;
     // A socket connection to it, not opened yet.
     std::unique_ptr<SocketConnection> connection() const;
 

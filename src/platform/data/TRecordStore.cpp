@@ -304,6 +304,12 @@ char* TRecordStore::prepareRawBytes(int record, int column, qsizetype size) {
     return c.arena.data() + offset;
 }
 
+void TRecordStore::reserveRawBytes(int column, qsizetype more) {
+    Column& c = m_columns[column];
+    if (more > 0)
+        c.arena.reserve(c.arena.size() + size_t(more));
+}
+
 void TRecordStore::setRawBytes(int record, int column, const char* data, qsizetype size) {
     Column& c = m_columns[column];
     if (c.kind != TStorageKind::Text && c.kind != TStorageKind::Bytes) {

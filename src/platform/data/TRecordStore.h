@@ -50,6 +50,9 @@ public:
     void setRawBytes(int record, int column, const char* data, qsizetype size);
     // Reserves `size` bytes in the arena for the cell and returns where to write them.
     char* prepareRawBytes(int record, int column, qsizetype size);
+    // The bytes a text or bytes column holds, and room for `more` of them in one allocation.
+    qsizetype rawBytesHeld(int column) const { return qsizetype(m_columns[column].arena.size()); }
+    void reserveRawBytes(int column, qsizetype more);
 
     // Heap bytes held, for the memory measurement.
     size_t memoryBytes() const;

@@ -3,6 +3,7 @@
 #include "WireCodec.h"
 
 #include <QtEndian>
+#include <utility>
 
 namespace AppServerFrame {
 
@@ -22,6 +23,12 @@ std::optional<QByteArray> take(QByteArray& buffer, qint64 maxBytes) {
                              .arg(maxBytes));
     if (buffer.size() < HeaderSize + length)
         return std::nullopt;
+    if (buffer.size() == HeaderSize + length) {
+        // The usual case for a large frame: hand the bytes over instead of copying them.
+        QByteArray payload = std::exchange(buffer, QByteArray());
+        payload.remove(0, HeaderSize);
+        return payload;
+    }
     QByteArray payload = buffer.mid(HeaderSize, length);
     buffer.remove(0, HeaderSize + length);
     return payload;

@@ -2,8 +2,8 @@
 
 #include "WireCodec.h"
 
-AppServerFrameReader::AppServerFrameReader(const QByteArray& payload)
-    : m_payload(payload), m_reader(m_payload) {
+AppServerFrameReader::AppServerFrameReader(QByteArray payload)
+    : m_payload(std::move(payload)), m_reader(m_payload) {
     if (!m_reader.isArray() || !m_reader.isLengthKnown())
         fail(QStringLiteral("a frame must be an array of known length"));
     const quint64 length = m_reader.length();
@@ -89,4 +89,6 @@ void AppServerFrameReader::finish() {
         fail(QStringLiteral("a broken frame array"));
     if (m_reader.currentOffset() != m_payload.size())
         fail(QStringLiteral("bytes after the frame array"));
+    m_reader.clear();
+    m_payload = QByteArray();
 }

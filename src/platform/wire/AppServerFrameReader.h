@@ -9,10 +9,11 @@
 
 // Reads one frame's CBOR bytes: the name, then its values in order. Every read checks the shape
 // and throws EWireError for anything else, as does finish() for values left over or bytes after
-// the array.
+// the array; once it has checked them it lets go of the bytes, so what was read from them is all
+// that a large request still holds.
 class AppServerFrameReader {
 public:
-    explicit AppServerFrameReader(const QByteArray& payload);
+    explicit AppServerFrameReader(QByteArray payload);
 
     const QString& name() const { return m_name; }
     int values() const { return m_values; }

@@ -182,7 +182,7 @@ public:
 
     double dateTimeValue() {
         if (m_r.toTag() != QCborTag(WireCodec::DateTimeTag))
-            fail(QStringLiteral("unknown tag %1").arg(quint64(m_r.toTag())));
+            fail(QStringLiteral("an unknown tag"));
         m_r.next();
         requireItem("date");
         if (!isFloating())
@@ -225,7 +225,7 @@ public:
             leave("array");
             return list;
         }
-        fail(QStringLiteral("unexpected item type %1").arg(int(m_r.type())));
+        fail(QStringLiteral("an unexpected item type"));
     }
 
     QCborStreamReader& raw() { return m_r; }
@@ -331,6 +331,24 @@ void readCell(Reader& in, TRecordStore& store, int record, int column) {
     }
 }
 
+// Texts and bytes are gathered in one arena per column: growing it by doubling would leave every
+// smaller copy behind in the heap. The rows read so far tell how much the rest will need, within
+// what the frame has left.
+constexpr qsizetype kSampleRows = 64;
+
+void reserveTexts(const Reader& in, TRecordStore& store, const std::vector<qsizetype>& before,
+                  qsizetype sampleRows, qsizetype rowsLeft) {
+    qsizetype room = in.remaining();
+    for (int c = 0; c < store.columnCount(); ++c) {
+        const qsizetype perRow = (store.rawBytesHeld(c) - before[size_t(c)]) / sampleRows;
+        const qsizetype wanted = std::min(room, (perRow + perRow / 8 + 1) * rowsLeft);
+        if (perRow > 0) {
+            store.reserveRawBytes(c, wanted);
+            room -= wanted;
+        }
+    }
+}
+
 template <typename Shape, typename WriteFn>
 QByteArray frame(const char* name, const Shape& shape, WriteFn write) {
     QByteArray out;
@@ -348,8 +366,7 @@ template <typename ReadFn> auto unframe(const QByteArray& bytes, const char* nam
     in.enterArrayOf(2, "frame");
     const QString shape = in.text("shape name");
     if (shape != QLatin1StringView(name))
-        in.fail(
-            QStringLiteral("expected a %1 frame, got '%2'").arg(QLatin1StringView(name), shape));
+        in.fail(QStringLiteral("expected a %1 frame").arg(QLatin1StringView(name)));
     auto result = read(r, bytes.size());
     in.leave("frame");
     if (r.lastError() != QCborError::NoError || r.currentOffset() != bytes.size())
@@ -366,7 +383,7 @@ TReconcileError readError(Reader& in) {
     e.Context = in.text("context");
     const int kind = in.int32("update kind");
     if (kind < ukModify || kind > ukDelete)
-        in.fail(QStringLiteral("unknown update kind %1").arg(kind));
+        in.fail(QStringLiteral("an unknown update kind"));
     e.UpdateKind = TUpdateKind(kind);
     e.RowId = in.int32("row id");
     const qsizetype n = in.enterArray("field values");
@@ -530,7 +547,7 @@ void WireCodec::readPacketAppending(QCborStreamReader& r, qsizetype frameSize,
         d.Name = in.text("field name");
         const qint64 type = in.integer("field type");
         if (!isValidFieldType(int(type)) || type != qint64(int(type)))
-            in.fail(QStringLiteral("unknown field type %1").arg(type));
+            in.fail(QStringLiteral("an unknown field type"));
         d.DataType = TFieldType(type);
         d.Size = in.int32("field size");
         const int flags = in.int32("field flags");
@@ -549,7 +566,7 @@ void WireCodec::readPacketAppending(QCborStreamReader& r, qsizetype frameSize,
     const QByteArray statuses = in.bytes("row statuses");
     for (char s : statuses)
         if (quint8(s) > usDeleted)
-            in.fail(QStringLiteral("unknown row status %1").arg(int(quint8(s))));
+            in.fail(QStringLiteral("an unknown row status"));
     std::vector<qint32> ids;
     in.requireItem("row ids");
     if (r.isNull()) {
@@ -572,7 +589,12 @@ void WireCodec::readPacketAppending(QCborStreamReader& r, qsizetype frameSize,
     TRecordStore& store = packet.records();
     store.reserve(base + int(rows));
     const int columns = packet.fieldCount();
+    std::vector<qsizetype> sampled(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c)
+        sampled[size_t(c)] = store.rawBytesHeld(c);
     for (qsizetype row = 0; row < rows; ++row) {
+        if (row == kSampleRows && rows > 2 * kSampleRows)
+            reserveTexts(in, store, sampled, kSampleRows, rows - kSampleRows);
         in.enterArrayOf(columns, "row");
         const int record = store.appendRecord(TRecordStore::Null);
         for (int c = 0; c < columns; ++c)

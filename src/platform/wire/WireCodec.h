@@ -24,7 +24,7 @@ public:
 // DateTimeTag around the day count as a 64-bit double, doubles are 64-bit, blobs are byte strings.
 // Data packets carry their field definitions, the update status and id of every row, and the rows
 // as arrays typed by their columns. Decoding checks every length and type and throws EWireError;
-// it never trusts a length beyond the bytes present.
+// it never trusts a length beyond the bytes present, and its messages never quote a value read.
 class WireCodec {
 public:
     static constexpr quint64 DateTimeTag = 1899;

@@ -1,0 +1,375 @@
+#include "AppServerFrameWriter.h"
+#include "RawClient.h"
+#include "RequestContext.h"
+#include "ServerLogon.h"
+#include "ServerTestDatabase.h"
+#include "TClientDataSet.h"
+#include "TempFolder.h"
+#include "WaitUntil.h"
+#include "WireCodec.h"
+#include "ZrmbsrvProcess.h"
+
+#include <QtEndian>
+#include <atomic>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <thread>
+
+// zrmbsrv under clients that overstay, flood, send too much or go on working while it stops.
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool MemoryIsMeasurable = false; // a sanitizer keeps freed memory and adds its own
+#else
+constexpr bool MemoryIsMeasurable = true;
+#endif
+
+const QHostAddress Here(QStringLiteral("127.0.0.1"));
+const QHostAddress Elsewhere(QStringLiteral("127.0.0.2"));
+const QHostAddress ThirdPlace(QStringLiteral("127.0.0.3"));
+
+Variant context(const QString& keyFields) {
+    Variant c = RequestContext::create();
+    c.setAt(RequestContext::KeyFields, keyFields);
+    c.setAt(RequestContext::Version, 2);
+    return c;
+}
+
+QByteArray frameOf(const QString& name, const VariantList& values) {
+    AppServerFrameWriter w(name, int(values.size()));
+    for (const Variant& v : values)
+        w << v;
+    return w.frame();
+}
+
+QByteArray header(quint32 length) {
+    QByteArray bytes(AppServerFrame::HeaderSize, '\0');
+    qToBigEndian(length, bytes.data());
+    return bytes;
+}
+
+// Sends `bytes` one at a time, a byte whenever `interval` passes without the server closing.
+bool closedWhileTrickling(RawClient& client, const QByteArray& bytes, int intervalMsecs) {
+    for (const char byte : bytes) {
+        client.send(QByteArray(1, byte));
+        if (client.closedByServer(intervalMsecs))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class ZrmbsrvLimits : public ::testing::Test {
+protected:
+    void start(const QString& limits) {
+        db = std::make_unique<ServerTestDatabase>(ServerTestDatabase::Engine::SQLite);
+        ServerLogon::createAdministrator(db->location());
+        server = std::make_unique<ZrmbsrvProcess>(db->location(), "[Limits]\n" + limits);
+    }
+    std::unique_ptr<RawClient> greeted(const QHostAddress& from = Here) {
+        auto c = std::make_unique<RawClient>(server->port(), from);
+        c->send(RawClient::hello());
+        const auto a = c->answer();
+        EXPECT_TRUE(a && a->name == "ok") << (a ? a->detail.toStdString() : "no answer");
+        return c;
+    }
+    std::unique_ptr<SocketConnection> loggedOn() {
+        auto c = server->connection();
+        c->Open();
+        ServerLogon::logOn(*c);
+        return c;
+    }
+    void expectServing(SocketConnection& c) {
+        EXPECT_GT(c.GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1).toInt64(), 0);
+    }
+
+    std::unique_ptr<ServerTestDatabase> db;
+    std::unique_ptr<ZrmbsrvProcess> server;
+};
+
+TEST_F(ZrmbsrvLimits, EveryLimitIsASettingThatHelpNamesAndThatRefusesNonsense) {
+    QString help;
+    ASSERT_EQ(ZrmbsrvProcess::run({"--help"}, &help), 0);
+    TempFolder folder;
+    for (const char* key : {"HelloSeconds", "FrameSeconds", "LogOnSeconds",
+                            "MaxConnectionsPerAddress", "MaxUngreetedConnections"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(help.contains(QString(key) + "=")) << help.toStdString();
+        folder.write("bad.ini", QStringLiteral("[Limits]\n%1=0\n").arg(key).toUtf8());
+        QString out;
+        EXPECT_EQ(ZrmbsrvProcess::run({"--settings", folder.file("bad.ini")}, &out), 1);
+        EXPECT_TRUE(out.contains(key)) << out.toStdString();
+    }
+}
+
+TEST_F(ZrmbsrvLimits, SilentConnectionsLockNobodyOutAndAreClosedAfterTheHelloLimit) {
+    start("HelloSeconds=2\nMaxSessions=2\nMaxConnectionsPerAddress=500\n"
+          "MaxUngreetedConnections=300\n");
+    std::vector<std::unique_ptr<RawClient>> silent;
+    for (int i = 0; i < 100; ++i)
+        silent.push_back(std::make_unique<RawClient>(server->port(), Elsewhere));
+    waitUntil("the silent connections to be taken",
+              [&] { return server->log().count(QStringLiteral(": connected")) >= 100; });
+
+    const auto first = loggedOn();
+    const auto second = loggedOn();
+    expectServing(*first);
+    expectServing(*second);
+
+    for (auto& c : silent)
+        EXPECT_TRUE(c->closedByServer(20000));
+    EXPECT_EQ(server->log().count(QStringLiteral("closed after 2 s without \"Hello\"")), 100);
+    expectServing(*first);
+}
+
+TEST_F(ZrmbsrvLimits, EachTimeLimitClosesTheConnectionThatOverstaysIt) {
+    struct Case {
+        const char* what;
+        const char* limits;
+        std::function<bool(RawClient&)> overstay; // true when the server closed it
+        const char* logged;
+        bool loggedOnClientStays; // a quiet one, unless the limit is on quiet itself
+    };
+    const QByteArray request = frameOf("GenerateUniqueID", {"JOV_YEARS_G_NEW_REC", 1});
+    const QList<Case> cases = {
+        {"a connection that never greets", "HelloSeconds=1\n",
+         [](RawClient& c) { return c.closedByServer(20000); }, "without \"Hello\"", true},
+        {"a greeting one byte at a time", "HelloSeconds=2\nFrameSeconds=3600\n",
+         [](RawClient& c) { return closedWhileTrickling(c, RawClient::hello(), 500); },
+         "without \"Hello\"", true},
+        {"a request one byte at a time", "FrameSeconds=2\nSessionIdleSeconds=3600\n",
+         [&](RawClient& c) {
+             c.send(RawClient::hello());
+             return c.answer() && closedWhileTrickling(c, request, 500);
+         },
+         "closed after 2 s with a request of which", true},
+        {"bytes that never make a whole request", "FrameSeconds=3600\nSessionIdleSeconds=2\n",
+         [&](RawClient& c) {
+             c.send(RawClient::hello());
+             return c.answer() && closedWhileTrickling(c, request, 500);
+         },
+         "closed after 2 s without a request", false},
+        {"a session that never logs on", "LogOnSeconds=2\n",
+         [](RawClient& c) {
+             c.send(RawClient::hello());
+             return c.answer() && c.closedByServer(20000);
+         },
+         "closed after 2 s without logging on", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.limits);
+        const auto working = loggedOn();
+        RawClient client(server->port());
+        EXPECT_TRUE(c.overstay(client));
+        EXPECT_TRUE(server->log().contains(c.logged)) << server->log().toStdString();
+        if (c.loggedOnClientStays)
+            expectServing(*working);
+        expectServing(*loggedOn());
+    }
+}
+
+TEST_F(ZrmbsrvLimits, AFrameThatNeverCompletesIsDroppedWithItsMemory) {
+    start("FrameSeconds=2\nMaxFrameBytes=67108864\n");
+    RawClient client(server->port());
+    client.send(RawClient::hello());
+    ASSERT_TRUE(client.answer());
+    const qint64 before = server->memoryKiB();
+    constexpr int kSent = 40 * 1024 * 1024;
+    client.send(header(60 * 1024 * 1024) + QByteArray(kSent, 'x'));
+    if (MemoryIsMeasurable) // else only the closing is seen
+        waitUntil("the server to hold the bytes",
+                  [&] { return server->memoryKiB() > before + kSent / 1024 * 9 / 10; });
+    EXPECT_TRUE(client.closedByServer(20000));
+    EXPECT_TRUE(server->log().contains("of which")) << server->log().toStdString();
+    if (MemoryIsMeasurable)
+        waitUntil("the bytes to be freed",
+                  [&] { return server->memoryKiB() < before + kSent / 1024 / 4; });
+}
+
+TEST_F(ZrmbsrvLimits, EachConnectionLimitRefusesTheOneBeyondItAndLetsTheNextIn) {
+    struct Case {
+        const char* what;
+        const char* limits;
+        bool heldGreet;
+        QHostAddress refusedFrom;
+        bool refusedAtHello; // else at once, before its greeting is read
+    };
+    const QList<Case> cases = {
+        {"per address", "MaxConnectionsPerAddress=3\n", true, Elsewhere, false},
+        {"before Hello", "MaxUngreetedConnections=3\n", false, ThirdPlace, false},
+        {"greeted sessions", "MaxSessions=3\n", true, ThirdPlace, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.limits);
+        std::vector<std::unique_ptr<RawClient>> held;
+        for (int i = 0; i < 3; ++i)
+            held.push_back(c.heldGreet ? greeted(Elsewhere)
+                                       : std::make_unique<RawClient>(server->port(), Elsewhere));
+        waitUntil("the held connections to be taken",
+                  [&] { return server->log().count(QStringLiteral(": connected")) >= 3; });
+
+        RawClient refused(server->port(), c.refusedFrom);
+        refused.send(RawClient::hello());
+        const auto answer = refused.answer();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->name, "error");
+        EXPECT_TRUE(answer->detail.contains("no room")) << answer->detail.toStdString();
+        EXPECT_TRUE(refused.closedByServer());
+        EXPECT_EQ(server->log().contains(": refused, "), !c.refusedAtHello);
+
+        if (!c.heldGreet) // greeting frees the place it held
+            held.front()->send(RawClient::hello());
+        else
+            held.front()->abort();
+        EXPECT_TRUE(waitUntil("a place to be free again", [&] {
+            RawClient next(server->port(), c.refusedFrom);
+            next.send(RawClient::hello());
+            const auto a = next.answer();
+            return a && a->name == "ok";
+        }));
+    }
+}
+
+TEST_F(ZrmbsrvLimits, RefusingClientsDoesNotDelayAnAcceptedOne) {
+    start("MaxConnectionsPerAddress=1\n");
+    const auto holder = greeted(Elsewhere);
+    // Clients that neither read their refusal nor close: a refusal that waited for them would
+    // hold the accept loop a while for each.
+    std::vector<std::unique_ptr<RawClient>> refused;
+    for (int i = 0; i < 30; ++i)
+        refused.push_back(std::make_unique<RawClient>(server->port(), Elsewhere));
+    RawClient accepted(server->port(), Here);
+    accepted.send(RawClient::hello());
+    const auto answer = accepted.answer(5000);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->name, "ok");
+    const auto refusal = refused.back()->answer();
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(refusal->detail.contains("no room"));
+}
+
+TEST_F(ZrmbsrvLimits, ALargeApplyCostsTheServerAFewTimesItsSize) {
+    start("");
+    db->exec("CREATE TABLE BigNotes (ID integer NOT NULL PRIMARY KEY, NOTE varchar(1000))");
+    const auto c = loggedOn();
+    Variant ownerData = context("ID");
+    TClientDataSet notes;
+    notes.setRemoteServer(c.get());
+    notes.setProviderName(
+        c->RequestProvider({}, "select ID, NOTE from BigNotes", "dbJOV", Variant(), ownerData));
+    notes.Open();
+    int id = 0;
+    const auto addRows = [&](int rows) {
+        for (int i = 0; i < rows; ++i) {
+            notes.Append();
+            notes.FieldByName("ID")->setAsInteger(++id);
+            notes.FieldByName("NOTE")->setAsString(QString(1000, QChar('a' + id % 26)));
+            notes.Post();
+        }
+    };
+    addRows(100); // the server's code and caches warm
+    ASSERT_EQ(notes.ApplyUpdates(0), 0);
+
+    addRows(14'000);
+    const qint64 requestKiB = WireCodec::encode(notes.Delta()).size() / 1024;
+    const qint64 before = server->memoryKiB();
+    server->resetPeakMemory(); // the log-on's password check took more
+    ASSERT_EQ(notes.ApplyUpdates(0), 0);
+    const qint64 peak = server->memoryKiB("VmHWM");
+    EXPECT_EQ(db->value("select count(*) from BigNotes").toInt(), id);
+    std::cout << "request " << requestKiB << " KiB, server memory before " << before
+              << " KiB, peak " << peak << " KiB (" << double(peak - before) / double(requestKiB)
+              << " times the request)\n";
+    if (MemoryIsMeasurable) {
+        EXPECT_LE(peak - before, 3 * requestKiB);
+    }
+}
+
+TEST_F(ZrmbsrvLimits, NoAnswerOrLogLineQuotesTheRequest) {
+    start("MaxFrameBytes=65536\n");
+    const QString marker = QStringLiteral("Mk7-quoted-back-Qz");
+    struct Case {
+        const char* what;
+        bool greetFirst;
+        QByteArray bytes;
+    };
+    QByteArray oversize = header(100 * 1024) + marker.toUtf8();
+    const QList<Case> cases = {
+        {"a call of that name before Hello", false, frameOf(marker, {})},
+        {"a greeting with a text for its version", false, frameOf("Hello", {marker})},
+        {"a call of that name", true, frameOf(marker, {})},
+        {"a text where a number belongs", true,
+         frameOf("GetRecords", {"P1", marker, true, Variant(), context("#")})},
+        {"too many values", true, frameOf("GetRelationID", {marker, marker})},
+        {"a broken frame around it", true, RawClient::framed("\xff\x13" + marker.toUtf8())},
+        {"a frame over the limit", true, oversize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawClient client(server->port());
+        if (c.greetFirst) {
+            client.send(RawClient::hello());
+            ASSERT_TRUE(client.answer());
+        }
+        client.send(c.bytes);
+        const auto a = client.answer();
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->name, "error");
+        EXPECT_FALSE(a->bytes.contains(marker.toUtf8())) << a->detail.toStdString();
+    }
+    {
+        // An error that names what the request named stays the length of a message.
+        RawClient client(server->port());
+        client.send(RawClient::hello());
+        ASSERT_TRUE(client.answer());
+        client.send(frameOf("GetParams", {QString(50'000, 'p'), context("#")}));
+        const auto a = client.answer();
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->name, "error");
+        EXPECT_LT(a->bytes.size(), 2000);
+    }
+    waitUntil("the sessions to end", [&] { return server->openSessions() == 0; });
+    EXPECT_FALSE(server->log().contains(marker)) << server->log().toStdString();
+}
+
+TEST_F(ZrmbsrvLimits, AStopSignalEndsBusySessionsAndTheServerInOrder) {
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        start("");
+        db->exec("CREATE TABLE BigRows (ID integer NOT NULL PRIMARY KEY, NAME varchar(20))");
+        db->exec("INSERT INTO BigRows (ID, NAME) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                 "SELECT i + 1 FROM n WHERE i < 20000) SELECT i, 'row ' || i FROM n");
+        constexpr int kClients = 6;
+        std::atomic<int> fetches{0};
+        std::vector<std::thread> clients;
+        for (int i = 0; i < kClients; ++i)
+            clients.emplace_back([&] {
+                try {
+                    const auto c = loggedOn();
+                    for (;;) {
+                        TClientDataSet rows;
+                        rows.setRemoteServer(c.get());
+                        Variant ownerData = context("ID");
+                        rows.setProviderName(c->RequestProvider({}, "select ID, NAME from BigRows",
+                                                                "dbJOV", Variant(), ownerData));
+                        rows.Open();
+                        ++fetches;
+                    }
+                } catch (const std::exception&) {
+                    // the server went away: what this client waits for
+                }
+            });
+        waitUntil("every client to be fetching", [&] { return fetches >= 2 * kClients; });
+        EXPECT_EQ(server->stop(signalNumber), 0);
+        for (auto& t : clients)
+            t.join();
+        const QString log = server->log();
+        EXPECT_TRUE(log.contains("shutting down")) << log.toStdString();
+        EXPECT_EQ(log.count("closed for the server's shut-down"), kClients);
+        EXPECT_TRUE(log.trimmed().endsWith("stopped")) << log.toStdString();
+        server.reset(); // reports what a sanitizer found
+    }
+}
