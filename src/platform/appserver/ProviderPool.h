@@ -18,6 +18,7 @@ public:
     // Throws Exception for a handle the pool does not hold (released, replaced or never given).
     Provider& get(const QString& handle);
     bool release(const QString& handle);
+    bool contains(const QString& handle) const { return m_entries.count(handle) > 0; }
     void clear() { m_entries.clear(); }
     int count() const { return int(m_entries.size()); }
 
