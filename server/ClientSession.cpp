@@ -5,6 +5,7 @@
 #include "AppServerFrameReader.h"
 #include "AppServerFrameWriter.h"
 #include "CallDispatcher.h"
+#include "ENotLoggedOn.h"
 #include "Exception.h"
 #include "ServerLog.h"
 #include "ServerSession.h"
@@ -103,6 +104,9 @@ void ClientSession::handle(const QByteArray& payload) {
             m_socket->flush(); // on its way while the next part is read
         });
         send(dispatcher.dispatch(request));
+    } catch (const ENotLoggedOn& e) {
+        log(QStringLiteral("refused %1: not logged on").arg(call));
+        send(AppServerFrameWriter::error(QLatin1String(e.className()), e.message()));
     } catch (const EWireError& e) {
         log(QStringLiteral("malformed %1 request: %2").arg(call, e.message()));
         send(AppServerFrameWriter::error(QStringLiteral("EWireError"), e.message()));
@@ -126,7 +130,7 @@ void ClientSession::greet(const QByteArray& payload) {
                 QStringLiteral("Protocol version %1 is not served; this server speaks %2")
                     .arg(version)
                     .arg(AppServerFrame::ProtocolVersion));
-        m_session = m_server.openSession();
+        m_session = m_server.openSession(m_socket->peerAddress().toString());
     } catch (const std::exception& e) {
         const QString message = messageOf(e);
         log(QStringLiteral("refused: %1").arg(message));
