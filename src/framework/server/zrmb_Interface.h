@@ -155,6 +155,7 @@ public:
 private:
     void Initialise();
     void CheckDatabaseVersion();
+    void ResumeLogon();
     bool AliasRouted() const;
     double ServerTimeIB();
     Variant LogonArray(bool withToken) const;
