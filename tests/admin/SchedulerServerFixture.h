@@ -55,11 +55,8 @@ protected:
             server = std::make_unique<ZrmbsrvProcess>(db->location().fileName());
         }
         module = std::make_unique<TdmZRMB>(nullptr, connection(), QString());
-        if (server) {
-            // zrmbsrv answers little but the log-on before it.
-            module->UserID = ServerLogon::AdminUser;
-            module->LogonToken = ServerLogon::logOn(*module->Connection());
-        }
+        if (server) // zrmbsrv answers little but the log-on before it
+            ServerLogon::logOn(*module->Connection());
         scheduler = std::make_unique<TzrScheduler>(programFolder.path());
     }
     void TearDown() override {

@@ -353,9 +353,29 @@ TEST_P(ZrmbsrvLogOn, AFailedCheckLeavesTheSessionNotLoggedOnAndANewConnectionSta
     expectNotLoggedOn(*next);
     ServerLogon::logOn(*next);
     expectLoggedOn(*next);
-    // A failed check on a session that had logged on takes its log-on away.
-    EXPECT_FALSE(ServerLogon::checkCredentials(*next, "admin", "guess"));
+    // A failed check on a session that had logged on takes its log-on away, and with it the use
+    // of its other providers; the check itself goes on serving, as the module's second check of
+    // a log-on (first for the administrators' application, then for its own) needs.
+    const QString years = provider(*next, {}, "select * from JOV_YEARS");
+    const QString check = provider(*next, "SYS_Security_AuthenticateUser", {});
+    const auto runCheck = [&](const QString& password) {
+        TParams params;
+        params.CreateParam(ftString, "UserID").setAsString("admin");
+        params.CreateParam(ftString, "EncryptedPassword").setAsString(password);
+        params.CreateParam(ftString, "Application").setAsString("Administrators");
+        Variant ownerData = context();
+        return next->getRecords(check, -1, true, params.pack(), ownerData).Packet.rowCount();
+    };
+    EXPECT_EQ(runCheck("guess"), 0);
     expectNotLoggedOn(*next);
+    std::string why;
+    Variant ownerData = context();
+    EXPECT_TRUE(refusedAsNotLoggedOn(
+        [&] { next->getRecords(years, -1, true, Variant(), ownerData); }, &why))
+        << why;
+    EXPECT_EQ(runCheck(ServerLogon::AdminPassword), 1);
+    expectLoggedOn(*next);
+    EXPECT_NO_THROW(next->getRecords(years, -1, true, Variant(), ownerData));
 }
 
 TEST_P(ZrmbsrvLogOn, AGuesserIsHeldBackWhileAnotherUserLogsOn) {

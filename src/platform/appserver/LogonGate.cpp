@@ -59,22 +59,26 @@ void LogonGate::require(bool allowed, const QString& callName) const {
         throw ENotLoggedOn(callName);
 }
 
-LogonGate::Use LogonGate::provider(const QString& relationName, const QString& commandText,
-                                   bool loggedOn) const {
-    if (!m_active || loggedOn)
-        return Use::Any;
-    if (commandText.trimmed().isEmpty()) {
-        require(named(relationName, "SYS_Security_AuthenticateUser"),
-                QStringLiteral("RequestProvider"));
-        return Use::CredentialCheck;
-    }
+LogonGate::Serves LogonGate::serves(const QString& relationName, const QString& commandText) {
+    if (commandText.trimmed().isEmpty())
+        return named(relationName, "SYS_Security_AuthenticateUser") ? Serves::CredentialCheck
+                                                                    : Serves::Other;
     const QString folded = foldStatement(commandText);
     if (folded == auditStatement())
-        return Use::AuditInsert;
+        return Serves::AuditInsert;
     for (const QString& read : settingReads())
         if (folded == read)
-            return Use::SettingRead;
-    throw ENotLoggedOn(QStringLiteral("RequestProvider"));
+            return Serves::SettingRead;
+    return Serves::Other;
+}
+
+LogonGate::ProviderUse LogonGate::provider(const QString& relationName, const QString& commandText,
+                                           bool loggedOn) const {
+    if (!m_active)
+        return {};
+    const ProviderUse use{serves(relationName, commandText), !loggedOn};
+    require(loggedOn || use.serves != Serves::Other, QStringLiteral("RequestProvider"));
+    return use;
 }
 
 void LogonGate::generator(const QString& generatorName, int increment, bool loggedOn) const {
@@ -96,26 +100,31 @@ void LogonGate::call(const QString& callName, bool loggedOn) const {
     require(loggedOn, callName);
 }
 
-void LogonGate::fetch(Use use, int count, bool loggedOn) const {
-    const bool allowed = use == Use::Any ? loggedOn : use == Use::AuditInsert ? count == 0 : true;
+void LogonGate::fetch(ProviderUse use, int count, bool loggedOn) const {
+    const bool allowed =
+        unlimited(use, loggedOn) ||
+        (use.serves == Serves::AuditInsert ? count == 0 : use.serves != Serves::Other);
     require(allowed, QStringLiteral("GetRecords"));
 }
 
-void LogonGate::params(Use use, bool loggedOn) const {
-    require(use == Use::Any ? loggedOn : true, QStringLiteral("GetParams"));
+void LogonGate::params(ProviderUse use, bool loggedOn) const {
+    require(unlimited(use, loggedOn) || use.serves != Serves::Other, QStringLiteral("GetParams"));
 }
 
-void LogonGate::execute(Use use, bool loggedOn) const {
-    require(use == Use::Any && loggedOn, QStringLiteral("Execute"));
+void LogonGate::execute(ProviderUse use, bool loggedOn) const {
+    require(unlimited(use, loggedOn), QStringLiteral("Execute"));
 }
 
-void LogonGate::apply(Use use, const TDataPacket& delta, bool loggedOn) const {
-    bool allowed = use == Use::Any ? loggedOn : use == Use::AuditInsert;
-    for (int row = 0; allowed && use == Use::AuditInsert && row < delta.rowCount(); ++row)
-        allowed = delta.status(row) == usInserted;
+void LogonGate::apply(ProviderUse use, const TDataPacket& delta, bool loggedOn) const {
+    bool allowed = unlimited(use, loggedOn);
+    if (!allowed && use.serves == Serves::AuditInsert) {
+        allowed = true;
+        for (int row = 0; allowed && row < delta.rowCount(); ++row)
+            allowed = delta.status(row) == usInserted;
+    }
     require(allowed, QStringLiteral("ApplyUpdates"));
 }
 
-void LogonGate::rowRequest(Use use, bool loggedOn) const {
-    require(use == Use::Any && loggedOn, QStringLiteral("RowRequest"));
+void LogonGate::rowRequest(ProviderUse use, bool loggedOn) const {
+    require(unlimited(use, loggedOn), QStringLiteral("RowRequest"));
 }

@@ -52,7 +52,7 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
                                        const QString& ChannelName, const Variant& ParamLines,
                                        Variant& OwnerData) {
     Q_UNUSED(ChannelName) // every channel goes to the one database
-    const LogonGate::Use use = m_gate.provider(RelationName, CommandText, loggedOn());
+    const LogonGate::ProviderUse use = m_gate.provider(RelationName, CommandText, loggedOn());
     const bool isContext = RequestContext::isRequestContext(OwnerData);
     const ParameterLines lines(
         ParamLines.isArray() || !isContext ? ParamLines : OwnerData.at(RequestContext::ParamLines));
@@ -105,20 +105,20 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
 }
 
 QString ServerSession::addProvider(const QString& label, std::unique_ptr<Provider> provider,
-                                   LogonGate::Use use) {
+                                   LogonGate::ProviderUse use) {
     const QString handle = m_providers.add(label, std::move(provider));
-    if (use == LogonGate::Use::Any)
+    if (!m_gate.active())
         return handle;
-    if (int(m_limitedProviders.size()) >= m_server.maxProvidersPerSession())
-        std::erase_if(m_limitedProviders,
+    if (int(m_providerUses.size()) >= m_server.maxProvidersPerSession())
+        std::erase_if(m_providerUses,
                       [this](const auto& entry) { return !m_providers.contains(entry.first); });
-    m_limitedProviders.emplace(handle, use);
+    m_providerUses.emplace(handle, use);
     return handle;
 }
 
-LogonGate::Use ServerSession::useOf(const QString& providerName) const {
-    const auto it = m_limitedProviders.find(providerName);
-    return it == m_limitedProviders.end() ? LogonGate::Use::Any : it->second;
+LogonGate::ProviderUse ServerSession::useOf(const QString& providerName) const {
+    const auto it = m_providerUses.find(providerName);
+    return it == m_providerUses.end() ? LogonGate::ProviderUse() : it->second;
 }
 
 Variant ServerSession::GenerateUniqueID(const QString& GeneratorName, int Increment) {
@@ -219,7 +219,7 @@ int ServerSession::GetRelationID(const QString& RelationName) {
 }
 
 bool ServerSession::ReleaseProvider(const QString& ProviderName) {
-    m_limitedProviders.erase(ProviderName);
+    m_providerUses.erase(ProviderName);
     return m_providers.release(ProviderName);
 }
 

@@ -56,14 +56,14 @@ private:
     Variant remoteUserActive(const Variant& keepAliveArray);
     bool loggedOn() const { return m_state.isAuthenticated(); }
     QString addProvider(const QString& label, std::unique_ptr<Provider> provider,
-                        LogonGate::Use use);
-    LogonGate::Use useOf(const QString& providerName) const;
+                        LogonGate::ProviderUse use);
+    LogonGate::ProviderUse useOf(const QString& providerName) const;
 
     AppServerEngine& m_server;
     LogonGate m_gate;
     DbConnection m_db;
     SessionState m_state;
     QString m_logonToken;
-    std::map<QString, LogonGate::Use> m_limitedProviders; // those got before log-on
-    ProviderPool m_providers;                             // after m_db: providers go first
+    std::map<QString, LogonGate::ProviderUse> m_providerUses; // while the gate is active
+    ProviderPool m_providers;                                 // after m_db: providers go first
 };

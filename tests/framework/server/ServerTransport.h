@@ -31,12 +31,10 @@ inline std::unique_ptr<IAppServerConnection> connectionTo(const ServerTestDataba
 }
 
 // zrmbsrv answers little but the log-on before it: the module's connection to it logs on as the
-// user, and the module keeps the token that resumes its session after a reopen.
+// user (the module's own state stays as it was).
 inline void logOnToZrmbsrv(TdmZRMB& module, const ZrmbsrvProcess* server,
                            const QString& user = ServerLogon::AdminUser,
                            const QString& password = ServerLogon::AdminPassword) {
-    if (!server)
-        return;
-    module.UserID = user;
-    module.LogonToken = ServerLogon::logOn(*module.Connection(), user, password);
+    if (server)
+        ServerLogon::logOn(*module.Connection(), user, password);
 }
