@@ -24,9 +24,10 @@ const std::array<QString, 2>& settingReads() {
     return statements;
 }
 
-// The audit module opens its dataset on this statement with a packet size of 0 (columns, no
-// rows), appends the row with a key from the audit generator and applies it: a delta of inserted
-// rows only.
+// The failed-log-on audit row, written before anyone has logged on. The client sends:
+// RequestProvider on this statement, GetRecords with a count of 0 (the columns, no rows),
+// GenerateUniqueID of the audit generator by 1 for the key, the server date, and ApplyUpdates
+// of a delta whose rows are all inserted.
 const QString& auditStatement() {
     static const QString statement =
         LogonGate::foldStatement(QStringLiteral("select * from JOV_AUDIT"));
