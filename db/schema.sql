@@ -44,14 +44,17 @@ CREATE TABLE SysRelations (
 );
 CREATE UNIQUE INDEX UX_SysRelations_Name ON SysRelations (RelationName);
 
--- Log-on sessions; the token itself is never stored, only its hash.
+-- Log-on sessions; the token itself is never stored, only its hash. Administrator: the log-on
+-- was for the administrators' application; EndTime: set once the session has ended.
 CREATE TABLE SysSessions (
     TokenHash varchar(128) NOT NULL PRIMARY KEY,
     UserID varchar(100) NOT NULL,
     ComputerName varchar(100),
     Alias varchar(100),
     LogonTime timestamp(3),
-    LastActive timestamp(3)
+    LastActive timestamp(3),
+    Administrator char(1) NOT NULL DEFAULT 'F',
+    EndTime timestamp(3)
 );
 CREATE INDEX IX_SysSessions_UserID ON SysSessions (UserID);
 

@@ -6,6 +6,7 @@
 #include "AppServerFrameWriter.h"
 #include "CallDispatcher.h"
 #include "ConnectionAdmission.h"
+#include "ENotLoggedOn.h"
 #include "Exception.h"
 #include "ServerLog.h"
 #include "ServerSession.h"
@@ -167,6 +168,9 @@ void ClientSession::handle(QByteArray payload) {
             m_socket->flush(); // on its way while the next part is read
         });
         send(dispatcher.dispatch(request));
+    } catch (const ENotLoggedOn& e) {
+        log(QStringLiteral("refused %1: not logged on").arg(call));
+        send(AppServerFrameWriter::error(QLatin1String(e.className()), e.message()));
     } catch (const EWireError& e) {
         log(QStringLiteral("malformed %1 request: %2").arg(call, e.message()));
         send(AppServerFrameWriter::error(QStringLiteral("EWireError"), e.message()));
@@ -206,7 +210,7 @@ void ClientSession::greet(QByteArray payload) {
     m_greeted = true;
     m_helloTimer->stop();
     try {
-        m_session = m_server.openSession();
+        m_session = m_server.openSession(m_socket->peerAddress().toString());
     } catch (const std::exception& e) {
         refuse(QLatin1String(classNameOf(e)), messageOf(e),
                QStringLiteral("closed, no session could be opened"));

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
                                       "keep it in ~/.pgpass or PGPASSWORD instead"));
         ServerOptions options;
         options.maxProvidersPerSession = settings.MaxProvidersPerSession;
+        options.clientsMustLogOn = true;
         const auto server = AppServerEngineFactory::create(settings.Database, options);
 
         if (parser.isSet(adminOption))

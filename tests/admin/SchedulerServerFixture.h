@@ -3,6 +3,7 @@
 #include "InProcessConnection.h"
 #include "Schedule_Intf.h"
 #include "ScriptedDialogs.h"
+#include "ServerLogon.h"
 #include "ServerTestDatabase.h"
 #include "TempFolder.h"
 #include "TerminateRequest.h"
@@ -49,9 +50,13 @@ protected:
         dialogs = scripted.get();
         Dialogs::install(std::move(scripted));
         db = std::make_unique<ServerTestDatabase>(GetParam().engine);
-        if (GetParam().tcp)
+        if (GetParam().tcp) {
+            ServerLogon::createAdministrator(db->location());
             server = std::make_unique<ZrmbsrvProcess>(db->location().fileName());
+        }
         module = std::make_unique<TdmZRMB>(nullptr, connection(), QString());
+        if (server) // zrmbsrv answers little but the log-on before it
+            ServerLogon::logOn(*module->Connection());
         scheduler = std::make_unique<TzrScheduler>(programFolder.path());
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
 // A client for the tests that kill one in the middle of an apply: it renames every employee in a
 // dataset fetched from zrmbsrv, then sends the apply of that delta on a second connection, half
-// of it ("half") or all of it ("whole"), says "ready" and waits to be killed.
+// of it ("half") or all of it ("whole"), says "ready" and waits to be killed. Both connections
+// log on with the administrator's token, the third argument.
 #include "AppServerFrame.h"
 #include "AppServerFrameReader.h"
 #include "AppServerFrameWriter.h"
@@ -32,10 +33,14 @@ QByteArray answerOf(QTcpSocket& socket) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3)
+    if (args.size() != 4)
         return 2;
     const quint16 port = quint16(args[1].toUInt());
     const bool half = args[2] == QLatin1String("half");
+    Variant logon = RequestContext::create();
+    logon.setAt(RequestContext::UserID, QStringLiteral("admin"));
+    logon.setAt(RequestContext::LogonToken, args[3]);
+    logon.setAt(RequestContext::Version, 2);
 
     Variant context = RequestContext::create();
     context.setAt(RequestContext::KeyFields, QStringLiteral("EMP_HID"));
@@ -45,6 +50,7 @@ int main(int argc, char** argv) {
     fetch.setAddress(QStringLiteral("127.0.0.1"));
     fetch.setPort(port);
     fetch.Open();
+    fetch.ExecuteProcedure(QStringLiteral("UserLogon"), logon, Variant::null());
     TClientDataSet ds;
     ds.setRemoteServer(&fetch);
     Variant ownerData = context;
@@ -65,6 +71,10 @@ int main(int argc, char** argv) {
     AppServerFrameWriter hello(QStringLiteral("Hello"), 1);
     hello << Variant(AppServerFrame::ProtocolVersion);
     socket.write(hello.frame());
+    answerOf(socket);
+    AppServerFrameWriter resume(QStringLiteral("ExecuteProcedure"), 3);
+    resume << Variant(QStringLiteral("UserLogon")) << logon << Variant::null();
+    socket.write(resume.frame());
     answerOf(socket);
     AppServerFrameWriter request(QStringLiteral("RequestProvider"), 5);
     request << Variant(QString()) << Variant(kSql) << Variant(QStringLiteral("dbJOV")) << Variant()

@@ -3,6 +3,7 @@
 #include "AppServerFrame.h"
 #include "AppServerFrameReader.h"
 #include "AppServerFrameWriter.h"
+#include "ServerLogon.h"
 
 #include <QDeadlineTimer>
 #include <QtEndian>
@@ -50,6 +51,13 @@ bool RawClient::closedByServer(int msecs) {
 QByteArray RawClient::hello(int version) {
     AppServerFrameWriter w(QStringLiteral("Hello"), 1);
     w << Variant(version);
+    return w.frame();
+}
+
+QByteArray RawClient::resume(const QString& user, const QString& token) {
+    AppServerFrameWriter w(QStringLiteral("ExecuteProcedure"), 3);
+    w << Variant(QStringLiteral("UserLogon")) << ServerLogon::logonArray(user, token)
+      << Variant::null();
     return w.frame();
 }
 

@@ -28,6 +28,8 @@ public:
     void abort() { m_socket.abort(); }
 
     static QByteArray hello(int version = AppServerFrame::ProtocolVersion);
+    // "UserLogon" with a log-on token, which makes the connection that user's session again.
+    static QByteArray resume(const QString& user, const QString& token);
     // A frame with the length header, around any CBOR bytes.
     static QByteArray framed(const QByteArray& cbor);
 

@@ -39,17 +39,30 @@ inline bool checkCredentials(IAppServerCalls& server, const QString& user, const
     return result.Packet.rowCount() == 1;
 }
 
+// The log-on array of "UserLogon", with a token when it resumes a session.
+inline Variant logonArray(const QString& user, const QString& token = {}) {
+    Variant logon = RequestContext::create();
+    logon.setAt(RequestContext::UserID, user);
+    logon.setAt(RequestContext::ComputerName, QStringLiteral("test"));
+    if (!token.isEmpty())
+        logon.setAt(RequestContext::LogonToken, token);
+    logon.setAt(RequestContext::Version, 2);
+    return logon;
+}
+
 // Logs the user on and returns the session's token; throws Exception when the check fails.
 inline QString logOn(IAppServerCalls& server, const QString& user = AdminUser,
                      const QString& password = AdminPassword,
                      const QString& application = QStringLiteral("Administrators")) {
     if (!checkCredentials(server, user, password, application))
         throw Exception(QStringLiteral("%1 could not log on").arg(user));
-    Variant logon = RequestContext::create();
-    logon.setAt(RequestContext::UserID, user);
-    logon.setAt(RequestContext::ComputerName, QStringLiteral("test"));
-    logon.setAt(RequestContext::Version, 2);
-    return server.ExecuteProcedure(QStringLiteral("UserLogon"), logon, Variant::null()).toString();
+    return server.ExecuteProcedure(QStringLiteral("UserLogon"), logonArray(user), Variant::null())
+        .toString();
+}
+
+// Makes the connection the session of the token's user again; throws Exception when refused.
+inline void resume(IAppServerCalls& server, const QString& token, const QString& user = AdminUser) {
+    server.ExecuteProcedure(QStringLiteral("UserLogon"), logonArray(user, token), Variant::null());
 }
 
 } // namespace ServerLogon

@@ -41,25 +41,37 @@ class Zrmbsrv : public ::testing::Test {
 protected:
     void start(const QString& extraSettings = {}) {
         db = std::make_unique<ServerTestDatabase>(ServerTestDatabase::Engine::SQLite);
+        ServerLogon::createAdministrator(db->location());
         server = std::make_unique<ZrmbsrvProcess>(db->location().fileName(), extraSettings);
+        token = ServerLogon::logOn(*loggedOn());
     }
-    // A connection that has greeted the server.
+    // A connection that has logged on.
+    std::unique_ptr<SocketConnection> loggedOn() {
+        auto c = server->connection();
+        c->Open();
+        if (!token.isEmpty())
+            ServerLogon::resume(*c, token);
+        return c;
+    }
+    // A connection that has greeted the server and logged on with the token.
     std::unique_ptr<RawClient> greeted() {
         auto c = std::make_unique<RawClient>(server->port());
         c->send(RawClient::hello());
         const auto a = c->answer();
         EXPECT_TRUE(a && a->name == "ok");
+        c->send(RawClient::resume(ServerLogon::AdminUser, token));
+        const auto resumed = c->answer();
+        EXPECT_TRUE(resumed && resumed->name == "ok");
         return c;
     }
     // The server still serves a new client.
     void expectServing() {
-        auto c = server->connection();
-        c->Open();
-        EXPECT_GT(c->GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1).toInt64(), 0);
+        EXPECT_GT(loggedOn()->GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1).toInt64(), 0);
     }
 
     std::unique_ptr<ServerTestDatabase> db;
     std::unique_ptr<ZrmbsrvProcess> server;
+    QString token;
 };
 
 TEST_F(Zrmbsrv, HelpListsTheSettingsAndBadSettingsStopItWithTheirName) {
@@ -141,11 +153,12 @@ TEST_F(Zrmbsrv, BadInputGetsAnErrorAnswerOrAClosedConnectionAndOthersGoOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RawClient client(server->port());
-        if (c.greetFirst) {
-            client.send(RawClient::hello());
-            ASSERT_TRUE(client.answer());
-        }
+        std::unique_ptr<RawClient> greetedClient;
+        if (c.greetFirst)
+            greetedClient = greeted();
+        else
+            greetedClient = std::make_unique<RawClient>(server->port());
+        RawClient& client = *greetedClient;
         client.send(c.bytes);
         const auto a = client.answer();
         ASSERT_TRUE(a);
@@ -163,11 +176,9 @@ TEST_F(Zrmbsrv, BadInputGetsAnErrorAnswerOrAClosedConnectionAndOthersGoOn) {
 
     // A frame cut off by its client is dropped without running.
     {
-        RawClient client(server->port());
-        client.send(RawClient::hello());
-        ASSERT_TRUE(client.answer());
-        client.send(frameOf("ExecuteSQL", {"dbJOV", "delete from JOV_YEARS"}).left(20));
-        client.abort();
+        const auto client = greeted();
+        client->send(frameOf("ExecuteSQL", {"dbJOV", "delete from JOV_YEARS"}).left(20));
+        client->abort();
     }
     bystander->send(frameOf("GetRelationID", {"SYS_Security_AuthenticateUser"}));
     const auto a = bystander->answer();
@@ -198,6 +209,7 @@ TEST_F(Zrmbsrv, ParameterValuesAndPasswordsStayOutOfTheLog) {
     check.Params().ParamByName("Application").setAsString("Administrators");
     check.Open();
     EXPECT_EQ(check.RecordCount(), 0);
+    ServerLogon::resume(*c, token);
 
     // A failing call whose error text quotes the value it was given.
     TClientDataSet years;
@@ -219,8 +231,7 @@ TEST_F(Zrmbsrv, ParameterValuesAndPasswordsStayOutOfTheLog) {
 
 TEST_F(Zrmbsrv, ASilentSessionIsClosedAndItsProvidersFreed) {
     start("[Limits]\nSessionIdleSeconds=1\n");
-    auto c = server->connection();
-    c->Open();
+    auto c = loggedOn();
     Variant ownerData = context("#");
     const QString provider =
         c->RequestProvider({}, "select * from JOV_YEARS", "dbJOV", Variant(), ownerData);
@@ -232,6 +243,7 @@ TEST_F(Zrmbsrv, ASilentSessionIsClosedAndItsProvidersFreed) {
 
     // A new session does not know the old one's providers.
     c->Open();
+    ServerLogon::resume(*c, token);
     EXPECT_THROW(c->getRecords(provider, -1, true, Variant(), ownerData), Exception);
     EXPECT_TRUE(c->Connected());
 }
@@ -246,9 +258,8 @@ TEST_F(Zrmbsrv, ALargeFetchTravelsInPartsAndArrivesWholeAndInOrder) {
     const QString sql = "select ID, NAME from BigRows order by ID";
 
     // On the wire: a part for every full slice of rows before the answer.
-    RawClient raw(server->port());
-    raw.send(RawClient::hello());
-    ASSERT_TRUE(raw.answer());
+    const auto client = greeted();
+    RawClient& raw = *client;
     raw.send(frameOf("RequestProvider", {"", sql, "dbJOV", Variant(), context("ID")}));
     const auto requested = raw.answer();
     ASSERT_TRUE(requested && requested->name == "ok");
@@ -265,8 +276,7 @@ TEST_F(Zrmbsrv, ALargeFetchTravelsInPartsAndArrivesWholeAndInOrder) {
     // Through the connection, all at once and in packets larger than a part.
     for (const int packets : {-1, 7000}) {
         SCOPED_TRACE(packets);
-        auto c = server->connection();
-        c->Open();
+        auto c = loggedOn();
         TClientDataSet ds;
         ds.setRemoteServer(c.get());
         Variant ownerData = context("ID");
@@ -307,6 +317,7 @@ TEST_F(Zrmbsrv, TwentyClientsApplyingConflictingUpdatesLoseNone) {
             try {
                 auto c = server->connection();
                 c->Open();
+                ServerLogon::logOn(*c);
                 TClientDataSet ds;
                 ds.setRemoteServer(c.get());
                 Variant ownerData = context("YEAR_CODE");
@@ -360,7 +371,7 @@ TEST_F(Zrmbsrv, AClientKilledInTheMiddleOfAnApplyLeavesNoHalfAppliedDelta) {
         SCOPED_TRACE(mode);
         db->exec("update JOV_EMPLOYEE set SURNAME = 'Original'");
         QProcess client;
-        client.start(KILLED_CLIENT_PATH, {QString::number(server->port()), mode});
+        client.start(KILLED_CLIENT_PATH, {QString::number(server->port()), mode, token});
         ASSERT_TRUE(client.waitForReadyRead(30000)) << client.readAllStandardError().toStdString();
         EXPECT_TRUE(client.readAllStandardOutput().startsWith("ready"));
         client.kill();

@@ -200,9 +200,25 @@ void TdmZRMB::EnsureConnected() {
     if (m_connected && m_connection->Connected())
         return;
     m_connected = false;
-    if (!m_connection->Connected())
+    if (!m_connection->Connected()) {
         m_connection->Open();
+        ResumeLogon();
+    }
     m_connected = true;
+}
+
+// A reopened connection is a new server session: the token makes it the user's session again
+// before anything else is asked of it. A refused token closes it, so the next call tries again.
+void TdmZRMB::ResumeLogon() {
+    if (LogonToken.isEmpty())
+        return;
+    try {
+        m_connection->ExecuteProcedure(QStringLiteral("UserLogon"), LogonArray(true),
+                                       Variant::null());
+    } catch (...) {
+        m_connection->Close();
+        throw;
+    }
 }
 
 bool TdmZRMB::AliasRouted() const {

@@ -158,6 +158,7 @@ public:
 private:
     void Initialise();
     void CheckDatabaseVersion();
+    void ResumeLogon();
     bool AliasRouted() const;
     double ServerTimeIB();
     Variant LogonArray(bool withToken) const;

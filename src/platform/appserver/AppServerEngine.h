@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CredentialThrottle.h"
 #include "DatabaseLocation.h"
 #include "PasswordColumns.h"
 #include "RelationRegistry.h"
@@ -21,7 +22,8 @@ public:
                     ServerOptions options = {});
     ~AppServerEngine();
 
-    std::unique_ptr<ServerSession> openSession();
+    // A session for a client at that network address (none for the in-process server).
+    std::unique_ptr<ServerSession> openSession(const QString& clientAddress = {});
 
     // The first administrator, for "zrmbsrv --create-admin USER": the user with the password the
     // caller read, registered for "Administrators".
@@ -32,9 +34,11 @@ public:
     const PasswordColumns& passwordColumns() const { return m_options.passwordColumns; }
     int maxProvidersPerSession() const { return m_options.maxProvidersPerSession; }
     const ServerOptions& options() const { return m_options; }
+    CredentialThrottle& credentialThrottle() { return m_throttle; }
 
 private:
     DatabaseLocation m_location;
     RelationRegistry m_relations;
     ServerOptions m_options;
+    CredentialThrottle m_throttle;
 };

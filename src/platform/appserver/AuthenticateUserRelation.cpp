@@ -1,5 +1,6 @@
 #include "AuthenticateUserRelation.h"
 
+#include "CredentialThrottle.h"
 #include "SecurityStore.h"
 #include "SessionState.h"
 
@@ -25,13 +26,22 @@ TDataPacket AuthenticateUserRelation::fetch(NativeRelationContext& context,
         return p ? p->AsString() : QString();
     };
     const QString application = text("Application");
+    const QString userId = text("UserID");
+    const QString& address = context.session.clientAddress();
+    context.session.clearAuthentication();
+    context.throttle.admit(userId, address);
     SecurityStore store(context.db);
-    const auto user = store.authenticate(text("UserID"), text("EncryptedPassword"), application);
+    bool passwordMatched = false;
+    const auto user = context.throttle.run([&] {
+        return store.authenticate(userId, text("EncryptedPassword"), application, &passwordMatched);
+    });
+    if (passwordMatched)
+        context.throttle.recordSuccess(userId);
+    else
+        context.throttle.recordFailure(userId, address);
     TDataPacket packet(fieldDefsOf(columns()));
-    if (!user) {
-        context.session.clearAuthentication();
+    if (!user)
         return packet;
-    }
     context.session.setAuthenticatedUser(
         user->UserID,
         application.compare(SecurityStore::AdministratorsApplication, Qt::CaseInsensitive) == 0);

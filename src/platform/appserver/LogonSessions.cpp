@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "Exception.h"
 #include "SqlDateTime.h"
+#include "SqlValue.h"
 
 #include <sodium.h>
 
@@ -16,7 +17,7 @@ QString LogonSessions::tokenHash(const QString& token) {
 }
 
 QString LogonSessions::logon(const QString& userId, const QString& computerName,
-                             const QString& alias, TDateTime now) {
+                             const QString& alias, bool administrator, TDateTime now) {
     if (sodium_init() < 0)
         throw Exception(QStringLiteral("The token library could not start"));
     unsigned char random[32];
@@ -25,8 +26,10 @@ QString LogonSessions::logon(const QString& userId, const QString& computerName,
         QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex());
     const QString time = SqlDateTime::toText(now);
     m_db.execute(QStringLiteral("INSERT INTO SysSessions (TokenHash, UserID, ComputerName, Alias,"
-                                " LogonTime, LastActive) VALUES (?, ?, ?, ?, ?, ?)"),
-                 {tokenHash(token), userId, computerName, alias, time, time});
+                                " LogonTime, LastActive, Administrator)"
+                                " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                 {tokenHash(token), userId, computerName, alias, time, time,
+                  administrator ? QStringLiteral("T") : QStringLiteral("F")});
     return token;
 }
 
@@ -36,4 +39,32 @@ bool LogonSessions::touch(const QString& userId, const QString& token, TDateTime
     return m_db.execute(QStringLiteral("UPDATE SysSessions SET LastActive = ?"
                                        " WHERE TokenHash = ? AND lower(UserID) = lower(?)"),
                         {SqlDateTime::toText(now), tokenHash(token), userId}) > 0;
+}
+
+std::optional<LogonSessions::Logon> LogonSessions::resume(const QString& userId,
+                                                          const QString& token, TDateTime now) {
+    if (token.isEmpty() || userId.isEmpty())
+        return std::nullopt;
+    const QList<QVariantList> rows = m_db.select(
+        QStringLiteral("SELECT UserID, Administrator, LastActive FROM SysSessions"
+                       " WHERE TokenHash = ? AND lower(UserID) = lower(?) AND EndTime IS NULL"),
+        {tokenHash(token), userId});
+    if (rows.size() != 1)
+        return std::nullopt;
+    const QVariantList& row = rows.first();
+    const Variant lastActive = SqlValue::fromDatabase(row.value(2), ftDateTime);
+    if (!lastActive.hasValue() ||
+        (now.days() - lastActive.toDateTime().days()) * 86400.0 > LifetimeSeconds)
+        return std::nullopt;
+    if (!touch(userId, token, now))
+        return std::nullopt;
+    return Logon{row.value(0).toString(), row.value(1).toString() == QLatin1String("T")};
+}
+
+void LogonSessions::end(const QString& token, TDateTime now) {
+    if (token.isEmpty())
+        return;
+    m_db.execute(QStringLiteral("UPDATE SysSessions SET EndTime = ? WHERE TokenHash = ?"
+                                " AND EndTime IS NULL"),
+                 {SqlDateTime::toText(now), tokenHash(token)});
 }

@@ -4,13 +4,16 @@
 #include "TDataPacket.h"
 #include "TParams.h"
 
+class CredentialThrottle;
 class DbConnection;
 class SessionState;
 
-// What a relation written in C++ works with: the session's connection and its log-on state.
+// What a relation written in C++ works with: the session's connection, its log-on state and the
+// server's limit on password checks.
 struct NativeRelationContext {
     DbConnection& db;
     SessionState& session;
+    CredentialThrottle& throttle;
 };
 
 // A relation the server computes in code rather than with SQL text. Its result is read whole.

@@ -20,6 +20,7 @@ public:
     // given).
     Provider& get(const QString& handle);
     bool release(const QString& handle);
+    bool contains(const QString& handle) const { return m_entries.count(handle) > 0; }
     void clear() { m_entries.clear(); }
     int count() const { return int(m_entries.size()); }
 

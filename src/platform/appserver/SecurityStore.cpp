@@ -11,7 +11,10 @@ const QString SecurityStore::AdministratorsApplication = QStringLiteral("Adminis
 
 std::optional<SecurityStore::User> SecurityStore::authenticate(const QString& userId,
                                                                const QString& password,
-                                                               const QString& application) {
+                                                               const QString& application,
+                                                               bool* passwordMatched) {
+    if (passwordMatched)
+        *passwordMatched = false;
     if (userId.trimmed().isEmpty() || password.trimmed().isEmpty() ||
         application.trimmed().isEmpty())
         return std::nullopt;
@@ -24,6 +27,8 @@ std::optional<SecurityStore::User> SecurityStore::authenticate(const QString& us
     const QVariantList row = rows.size() == 1 ? rows.first() : QVariantList();
     // The hash is checked even for an unknown user, so timing tells nothing.
     const bool passwordMatches = PasswordHasher::verify(row.value(3).toString(), password);
+    if (passwordMatched)
+        *passwordMatched = passwordMatches && !row.isEmpty();
     if (!passwordMatches || row.value(4).toLongLong() < 1)
         return std::nullopt;
     return User{row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};

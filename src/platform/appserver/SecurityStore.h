@@ -22,9 +22,10 @@ public:
 
     explicit SecurityStore(DbConnection& db) : m_db(db) {}
 
-    // The user when the password is theirs and they are registered for the application.
+    // The user when the password is theirs and they are registered for the application;
+    // passwordMatched tells whether the password was right, whatever the application.
     std::optional<User> authenticate(const QString& userId, const QString& password,
-                                     const QString& application);
+                                     const QString& application, bool* passwordMatched = nullptr);
     // True when the password is the user's current one.
     bool verifyPassword(const QString& userId, const QString& password);
     // Registers the first administrator: the user, the password's hash and the application

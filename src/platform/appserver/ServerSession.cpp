@@ -3,6 +3,7 @@
 #include "AppServerEngine.h"
 #include "Clock.h"
 #include "DbTransaction.h"
+#include "ENotLoggedOn.h"
 #include "Exception.h"
 #include "GeneratorStore.h"
 #include "LogonSessions.h"
@@ -40,7 +41,8 @@ QString textAt(const Variant& array, int index) {
 } // namespace
 
 ServerSession::ServerSession(AppServerEngine& server)
-    : m_server(server), m_db(server.location()), m_providers(server.maxProvidersPerSession()) {}
+    : m_server(server), m_gate(server.options().clientsMustLogOn), m_db(server.location()),
+      m_providers(server.maxProvidersPerSession()) {}
 
 ServerSession::~ServerSession() {
     m_providers.clear();
@@ -50,6 +52,7 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
                                        const QString& ChannelName, const Variant& ParamLines,
                                        Variant& OwnerData) {
     Q_UNUSED(ChannelName) // every channel goes to the one database
+    const LogonGate::ProviderUse use = m_gate.provider(RelationName, CommandText, loggedOn());
     const bool isContext = RequestContext::isRequestContext(OwnerData);
     const ParameterLines lines(
         ParamLines.isArray() || !isContext ? ParamLines : OwnerData.at(RequestContext::ParamLines));
@@ -62,8 +65,10 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
     const QString label = RelationName.isEmpty() ? QStringLiteral("SQL") : RelationName;
 
     if (!CommandText.trimmed().isEmpty())
-        return m_providers.add(label, std::make_unique<SqlProvider>(
-                                          m_db, m_server.passwordColumns(), CommandText, settings));
+        return addProvider(
+            label,
+            std::make_unique<SqlProvider>(m_db, m_server.passwordColumns(), CommandText, settings),
+            use);
 
     std::optional<RelationDefinition> stored;
     const RelationDefinition* relation = m_server.relations().find(RelationName);
@@ -76,25 +81,48 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
     if (keyFields.trimmed().isEmpty())
         settings.keyFields = ProviderSettings::splitKeyFields(relation->keyFields);
     if (relation->native)
-        return m_providers.add(
-            label, std::make_unique<NativeProvider>(relation->name, relation->native,
-                                                    NativeRelationContext{m_db, m_state},
-                                                    settings.keyFields));
+        return addProvider(label,
+                           std::make_unique<NativeProvider>(
+                               relation->name, relation->native,
+                               NativeRelationContext{m_db, m_state, m_server.credentialThrottle()},
+                               settings.keyFields),
+                           use);
     settings.updateTable = relation->updateTable;
     const QList<SqlScript::Statement> statements = SqlScript::split(relation->sql);
     if (statements.size() > 1) {
         QStringList texts;
         for (const SqlScript::Statement& s : statements)
             texts << s.text;
-        return m_providers.add(label, std::make_unique<ScriptProvider>(relation->name, m_db,
-                                                                       m_server.passwordColumns(),
-                                                                       texts, settings));
+        return addProvider(label,
+                           std::make_unique<ScriptProvider>(
+                               relation->name, m_db, m_server.passwordColumns(), texts, settings),
+                           use);
     }
-    return m_providers.add(label, std::make_unique<SqlProvider>(m_db, m_server.passwordColumns(),
-                                                                relation->sql, settings));
+    return addProvider(
+        label,
+        std::make_unique<SqlProvider>(m_db, m_server.passwordColumns(), relation->sql, settings),
+        use);
+}
+
+QString ServerSession::addProvider(const QString& label, std::unique_ptr<Provider> provider,
+                                   LogonGate::ProviderUse use) {
+    const QString handle = m_providers.add(label, std::move(provider));
+    if (!m_gate.active())
+        return handle;
+    if (int(m_providerUses.size()) >= m_server.maxProvidersPerSession())
+        std::erase_if(m_providerUses,
+                      [this](const auto& entry) { return !m_providers.contains(entry.first); });
+    m_providerUses.emplace(handle, use);
+    return handle;
+}
+
+LogonGate::ProviderUse ServerSession::useOf(const QString& providerName) const {
+    const auto it = m_providerUses.find(providerName);
+    return it == m_providerUses.end() ? LogonGate::ProviderUse() : it->second;
 }
 
 Variant ServerSession::GenerateUniqueID(const QString& GeneratorName, int Increment) {
+    m_gate.generator(GeneratorName, Increment, loggedOn());
     const TDateTime now = Clock::instance().now();
     if (GeneratorName.compare(QStringLiteral("GetServerDate"), Qt::CaseInsensitive) == 0)
         return now.datePart();
@@ -105,6 +133,7 @@ Variant ServerSession::GenerateUniqueID(const QString& GeneratorName, int Increm
 
 void ServerSession::ExecuteSQL(const QString& ChannelName, const QString& SQL) {
     Q_UNUSED(ChannelName)
+    m_gate.call(QStringLiteral("ExecuteSQL"), loggedOn());
     const QList<SqlScript::Statement> statements = SqlScript::split(SQL);
     if (statements.size() == 1) {
         m_db.execute(statements.first().text);
@@ -122,6 +151,7 @@ Variant ServerSession::ExecuteProcedure(const QString& ProcedureName, const Vari
     const auto is = [&](const char* name) {
         return ProcedureName.compare(QString::fromLatin1(name), Qt::CaseInsensitive) == 0;
     };
+    m_gate.procedure(ProcedureName, loggedOn());
     if (is("GenerateUniqueID")) {
         const ParameterLines lines(Value2);
         const QString generator = lines.value(kParameters, QStringLiteral("GeneratorName"));
@@ -144,35 +174,58 @@ Variant ServerSession::ExecuteProcedure(const QString& ProcedureName, const Vari
     throw Exception(QStringLiteral("Procedure \"%1\" not found").arg(ProcedureName));
 }
 
-// Only the user the credential check of this session let in gets a token.
+// Only the user the credential check of this session let in gets a token, or the holder of a
+// live session's token gets that session back. A new log-on ends the one the session had.
 Variant ServerSession::userLogon(const Variant& logonArray) {
     const QString user = textAt(logonArray, RequestContext::UserID);
+    const QString token = textAt(logonArray, RequestContext::LogonToken);
+    const TDateTime now = Clock::instance().now();
+    LogonSessions sessions(m_db);
+    if (!token.isEmpty()) {
+        const std::optional<LogonSessions::Logon> logon = sessions.resume(user, token, now);
+        if (!logon)
+            throw Exception(
+                QStringLiteral("UserLogon: the log-on of \"%1\" has ended; log on again")
+                    .arg(user));
+        m_state.setAuthenticatedUser(logon->userId, logon->administrator);
+        m_logonToken = token;
+        return token;
+    }
+    if (m_gate.active() && !loggedOn())
+        throw ENotLoggedOn(QStringLiteral("UserLogon"));
     if (!m_state.isAuthenticated() ||
         m_state.authenticatedUser().compare(user, Qt::CaseInsensitive) != 0)
         throw Exception(
             QStringLiteral("UserLogon: \"%1\" has not passed the credential check.").arg(user));
-    const QString token = LogonSessions(m_db).logon(
+    sessions.end(m_logonToken, now);
+    m_logonToken = sessions.logon(
         m_state.authenticatedUser(), textAt(logonArray, RequestContext::ComputerName),
-        textAt(logonArray, RequestContext::Alias), Clock::instance().now());
-    return token;
+        textAt(logonArray, RequestContext::Alias), m_state.isAdministrator(), now);
+    return m_logonToken;
 }
 
+// Before log-on the keep-alive has no session to keep.
 Variant ServerSession::remoteUserActive(const Variant& keepAliveArray) {
+    if (m_gate.active() && !loggedOn())
+        return false;
     return LogonSessions(m_db).touch(textAt(keepAliveArray, RequestContext::UserID),
                                      textAt(keepAliveArray, RequestContext::LogonToken),
                                      Clock::instance().now());
 }
 
 int ServerSession::GetRelationID(const QString& RelationName) {
+    m_gate.call(QStringLiteral("GetRelationID"), loggedOn());
     return RelationCatalog(m_db).relationId(RelationName);
 }
 
 bool ServerSession::ReleaseProvider(const QString& ProviderName) {
+    m_providerUses.erase(ProviderName);
     return m_providers.release(ProviderName);
 }
 
 FetchResult ServerSession::getRecords(const QString& providerName, int count, bool reset,
                                       const Variant& params, Variant& ownerData) {
+    m_gate.fetch(useOf(providerName), count, loggedOn());
     Provider& provider = m_providers.get(providerName);
     FetchResult result =
         provider.getRecords(count, reset, paramsOf(params, ownerData), pagingStateOf(ownerData));
@@ -182,20 +235,24 @@ FetchResult ServerSession::getRecords(const QString& providerName, int count, bo
 }
 
 Variant ServerSession::getParams(const QString& providerName, Variant&) {
+    m_gate.params(useOf(providerName), loggedOn());
     return m_providers.get(providerName).getParams().pack();
 }
 
 Variant ServerSession::execute(const QString& providerName, const Variant& params,
                                Variant& ownerData) {
+    m_gate.execute(useOf(providerName), loggedOn());
     return m_providers.get(providerName).execute(paramsOf(params, ownerData)).pack();
 }
 
 ApplyResult ServerSession::applyUpdates(const QString& providerName, const TDataPacket& delta,
                                         int maxErrors, Variant&) {
+    m_gate.apply(useOf(providerName), delta, loggedOn());
     return m_providers.get(providerName).applyUpdates(delta, maxErrors);
 }
 
 TDataPacket ServerSession::rowRequest(const QString& providerName, const TDataPacket& rows,
                                       Variant&) {
+    m_gate.rowRequest(useOf(providerName), loggedOn());
     return m_providers.get(providerName).rowRequest(rows);
 }

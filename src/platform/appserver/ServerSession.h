@@ -2,16 +2,19 @@
 
 #include "DbConnection.h"
 #include "IAppServerCalls.h"
+#include "LogonGate.h"
 #include "ProviderPool.h"
 #include "SessionState.h"
 
+#include <map>
 #include <memory>
 
 class AppServerEngine;
 
 // One client's conversation with the application server: the server's calls, made by the
 // in-process connection or by zrmbsrv for its client. It owns a connection of its own and its
-// providers. Errors are raised as Exception.
+// providers. Errors are raised as Exception. When the server's clients must log on, every call
+// first passes the session's LogonGate.
 class ServerSession : public IAppServerCalls {
 public:
     explicit ServerSession(AppServerEngine& server);
@@ -27,7 +30,8 @@ public:
     Variant GenerateUniqueID(const QString& GeneratorName, int Increment) override;
     void ExecuteSQL(const QString& ChannelName, const QString& SQL) override;
     // "GenerateUniqueID" and "ExecuteSQL" with parameter lines, "ServerTime" (a day number),
-    // "UserLogon" (a token) and "RemoteUserActive".
+    // "UserLogon" (a token; with the LogonToken of a live session of the user it resumes that
+    // session) and "RemoteUserActive".
     Variant ExecuteProcedure(const QString& ProcedureName, const Variant& Value1,
                              const Variant& Value2) override;
     int GetRelationID(const QString& RelationName) override;
@@ -44,14 +48,22 @@ public:
                            Variant& ownerData) override;
 
     const SessionState& state() const { return m_state; }
+    void setClientAddress(const QString& address) { m_state.setClientAddress(address); }
     int providerCount() const { return m_providers.count(); }
 
 private:
     Variant userLogon(const Variant& logonArray);
     Variant remoteUserActive(const Variant& keepAliveArray);
+    bool loggedOn() const { return m_state.isAuthenticated(); }
+    QString addProvider(const QString& label, std::unique_ptr<Provider> provider,
+                        LogonGate::ProviderUse use);
+    LogonGate::ProviderUse useOf(const QString& providerName) const;
 
     AppServerEngine& m_server;
+    LogonGate m_gate;
     DbConnection m_db;
     SessionState m_state;
-    ProviderPool m_providers; // after m_db: providers go first
+    QString m_logonToken;
+    std::map<QString, LogonGate::ProviderUse> m_providerUses; // while the gate is active
+    ProviderPool m_providers;                                 // after m_db: providers go first
 };

@@ -1,6 +1,8 @@
 #include "VerifyPasswordRelation.h"
 
+#include "CredentialThrottle.h"
 #include "SecurityStore.h"
+#include "SessionState.h"
 
 TParams VerifyPasswordRelation::params() const {
     TParams params;
@@ -17,9 +19,18 @@ TDataPacket VerifyPasswordRelation::fetch(NativeRelationContext& context,
                                           const TParams& params) const {
     const TParam* user = params.FindParam(QStringLiteral("UserID"));
     const TParam* password = params.FindParam(QStringLiteral("EncryptedPassword"));
+    const QString userId = user ? user->AsString() : QString();
+    const QString& address = context.session.clientAddress();
+    // A guess like any other: held back and counted as the log-on's are.
+    context.throttle.admit(userId, address);
     SecurityStore store(context.db);
-    const bool valid =
-        user && password && store.verifyPassword(user->AsString(), password->AsString());
+    const bool valid = user && password && context.throttle.run([&] {
+        return store.verifyPassword(userId, password->AsString());
+    });
+    if (valid)
+        context.throttle.recordSuccess(userId);
+    else
+        context.throttle.recordFailure(userId, address);
     TDataPacket packet(fieldDefsOf(columns()));
     packet.appendRow({valid ? 1 : 0});
     return packet;

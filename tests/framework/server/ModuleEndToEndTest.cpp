@@ -10,6 +10,7 @@
 #include "ServerTransport.h"
 #include "TClientDataSet.h"
 #include "TerminateRequest.h"
+#include "WaitUntil.h"
 #include "ZrmbsrvProcess.h"
 #include "zrmb_Interface.h"
 
@@ -40,6 +41,7 @@ protected:
         dialogs = scripted.get();
         Dialogs::install(std::move(scripted));
         db = std::make_unique<ServerTestDatabase>(ServerTestDatabase::Engine::SQLite);
+        AppServerEngineFactory::create(db->location())->createAdministrator(kAdmin, kPassword);
         if (GetParam() == Transport::Tcp)
             server = std::make_unique<ZrmbsrvProcess>(db->location().fileName());
         module = connect();
@@ -54,9 +56,16 @@ protected:
     }
 
     std::unique_ptr<IAppServerConnection> connection() { return connectionTo(*db, server.get()); }
-    std::unique_ptr<TdmZRMB> connect(const QString& alias = QString()) {
-        return std::make_unique<TdmZRMB>(nullptr, connection(), alias);
+    // A module that has logged on, unless asked not to.
+    std::unique_ptr<TdmZRMB> connect(const QString& alias = QString(), bool logOn = true) {
+        auto m = std::make_unique<TdmZRMB>(nullptr, connection(), alias);
+        if (logOn)
+            logOnToZrmbsrv(*m, server.get(), kAdmin, kPassword);
+        return m;
     }
+
+    static constexpr const char* kAdmin = "Admin";
+    static constexpr const char* kPassword = "S3cret!";
 
     // A dataset on a provider for `sql` on the product channel, not opened yet.
     std::unique_ptr<TClientDataSet> query(const QString& sql, const QString& keyFields = "#",
@@ -203,7 +212,6 @@ TEST_P(ModuleEndToEnd, SQLCommandsAndTheServersDateAndTime) {
 }
 
 TEST_P(ModuleEndToEnd, LogonGivesATokenThatTheKeepAliveRefreshes) {
-    AppServerEngineFactory::create(db->location())->createAdministrator("Admin", "S3cret!");
     auto check = std::make_unique<TClientDataSet>();
     check->setRemoteServer(module->Connection());
     QString providerName;
@@ -222,7 +230,8 @@ TEST_P(ModuleEndToEnd, LogonGivesATokenThatTheKeepAliveRefreshes) {
     module->UserLogon();
     EXPECT_EQ(module->LogonToken.size(), 64);
     EXPECT_EQ(module->tmrNotify_RemoteUserActive.interval(), 10800000);
-    const QString lastActive = "select LastActive from SysSessions where UserID = 'Admin'";
+    const QString lastActive =
+        "select LastActive from SysSessions where UserID = 'Admin' and EndTime is null";
     ASSERT_FALSE(db->value(lastActive).toString().isEmpty());
     // Set back, so the keep-alive has to move it on: zrmbsrv reads the clock of its own process,
     // which Clock::install cannot reach.
@@ -234,9 +243,32 @@ TEST_P(ModuleEndToEnd, LogonGivesATokenThatTheKeepAliveRefreshes) {
     EXPECT_GT(db->value(lastActive).toString(), before);
 
     // Only the session that passed the credential check gets a token.
-    auto other = connect();
+    auto other = connect({}, false);
     other->UserID = "Admin";
     EXPECT_THROW(other->UserLogon(), Exception);
+}
+
+TEST_P(ModuleEndToEnd, AConnectionTheServerClosedIsReopenedAsTheUsersSession) {
+    if (GetParam() != Transport::Tcp)
+        GTEST_SKIP() << "only a server of its own closes connections";
+    module.reset();
+    server = std::make_unique<ZrmbsrvProcess>(db->location().fileName(),
+                                              "[Limits]\nSessionIdleSeconds=1\n");
+    module = connect({}, false);
+    ASSERT_TRUE(module->AuthenticateUser("JOV", kAdmin, kPassword, false));
+    ASSERT_TRUE(waitUntil("the server to close the silent connection",
+                          [&] { return !module->Connection()->Connected(); }));
+    EXPECT_EQ(module->GetRelationID("SYS_Security_AuthenticateUser"),
+              db->value("select RelationID from SysRelations where RelationName = ?",
+                        {"SYS_Security_AuthenticateUser"})
+                  .toInt());
+
+    // A token the server no longer takes leaves the call refused and the connection closed.
+    db->exec("update SysSessions set EndTime = LastActive");
+    ASSERT_TRUE(waitUntil("the server to close it again",
+                          [&] { return !module->Connection()->Connected(); }));
+    EXPECT_THROW(module->GetRelationID("SYS_Security_AuthenticateUser"), Exception);
+    EXPECT_FALSE(module->Connection()->Connected());
 }
 
 TEST_P(ModuleEndToEnd, ReleasedDataSetsFreeTheirProvidersOnTheServer) {

@@ -45,6 +45,7 @@ protected:
         if (GetParam() == Transport::Tcp)
             server = std::make_unique<ZrmbsrvProcess>(db->location().fileName());
         module = std::make_unique<TdmZRMB>(nullptr, connectionTo(*db, server.get()), QString());
+        logOnToZrmbsrv(*module, server.get(), "admin", kAdminPassword);
         security().CreateNewUser("alice", "Smith", "Alice", kAlicePassword);
         security().AddUserApplication("alice", "JOV");
     }

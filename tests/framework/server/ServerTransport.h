@@ -1,8 +1,10 @@
 #pragma once
 
 #include "InProcessConnection.h"
+#include "ServerLogon.h"
 #include "ServerTestDatabase.h"
 #include "ZrmbsrvProcess.h"
+#include "zrmb_Interface.h"
 
 #include <memory>
 #include <string>
@@ -26,4 +28,13 @@ inline std::unique_ptr<IAppServerConnection> connectionTo(const ServerTestDataba
     if (server)
         return server->connection();
     return std::make_unique<InProcessConnection>(db.location());
+}
+
+// zrmbsrv answers little but the log-on before it: the module's connection to it logs on as the
+// user (the module's own state stays as it was).
+inline void logOnToZrmbsrv(TdmZRMB& module, const ZrmbsrvProcess* server,
+                           const QString& user = ServerLogon::AdminUser,
+                           const QString& password = ServerLogon::AdminPassword) {
+    if (server)
+        ServerLogon::logOn(*module.Connection(), user, password);
 }

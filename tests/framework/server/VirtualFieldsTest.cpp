@@ -154,9 +154,12 @@ protected:
                      "LookupKeyFields, LookUpResultField, LookupRelationName, KeyFields, "
                      "FieldTypeValue) values ('TEST_EMP', ?, ?, ?, ?, ?, ?, 77, ?, ?, ?, ?, ?)",
                      r + QVariantList{r[1] == "fkLookup" ? QVariant(int(ftString)) : QVariant()});
-        if (GetParam() == Transport::Tcp)
+        if (GetParam() == Transport::Tcp) {
+            ServerLogon::createAdministrator(db->location());
             server = std::make_unique<ZrmbsrvProcess>(db->location().fileName());
+        }
         module = std::make_unique<TdmZRMB>(nullptr, connectionTo(*db, server.get()), QString());
+        logOnToZrmbsrv(*module, server.get());
         employees = std::make_unique<TClientDataSet>(nullptr, "cdsEmployees");
         employees->setRemoteServer(module->Connection());
         QString provider;

@@ -233,6 +233,64 @@ TEST_P(AppServerSecurity, OnlyTheCheckedUserLogsOnAndKeepsTheSessionAlive) {
         << last.toString().toStdString();
 }
 
+TEST_P(AppServerSecurity, ATokenGivesItsUserTheSessionBackAsItWasUntilItExpires) {
+    auto clock = std::make_unique<FixedClock>(TDateTime::encodeDate(2026, 6, 1));
+    FixedClock* fixed = clock.get();
+    Clock::install(std::move(clock));
+    const auto logonArray = [](const QString& user, const QString& token) {
+        Variant a = RequestContext::create();
+        a.setAt(RequestContext::UserID, user);
+        if (!token.isEmpty())
+            a.setAt(RequestContext::LogonToken, token);
+        a.setAt(RequestContext::Version, 2);
+        return a;
+    };
+    const auto logOn = [&](ServerSession& session, const QString& user, const QString& password,
+                           const QString& application) {
+        auto check = relation("SYS_Security_AuthenticateUser", "#", &session);
+        check->FetchParams();
+        check->Params().ParamByName("UserID").setAsString(user);
+        check->Params().ParamByName("EncryptedPassword").setAsString(password);
+        check->Params().ParamByName("Application").setAsString(application);
+        check->Open();
+        EXPECT_EQ(check->RecordCount(), 1);
+        return session.ExecuteProcedure("UserLogon", logonArray(user, {}), Variant::null())
+            .toString();
+    };
+    const auto resume = [&](ServerSession& session, const QString& user, const QString& token) {
+        return session.ExecuteProcedure("UserLogon", logonArray(user, token), Variant::null());
+    };
+
+    // A new log-on of a session ends the one it had.
+    const QString ended = logOn(*m_session, "jane", "Pa55word", "JOV");
+    const QString admin = logOn(*m_session, "Admin", "S3cret!", "Administrators");
+    auto other = m_server->openSession();
+    EXPECT_THROW(resume(*other, "jane", ended), Exception);
+    const QString jane = logOn(*other, "jane", "Pa55word", "JOV");
+
+    struct Case {
+        const char* what;
+        QString user, token;
+        bool administrator;
+    };
+    for (const Case& c :
+         QList<Case>{{"an administrator", "ADMIN", admin, true}, {"a user", "Jane", jane, false}}) {
+        SCOPED_TRACE(c.what);
+        auto resumed = m_server->openSession();
+        EXPECT_EQ(resume(*resumed, c.user, c.token), Variant(c.token));
+        EXPECT_EQ(resumed->state().authenticatedUser(), c.administrator ? "Admin" : "jane");
+        EXPECT_EQ(resumed->state().isAdministrator(), c.administrator);
+    }
+
+    // Hours without a sign of life end it; a resume is one.
+    fixed->advanceMSecs(LogonSessions::LifetimeSeconds * 1000LL - 1000);
+    EXPECT_NO_THROW(resume(*m_server->openSession(), "jane", jane));
+    fixed->advanceMSecs(LogonSessions::LifetimeSeconds * 1000LL + 1000);
+    auto late = m_server->openSession();
+    EXPECT_THROW(resume(*late, "jane", jane), Exception);
+    EXPECT_FALSE(late->state().isAuthenticated());
+}
+
 JOV_INSTANTIATE_ENGINES(AppServerSecurity);
 
 } // namespace

@@ -1,0 +1,131 @@
+#include "LogonGate.h"
+
+#include "ENotLoggedOn.h"
+#include "TDataPacket.h"
+
+#include <array>
+
+namespace {
+
+bool named(const QString& name, const char* expected) {
+    return name.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
+}
+
+// The statements of the connection module's set-up, as foldStatement leaves them.
+const std::array<QString, 2>& settingReads() {
+    static const std::array<QString, 2> statements = {
+        LogonGate::foldStatement(QStringLiteral("select SettingValue from SysSystemSettings where "
+                                                "SystemName = :SystemName and SettingName = "
+                                                ":SettingName")),
+        LogonGate::foldStatement(QStringLiteral("select settingvalue from syssystemsettings where "
+                                                "systemname=:systemname and "
+                                                "settingname=:settingname")),
+    };
+    return statements;
+}
+
+// The failed-log-on audit row, written before anyone has logged on. The client sends:
+// RequestProvider on this statement, GetRecords with a count of 0 (the columns, no rows),
+// GenerateUniqueID of the audit generator by 1 for the key, the server date, and ApplyUpdates
+// of a delta whose rows are all inserted.
+const QString& auditStatement() {
+    static const QString statement =
+        LogonGate::foldStatement(QStringLiteral("select * from JOV_AUDIT"));
+    return statement;
+}
+
+const char* const kAuditGenerator = "JOV_AUDIT_G_NEW_REC";
+
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+} // namespace
+
+QString LogonGate::foldStatement(const QString& sql) {
+    const QString simplified = sql.simplified().toLower();
+    QString folded;
+    folded.reserve(simplified.size());
+    for (qsizetype i = 0; i < simplified.size(); ++i) {
+        const QChar c = simplified[i];
+        if (c == u' ' && (!isWordChar(simplified[i - 1]) || !isWordChar(simplified[i + 1])))
+            continue;
+        folded.append(c);
+    }
+    return folded;
+}
+
+void LogonGate::require(bool allowed, const QString& callName) const {
+    if (m_active && !allowed)
+        throw ENotLoggedOn(callName);
+}
+
+LogonGate::Serves LogonGate::serves(const QString& relationName, const QString& commandText) {
+    if (commandText.trimmed().isEmpty())
+        return named(relationName, "SYS_Security_AuthenticateUser") ? Serves::CredentialCheck
+                                                                    : Serves::Other;
+    const QString folded = foldStatement(commandText);
+    if (folded == auditStatement())
+        return Serves::AuditInsert;
+    for (const QString& read : settingReads())
+        if (folded == read)
+            return Serves::SettingRead;
+    return Serves::Other;
+}
+
+LogonGate::ProviderUse LogonGate::provider(const QString& relationName, const QString& commandText,
+                                           bool loggedOn) const {
+    if (!m_active)
+        return {};
+    const ProviderUse use{serves(relationName, commandText), !loggedOn};
+    require(loggedOn || use.serves != Serves::Other, QStringLiteral("RequestProvider"));
+    return use;
+}
+
+void LogonGate::generator(const QString& generatorName, int increment, bool loggedOn) const {
+    const bool clock =
+        named(generatorName, "GetServerDate") || named(generatorName, "GetServerTime");
+    require(loggedOn || clock || (named(generatorName, kAuditGenerator) && increment == 1),
+            QStringLiteral("GenerateUniqueID"));
+}
+
+void LogonGate::procedure(const QString& procedureName, bool loggedOn) const {
+    // GenerateUniqueID goes on to generator(), UserLogon and RemoteUserActive check for themselves.
+    require(loggedOn || named(procedureName, "ServerTime") ||
+                named(procedureName, "GenerateUniqueID") || named(procedureName, "UserLogon") ||
+                named(procedureName, "RemoteUserActive"),
+            QStringLiteral("ExecuteProcedure"));
+}
+
+void LogonGate::call(const QString& callName, bool loggedOn) const {
+    require(loggedOn, callName);
+}
+
+void LogonGate::fetch(ProviderUse use, int count, bool loggedOn) const {
+    const bool allowed =
+        unlimited(use, loggedOn) ||
+        (use.serves == Serves::AuditInsert ? count == 0 : use.serves != Serves::Other);
+    require(allowed, QStringLiteral("GetRecords"));
+}
+
+void LogonGate::params(ProviderUse use, bool loggedOn) const {
+    require(unlimited(use, loggedOn) || use.serves != Serves::Other, QStringLiteral("GetParams"));
+}
+
+void LogonGate::execute(ProviderUse use, bool loggedOn) const {
+    require(unlimited(use, loggedOn), QStringLiteral("Execute"));
+}
+
+void LogonGate::apply(ProviderUse use, const TDataPacket& delta, bool loggedOn) const {
+    bool allowed = unlimited(use, loggedOn);
+    if (!allowed && use.serves == Serves::AuditInsert) {
+        allowed = true;
+        for (int row = 0; allowed && row < delta.rowCount(); ++row)
+            allowed = delta.status(row) == usInserted;
+    }
+    require(allowed, QStringLiteral("ApplyUpdates"));
+}
+
+void LogonGate::rowRequest(ProviderUse use, bool loggedOn) const {
+    require(unlimited(use, loggedOn), QStringLiteral("RowRequest"));
+}

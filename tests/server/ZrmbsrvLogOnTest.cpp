@@ -1,0 +1,487 @@
+#include "AppServerEngineFactory.h"
+#include "CredentialThrottle.h"
+#include "Exception.h"
+#include "LogonSessions.h"
+#include "RequestContext.h"
+#include "ServerLogon.h"
+#include "ServerTestDatabase.h"
+#include "TClientDataSet.h"
+#include "TField.h"
+#include "TParams.h"
+#include "WaitUntil.h"
+#include "ZrmbsrvProcess.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using Engine = ServerTestDatabase::Engine;
+
+namespace {
+
+const QString kSettingRead = "select SettingValue from SysSystemSettings where "
+                             "SystemName = :SystemName and SettingName = :SettingName";
+const QString kVersionRead = "select settingvalue from syssystemsettings where "
+                             "systemname=:systemname and settingname=:settingname";
+const QString kAuditRead = "select * from JOV_AUDIT";
+
+Variant context(const QString& keyFields = "#") {
+    Variant c = RequestContext::create();
+    c.setAt(RequestContext::KeyFields, keyFields);
+    c.setAt(RequestContext::Version, 2);
+    return c;
+}
+
+QString provider(IAppServerCalls& server, const QString& relation, const QString& sql) {
+    Variant ownerData = context();
+    return server.RequestProvider(relation, sql, "dbRazaVoda", Variant(), ownerData);
+}
+
+Variant settingParams() {
+    TParams params;
+    params.CreateParam(ftString, "SystemName").setAsString("RAZAVODA");
+    params.CreateParam(ftString, "SettingName").setAsString("RAZAVODA_ODS_VERSION");
+    return params.pack();
+}
+
+// A delta with one row of the audit table in the given state.
+TDataPacket auditDelta(TUpdateStatus status) {
+    TDataPacket delta({{"AUDITID", ftInteger, 0, true}, {"AUSER", ftString, 100}});
+    delta.appendRow({987654, "intruder"}, status);
+    return delta;
+}
+
+bool refusedAsNotLoggedOn(const std::function<void()>& call, std::string* why) {
+    try {
+        call();
+        *why = "allowed";
+        return false;
+    } catch (const Exception& e) {
+        *why = e.message().toStdString();
+        return e.message().contains("Not logged on");
+    }
+}
+
+} // namespace
+
+// zrmbsrv against a client that has not logged on, on each engine: the log-on path answers, the
+// rest is refused.
+class ZrmbsrvLogOn : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        const QString reason = ServerTestDatabase::unavailableReason(GetParam());
+        if (!reason.isEmpty())
+            GTEST_SKIP() << reason.toStdString();
+        db = std::make_unique<ServerTestDatabase>(GetParam());
+        ServerLogon::createAdministrator(db->location());
+        server = std::make_unique<ZrmbsrvProcess>(db->location());
+    }
+    // A new session, greeted and not logged on.
+    std::unique_ptr<SocketConnection> fresh(ZrmbsrvProcess* on = nullptr) {
+        auto c = (on ? on : server.get())->connection();
+        c->Open();
+        return c;
+    }
+    // A session that may do anything.
+    std::unique_ptr<SocketConnection> loggedOn() {
+        auto c = fresh();
+        ServerLogon::logOn(*c);
+        return c;
+    }
+    void expectNotLoggedOn(SocketConnection& c) {
+        std::string why;
+        EXPECT_TRUE(
+            refusedAsNotLoggedOn([&] { c.GetRelationID("SYS_Security_AuthenticateUser"); }, &why))
+            << why;
+    }
+    void expectLoggedOn(SocketConnection& c) {
+        EXPECT_GT(c.GetRelationID("SYS_Security_AuthenticateUser"), 0);
+    }
+    int count(const QString& sql) const { return db->value(sql).toInt(); }
+
+    std::unique_ptr<ServerTestDatabase> db;
+    std::unique_ptr<ZrmbsrvProcess> server;
+};
+
+TEST_P(ZrmbsrvLogOn, AnswersOnlyTheLogOnPathBeforeLogOn) {
+    const int years = count("select count(*) from JOV_YEARS");
+    using Call = std::function<void(SocketConnection&)>;
+    struct Case {
+        const char* what;
+        Call call;
+        bool allowed;
+    };
+    const auto onSettingRead = [](const std::function<void(SocketConnection&, const QString&)>& f) {
+        return [f](SocketConnection& c) {
+            f(c, provider(c, "SysUtils_ReadSystemSettingValue", kSettingRead));
+        };
+    };
+    const QList<Case> cases = {
+        // The log-on path.
+        {"the server date", [](SocketConnection& c) { c.GenerateUniqueID("GetServerDate", 1); },
+         true},
+        {"the server time", [](SocketConnection& c) { c.GenerateUniqueID("getservertime", 1); },
+         true},
+        {"the server time as a day number",
+         [](SocketConnection& c) {
+             c.ExecuteProcedure("ServerTime", Variant::null(), Variant::null());
+         },
+         true},
+        {"the keep-alive",
+         [](SocketConnection& c) {
+             EXPECT_FALSE(c.ExecuteProcedure("RemoteUserActive", ServerLogon::logonArray("admin"),
+                                             Variant::null())
+                              .toBool());
+         },
+         true},
+        {"the credential check's parameters and rows",
+         [](SocketConnection& c) {
+             const QString p = provider(c, "SYS_Security_AuthenticateUser", {});
+             Variant ownerData = context();
+             c.getParams(p, ownerData);
+             c.getRecords(p, -1, true, Variant(), ownerData);
+             EXPECT_TRUE(c.ReleaseProvider(p));
+         },
+         true},
+        {"a system setting read", onSettingRead([](SocketConnection& c, const QString& p) {
+             Variant ownerData = context();
+             c.getParams(p, ownerData);
+             EXPECT_EQ(c.getRecords(p, -1, true, settingParams(), ownerData).Packet.rowCount(), 1);
+         }),
+         true},
+        {"the version read, spelled as the module spells it",
+         [](SocketConnection& c) {
+             const QString p = provider(c, "RAZAVODA_ODS_VERSION", kVersionRead);
+             Variant ownerData = context();
+             EXPECT_EQ(c.getRecords(p, -1, true, settingParams(), ownerData).Packet.rowCount(), 1);
+         },
+         true},
+        {"a setting read in other case and white space",
+         [](SocketConnection& c) {
+             provider(c, {},
+                      "SELECT  SettingValue\n FROM SysSystemSettings WHERE SystemName=:SystemName "
+                      "AND SettingName =\t:SettingName");
+         },
+         true},
+        {"the audit table's columns",
+         [](SocketConnection& c) {
+             Variant ownerData = context();
+             EXPECT_EQ(
+                 c.getRecords(provider(c, "cDS_Audit", kAuditRead), 0, true, Variant(), ownerData)
+                     .Packet.rowCount(),
+                 0);
+         },
+         true},
+        {"the audit generator",
+         [](SocketConnection& c) { c.GenerateUniqueID("JOV_AUDIT_G_NEW_REC", 1); }, true},
+
+        // Everything else.
+        {"SQL", [](SocketConnection& c) { c.ExecuteSQL("dbJOV", "delete from JOV_YEARS"); }, false},
+        {"SQL as a procedure",
+         [](SocketConnection& c) {
+             c.ExecuteProcedure("ExecuteSQL", "delete from JOV_YEARS",
+                                Variant(VariantList{"[Parameters]", "ConnectionName=dbJOV"}));
+         },
+         false},
+        {"another generator",
+         [](SocketConnection& c) { c.GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1); }, false},
+        {"the audit generator moved by more than one",
+         [](SocketConnection& c) { c.GenerateUniqueID("JOV_AUDIT_G_NEW_REC", 1000); }, false},
+        {"the audit generator moved back",
+         [](SocketConnection& c) { c.GenerateUniqueID("JOV_AUDIT_G_NEW_REC", -5); }, false},
+        {"another generator as a procedure",
+         [](SocketConnection& c) {
+             c.ExecuteProcedure(
+                 "GenerateUniqueID", Variant::null(),
+                 Variant(VariantList{"[Parameters]", "GeneratorName=JOV_YEARS_G_NEW_REC",
+                                     "Increment=1"}));
+         },
+         false},
+        {"a relation id",
+         [](SocketConnection& c) { c.GetRelationID("SYS_Security_AuthenticateUser"); }, false},
+        {"a statement of its own",
+         [](SocketConnection& c) { provider(c, {}, "select * from SysSecUsers"); }, false},
+        {"another server relation",
+         [](SocketConnection& c) { provider(c, "SYS_SECURITY_MD_USR", {}); }, false},
+        {"the setting read with a condition added",
+         [](SocketConnection& c) { provider(c, {}, kSettingRead + " or 1 = 1"); }, false},
+        {"the setting read of another table",
+         [](SocketConnection& c) {
+             provider(c, {}, QString(kSettingRead).replace("SysSystemSettings", "SysSecUsers"));
+         },
+         false},
+        {"the audit table with a condition",
+         [](SocketConnection& c) { provider(c, {}, kAuditRead + " where AUDITID > 0"); }, false},
+        {"the audit table's rows",
+         [](SocketConnection& c) {
+             Variant ownerData = context();
+             c.getRecords(provider(c, "cDS_Audit", kAuditRead), -1, true, Variant(), ownerData);
+         },
+         false},
+        {"an audit row changed",
+         [](SocketConnection& c) {
+             Variant ownerData = context();
+             c.applyUpdates(provider(c, "cDS_Audit", kAuditRead), auditDelta(usModified), 0,
+                            ownerData);
+         },
+         false},
+        {"an audit row deleted",
+         [](SocketConnection& c) {
+             Variant ownerData = context();
+             c.applyUpdates(provider(c, "cDS_Audit", kAuditRead), auditDelta(usDeleted), 0,
+                            ownerData);
+         },
+         false},
+        {"a row request on the audit table",
+         [](SocketConnection& c) {
+             Variant ownerData = context();
+             c.rowRequest(provider(c, "cDS_Audit", kAuditRead), auditDelta(usUnmodified),
+                          ownerData);
+         },
+         false},
+        {"a command on a setting read", onSettingRead([](SocketConnection& c, const QString& p) {
+             Variant ownerData = context();
+             c.execute(p, settingParams(), ownerData);
+         }),
+         false},
+        {"an apply on a setting read", onSettingRead([](SocketConnection& c, const QString& p) {
+             Variant ownerData = context();
+             c.applyUpdates(p, auditDelta(usInserted), 0, ownerData);
+         }),
+         false},
+        {"a fetch of a provider it was never given",
+         [](SocketConnection& c) {
+             Variant ownerData = context();
+             c.getRecords("SQL#1", -1, true, Variant(), ownerData);
+         },
+         false},
+        {"a log-on without a check",
+         [](SocketConnection& c) {
+             c.ExecuteProcedure("UserLogon", ServerLogon::logonArray("admin"), Variant::null());
+         },
+         false},
+        {"a procedure of its own",
+         [](SocketConnection& c) {
+             c.ExecuteProcedure("DropEverything", Variant::null(), Variant::null());
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto connection = fresh();
+        if (c.allowed) {
+            EXPECT_NO_THROW(c.call(*connection));
+        } else {
+            std::string why;
+            EXPECT_TRUE(refusedAsNotLoggedOn([&] { c.call(*connection); }, &why)) << why;
+        }
+        EXPECT_TRUE(connection->Connected()) << "a refusal leaves the connection open";
+        expectNotLoggedOn(*connection);
+    }
+    EXPECT_EQ(count("select count(*) from JOV_YEARS"), years);
+    EXPECT_EQ(count("select count(*) from JOV_AUDIT where AUSER = 'intruder'"), 0);
+    EXPECT_EQ(count("select count(*) from SysSessions"), 0) << "the keep-alive touched nothing";
+    waitUntil("the refusals in the log",
+              [&] { return server->log().contains("refused ExecuteSQL: not logged on"); });
+    EXPECT_FALSE(server->log().contains("delete from JOV_YEARS")) << "no request is echoed";
+}
+
+// The failed-log-on audit row as the audit module writes it: a dataset on the audit table opened
+// with no rows, one row appended with a key from the generator, applied.
+TEST_P(ZrmbsrvLogOn, TakesTheFailedLogOnAuditRowAndNothingElseOfTheAuditTable) {
+    auto c = fresh();
+    EXPECT_FALSE(ServerLogon::checkCredentials(*c, "admin", "guess"));
+    TClientDataSet audit(nullptr, "cDS_Audit");
+    audit.setRemoteServer(c.get());
+    audit.setProviderName(provider(*c, "cDS_Audit", kAuditRead));
+    audit.setPacketRecords(0);
+    audit.Open();
+    audit.Append();
+    audit.FieldByName("AUDITID")->setAsInteger(
+        int(c->GenerateUniqueID("JOV_AUDIT_G_NEW_REC", 1).toInt64()));
+    audit.FieldByName("ADATE")->setAsDateTime(c->GenerateUniqueID("GetServerDate", 1).toDateTime());
+    audit.FieldByName("AUSER")->setAsString("workstation");
+    audit.FieldByName("AACTION")->setAsString("Login");
+    audit.FieldByName("ASOURCE")->setAsString("Login Dialog");
+    audit.FieldByName("ADESC")->setAsString("(admin) Invalid Login Attempt");
+    audit.FieldByName("ATYPE")->setAsString("S");
+    audit.Post();
+    ASSERT_EQ(audit.ApplyUpdates(0), 0);
+    EXPECT_EQ(count("select count(*) from JOV_AUDIT where ADESC = '(admin) Invalid Login Attempt' "
+                    "and ATYPE = 'S'"),
+              1);
+
+    // The row it wrote is out of its reach now.
+    audit.Edit();
+    audit.FieldByName("ADESC")->setAsString("nothing happened");
+    audit.Post();
+    std::string why;
+    EXPECT_TRUE(refusedAsNotLoggedOn([&] { audit.ApplyUpdates(0); }, &why)) << why;
+    audit.CancelUpdates();
+    audit.Delete();
+    EXPECT_TRUE(refusedAsNotLoggedOn([&] { audit.ApplyUpdates(0); }, &why)) << why;
+    EXPECT_EQ(count("select count(*) from JOV_AUDIT where ADESC = '(admin) Invalid Login Attempt'"),
+              1);
+}
+
+// What a provider may do is fixed when it is given: logging on later widens nothing.
+TEST_P(ZrmbsrvLogOn, ProvidersGotBeforeLogOnStayLimitedAfterIt) {
+    auto c = fresh();
+    const QString audit = provider(*c, "cDS_Audit", kAuditRead);
+    const QString setting = provider(*c, {}, kSettingRead);
+    ServerLogon::logOn(*c);
+    Variant ownerData = context();
+    std::string why;
+    EXPECT_TRUE(
+        refusedAsNotLoggedOn([&] { c->getRecords(audit, -1, true, Variant(), ownerData); }, &why))
+        << why;
+    EXPECT_TRUE(refusedAsNotLoggedOn(
+        [&] { c->applyUpdates(setting, auditDelta(usInserted), 0, ownerData); }, &why))
+        << why;
+    // The same statement asked for now serves in full.
+    EXPECT_NO_THROW(
+        c->getRecords(provider(*c, "cDS_Audit", kAuditRead), -1, true, Variant(), ownerData));
+}
+
+TEST_P(ZrmbsrvLogOn, AFailedCheckLeavesTheSessionNotLoggedOnAndANewConnectionStartsAgain) {
+    auto c = fresh();
+    EXPECT_FALSE(ServerLogon::checkCredentials(*c, "admin", "guess"));
+    expectNotLoggedOn(*c);
+    EXPECT_THROW(ServerLogon::logOn(*c, "admin", "another guess"), Exception);
+    expectNotLoggedOn(*c);
+
+    auto next = fresh();
+    expectNotLoggedOn(*next);
+    ServerLogon::logOn(*next);
+    expectLoggedOn(*next);
+    // A failed check on a session that had logged on takes its log-on away, and with it the use
+    // of its other providers; the check itself goes on serving, as the module's second check of
+    // a log-on (first for the administrators' application, then for its own) needs.
+    const QString years = provider(*next, {}, "select * from JOV_YEARS");
+    const QString check = provider(*next, "SYS_Security_AuthenticateUser", {});
+    const auto runCheck = [&](const QString& password) {
+        TParams params;
+        params.CreateParam(ftString, "UserID").setAsString("admin");
+        params.CreateParam(ftString, "EncryptedPassword").setAsString(password);
+        params.CreateParam(ftString, "Application").setAsString("Administrators");
+        Variant ownerData = context();
+        return next->getRecords(check, -1, true, params.pack(), ownerData).Packet.rowCount();
+    };
+    EXPECT_EQ(runCheck("guess"), 0);
+    expectNotLoggedOn(*next);
+    std::string why;
+    Variant ownerData = context();
+    EXPECT_TRUE(refusedAsNotLoggedOn(
+        [&] { next->getRecords(years, -1, true, Variant(), ownerData); }, &why))
+        << why;
+    EXPECT_EQ(runCheck(ServerLogon::AdminPassword), 1);
+    expectLoggedOn(*next);
+    EXPECT_NO_THROW(next->getRecords(years, -1, true, Variant(), ownerData));
+}
+
+TEST_P(ZrmbsrvLogOn, AGuesserIsHeldBackWhileAnotherUserLogsOn) {
+    AppServerEngineFactory::create(db->location())->createAdministrator("boss", "B0ss-Secret");
+    auto guesser = fresh();
+    for (int i = 0; i < CredentialThrottle::UserFailuresBeforeHold; ++i)
+        EXPECT_FALSE(ServerLogon::checkCredentials(*guesser, "boss", QString("guess %1").arg(i)));
+    // Held back even with the right password, on any connection.
+    const auto another = fresh();
+    for (SocketConnection* c : {guesser.get(), another.get()}) {
+        try {
+            ServerLogon::checkCredentials(*c, "BOSS", "B0ss-Secret");
+            ADD_FAILURE() << "the check ran";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.message().contains("Too many failed log-on attempts"))
+                << e.message().toStdString();
+        }
+        expectNotLoggedOn(*c);
+    }
+    auto other = fresh();
+    ServerLogon::logOn(*other);
+    expectLoggedOn(*other);
+}
+
+TEST_P(ZrmbsrvLogOn, ATokenResumesTheSessionOnANewConnection) {
+    auto first = fresh();
+    const QString token = ServerLogon::logOn(*first);
+    ASSERT_EQ(token.size(), 64);
+    first->Close();
+
+    auto next = fresh();
+    expectNotLoggedOn(*next);
+    ServerLogon::resume(*next, token, "ADMIN");
+    expectLoggedOn(*next);
+    EXPECT_EQ(db->value("select count(*) from SysSessions where TokenHash = ?",
+                        {LogonSessions::tokenHash(token)})
+                  .toInt(),
+              1);
+}
+
+TEST_P(ZrmbsrvLogOn, RefusesATokenThatIsUnknownForeignEndedOrExpired) {
+    AppServerEngineFactory::create(db->location())->createAdministrator("boss", "B0ss-Secret");
+    const QString bossToken = ServerLogon::logOn(*fresh(), "boss", "B0ss-Secret");
+    auto again = fresh();
+    const QString ended = ServerLogon::logOn(*again);
+    ServerLogon::logOn(*again); // a new log-on ends the session the connection had
+    const QString expired = ServerLogon::logOn(*fresh());
+    db->exec("update SysSessions set LastActive = '2001-01-01 00:00:00.000' where TokenHash = ?",
+             {LogonSessions::tokenHash(expired)});
+
+    struct Case {
+        const char* what;
+        QString user, token;
+    };
+    const QList<Case> cases = {
+        {"unknown", "admin", QString(64, 'a')},
+        {"of another user", "admin", bossToken},
+        {"of a session that ended", "admin", ended},
+        {"of a session that expired", "admin", expired},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto connection = fresh();
+        EXPECT_THROW(ServerLogon::resume(*connection, c.token, c.user), Exception);
+        expectNotLoggedOn(*connection);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ZrmbsrvLogOn,
+                         ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto& info) { return std::string(engineName(info.param)); });
+
+TEST(ZrmbsrvResume, ATokenOutlivesARestartOfTheServer) {
+    ServerTestDatabase db(Engine::SQLite);
+    ServerLogon::createAdministrator(db.location());
+    QString token;
+    {
+        ZrmbsrvProcess server(db.location());
+        auto c = server.connection();
+        c->Open();
+        token = ServerLogon::logOn(*c);
+        server.kill();
+    }
+    ZrmbsrvProcess restarted(db.location());
+    auto c = restarted.connection();
+    c->Open();
+    EXPECT_THROW(c->GetRelationID("SYS_Security_AuthenticateUser"), Exception);
+    ServerLogon::resume(*c, token);
+    EXPECT_GT(c->GetRelationID("SYS_Security_AuthenticateUser"), 0);
+}
+
+TEST(ZrmbsrvResume, TwoServersOverOnePostgreSQLDatabaseShareTheSessions) {
+    const QString reason = ServerTestDatabase::unavailableReason(Engine::PostgreSQL);
+    if (!reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    ServerTestDatabase db(Engine::PostgreSQL);
+    ServerLogon::createAdministrator(db.location());
+    ZrmbsrvProcess one(db.location());
+    ZrmbsrvProcess two(db.location());
+    auto atOne = one.connection();
+    atOne->Open();
+    const QString token = ServerLogon::logOn(*atOne);
+    auto atTwo = two.connection();
+    atTwo->Open();
+    EXPECT_THROW(atTwo->GetRelationID("SYS_Security_AuthenticateUser"), Exception);
+    ServerLogon::resume(*atTwo, token);
+    EXPECT_GT(atTwo->GetRelationID("SYS_Security_AuthenticateUser"), 0);
+    EXPECT_GT(atOne->GetRelationID("SYS_Security_AuthenticateUser"), 0) << "both sessions go on";
+}
