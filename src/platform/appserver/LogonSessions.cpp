@@ -52,7 +52,8 @@ std::optional<LogonSessions::Logon> LogonSessions::resume(const QString& userId,
     if (rows.size() != 1)
         return std::nullopt;
     const QVariantList& row = rows.first();
-    const Variant lastActive = SqlValue::fromDatabase(row.value(2), ftDateTime);
+    const Variant lastActive =
+        SqlValue::fromDatabase(row.value(2), ftDateTime).value_or(Variant());
     if (!lastActive.hasValue() ||
         (now.days() - lastActive.toDateTime().days()) * 86400.0 > LifetimeSeconds)
         return std::nullopt;
