@@ -54,6 +54,8 @@ ServerSettings ServerSettings::load(const QString& fileName) {
         positive(ini, "Limits", "SessionIdleSeconds", DefaultSessionIdleSeconds, 1, 30 * 86400));
     s.MaxProvidersPerSession = int(positive(ini, "Limits", "MaxProvidersPerSession",
                                             DefaultMaxProvidersPerSession, 1, 1000000));
+    s.StatementSeconds =
+        int(positive(ini, "Limits", "StatementSeconds", DefaultStatementSeconds, 1, 30 * 86400));
 
     const QString log = ini.ReadString(QStringLiteral("Log"), QStringLiteral("File"), QString());
     s.LogFile = log.trimmed().isEmpty() ? QString() : folder.absoluteFilePath(log.trimmed());
@@ -68,7 +70,11 @@ QString ServerSettings::help() {
         "  [Database]\n"
         "  Location=jov.db          SQLite file, relative to the settings file, built from db/\n"
         "                           when missing; or PostgreSQL settings\n"
-        "                           \"host=... port=... user=... dbname=... schema=...\".\n"
+        "                           \"host=... port=... user=... dbname=... schema=...\n"
+        "                           clientuser=...\": clientuser is the login (no superuser,\n"
+        "                           owning nothing) that runs the clients' statements; the\n"
+        "                           server grants it what it needs and refuses to start\n"
+        "                           without it.\n"
         "                           Keep the PostgreSQL password out of this file: the driver\n"
         "                           reads it from ~/.pgpass or PGPASSWORD.\n"
         "  DemoData=0               1: a new SQLite file also gets the demo data\n"
@@ -80,6 +86,7 @@ QString ServerSettings::help() {
         "  MaxSessions=100          connections beyond this are refused\n"
         "  SessionIdleSeconds=14400 a silent session is closed and its providers freed\n"
         "  MaxProvidersPerSession=256\n"
+        "  StatementSeconds=30      a client statement running longer is cancelled\n"
         "  [Log]\n"
         "  File=                    log file, relative to the settings file; empty: stderr\n"
         "\n"

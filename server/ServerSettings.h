@@ -12,7 +12,8 @@
 //              DemoData  1: a new SQLite file also gets db/demo.sql (default 0)
 //   [Listen]   Address   the address to listen on (default 127.0.0.1, loopback only)
 //              Port      the TCP port; 0 takes any free one (default 211)
-//   [Limits]   MaxFrameBytes, MaxSessions, SessionIdleSeconds, MaxProvidersPerSession
+//   [Limits]   MaxFrameBytes, MaxSessions, SessionIdleSeconds, MaxProvidersPerSession,
+//              StatementSeconds
 //   [Log]      File      the log file (default: standard error)
 class ServerSettings {
 public:
@@ -21,6 +22,7 @@ public:
     // Longer than the client's keep-alive period of three hours, so a working client stays.
     static constexpr int DefaultSessionIdleSeconds = 4 * 3600;
     static constexpr int DefaultMaxProvidersPerSession = 256;
+    static constexpr int DefaultStatementSeconds = 30;
 
     // Reads the file; a missing file gives the defaults. Throws Exception for values that cannot
     // be used, naming the key.
@@ -36,5 +38,6 @@ public:
     int MaxSessions = DefaultMaxSessions;
     int SessionIdleSeconds = DefaultSessionIdleSeconds;
     int MaxProvidersPerSession = DefaultMaxProvidersPerSession;
+    int StatementSeconds = DefaultStatementSeconds;
     QString LogFile;
 };

@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
                                      "keep it in ~/.pgpass or PGPASSWORD instead"));
         ServerOptions options;
         options.maxProvidersPerSession = settings.MaxProvidersPerSession;
+        options.clientsMustLogOn = true;
+        options.statementSeconds = settings.StatementSeconds;
         const auto server = AppServerEngineFactory::create(settings.Database, options);
 
         if (parser.isSet(adminOption))

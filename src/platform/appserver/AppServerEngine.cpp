@@ -1,6 +1,8 @@
 #include "AppServerEngine.h"
 
 #include "DbConnection.h"
+#include "Exception.h"
+#include "PostgresSeal.h"
 #include "RelationCatalog.h"
 #include "SecurityStore.h"
 #include "ServerSession.h"
@@ -12,6 +14,12 @@ AppServerEngine::AppServerEngine(DatabaseLocation location, RelationRegistry rel
     m_options.passwordColumns.add(SecurityStore::UsersTable, SecurityStore::PasswordColumn);
     DbConnection db(m_location);
     RelationCatalog(db).publish(m_relations);
+    if (m_location.clientLogin())
+        PostgresSeal(db, m_location, m_options.passwordColumns).establish();
+    else if (!m_location.isSQLite() && m_options.clientsMustLogOn)
+        throw Exception(QStringLiteral(
+            "The PostgreSQL settings name no login for client statements (clientuser=...): "
+            "the clients could read the password hashes"));
 }
 
 AppServerEngine::~AppServerEngine() = default;

@@ -3,15 +3,20 @@
 #include "DbConnection.h"
 #include "IAppServerCalls.h"
 #include "ProviderPool.h"
+#include "SecurityChangeRule.h"
 #include "SessionState.h"
+#include "SqlProviderContext.h"
 
 #include <memory>
 
 class AppServerEngine;
+class PostgresAdministratorBackend;
 
 // One client's conversation with the application server: the server's calls, made by the
 // in-process connection or by zrmbsrv for its client. It owns a connection of its own and its
-// providers. Errors are raised as Exception.
+// providers. The client's statements (its commands, ExecuteSQL, relations stored in the database)
+// run under the client's rules: on SQLite the connection's seal, on PostgreSQL a connection of
+// the login for client statements when the database names one. Errors are raised as Exception.
 class ServerSession : public IAppServerCalls {
 public:
     explicit ServerSession(AppServerEngine& server);
@@ -49,9 +54,16 @@ public:
 private:
     Variant userLogon(const Variant& logonArray);
     Variant remoteUserActive(const Variant& keepAliveArray);
+    DbConnection& clientDb();
+    // The client login's rights follow the session's: before each client statement.
+    void followClientRights();
+    SqlProviderContext providerContext();
 
     AppServerEngine& m_server;
     DbConnection m_db;
+    std::unique_ptr<DbConnection> m_clientDb;
+    std::unique_ptr<PostgresAdministratorBackend> m_administratorBackend;
     SessionState m_state;
+    SecurityChangeRule m_securityChanges;
     ProviderPool m_providers; // after m_db: providers go first
 };
