@@ -351,14 +351,18 @@ TEST_P(ZrmbsrvSeal, AStatementPastItsTimeIsCancelledAndLeavesNoLock) {
                                 : "select count(*) from generate_series(1, 1000000000000)";
     const QString viaCommand = refusal([&] { fetch(*c, endless); });
     EXPECT_TRUE(viaCommand.contains("ran longer than 1 seconds")) << viaCommand.toStdString();
-    // A write that runs too long rolls back and leaves the tables free for everybody.
+    // A write that runs too long rolls back, alone or in a script, and leaves the tables free.
     const QString write =
         isSQLite() ? "update JOV_YEARS set DESCRIPT = (with recursive n(i) as (select 1 union all"
                      " select i + 1 from n) select count(*) from n)"
                    : "update JOV_YEARS set DESCRIPT = (select count(*)::text from"
                      " generate_series(1, 1000000000000))";
-    const QString viaExecute = refusal([&] { c->ExecuteSQL("dbRazaVoda", write); });
-    EXPECT_TRUE(viaExecute.contains("ran longer than 1 seconds")) << viaExecute.toStdString();
+    for (const QString& script : {write, "update JOV_YEARS set DESCRIPT = 'first'; " + write}) {
+        SCOPED_TRACE(script.toStdString());
+        const QString why = refusal([&] { c->ExecuteSQL("dbRazaVoda", script); });
+        EXPECT_TRUE(why.contains("ran longer than 1 seconds")) << why.toStdString();
+        EXPECT_EQ(db->value("select count(*) from JOV_YEARS where DESCRIPT = 'first'").toInt(), 0);
+    }
 
     auto other = admin();
     EXPECT_NO_THROW(other->ExecuteSQL("dbRazaVoda", "update JOV_YEARS set DESCRIPT = 'after'"));

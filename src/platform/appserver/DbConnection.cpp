@@ -76,7 +76,8 @@ void DbConnection::setStatementSeconds(int seconds) {
 void DbConnection::statementStarts() {
     if (m_timer) {
         m_timer->restart();
-    } else if (!isSQLite() && m_statementSeconds > 0) {
+    } else if (!isSQLite() && m_statementSeconds > 0 && m_owner == StatementOwner::Client) {
+        // Only before the client's statements: the server's own (a rollback) run in any state.
         QSqlQuery query(m_db);
         if (!query.exec(QStringLiteral("SET statement_timeout = %1")
                             .arg(qint64(m_statementSeconds) * 1000)))

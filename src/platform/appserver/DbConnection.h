@@ -50,8 +50,8 @@ public:
 
     // Client statements run on this SQLite connection: see SqliteSeal.
     void sealForClients(const PasswordColumns& passwords, std::function<bool()> mayChangeSecurity);
-    // Each statement is cancelled when it runs longer (SQLite: interrupted; PostgreSQL: its
-    // statement_timeout, set again before every statement so a client cannot lift it).
+    // Each statement is cancelled when it runs longer (SQLite: interrupted; PostgreSQL: a client
+    // statement's statement_timeout, set again before each so a client cannot lift it).
     void setStatementSeconds(int seconds);
     // Every statement is prepared, so a text holding several statements is refused as a whole.
     void prepareEveryStatement() { m_prepareEveryStatement = true; }

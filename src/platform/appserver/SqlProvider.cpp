@@ -93,6 +93,7 @@ template <typename Run> auto SqlProvider::typed(const TParams& params, Run run) 
 }
 
 std::unique_ptr<DbCursor> SqlProvider::open(const TParams& params) {
+    const DbConnection::Scope client(m_db, DbConnection::StatementOwner::Client);
     std::unique_ptr<DbCursor> cursor =
         typed(params, [&](const QString& sql) { return m_db.openCursor(sql, values(params)); });
     if (!m_columns)
@@ -103,6 +104,7 @@ std::unique_ptr<DbCursor> SqlProvider::open(const TParams& params) {
 std::unique_ptr<DbCursor> SqlProvider::openStructure(const TParams& params) {
     // The PostgreSQL driver reads a whole result at once: ask for no rows instead.
     if (!m_db.isSQLite() && m_command.firstFromTable().size() > 0) {
+        const DbConnection::Scope client(m_db, DbConnection::StatementOwner::Client);
         try {
             std::unique_ptr<DbCursor> cursor = typed(params, [&](const QString& sql) {
                 return m_db.openCursor(

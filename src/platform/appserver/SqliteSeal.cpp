@@ -110,7 +110,8 @@ int SqliteSeal::authorize(int action, const QString& first, const QString& secon
                                          "clients; the statement was refused"));
         return SQLITE_OK;
     case SQLITE_FUNCTION:
-        if (second.compare(QLatin1String("load_extension"), Qt::CaseInsensitive) == 0)
+        if (second.compare(QLatin1String("load_extension"), Qt::CaseInsensitive) == 0 ||
+            second.compare(QLatin1String("fts3_tokenizer"), Qt::CaseInsensitive) == 0)
             return refuse(QStringLiteral("The server does not run extension loading for its "
                                          "clients; the statement was refused"));
         return SQLITE_OK;
