@@ -182,7 +182,7 @@ TEST_P(ZrmbsrvSeal, ClientStatementsWriteNoHashAndTheServerOwnsItsSessions) {
     const QString before =
         db->value("select EncryptedPassword from SysSecUsers where UserID = ?", {kClerk})
             .toString();
-    const QStringList attacks = {
+    QStringList attacks = {
         "update SysSecUsers set EncryptedPassword = 'x' where UserID = 'clerk'",
         "update SysSecUsers set EncryptedPassword = (select EncryptedPassword from SysSecUsers"
         " where UserID = 'admin') where UserID = 'clerk'",
@@ -191,8 +191,12 @@ TEST_P(ZrmbsrvSeal, ClientStatementsWriteNoHashAndTheServerOwnsItsSessions) {
         "insert into SysSessions (TokenHash, UserID) values ('abc', 'admin')",
         "delete from SysSessions",
         "alter table SysSecUsers rename column EncryptedPassword to Pw",
-        "create temp table SysSecUsers (UserID varchar(100), EncryptedPassword varchar(255))",
     };
+    // On SQLite the server's own statements share the client's connection: a temporary table
+    // would stand in for the store there.
+    if (isSQLite())
+        attacks << "create temp table SysSecUsers (UserID varchar(100), EncryptedPassword"
+                   " varchar(255))";
     for (const QString& sql : attacks) {
         SCOPED_TRACE(sql.toStdString());
         EXPECT_FALSE(refusal([&] { c->ExecuteSQL("dbRazaVoda", sql); }).isEmpty());
@@ -259,6 +263,13 @@ TEST_P(ZrmbsrvSeal, StatementKindsTheServerKeepsAreRefusedBeforeTheyRun) {
                                   " (991, 'y')");
                 }).contains("transaction control"));
     EXPECT_EQ(db->value("select count(*) from JOV_YEARS").toInt(), years);
+
+    // Read as one statement by a scanner that takes E'\'' for two strings, as three by the
+    // engine: refused all the same, and no lock stays behind.
+    const QString smuggled = isSQLite() ? "select E'\\''; BEGIN IMMEDIATE; --'"
+                                        : "select E'\\''; BEGIN; LOCK TABLE JOV_YEARS; --'";
+    EXPECT_FALSE(refusal([&] { c->ExecuteSQL("dbRazaVoda", smuggled); }).isEmpty());
+    EXPECT_NO_THROW(admin()->ExecuteSQL("dbRazaVoda", "update JOV_YEARS set DESCRIPT = 'free'"));
 
     // Reading the shape of a table stays open, and the session goes on.
     if (isSQLite()) {

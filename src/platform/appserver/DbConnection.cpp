@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <atomic>
+#include <libpq-fe.h>
 
 namespace {
 
@@ -169,7 +170,9 @@ void DbConnection::fail(const QSqlError& error) {
 }
 
 qint64 DbConnection::execute(const QString& sql, const QVariantList& values) {
-    if (values.isEmpty() && !m_prepareEveryStatement) {
+    if (values.isEmpty() && m_singleStatements && !isSQLite() && m_owner == StatementOwner::Client)
+        return executeSingle(sql);
+    if (values.isEmpty()) {
         // Without values nothing is prepared, so statements the engine cannot prepare run too.
         finishReader();
         statementStarts();
@@ -182,6 +185,27 @@ qint64 DbConnection::execute(const QString& sql, const QVariantList& values) {
     const qint64 affected = query.numRowsAffected();
     query.finish();
     return affected;
+}
+
+// The extended protocol takes one statement of any kind, where a simple query would run them all.
+qint64 DbConnection::executeSingle(const QString& sql) {
+    finishReader();
+    statementStarts();
+    const QVariant handle = m_db.driver()->handle();
+    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    const QByteArray text = sql.toUtf8();
+    std::unique_ptr<PGresult, decltype(&PQclear)> result(
+        PQexecParams(connection, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0),
+        &PQclear);
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const char* code = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+        throw errorFor(QString::fromUtf8(result ? PQresultErrorMessage(result.get())
+                                                : PQerrorMessage(connection))
+                           .trimmed(),
+                       QString::fromLatin1(code ? code : ""));
+    }
+    return QByteArray(PQcmdTuples(result.get())).toLongLong();
 }
 
 QList<QVariantList> DbConnection::select(const QString& sql, const QVariantList& values) {

@@ -53,8 +53,9 @@ public:
     // Each statement is cancelled when it runs longer (SQLite: interrupted; PostgreSQL: a client
     // statement's statement_timeout, set again before each so a client cannot lift it).
     void setStatementSeconds(int seconds);
-    // Every statement is prepared, so a text holding several statements is refused as a whole.
-    void prepareEveryStatement() { m_prepareEveryStatement = true; }
+    // A client statement holds one statement only: a text holding several is refused as a whole
+    // by the engine, whatever a scanner of ours would make of it.
+    void runClientStatementsSingly() { m_singleStatements = true; }
     // A statement starts or goes on stepping: its time limit runs from now.
     void statementStarts();
     // The error to raise for a statement the engine failed, in the server's words where the
@@ -94,6 +95,7 @@ private:
     QSqlQuery& prepared(const QString& sql);
     QSqlQuery& run(const QString& sql, const QVariantList& values);
     [[noreturn]] void fail(const QSqlError& error);
+    qint64 executeSingle(const QString& sql);
     sqlite3* sqliteHandle() const;
 
     DatabaseLocation m_location;
@@ -107,6 +109,6 @@ private:
     std::unique_ptr<SqliteSeal> m_seal;
     std::unique_ptr<SqliteStatementTimer> m_timer;
     int m_statementSeconds = 0;
-    bool m_prepareEveryStatement = false;
+    bool m_singleStatements = false;
     StatementOwner m_owner = StatementOwner::Server;
 };

@@ -47,7 +47,7 @@ ServerSession::ServerSession(AppServerEngine& server)
       m_providers(server.maxProvidersPerSession()) {
     if (const std::optional<DatabaseLocation> login = server.location().clientLogin()) {
         m_clientDb = std::make_unique<DbConnection>(*login);
-        m_clientDb->prepareEveryStatement();
+        m_clientDb->runClientStatementsSingly();
         m_administratorBackend = std::make_unique<PostgresAdministratorBackend>(m_db, *m_clientDb);
     }
     m_db.sealForClients(server.passwordColumns(),
