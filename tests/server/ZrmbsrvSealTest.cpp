@@ -1,6 +1,7 @@
 // zrmbsrv attacked through the statements a client may send: the password and token hashes stay
 // out of reach, the statement kinds the server keeps to itself are refused, the security tables
 // change only for administrators, and a statement that runs too long is cancelled.
+#include "DbConnection.h"
 #include "Exception.h"
 #include "PasswordHasher.h"
 #include "RequestContext.h"
@@ -11,6 +12,7 @@
 #include "TParams.h"
 #include "ZrmbsrvProcess.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -390,19 +392,28 @@ TEST(ZrmbsrvSealOnPostgreSQL, RefusesToStartWithoutALoginThatSealsTheStore) {
     if (!reason.isEmpty())
         GTEST_SKIP() << reason.toStdString();
     ServerTestDatabase db(Engine::PostgreSQL);
-    // The tests' own login is a superuser, so it seals nothing.
+    // The tests' own login is a superuser, so it seals nothing; nor does one that may act as it.
     const QString superuser = db.location().value("user");
-    for (const QString& login : {QString(), superuser}) {
-        SCOPED_TRACE(login.toStdString());
+    const QString member = db.location().value("schema") + "_member";
+    DbConnection own(db.location());
+    own.execute("CREATE ROLE " + member + " LOGIN IN ROLE " + superuser);
+    struct Case {
+        QString login, message;
+    };
+    const QList<Case> cases = {{QString(), "clientuser"},
+                               {superuser, "does not seal"},
+                               {member, "act as the server's login"}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.login.toStdString());
         TempFolder folder;
         QString location = db.location().text();
-        if (!login.isEmpty())
-            location += " clientuser=" + login;
+        if (!test.login.isEmpty())
+            location += " clientuser=" + test.login;
         folder.write("zrmbsrv.ini",
                      QString("[Database]\nLocation=%1\n[Listen]\nPort=0\n").arg(location).toUtf8());
         QString out;
         EXPECT_EQ(ZrmbsrvProcess::run({"--settings", folder.file("zrmbsrv.ini")}, &out), 1);
-        EXPECT_TRUE(out.contains(login.isEmpty() ? "clientuser" : "does not seal"))
-            << out.toStdString();
+        EXPECT_TRUE(out.contains(test.message)) << out.toStdString();
     }
+    own.execute("DROP ROLE " + member);
 }

@@ -236,6 +236,15 @@ void PostgresSeal::verify() {
                 {m_client, m_schema + u'.' + BackendsTable})
             .toBool())
         refuse(QStringLiteral("it may mark its own backend as an administrator's"));
+    // An owner may change a table's rights and switch its checks off.
+    if (m_db.selectValue(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN"
+                                        " pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+                                        " WHERE n.nspname IN (?, ?) AND"
+                                        " pg_catalog.pg_has_role(CAST(? AS name), c.relowner,"
+                                        " 'MEMBER')"),
+                         {m_schema, DatabaseLocation::sealedSchema(m_schema), m_client})
+            .toLongLong() > 0)
+        refuse(QStringLiteral("it owns tables of the schema %1").arg(m_schema));
     // A function running with its owner's rights could hand the hashes on.
     if (m_db.selectValue(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_proc p JOIN"
                                         " pg_catalog.pg_namespace n ON n.oid = p.pronamespace"
