@@ -23,9 +23,12 @@ QString SqliteSeal::takeRefusal() {
 
 int SqliteSeal::authorize(void* self, int action, const char* first, const char* second,
                           const char*, const char* trigger) {
-    return static_cast<SqliteSeal*>(self)->authorize(action, QString::fromUtf8(first ? first : ""),
-                                                     QString::fromUtf8(second ? second : ""),
-                                                     trigger != nullptr);
+    auto* seal = static_cast<SqliteSeal*>(self);
+    // The server's own statements pass at once: they are most of what is prepared.
+    if (!seal->m_clientRules && !trigger)
+        return SQLITE_OK;
+    return seal->authorize(action, QString::fromUtf8(first ? first : ""),
+                           QString::fromUtf8(second ? second : ""), trigger != nullptr);
 }
 
 int SqliteSeal::refuse(const QString& why) {
