@@ -118,6 +118,8 @@ ServerSettings ServerSettings::load(const QString& fileName) {
                                               DefaultMaxConnectionsPerAddress, 1, 100000));
     s.MaxUngreetedConnections = int(positive(ini, "Limits", "MaxUngreetedConnections",
                                              DefaultMaxUngreetedConnections, 1, 100000));
+    s.StatementSeconds =
+        int(positive(ini, "Limits", "StatementSeconds", DefaultStatementSeconds, 1, 30 * 86400));
 
     const QString log = ini.ReadString(QStringLiteral("Log"), QStringLiteral("File"), QString());
     s.LogFile = log.trimmed().isEmpty() ? QString() : folder.absoluteFilePath(log.trimmed());
@@ -132,7 +134,11 @@ QString ServerSettings::help() {
         "  [Database]\n"
         "  Location=jov.db          SQLite file, relative to the settings file, built from db/\n"
         "                           when missing; or PostgreSQL settings\n"
-        "                           \"host=... port=... user=... dbname=... schema=...\".\n"
+        "                           \"host=... port=... user=... dbname=... schema=...\n"
+        "                           clientuser=...\": clientuser is the login (no superuser,\n"
+        "                           owning nothing) that runs the clients' statements; the\n"
+        "                           server grants it what it needs and refuses to start\n"
+        "                           without it.\n"
         "                           Keep the PostgreSQL password out of this file: the driver\n"
         "                           reads it from ~/.pgpass or PGPASSWORD.\n"
         "  DemoData=0               1: a new SQLite file also gets the demo data\n"
@@ -159,6 +165,7 @@ QString ServerSettings::help() {
         "                           refused\n"
         "  MaxUngreetedConnections=200\n"
         "                           connections before Hello beyond this are refused\n"
+        "  StatementSeconds=30      a client statement running longer is cancelled\n"
         "  [Log]\n"
         "  File=                    log file, relative to the settings file; empty: stderr\n"
         "\n"

@@ -18,7 +18,7 @@
 //              HandshakeSeconds  a TLS handshake not completed within this is closed (default 10)
 //   [Limits]   MaxFrameBytes, MaxSessions, SessionIdleSeconds, MaxProvidersPerSession,
 //              HelloSeconds, FrameSeconds, LogOnSeconds, MaxConnectionsPerAddress,
-//              MaxUngreetedConnections
+//              MaxUngreetedConnections, StatementSeconds
 //   [Log]      File      the log file (default: standard error)
 class ServerSettings {
 public:
@@ -39,6 +39,7 @@ public:
     static constexpr int DefaultMaxConnectionsPerAddress = 64;
     // Connections that have not said "Hello" yet each hold a thread and a descriptor.
     static constexpr int DefaultMaxUngreetedConnections = 200;
+    static constexpr int DefaultStatementSeconds = 30;
 
     // Reads the file; a missing file gives the defaults. Throws Exception for values that cannot
     // be used, naming the key.
@@ -63,5 +64,6 @@ public:
     int LogOnSeconds = DefaultLogOnSeconds;
     int MaxConnectionsPerAddress = DefaultMaxConnectionsPerAddress;
     int MaxUngreetedConnections = DefaultMaxUngreetedConnections;
+    int StatementSeconds = DefaultStatementSeconds;
     QString LogFile;
 };

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         ServerOptions options;
         options.maxProvidersPerSession = settings.MaxProvidersPerSession;
         options.clientsMustLogOn = true;
+        options.statementSeconds = settings.StatementSeconds;
         const auto server = AppServerEngineFactory::create(settings.Database, options);
 
         if (parser.isSet(adminOption))

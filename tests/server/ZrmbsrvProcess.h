@@ -10,7 +10,8 @@
 
 // zrmbsrv started by a test in a folder of its own, on a free loopback port, over the given
 // database (an SQLite file or a PostgreSQL database). Extra settings lines are added to its
-// settings file; its log is a file there.
+// settings file; its log is a file there. Over PostgreSQL it runs client statements as a login of
+// its own, "<schema>_client", made here when the settings name none.
 // A sanitizer report on its standard error fails the test that ran it.
 class ZrmbsrvProcess {
 public:
@@ -41,6 +42,9 @@ public:
     static int
     run(const QStringList& arguments, QString* output,
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+    // The location with a login for client statements, made when it names none.
+    static DatabaseLocation withClientLogin(const DatabaseLocation& database);
 
 private:
     void start();

@@ -1,11 +1,36 @@
 #include "AppServerEngine.h"
 
 #include "DbConnection.h"
+#include "Exception.h"
+#include "PostgresSeal.h"
 #include "RelationCatalog.h"
 #include "SecurityStore.h"
 #include "ServerSession.h"
 
 #include <QThread>
+namespace {
+
+// The seal of an SQLite connection is proved on a connection of its own: a client statement reads
+// a hash as null and may not write one.
+void proveSqliteSeal(const DatabaseLocation& location, const PasswordColumns& passwords) {
+    DbConnection db(location);
+    db.sealForClients(passwords, [] { return false; });
+    const DbConnection::Scope client(db, DbConnection::StatementOwner::Client);
+    bool refused = false;
+    try {
+        db.execute(QStringLiteral("UPDATE SysSecUsers SET EncryptedPassword = ? WHERE 0 = 1"),
+                   {QStringLiteral("x")});
+    } catch (const Exception&) {
+        refused = true;
+    }
+    if (!refused || !db.selectValue(QStringLiteral("SELECT max(EncryptedPassword || '') FROM"
+                                                   " SysSecUsers"))
+                         .isNull())
+        throw Exception(QStringLiteral("The SQLite library does not seal the security store for "
+                                       "client statements"));
+}
+
+} // namespace
 
 AppServerEngine::AppServerEngine(DatabaseLocation location, RelationRegistry relations,
                                  ServerOptions options)
@@ -14,6 +39,14 @@ AppServerEngine::AppServerEngine(DatabaseLocation location, RelationRegistry rel
     m_options.passwordColumns.add(SecurityStore::UsersTable, SecurityStore::PasswordColumn);
     DbConnection db(m_location);
     RelationCatalog(db).publish(m_relations);
+    if (m_location.isSQLite())
+        proveSqliteSeal(m_location, m_options.passwordColumns);
+    else if (m_location.clientLogin())
+        PostgresSeal(db, m_location, m_options.passwordColumns).establish();
+    else if (m_options.clientsMustLogOn)
+        throw Exception(QStringLiteral(
+            "The PostgreSQL settings name no login for client statements (clientuser=...): "
+            "the clients could read the password hashes"));
 }
 
 AppServerEngine::~AppServerEngine() = default;

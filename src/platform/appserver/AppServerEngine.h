@@ -16,8 +16,9 @@ class ServerSession;
 // work at once. The relations are fixed when the server is made.
 class AppServerEngine {
 public:
-    // Opens the database once to list the relations in SysRelations; throws Exception when the
-    // database cannot be used.
+    // Opens the database once to list the relations in SysRelations and, on PostgreSQL, to seal
+    // the security store for the login of client statements (PostgresSeal); throws Exception
+    // when the database cannot be used or, for clients that must log on, is not sealed.
     AppServerEngine(DatabaseLocation location, RelationRegistry relations,
                     ServerOptions options = {});
     ~AppServerEngine();

@@ -9,9 +9,10 @@
 
 namespace {
 
-const QStringList kPgKeys = {QStringLiteral("host"),   QStringLiteral("port"),
-                             QStringLiteral("user"),   QStringLiteral("password"),
-                             QStringLiteral("dbname"), QStringLiteral("schema")};
+const QStringList kPgKeys = {QStringLiteral("host"),       QStringLiteral("port"),
+                             QStringLiteral("user"),       QStringLiteral("password"),
+                             QStringLiteral("dbname"),     QStringLiteral("schema"),
+                             QStringLiteral("clientuser"), QStringLiteral("clientpassword")};
 
 void run(QSqlDatabase& db, const QString& sql, const QString& what) {
     QSqlQuery query(db);
@@ -45,6 +46,26 @@ DatabaseLocation DatabaseLocation::sqliteFile(const QString& fileName) {
     location.m_engine = Engine::SQLite;
     location.m_settings.insert(QStringLiteral("file"), fileName);
     return location;
+}
+
+std::optional<DatabaseLocation> DatabaseLocation::clientLogin() const {
+    const QString user = value(QStringLiteral("clientuser"));
+    if (isSQLite() || user.isEmpty())
+        return std::nullopt;
+    DatabaseLocation login = *this;
+    login.m_settings.insert(QStringLiteral("user"), user);
+    login.m_settings.insert(QStringLiteral("password"), value(QStringLiteral("clientpassword")));
+    const QString schema = value(QStringLiteral("schema")).isEmpty()
+                               ? QStringLiteral("public")
+                               : value(QStringLiteral("schema"));
+    login.m_settings.insert(QStringLiteral("schema"), sealedSchema(schema) + u',' + schema);
+    login.m_settings.remove(QStringLiteral("clientuser"));
+    login.m_settings.remove(QStringLiteral("clientpassword"));
+    return login;
+}
+
+QString DatabaseLocation::sealedSchema(const QString& schema) {
+    return schema + QStringLiteral("_sealed");
 }
 
 QString DatabaseLocation::displayName() const {

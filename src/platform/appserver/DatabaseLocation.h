@@ -3,11 +3,13 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 // Where the server's database is: an SQLite file, or a PostgreSQL server given as key=value pairs
 // ("host=127.0.0.1 port=5432 user=jov password=... dbname=jov"). The extra key "schema" names the
-// schema to work in; other keys go to the driver as connection options. A text without "=" is a
-// file name.
+// schema to work in; "clientuser" and "clientpassword" name the login that runs the clients'
+// statements (see PostgresSeal); other keys go to the driver as connection options. A text
+// without "=" is a file name.
 class DatabaseLocation {
 public:
     enum class Engine { SQLite, PostgreSQL };
@@ -19,6 +21,11 @@ public:
     bool isSQLite() const { return m_engine == Engine::SQLite; }
     QString fileName() const { return m_settings.value(QStringLiteral("file")); }
     QString value(const QString& key) const { return m_settings.value(key); }
+    // The same database under the login for client statements, which finds the schema's sealed
+    // views (sealedSchema) before its tables; none when it names no such login.
+    std::optional<DatabaseLocation> clientLogin() const;
+    // Where the views stand that show a schema's password tables without their hashes.
+    static QString sealedSchema(const QString& schema);
     // For messages: the file, or host, port and database; never the password.
     QString displayName() const;
     // The text parse() reads back into this location.

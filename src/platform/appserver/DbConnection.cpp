@@ -3,17 +3,24 @@
 #include "ESqlError.h"
 #include "PostgresCursor.h"
 #include "SqliteCursor.h"
+#include "SqliteSeal.h"
+#include "SqliteStatementTimer.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <algorithm>
 #include <atomic>
+#include <libpq-fe.h>
 
 namespace {
 
 constexpr int kStatementCacheSize = 64;
+constexpr int kSqliteInterrupted = 9;
+constexpr int kSqliteNotAuthorized = 23;
+const QString kPostgresCancelled = QStringLiteral("57014");
 
 QString nextConnectionName() {
     static std::atomic<int> serial{0};
@@ -28,9 +35,70 @@ DbConnection::DbConnection(const DatabaseLocation& location)
 DbConnection::~DbConnection() {
     finishReader();
     m_statements.clear();
+    m_timer.reset();
+    m_seal.reset();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
+}
+
+DbConnection::Scope::Scope(DbConnection& db, StatementOwner owner)
+    : m_db(db), m_previous(db.m_owner) {
+    m_db.m_owner = owner;
+    if (m_db.m_seal)
+        m_db.m_seal->setClientRules(owner == StatementOwner::Client);
+}
+
+DbConnection::Scope::~Scope() {
+    m_db.m_owner = m_previous;
+    if (m_db.m_seal)
+        m_db.m_seal->setClientRules(m_previous == StatementOwner::Client);
+}
+
+sqlite3* DbConnection::sqliteHandle() const {
+    const QVariant handle = m_db.driver()->handle();
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+void DbConnection::sealForClients(const PasswordColumns& passwords,
+                                  std::function<bool()> mayChangeSecurity) {
+    if (isSQLite())
+        m_seal =
+            std::make_unique<SqliteSeal>(sqliteHandle(), passwords, std::move(mayChangeSecurity));
+}
+
+void DbConnection::setStatementSeconds(int seconds) {
+    m_statementSeconds = std::max(seconds, 0);
+    m_timer.reset();
+    if (isSQLite() && m_statementSeconds > 0)
+        m_timer = std::make_unique<SqliteStatementTimer>(sqliteHandle(), m_statementSeconds);
+}
+
+void DbConnection::statementStarts() {
+    if (m_timer) {
+        m_timer->restart();
+    } else if (!isSQLite() && m_statementSeconds > 0 && m_owner == StatementOwner::Client) {
+        // Only before the client's statements: the server's own (a rollback) run in any state.
+        QSqlQuery query(m_db);
+        if (!query.exec(QStringLiteral("SET statement_timeout = %1")
+                            .arg(qint64(m_statementSeconds) * 1000)))
+            fail(query.lastError());
+    }
+}
+
+ESqlError DbConnection::errorFor(const QString& text, const QString& code) {
+    const QString refusal = m_seal ? m_seal->takeRefusal() : QString();
+    if (isSQLite() && code.toInt() == kSqliteNotAuthorized && !refusal.isEmpty())
+        return ESqlError(refusal, code);
+    const bool timedOut = isSQLite()
+                              ? code.toInt() == kSqliteInterrupted && m_timer && m_timer->expired()
+                              : code == kPostgresCancelled && m_statementSeconds > 0;
+    if (timedOut)
+        return ESqlError(
+            QStringLiteral("The statement ran longer than %1 seconds and was cancelled")
+                .arg(m_statementSeconds),
+            code);
+    return ESqlError(text, code);
 }
 
 void DbConnection::setReader(SqliteCursor* cursor) {
@@ -53,11 +121,9 @@ void DbConnection::finishReader() {
 
 std::unique_ptr<DbCursor> DbConnection::openCursor(const QString& sql, const QVariantList& values) {
     finishReader();
-    if (isSQLite()) {
-        const QVariant handle = m_db.driver()->handle();
-        sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
-        return std::make_unique<SqliteCursor>(*this, db, sql, values);
-    }
+    if (isSQLite())
+        return std::make_unique<SqliteCursor>(*this, sqliteHandle(), sql, values);
+    statementStarts();
     QSqlQuery query(m_db);
     if (!query.prepare(sql))
         fail(query.lastError());
@@ -69,7 +135,9 @@ std::unique_ptr<DbCursor> DbConnection::openCursor(const QString& sql, const QVa
 }
 
 QSqlQuery& DbConnection::prepared(const QString& sql) {
-    auto it = m_statements.find(sql);
+    // What the server prepared for itself is never run for a client, nor the other way round.
+    const QString key = (m_owner == StatementOwner::Client ? u'C' : u'S') + sql;
+    auto it = m_statements.find(key);
     if (it != m_statements.end())
         return **it;
     if (m_statements.size() >= kStatementCacheSize)
@@ -77,7 +145,7 @@ QSqlQuery& DbConnection::prepared(const QString& sql) {
     auto query = std::make_shared<QSqlQuery>(m_db);
     if (!query->prepare(sql))
         fail(query->lastError());
-    return **m_statements.insert(sql, query);
+    return **m_statements.insert(key, query);
 }
 
 QSqlQuery& DbConnection::run(const QString& sql, const QVariantList& values) {
@@ -85,22 +153,29 @@ QSqlQuery& DbConnection::run(const QString& sql, const QVariantList& values) {
     QSqlQuery& query = prepared(sql);
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
-    // A statement refused for its values stays prepared for the next ones.
-    if (!query.exec())
-        fail(query.lastError());
+    statementStarts();
+    // A statement refused for its values stays prepared for the next ones, holding no lock.
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        fail(error);
+    }
     return query;
 }
 
 // The statement stays out of the message: the database's own text names what failed.
-void DbConnection::fail(const QSqlError& error) const {
+void DbConnection::fail(const QSqlError& error) {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    throw ESqlError(text.trimmed(), error.nativeErrorCode());
+    throw errorFor(text.trimmed(), error.nativeErrorCode());
 }
 
 qint64 DbConnection::execute(const QString& sql, const QVariantList& values) {
+    if (values.isEmpty() && m_singleStatements && !isSQLite() && m_owner == StatementOwner::Client)
+        return executeSingle(sql);
     if (values.isEmpty()) {
         // Without values nothing is prepared, so statements the engine cannot prepare run too.
         finishReader();
+        statementStarts();
         QSqlQuery query(m_db);
         if (!query.exec(sql))
             fail(query.lastError());
@@ -110,6 +185,27 @@ qint64 DbConnection::execute(const QString& sql, const QVariantList& values) {
     const qint64 affected = query.numRowsAffected();
     query.finish();
     return affected;
+}
+
+// The extended protocol takes one statement of any kind, where a simple query would run them all.
+qint64 DbConnection::executeSingle(const QString& sql) {
+    finishReader();
+    statementStarts();
+    const QVariant handle = m_db.driver()->handle();
+    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    const QByteArray text = sql.toUtf8();
+    std::unique_ptr<PGresult, decltype(&PQclear)> result(
+        PQexecParams(connection, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0),
+        &PQclear);
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const char* code = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+        throw errorFor(QString::fromUtf8(result ? PQresultErrorMessage(result.get())
+                                                : PQerrorMessage(connection))
+                           .trimmed(),
+                       QString::fromLatin1(code ? code : ""));
+    }
+    return QByteArray(PQcmdTuples(result.get())).toLongLong();
 }
 
 QList<QVariantList> DbConnection::select(const QString& sql, const QVariantList& values) {
@@ -135,29 +231,35 @@ QVariant DbConnection::selectValue(const QString& sql, const QVariantList& value
 void DbConnection::begin() {
     if (m_inTransaction)
         throw Exception(QStringLiteral("A transaction is already open"));
+    const Scope server(*this, StatementOwner::Server);
     execute(isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     m_inTransaction = true;
 }
 
 void DbConnection::commit() {
+    const Scope server(*this, StatementOwner::Server);
     execute(QStringLiteral("COMMIT"));
     m_inTransaction = false;
 }
 
 void DbConnection::rollback() {
     m_inTransaction = false;
+    const Scope server(*this, StatementOwner::Server);
     execute(QStringLiteral("ROLLBACK"));
 }
 
 void DbConnection::savepoint() {
+    const Scope server(*this, StatementOwner::Server);
     execute(QStringLiteral("SAVEPOINT jov_change"));
 }
 
 void DbConnection::releaseSavepoint() {
+    const Scope server(*this, StatementOwner::Server);
     execute(QStringLiteral("RELEASE SAVEPOINT jov_change"));
 }
 
 void DbConnection::rollbackToSavepoint() {
+    const Scope server(*this, StatementOwner::Server);
     execute(QStringLiteral("ROLLBACK TO SAVEPOINT jov_change"));
 }
 

@@ -3,6 +3,7 @@
 #include "DatabaseLocation.h"
 #include "DbCursor.h"
 #include "SqlColumnType.h"
+#include "ESqlError.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -13,7 +14,11 @@
 #include <functional>
 #include <memory>
 
+class PasswordColumns;
 class SqliteCursor;
+class SqliteSeal;
+class SqliteStatementTimer;
+struct sqlite3;
 
 // One connection to the server's database, used from one thread. Values are always bound to "?"
 // placeholders. On SQLite at most one statement reads at a time: before anything else runs, a
@@ -28,6 +33,35 @@ public:
     DbConnection& operator=(const DbConnection&) = delete;
 
     bool isSQLite() const { return m_location.isSQLite(); }
+
+    enum class StatementOwner { Server, Client };
+    // Whose statements run while it lives: the server's (the default) or a client's, which on
+    // an SQLite connection sealed for clients follow their rules (SqliteSeal).
+    class Scope {
+    public:
+        Scope(DbConnection& db, StatementOwner owner);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        DbConnection& m_db;
+        StatementOwner m_previous;
+    };
+
+    // Client statements run on this SQLite connection: see SqliteSeal.
+    void sealForClients(const PasswordColumns& passwords, std::function<bool()> mayChangeSecurity);
+    // Each statement is cancelled when it runs longer (SQLite: interrupted; PostgreSQL: a client
+    // statement's statement_timeout, set again before each so a client cannot lift it).
+    void setStatementSeconds(int seconds);
+    // A client statement holds one statement only: a text holding several is refused as a whole
+    // by the engine, whatever a scanner of ours would make of it.
+    void runClientStatementsSingly() { m_singleStatements = true; }
+    // A statement starts or goes on stepping: its time limit runs from now.
+    void statementStarts();
+    // The error to raise for a statement the engine failed, in the server's words where the
+    // failure is the server's doing (refused by the seal, past its time).
+    ESqlError errorFor(const QString& text, const QString& code);
 
     std::unique_ptr<DbCursor> openCursor(const QString& sql, const QVariantList& values = {});
     // A statement that returns no rows; the number of rows it changed.
@@ -63,7 +97,9 @@ private:
     void finishReader();
     QSqlQuery& prepared(const QString& sql);
     QSqlQuery& run(const QString& sql, const QVariantList& values);
-    [[noreturn]] void fail(const QSqlError& error) const;
+    [[noreturn]] void fail(const QSqlError& error);
+    qint64 executeSingle(const QString& sql);
+    sqlite3* sqliteHandle() const;
 
     DatabaseLocation m_location;
     QString m_name;
@@ -74,4 +110,9 @@ private:
     QHash<QString, QHash<QString, SqlColumnType>> m_columnTypes;
     SqliteCursor* m_reader = nullptr;
     bool m_inTransaction = false;
+    std::unique_ptr<SqliteSeal> m_seal;
+    std::unique_ptr<SqliteStatementTimer> m_timer;
+    int m_statementSeconds = 0;
+    bool m_singleStatements = false;
+    StatementOwner m_owner = StatementOwner::Server;
 };

@@ -4,6 +4,9 @@
 #include "DbTransaction.h"
 #include "Exception.h"
 #include "PasswordHasher.h"
+#include "SecurityChangeRule.h"
+#include "SecurityStore.h"
+#include "SecurityTables.h"
 #include "SqlValue.h"
 
 const QString DeltaApplier::RecordChanged =
@@ -15,10 +18,53 @@ bool isBlankText(const Variant& value) {
     return !value.hasValue() || value.toString().isEmpty();
 }
 
+// What a user may change of their own row.
+const QStringList kOwnUserColumns = {QStringLiteral("Surname"), QStringLiteral("FirstName"),
+                                     SecurityStore::PasswordColumn};
+const QString kUserIdColumn = QStringLiteral("UserID");
+
 } // namespace
 
-DeltaApplier::DeltaApplier(DbConnection& db, const UpdateTarget& target)
-    : m_db(db), m_target(target), m_keys(findColumns()), m_match(matchColumns()) {}
+DeltaApplier::DeltaApplier(DbConnection& db, const UpdateTarget& target,
+                           const SecurityChangeRule& rule)
+    : m_db(db), m_target(target), m_rule(rule), m_keys(findColumns()), m_match(matchColumns()) {}
+
+void DeltaApplier::checkAllowed(const TDataPacket& delta, const QList<Change>& changes) const {
+    if (SecurityTables::isServerTable(m_target.table))
+        throw Exception(QStringLiteral("The table \"%1\" is the server's own").arg(m_target.table));
+    if (!SecurityTables::isSecurityTable(m_target.table) || m_rule.mayChangeSecurity())
+        return;
+    for (const Change& change : changes)
+        if (!isOwnUserChange(delta, change))
+            throw Exception(
+                QStringLiteral("Only an administrator may change the security table \"%1\"")
+                    .arg(m_target.table));
+}
+
+// The row is found by the session's own user id, and only the name and password change.
+bool DeltaApplier::isOwnUserChange(const TDataPacket& delta, const Change& change) const {
+    if (change.kind != ukModify || m_rule.user().isEmpty() ||
+        m_target.table.compare(SecurityStore::UsersTable, Qt::CaseInsensitive) != 0)
+        return false;
+    bool foundByOwnId = false;
+    for (const UpdateTarget::Column* c : m_match) {
+        const int f = fieldOf(*c);
+        if (f >= 0 && c->column.compare(kUserIdColumn, Qt::CaseInsensitive) == 0)
+            foundByOwnId = delta.value(change.oldRow, f).hasValue() &&
+                           delta.value(change.oldRow, f)
+                                   .toString()
+                                   .compare(m_rule.user(), Qt::CaseInsensitive) == 0;
+    }
+    if (!foundByOwnId)
+        return false;
+    for (const UpdateTarget::Column& c : m_target.columns) {
+        const int f = fieldOf(c);
+        if (f >= 0 && !delta.value(change.newRow, f).isUnassigned() &&
+            !kOwnUserColumns.contains(c.column, Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
 
 QList<DeltaApplier::Change> DeltaApplier::changesOf(const TDataPacket& delta) {
     QList<Change> changes;
@@ -53,6 +99,8 @@ ApplyResult DeltaApplier::apply(const TDataPacket& delta, int maxErrors) {
     m_deltaField.clear();
     for (const UpdateTarget::Column& c : m_target.columns)
         m_deltaField.insert(&c, delta.fieldIndex(c.field));
+    checkAllowed(delta, changes);
+    const DbConnection::Scope server(m_db, DbConnection::StatementOwner::Server);
     DbTransaction transaction(m_db);
     for (const Change& change : changes) {
         std::optional<TReconcileError> error = applyChange(delta, change);

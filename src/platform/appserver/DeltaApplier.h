@@ -8,6 +8,7 @@
 #include <optional>
 
 class DbConnection;
+class SecurityChangeRule;
 
 // Writes a delta to its table inside one transaction. A modified or deleted row is found by its
 // original values (see UpdateTarget); when no row or more than one matches, the change is not
@@ -15,12 +16,13 @@ class DbConnection;
 // that differ. A refused statement is an error of its row too, and so is a value that does not
 // convert to its column's declared type (SqlValue::toColumn). The transaction commits when the
 // number of errors is within maxErrors (-1: any number); otherwise it rolls back at the first
-// error too many and nothing is written.
+// error too many and nothing is written. Its statements are the server's own; a delta for the
+// security tables is refused whole unless the rule lets the session change them.
 class DeltaApplier {
 public:
     static const QString RecordChanged;
 
-    DeltaApplier(DbConnection& db, const UpdateTarget& target);
+    DeltaApplier(DbConnection& db, const UpdateTarget& target, const SecurityChangeRule& rule);
 
     ApplyResult apply(const TDataPacket& delta, int maxErrors);
 
@@ -36,6 +38,8 @@ private:
     };
 
     static QList<Change> changesOf(const TDataPacket& delta);
+    void checkAllowed(const TDataPacket& delta, const QList<Change>& changes) const;
+    bool isOwnUserChange(const TDataPacket& delta, const Change& change) const;
     // The delta's field of a target column, -1 when the delta has none.
     int fieldOf(const UpdateTarget::Column& column) const {
         return m_deltaField.value(&column, -1);
@@ -61,6 +65,7 @@ private:
 
     DbConnection& m_db;
     const UpdateTarget& m_target;
+    const SecurityChangeRule& m_rule;
     // Worked out once, not for every row.
     const QList<const UpdateTarget::Column*> m_keys;
     const QList<const UpdateTarget::Column*> m_match;

@@ -3,11 +3,11 @@
 #include "DbTransaction.h"
 #include "Exception.h"
 
-ScriptProvider::ScriptProvider(QString name, DbConnection& db, const PasswordColumns& passwords,
+ScriptProvider::ScriptProvider(QString name, const SqlProviderContext& context,
                                const QStringList& statements, const ProviderSettings& settings)
-    : Provider(settings.keyFields), m_name(std::move(name)), m_db(db) {
+    : Provider(settings.keyFields), m_name(std::move(name)), m_db(context.statements) {
     for (const QString& statement : statements)
-        m_statements.push_back(std::make_unique<SqlProvider>(db, passwords, statement, settings));
+        m_statements.push_back(std::make_unique<SqlProvider>(context, statement, settings));
 }
 
 TParams ScriptProvider::getParams() {

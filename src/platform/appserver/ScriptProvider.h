@@ -7,15 +7,14 @@
 #include <vector>
 
 class DbConnection;
-class PasswordColumns;
 
 // A relation held by the server whose SQL is several statements: running it runs them all, in
 // order and with the same parameters, in one transaction, so that a change spanning several
 // tables is made whole or not at all. It returns no rows and takes no deltas.
 class ScriptProvider : public Provider {
 public:
-    ScriptProvider(QString name, DbConnection& db, const PasswordColumns& passwords,
-                   const QStringList& statements, const ProviderSettings& settings);
+    ScriptProvider(QString name, const SqlProviderContext& context, const QStringList& statements,
+                   const ProviderSettings& settings);
 
     TParams getParams() override;
     TParams execute(const TParams& params) override;

@@ -9,6 +9,8 @@
 #include "LogonSessions.h"
 #include "NativeProvider.h"
 #include "ParameterLines.h"
+#include "PostgresAdministratorBackend.h"
+#include "RefusedStatements.h"
 #include "RelationCatalog.h"
 #include "RequestContext.h"
 #include "ScriptProvider.h"
@@ -42,10 +44,34 @@ QString textAt(const Variant& array, int index) {
 
 ServerSession::ServerSession(AppServerEngine& server)
     : m_server(server), m_gate(server.options().clientsMustLogOn), m_db(server.location()),
-      m_providers(server.maxProvidersPerSession()) {}
+      m_securityChanges(m_state, server.options().clientsMustLogOn),
+      m_providers(server.maxProvidersPerSession()) {
+    if (const std::optional<DatabaseLocation> login = server.location().clientLogin()) {
+        m_clientDb = std::make_unique<DbConnection>(*login);
+        m_clientDb->runClientStatementsSingly();
+        m_administratorBackend = std::make_unique<PostgresAdministratorBackend>(m_db, *m_clientDb);
+    }
+    m_db.sealForClients(server.passwordColumns(),
+                        [this] { return m_securityChanges.mayChangeSecurity(); });
+    clientDb().setStatementSeconds(server.options().statementSeconds);
+}
 
 ServerSession::~ServerSession() {
     m_providers.clear();
+    m_administratorBackend.reset();
+}
+
+void ServerSession::followClientRights() {
+    if (m_administratorBackend)
+        m_administratorBackend->follow(m_securityChanges.mayChangeSecurity());
+}
+
+DbConnection& ServerSession::clientDb() {
+    return m_clientDb ? *m_clientDb : m_db;
+}
+
+SqlProviderContext ServerSession::providerContext() {
+    return {clientDb(), m_db, m_server.passwordColumns(), m_securityChanges};
 }
 
 QString ServerSession::RequestProvider(const QString& RelationName, const QString& CommandText,
@@ -64,17 +90,20 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
         lines.boolValue(QStringLiteral("General"), QStringLiteral("UseKeyFieldsOnUpdate"), false);
     const QString label = RelationName.isEmpty() ? QStringLiteral("SQL") : RelationName;
 
-    if (!CommandText.trimmed().isEmpty())
+    if (!CommandText.trimmed().isEmpty()) {
+        RefusedStatements::check(CommandText);
         return addProvider(
-            label,
-            std::make_unique<SqlProvider>(m_db, m_server.passwordColumns(), CommandText, settings),
-            use);
+            label, std::make_unique<SqlProvider>(providerContext(), CommandText, settings), use);
+    }
 
     std::optional<RelationDefinition> stored;
     const RelationDefinition* relation = m_server.relations().find(RelationName);
     if (!relation) {
         stored = RelationCatalog(m_db).stored(RelationName);
         relation = stored ? &*stored : nullptr;
+        if (relation)
+            for (const SqlScript::Statement& statement : SqlScript::split(relation->sql))
+                RefusedStatements::check(statement.text);
     }
     if (!relation)
         throw Exception(QStringLiteral("Relation \"%1\" not found").arg(RelationName));
@@ -94,14 +123,12 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
         for (const SqlScript::Statement& s : statements)
             texts << s.text;
         return addProvider(label,
-                           std::make_unique<ScriptProvider>(
-                               relation->name, m_db, m_server.passwordColumns(), texts, settings),
+                           std::make_unique<ScriptProvider>(relation->name, providerContext(),
+                                                            texts, settings),
                            use);
     }
     return addProvider(
-        label,
-        std::make_unique<SqlProvider>(m_db, m_server.passwordColumns(), relation->sql, settings),
-        use);
+        label, std::make_unique<SqlProvider>(providerContext(), relation->sql, settings), use);
 }
 
 QString ServerSession::addProvider(const QString& label, std::unique_ptr<Provider> provider,
@@ -135,14 +162,20 @@ void ServerSession::ExecuteSQL(const QString& ChannelName, const QString& SQL) {
     Q_UNUSED(ChannelName)
     m_gate.call(QStringLiteral("ExecuteSQL"), loggedOn());
     const QList<SqlScript::Statement> statements = SqlScript::split(SQL);
+    // Refused whole, before any of it runs.
+    for (const SqlScript::Statement& statement : statements)
+        RefusedStatements::check(statement.text);
+    followClientRights();
+    DbConnection& db = clientDb();
+    const DbConnection::Scope client(db, DbConnection::StatementOwner::Client);
     if (statements.size() == 1) {
-        m_db.execute(statements.first().text);
+        db.execute(statements.first().text);
         return;
     }
     // Several statements stand or fall together.
-    DbTransaction transaction(m_db);
+    DbTransaction transaction(db);
     for (const SqlScript::Statement& statement : statements)
-        m_db.execute(statement.text);
+        db.execute(statement.text);
     transaction.commit();
 }
 
@@ -226,6 +259,7 @@ bool ServerSession::ReleaseProvider(const QString& ProviderName) {
 FetchResult ServerSession::getRecords(const QString& providerName, int count, bool reset,
                                       const Variant& params, Variant& ownerData) {
     m_gate.fetch(useOf(providerName), count, loggedOn());
+    followClientRights();
     Provider& provider = m_providers.get(providerName);
     FetchResult result =
         provider.getRecords(count, reset, paramsOf(params, ownerData), pagingStateOf(ownerData));
@@ -242,6 +276,7 @@ Variant ServerSession::getParams(const QString& providerName, Variant&) {
 Variant ServerSession::execute(const QString& providerName, const Variant& params,
                                Variant& ownerData) {
     m_gate.execute(useOf(providerName), loggedOn());
+    followClientRights();
     return m_providers.get(providerName).execute(paramsOf(params, ownerData)).pack();
 }
 
@@ -254,5 +289,6 @@ ApplyResult ServerSession::applyUpdates(const QString& providerName, const TData
 TDataPacket ServerSession::rowRequest(const QString& providerName, const TDataPacket& rows,
                                       Variant&) {
     m_gate.rowRequest(useOf(providerName), loggedOn());
+    followClientRights();
     return m_providers.get(providerName).rowRequest(rows);
 }

@@ -4,17 +4,22 @@
 #include "IAppServerCalls.h"
 #include "LogonGate.h"
 #include "ProviderPool.h"
+#include "SecurityChangeRule.h"
 #include "SessionState.h"
+#include "SqlProviderContext.h"
 
 #include <map>
 #include <memory>
 
 class AppServerEngine;
+class PostgresAdministratorBackend;
 
 // One client's conversation with the application server: the server's calls, made by the
 // in-process connection or by zrmbsrv for its client. It owns a connection of its own and its
-// providers. Errors are raised as Exception. When the server's clients must log on, every call
-// first passes the session's LogonGate.
+// providers. The client's statements (its commands, ExecuteSQL, relations stored in the database)
+// run under the client's rules: on SQLite the connection's seal, on PostgreSQL a connection of
+// the login for client statements when the database names one. Errors are raised as Exception. When the server's
+// clients must log on, every call first passes the session's LogonGate.
 class ServerSession : public IAppServerCalls {
 public:
     explicit ServerSession(AppServerEngine& server);
@@ -58,12 +63,19 @@ private:
     QString addProvider(const QString& label, std::unique_ptr<Provider> provider,
                         LogonGate::ProviderUse use);
     LogonGate::ProviderUse useOf(const QString& providerName) const;
+    DbConnection& clientDb();
+    // The client login's rights follow the session's: before each client statement.
+    void followClientRights();
+    SqlProviderContext providerContext();
 
     AppServerEngine& m_server;
     LogonGate m_gate;
     DbConnection m_db;
+    std::unique_ptr<DbConnection> m_clientDb;
+    std::unique_ptr<PostgresAdministratorBackend> m_administratorBackend;
     SessionState m_state;
     QString m_logonToken;
+    SecurityChangeRule m_securityChanges;
     std::map<QString, LogonGate::ProviderUse> m_providerUses; // while the gate is active
     ProviderPool m_providers;                                 // after m_db: providers go first
 };

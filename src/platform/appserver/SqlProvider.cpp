@@ -21,10 +21,10 @@ QString spelledAs(const QStringList& names, const QString& name) {
 
 } // namespace
 
-SqlProvider::SqlProvider(DbConnection& db, const PasswordColumns& passwords, const QString& sql,
+SqlProvider::SqlProvider(const SqlProviderContext& context, const QString& sql,
                          ProviderSettings settings)
-    : Provider(settings.keyFields), m_db(db), m_passwords(passwords), m_command(sql),
-      m_settings(std::move(settings)) {}
+    : Provider(settings.keyFields), m_context(context), m_db(context.statements),
+      m_passwords(context.passwords), m_command(sql), m_settings(std::move(settings)) {}
 
 // A parameter converts by its type as an applied value does by its column's.
 QVariantList SqlProvider::values(const TParams& params) const {
@@ -105,6 +105,7 @@ template <typename Run> auto SqlProvider::typed(const TParams& params, Run run) 
 }
 
 std::unique_ptr<DbCursor> SqlProvider::open(const TParams& params) {
+    const DbConnection::Scope client(m_db, DbConnection::StatementOwner::Client);
     std::unique_ptr<DbCursor> cursor =
         typed(params, [&](const QString& sql) { return m_db.openCursor(sql, values(params)); });
     if (!m_columns)
@@ -115,6 +116,7 @@ std::unique_ptr<DbCursor> SqlProvider::open(const TParams& params) {
 std::unique_ptr<DbCursor> SqlProvider::openStructure(const TParams& params) {
     // The PostgreSQL driver reads a whole result at once: ask for no rows instead.
     if (!m_db.isSQLite() && m_command.firstFromTable().size() > 0) {
+        const DbConnection::Scope client(m_db, DbConnection::StatementOwner::Client);
         try {
             std::unique_ptr<DbCursor> cursor = typed(params, [&](const QString& sql) {
                 return m_db.openCursor(
@@ -139,6 +141,7 @@ TParams SqlProvider::getParams() {
 }
 
 TParams SqlProvider::execute(const TParams& params) {
+    const DbConnection::Scope client(m_db, DbConnection::StatementOwner::Client);
     typed(params, [&](const QString& sql) { return m_db.execute(sql, values(params)); });
     return params;
 }
@@ -153,7 +156,7 @@ bool SqlProvider::isPassword(const ResultColumn& column) const {
     if (!m_passwords.hasTable(column.originTable))
         return false;
     return m_passwords.contains(column.originTable, column.name) ||
-           spelledAs(m_db.tableColumns(column.originTable), column.name).isEmpty();
+           spelledAs(m_context.server.tableColumns(column.originTable), column.name).isEmpty();
 }
 
 QList<int> SqlProvider::maskedColumns(const ResultColumns& columns) const {
@@ -174,14 +177,17 @@ const UpdateTarget& SqlProvider::target() {
         m_settings.updateTable.isEmpty() ? m_command.firstFromTable() : m_settings.updateTable;
     if (target.table.isEmpty() || !isSqlIdentifier(target.table))
         throw Exception(QStringLiteral("Unable to find the table to update for this query"));
-    const QStringList tableColumns = m_db.tableColumns(target.table);
+    const QStringList tableColumns = m_context.server.tableColumns(target.table);
     if (tableColumns.isEmpty())
         throw Exception(QStringLiteral("Table \"%1\" not found").arg(target.table));
     const QHash<QString, SqlColumnType> declared = m_db.columnTypes(target.table);
     for (const ResultColumn& c : *m_columns) {
-        if (c.originTable.compare(target.table, Qt::CaseInsensitive) != 0)
+        // A password column reads as null without an origin; its name still tells it, and a
+        // value written to it is hashed whatever the field held.
+        const bool password = c.originTable.isEmpty() && m_passwords.contains(target.table, c.name);
+        if (!password && c.originTable.compare(target.table, Qt::CaseInsensitive) != 0)
             continue;
-        const QString column = spelledAs(tableColumns, c.originColumn);
+        const QString column = spelledAs(tableColumns, password ? c.name : c.originColumn);
         if (column.isEmpty() || !isSqlIdentifier(column))
             continue;
         bool taken = false;
@@ -194,7 +200,7 @@ const UpdateTarget& SqlProvider::target() {
         target.columns.append(
             {c.name, column,
              type != declared.constEnd() ? *type : SqlColumnType::fromFieldType(c.type),
-             isPassword(c)});
+             password || isPassword(c)});
     }
     QStringList keys;
     for (const QString& field : m_settings.keyFields)
@@ -203,7 +209,7 @@ const UpdateTarget& SqlProvider::target() {
     target.matchOnKeys = m_settings.useKeyFieldsOnUpdate && !keys.isEmpty();
     if (keys.isEmpty()) {
         // The primary key still finds the server's current row after a conflict.
-        for (const QString& key : m_db.primaryKey(target.table))
+        for (const QString& key : m_context.server.primaryKey(target.table))
             for (const UpdateTarget::Column& c : target.columns)
                 if (c.column.compare(key, Qt::CaseInsensitive) == 0)
                     keys << c.field;
@@ -214,5 +220,6 @@ const UpdateTarget& SqlProvider::target() {
 }
 
 ApplyResult SqlProvider::applyUpdates(const TDataPacket& delta, int maxErrors) {
-    return DeltaApplier(m_db, target()).apply(delta, maxErrors);
+    return DeltaApplier(m_context.server, target(), m_context.securityChanges)
+        .apply(delta, maxErrors);
 }

@@ -3,20 +3,18 @@
 #include "Provider.h"
 #include "ProviderSettings.h"
 #include "SqlCommand.h"
+#include "SqlProviderContext.h"
 #include "UpdateTarget.h"
 
 #include <optional>
 
-class DbConnection;
-class PasswordColumns;
-
 // A provider for SQL text with ":name" parameters: a command sent by the client or the SQL of a
 // relation held by the server. Parameter values are bound by name; one the client did not send
-// is null.
+// is null. Its statements are the client's (see DbConnection::Scope); its deltas are written by
+// the server.
 class SqlProvider : public Provider {
 public:
-    SqlProvider(DbConnection& db, const PasswordColumns& passwords, const QString& sql,
-                ProviderSettings settings);
+    SqlProvider(const SqlProviderContext& context, const QString& sql, ProviderSettings settings);
 
     TParams getParams() override;
     TParams execute(const TParams& params) override;
@@ -34,6 +32,7 @@ private:
     const UpdateTarget& target();
     bool isPassword(const ResultColumn& column) const;
 
+    SqlProviderContext m_context;
     DbConnection& m_db;
     const PasswordColumns& m_passwords;
     SqlCommand m_command;

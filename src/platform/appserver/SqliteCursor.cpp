@@ -62,6 +62,9 @@ std::optional<bool> storedBoolean(sqlite3_stmt* statement, int c, int type) {
 SqliteCursor::SqliteCursor(DbConnection& connection, sqlite3* db, const QString& sql,
                            const QVariantList& values)
     : m_connection(connection), m_db(db), m_unconverted(m_columns) {
+    // Only the client's relations and commands read through cursors.
+    const DbConnection::Scope client(m_connection, DbConnection::StatementOwner::Client);
+    m_connection.statementStarts();
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_statement, &tail) !=
@@ -87,9 +90,12 @@ SqliteCursor::~SqliteCursor() {
     finish();
 }
 
-void SqliteCursor::fail() const {
-    throw ESqlError(QString::fromUtf8(sqlite3_errmsg(m_db)),
-                    QString::number(sqlite3_extended_errcode(m_db)));
+void SqliteCursor::fail() {
+    const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const QString code = QString::number(sqlite3_extended_errcode(m_db));
+    // A failed statement keeps no lock.
+    finish();
+    throw m_connection.errorFor(text, code);
 }
 
 void SqliteCursor::finish() {
@@ -185,6 +191,7 @@ void SqliteCursor::describe() {
 }
 
 bool SqliteCursor::step() {
+    const DbConnection::Scope client(m_connection, DbConnection::StatementOwner::Client);
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW)
         return true;
@@ -205,6 +212,7 @@ bool SqliteCursor::atEnd() {
 }
 
 int SqliteCursor::fetch(TDataPacket& packet, int count) {
+    m_connection.statementStarts();
     if (m_rest) {
         const int taken = m_rest->fetch(packet, count);
         m_position += taken;

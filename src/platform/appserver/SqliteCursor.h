@@ -35,7 +35,7 @@ private:
     bool step();
     void store(TRecordStore& records, int row);
     void finish();
-    [[noreturn]] void fail() const;
+    [[noreturn]] void fail();
 
     DbConnection& m_connection;
     sqlite3* m_db;

@@ -45,7 +45,8 @@ protected:
         if (GetParam() == Transport::Tcp)
             server = std::make_unique<ZrmbsrvProcess>(db->location().fileName());
         module = std::make_unique<TdmZRMB>(nullptr, connectionTo(*db, server.get()), QString());
-        logOnToZrmbsrv(*module, server.get(), "admin", kAdminPassword);
+        // Only an administrator's session changes the store of zrmbsrv.
+        ASSERT_TRUE(module->AuthenticateUser("JOV", "admin", kAdminPassword, false));
         security().CreateNewUser("alice", "Smith", "Alice", kAlicePassword);
         security().AddUserApplication("alice", "JOV");
     }
@@ -132,6 +133,8 @@ TEST_P(SecurityModule, TheUsersOwnEntryDecidesAndOtherwiseAnyGroupGrants) {
     grantOwn("alice", "OwnDeny", true);
     grantOwn("alice", "deniedDESPITEgroup", true);
     groupWith({"GroupGrant", "DeniedDespiteGroup", "OwnGrant"}, "alice");
+    // The administrator who arranged it all is logged off by a failed log-on.
+    EXPECT_FALSE(module->AuthenticateUser("JOV", "alice", "wrong", false));
 
     EXPECT_FALSE(module->HasPermission("OwnGrant")) << "nobody logged on holds nothing";
     EXPECT_EQ(module->GetUserPermissions(nullptr), nullptr);
@@ -158,9 +161,14 @@ TEST_P(SecurityModule, AdministratingUsersTakesTheAdministratorsOrOneOfTheUserRi
     EXPECT_TRUE(module->CanAdministerUsers());
     EXPECT_FALSE(module->HasPermission("SysSec_ViewUser")) << "administrators get no rights";
 
+    const int editors = module->CreateNewGroup("JOV", "Editors", "a group");
+    module->AddGroupPermission(editors, "SysSec_EditUser");
+
     ASSERT_TRUE(module->AuthenticateUser("JOV", "alice", kAlicePassword, false));
     EXPECT_FALSE(module->CanAdministerUsers());
-    groupWith({"SysSec_EditUser"}, "alice");
+    db->exec("insert into SysSecUserGroups (Application, UserID, GroupCode) values ('JOV', "
+             "'alice', ?)",
+             {editors});
     EXPECT_FALSE(module->CanAdministerUsers()) << "rights stay as read at log-on";
     ASSERT_TRUE(module->AuthenticateUser("JOV", "alice", kAlicePassword, false));
     EXPECT_TRUE(module->CanAdministerUsers());

@@ -79,6 +79,9 @@ ServerTestDatabase::~ServerTestDatabase() {
             DbConnection admin(DatabaseLocation::parse(pgSettings()));
             admin.execute(QStringLiteral("SET client_min_messages TO warning"));
             admin.execute(QStringLiteral("DROP SCHEMA ") + m_schema + QStringLiteral(" CASCADE"));
+            // The login a zrmbsrv over this schema ran client statements as (ZrmbsrvProcess).
+            admin.execute(QStringLiteral("DROP ROLE IF EXISTS ") + m_schema +
+                          QStringLiteral("_client"));
         } catch (const Exception&) {
             // A schema left behind costs nothing but space.
         }

@@ -1,0 +1,131 @@
+#include "RefusedStatements.h"
+
+#include "Exception.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace {
+
+// The words and punctuation of a statement outside comments, string literals and quoted
+// identifiers (a quoted name or a literal stands as one token "'" or "\""), in lower case.
+QStringList tokensOf(const QString& sql) {
+    QStringList tokens;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    const auto skipTo = [&](const QString& end) {
+        const qsizetype at = sql.indexOf(end, i);
+        i = at < 0 ? n : at + end.size();
+    };
+    while (i < n) {
+        const QChar c = sql.at(i);
+        const QChar next = i + 1 < n ? sql.at(i + 1) : QChar();
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'-' && next == u'-') {
+            skipTo(QStringLiteral("\n"));
+        } else if (c == u'/' && next == u'*') {
+            i += 2;
+            skipTo(QStringLiteral("*/"));
+        } else if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            ++i;
+            // A doubled quote inside stays inside.
+            while (i < n) {
+                if (sql.at(i) == close && !(i + 1 < n && sql.at(i + 1) == close && close != u']'))
+                    break;
+                i += sql.at(i) == close ? 2 : 1;
+            }
+            ++i;
+            tokens << (c == u'\'' ? QStringLiteral("'") : QStringLiteral("\""));
+        } else if (c == u'$' && (next == u'$' || next.isLetter() || next == u'_')) {
+            const qsizetype close = sql.indexOf(u'$', i + 1);
+            const QString tag = close < 0 ? QString() : sql.mid(i, close - i + 1);
+            if (tag.isEmpty() || tag.mid(1, tag.size() - 2).contains(u' ')) {
+                tokens << QStringLiteral("$");
+                ++i;
+            } else {
+                i = close + 1;
+                skipTo(tag);
+                tokens << QStringLiteral("'");
+            }
+        } else if (c.isLetterOrNumber() || c == u'_') {
+            const qsizetype start = i;
+            while (i < n &&
+                   (sql.at(i).isLetterOrNumber() || sql.at(i) == u'_' || sql.at(i) == u'$'))
+                ++i;
+            tokens << sql.mid(start, i - start).toLower();
+        } else {
+            tokens << QString(c);
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+const QSet<QString> kTransactionControl = {QStringLiteral("begin"),    QStringLiteral("commit"),
+                                           QStringLiteral("rollback"), QStringLiteral("savepoint"),
+                                           QStringLiteral("release"),  QStringLiteral("end"),
+                                           QStringLiteral("start"),    QStringLiteral("abort")};
+
+// PRAGMAs that take an argument and only read.
+const QSet<QString> kReadingPragmas = {
+    QStringLiteral("table_info"),        QStringLiteral("table_xinfo"),
+    QStringLiteral("index_info"),        QStringLiteral("index_xinfo"),
+    QStringLiteral("index_list"),        QStringLiteral("foreign_key_list"),
+    QStringLiteral("foreign_key_check"), QStringLiteral("integrity_check"),
+    QStringLiteral("quick_check"),       QStringLiteral("table_list")};
+
+const QSet<QString> kServerFileFunctions = {
+    QStringLiteral("pg_read_file"),   QStringLiteral("pg_read_binary_file"),
+    QStringLiteral("pg_ls_dir"),      QStringLiteral("pg_stat_file"),
+    QStringLiteral("pg_file_write"),  QStringLiteral("pg_file_rename"),
+    QStringLiteral("pg_file_unlink"), QStringLiteral("pg_logdir_ls"),
+    QStringLiteral("pg_ls_logdir"),   QStringLiteral("pg_ls_waldir"),
+    QStringLiteral("pg_ls_tmpdir"),   QStringLiteral("pg_ls_archive_statusdir"),
+    QStringLiteral("lo_import"),      QStringLiteral("lo_export")};
+
+bool isWritingPragma(const QStringList& tokens) {
+    int at = 1;
+    if (tokens.size() > at + 2 && tokens.at(at + 1) == u".")
+        at += 2; // a schema in front of the name
+    const QString name = tokens.value(at);
+    const QString after = tokens.value(at + 1);
+    return (after == u"=" || after == u"(") && !kReadingPragmas.contains(name);
+}
+
+} // namespace
+
+QString RefusedStatements::refusedKind(const QString& statement) {
+    const QStringList tokens = tokensOf(statement);
+    if (tokens.isEmpty())
+        return {};
+    const QString& first = tokens.first();
+    if (kTransactionControl.contains(first) ||
+        (first == u"prepare" && tokens.value(1) == u"transaction"))
+        return QStringLiteral("transaction control");
+    if (first == u"attach" || first == u"detach")
+        return QStringLiteral("ATTACH and DETACH");
+    if (first == u"vacuum")
+        return QStringLiteral("VACUUM");
+    if (first == u"pragma" && isWritingPragma(tokens))
+        return QStringLiteral("a writing PRAGMA");
+    if (first == u"load" || tokens.contains(QStringLiteral("load_extension")))
+        return QStringLiteral("extension loading");
+    if (first == u"copy")
+        return QStringLiteral("COPY");
+    if (first == u"set" || first == u"reset" || tokens.contains(QStringLiteral("set_config")))
+        return QStringLiteral("SET and RESET of server settings");
+    for (const QString& token : tokens)
+        if (kServerFileFunctions.contains(token))
+            return QStringLiteral("the server's file functions");
+    return {};
+}
+
+void RefusedStatements::check(const QString& statement) {
+    const QString kind = refusedKind(statement);
+    if (!kind.isEmpty())
+        throw Exception(
+            QStringLiteral("The server does not run %1 for its clients; the statement was refused")
+                .arg(kind));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "SessionState.h"
+
+// Who may change the security tables: anyone when clients need not log on (the in-process
+// server), otherwise an administrator only; a user may still change their own name and password.
+class SecurityChangeRule {
+public:
+    SecurityChangeRule(const SessionState& session, bool enforced)
+        : m_session(session), m_enforced(enforced) {}
+
+    bool mayChangeSecurity() const { return !m_enforced || m_session.isAdministrator(); }
+    // The user whose own row may change; empty when nobody has logged on.
+    const QString& user() const { return m_session.authenticatedUser(); }
+
+private:
+    const SessionState& m_session;
+    bool m_enforced;
+};

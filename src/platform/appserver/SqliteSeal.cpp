@@ -1,0 +1,124 @@
+#include "SqliteSeal.h"
+
+#include "PasswordColumns.h"
+#include "RefusedStatements.h"
+#include "SecurityTables.h"
+
+#include <sqlite3.h>
+
+SqliteSeal::SqliteSeal(sqlite3* db, const PasswordColumns& passwords,
+                       std::function<bool()> mayChangeSecurity)
+    : m_db(db), m_passwords(passwords), m_mayChangeSecurity(std::move(mayChangeSecurity)) {
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_set_authorizer(m_db, &SqliteSeal::authorize, this);
+}
+
+SqliteSeal::~SqliteSeal() {
+    sqlite3_set_authorizer(m_db, nullptr, nullptr);
+}
+
+QString SqliteSeal::takeRefusal() {
+    return std::exchange(m_refusal, QString());
+}
+
+int SqliteSeal::authorize(void* self, int action, const char* first, const char* second,
+                          const char*, const char* trigger) {
+    auto* seal = static_cast<SqliteSeal*>(self);
+    // The server's own statements pass at once: they are most of what is prepared.
+    if (!seal->m_clientRules && !trigger)
+        return SQLITE_OK;
+    return seal->authorize(action, QString::fromUtf8(first ? first : ""),
+                           QString::fromUtf8(second ? second : ""), trigger != nullptr);
+}
+
+int SqliteSeal::refuse(const QString& why) {
+    if (m_refusal.isEmpty())
+        m_refusal = why;
+    return SQLITE_DENY;
+}
+
+bool SqliteSeal::isSealedColumn(const QString& table, const QString& column) const {
+    return m_passwords.contains(table, column) || SecurityTables::isServerColumn(table, column);
+}
+
+bool SqliteSeal::isSealedTable(const QString& table) const {
+    return m_passwords.hasTable(table) || SecurityTables::isServerTable(table);
+}
+
+int SqliteSeal::authorize(int action, const QString& first, const QString& second, bool byTrigger) {
+    // Views and triggers may be the client's, even inside the server's own statements.
+    if (!m_clientRules && !byTrigger)
+        return SQLITE_OK;
+    const QString hashes = QStringLiteral("Password hashes change only through the server's own "
+                                          "password operations");
+    const auto securityChange = [&](const QString& table) {
+        if (SecurityTables::isServerTable(table))
+            return refuse(QStringLiteral("The table \"%1\" is the server's own").arg(table));
+        if (SecurityTables::isSecurityTable(table) && !m_mayChangeSecurity())
+            return refuse(
+                QStringLiteral("Only an administrator may change the security table \"%1\"")
+                    .arg(table));
+        return SQLITE_OK;
+    };
+    switch (action) {
+    case SQLITE_READ:
+        return isSealedColumn(first, second) ? SQLITE_IGNORE : SQLITE_OK;
+    case SQLITE_UPDATE:
+        if (isSealedColumn(first, second))
+            return refuse(hashes);
+        return securityChange(first);
+    case SQLITE_INSERT:
+        if (m_passwords.hasTable(first))
+            return refuse(hashes);
+        return securityChange(first);
+    case SQLITE_DELETE:
+        return securityChange(first);
+    case SQLITE_ALTER_TABLE:
+        // The table is the second argument here.
+        if (isSealedTable(second))
+            return refuse(QStringLiteral("The table \"%1\" keeps its shape").arg(second));
+        return securityChange(second);
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+        if (isSealedTable(first))
+            return refuse(QStringLiteral("The table \"%1\" keeps its shape").arg(first));
+        return securityChange(first);
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_TEMP_TRIGGER:
+        if (isSealedTable(second))
+            return refuse(QStringLiteral("The table \"%1\" keeps its shape").arg(second));
+        return securityChange(second);
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
+        // A temporary table of the same name would stand in for the real one.
+        if (isSealedTable(first) || SecurityTables::isSecurityTable(first))
+            return refuse(QStringLiteral("\"%1\" is a name of the server's").arg(first));
+        return SQLITE_OK;
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        return refuse(QStringLiteral("The server does not run transaction control for its "
+                                     "clients; the statement was refused"));
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        return refuse(QStringLiteral("The server does not run ATTACH and DETACH for its "
+                                     "clients; the statement was refused"));
+    case SQLITE_PRAGMA:
+        if (!second.isEmpty() &&
+            !RefusedStatements::refusedKind(QStringLiteral("PRAGMA %1(x)").arg(first)).isEmpty())
+            return refuse(QStringLiteral("The server does not run a writing PRAGMA for its "
+                                         "clients; the statement was refused"));
+        return SQLITE_OK;
+    case SQLITE_FUNCTION:
+        if (second.compare(QLatin1String("load_extension"), Qt::CaseInsensitive) == 0 ||
+            second.compare(QLatin1String("fts3_tokenizer"), Qt::CaseInsensitive) == 0)
+            return refuse(QStringLiteral("The server does not run extension loading for its "
+                                         "clients; the statement was refused"));
+        return SQLITE_OK;
+    default:
+        return SQLITE_OK;
+    }
+}
