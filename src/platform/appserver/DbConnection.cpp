@@ -1,7 +1,7 @@
 #include "DbConnection.h"
 
 #include "ESqlError.h"
-#include "PostgresCursor.h"
+#include "PostgresStream.h"
 #include "SqliteCursor.h"
 
 #include <QSqlDriver>
@@ -33,19 +33,19 @@ DbConnection::~DbConnection() {
     QSqlDatabase::removeDatabase(m_name);
 }
 
-void DbConnection::setReader(SqliteCursor* cursor) {
-    if (m_reader != cursor)
+void DbConnection::setReader(ConnectionReader* reader) {
+    if (m_reader != reader)
         finishReader();
-    m_reader = cursor;
+    m_reader = reader;
 }
 
-void DbConnection::readerFinished(SqliteCursor* cursor) {
-    if (m_reader == cursor)
+void DbConnection::readerFinished(ConnectionReader* reader) {
+    if (m_reader == reader)
         m_reader = nullptr;
 }
 
 void DbConnection::finishReader() {
-    if (SqliteCursor* reader = m_reader) {
+    if (ConnectionReader* reader = m_reader) {
         m_reader = nullptr;
         reader->readToMemory();
     }
@@ -58,14 +58,33 @@ std::unique_ptr<DbCursor> DbConnection::openCursor(const QString& sql, const QVa
         sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
         return std::make_unique<SqliteCursor>(*this, db, sql, values);
     }
-    QSqlQuery query(m_db);
-    if (!query.prepare(sql))
-        fail(query.lastError());
-    for (const QVariant& v : values)
-        query.addBindValue(v);
-    if (!query.exec())
-        fail(query.lastError());
-    return std::make_unique<PostgresCursor>(std::move(query));
+    return openPostgresCursor(sql, values);
+}
+
+std::unique_ptr<DbCursor> DbConnection::openPostgresCursor(const QString& sql,
+                                                           const QVariantList& values) {
+    const QString tables = QStringLiteral("SELECT oid, relname FROM pg_class");
+    if (!m_tableNames.isLoaded())
+        m_tableNames.load(select(tables));
+    for (bool reloaded = false;; reloaded = true) {
+        QSqlQuery query(m_db);
+        // Row by row from the wire: otherwise the driver holds the whole result in memory.
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            fail(query.lastError());
+        for (const QVariant& v : values)
+            query.addBindValue(v);
+        if (!query.exec())
+            fail(query.lastError());
+        const QList<quint32> origins = PostgresTableNames::originsOf(query);
+        if (reloaded || m_tableNames.knowsAll(origins))
+            return std::make_unique<PostgresStream>(*this, std::move(query),
+                                                    m_tableNames.namesOf(origins));
+        // A table newer than the names read: the streamed rows stand in the way of reading them
+        // again, so the statement runs once more.
+        query = QSqlQuery();
+        m_tableNames.load(select(tables));
+    }
 }
 
 QSqlQuery& DbConnection::prepared(const QString& sql) {
@@ -92,7 +111,7 @@ QSqlQuery& DbConnection::run(const QString& sql, const QVariantList& values) {
 }
 
 // The statement stays out of the message: the database's own text names what failed.
-void DbConnection::fail(const QSqlError& error) const {
+void DbConnection::fail(const QSqlError& error) {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     throw ESqlError(text.trimmed(), error.nativeErrorCode());
 }

@@ -2,6 +2,7 @@
 
 #include "DatabaseLocation.h"
 #include "DbCursor.h"
+#include "PostgresTableNames.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -12,13 +13,13 @@
 #include <functional>
 #include <memory>
 
-class SqliteCursor;
+class ConnectionReader;
 
 // One connection to the server's database, used from one thread. Values are always bound to "?"
-// placeholders. On SQLite at most one statement reads at a time: before anything else runs, a
-// cursor still reading is read to its end into memory, so every statement sees the data as it is
-// now and a write never waits behind this connection's own reader. A refused statement raises
-// ESqlError.
+// placeholders. At most one statement reads at a time: before anything else runs, a cursor still
+// reading is read to its end into memory, so every statement sees the data as it is now, a write
+// never waits behind this connection's own reader, and on PostgreSQL a result streamed from the
+// wire is never dropped by the driver. A refused statement raises ESqlError.
 class DbConnection {
 public:
     explicit DbConnection(const DatabaseLocation& location);
@@ -49,18 +50,20 @@ public:
     QStringList tableColumns(const QString& table);
     QStringList primaryKey(const QString& table);
 
-    // For SqliteCursor: it is the one reading now, or has stopped.
-    void setReader(SqliteCursor* cursor);
-    void readerFinished(SqliteCursor* cursor);
+    // For the cursors: this one is reading now, or has stopped.
+    void setReader(ConnectionReader* reader);
+    void readerFinished(ConnectionReader* reader);
+
+    [[noreturn]] static void fail(const QSqlError& error);
 
 private:
     // Column names of a table (or of its primary key), read once per connection.
     QStringList cachedNames(QHash<QString, QStringList>& cache, const QString& table,
                             const std::function<QSqlRecord(const QString&)>& read);
     void finishReader();
+    std::unique_ptr<DbCursor> openPostgresCursor(const QString& sql, const QVariantList& values);
     QSqlQuery& prepared(const QString& sql);
     QSqlQuery& run(const QString& sql, const QVariantList& values);
-    [[noreturn]] void fail(const QSqlError& error) const;
 
     DatabaseLocation m_location;
     QString m_name;
@@ -68,6 +71,7 @@ private:
     QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
     QHash<QString, QStringList> m_tableColumns;
     QHash<QString, QStringList> m_primaryKeys;
-    SqliteCursor* m_reader = nullptr;
+    PostgresTableNames m_tableNames;
+    ConnectionReader* m_reader = nullptr;
     bool m_inTransaction = false;
 };

@@ -1,5 +1,6 @@
 #include "PostgresCursor.h"
 
+#include "DbConnection.h"
 #include "SqlColumnType.h"
 #include "SqlValue.h"
 
@@ -33,7 +34,8 @@ TFieldType typeOfValue(QMetaType type) {
 
 } // namespace
 
-PostgresCursor::PostgresCursor(QSqlQuery query) : m_query(std::move(query)) {
+PostgresCursor::PostgresCursor(QSqlQuery query, const QStringList& originTables)
+    : m_query(std::move(query)) {
     const QSqlRecord record = m_query.record();
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
@@ -42,7 +44,7 @@ PostgresCursor::PostgresCursor(QSqlQuery query) : m_query(std::move(query)) {
         const SqlColumnType type = SqlColumnType::fromPostgres(field.typeID(), field.length());
         column.type = type.type == ftUnknown ? typeOfValue(field.metaType()) : type.type;
         column.size = type.size;
-        column.originTable = field.tableName();
+        column.originTable = originTables.value(i);
         if (!column.originTable.isEmpty())
             column.originColumn = column.name;
         m_columns.append(column);
@@ -53,6 +55,9 @@ bool PostgresCursor::atEnd() {
     if (!m_rowReady && !m_done) {
         m_rowReady = m_query.next();
         m_done = !m_rowReady;
+        // A streamed result can still fail after its first rows.
+        if (m_done && m_query.lastError().isValid())
+            DbConnection::fail(m_query.lastError());
         if (m_done)
             m_query.finish();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BufferedCursor.h"
+#include "ConnectionReader.h"
 #include "DbCursor.h"
 
 #include <QVariantList>
@@ -15,7 +16,7 @@ class DbConnection;
 // storage. Column types come from the declared types, for computed columns from the first row.
 // When its connection needs to run another statement, the rest of the rows is read into memory
 // and the statement finishes (readToMemory).
-class SqliteCursor : public DbCursor {
+class SqliteCursor : public DbCursor, public ConnectionReader {
 public:
     SqliteCursor(DbConnection& connection, sqlite3* db, const QString& sql,
                  const QVariantList& values);
@@ -25,7 +26,7 @@ public:
     int fetch(TDataPacket& packet, int count) override;
     bool atEnd() override;
 
-    void readToMemory();
+    void readToMemory() override;
 
 private:
     void bind(const QVariantList& values);
