@@ -54,6 +54,7 @@ public:
     void setReader(ConnectionReader* reader);
     void readerFinished(ConnectionReader* reader);
 
+    // Raises the driver's error as ESqlError.
     [[noreturn]] static void fail(const QSqlError& error);
 
 private:
