@@ -1,7 +1,7 @@
 #include "DbConnection.h"
 
 #include "ESqlError.h"
-#include "PostgresCursor.h"
+#include "PostgresStream.h"
 #include "SqliteCursor.h"
 #include "SqliteSeal.h"
 #include "SqliteStatementTimer.h"
@@ -79,6 +79,7 @@ void DbConnection::statementStarts() {
         m_timer->restart();
     } else if (!isSQLite() && m_statementSeconds > 0 && m_owner == StatementOwner::Client) {
         // Only before the client's statements: the server's own (a rollback) run in any state.
+        finishReader(); // an open stream would lose its rows to this statement
         QSqlQuery query(m_db);
         if (!query.exec(QStringLiteral("SET statement_timeout = %1")
                             .arg(qint64(m_statementSeconds) * 1000)))
@@ -101,19 +102,19 @@ ESqlError DbConnection::errorFor(const QString& text, const QString& code) {
     return ESqlError(text, code);
 }
 
-void DbConnection::setReader(SqliteCursor* cursor) {
-    if (m_reader != cursor)
+void DbConnection::setReader(ConnectionReader* reader) {
+    if (m_reader != reader)
         finishReader();
-    m_reader = cursor;
+    m_reader = reader;
 }
 
-void DbConnection::readerFinished(SqliteCursor* cursor) {
-    if (m_reader == cursor)
+void DbConnection::readerFinished(ConnectionReader* reader) {
+    if (m_reader == reader)
         m_reader = nullptr;
 }
 
 void DbConnection::finishReader() {
-    if (SqliteCursor* reader = m_reader) {
+    if (ConnectionReader* reader = m_reader) {
         m_reader = nullptr;
         reader->readToMemory();
     }
@@ -123,15 +124,34 @@ std::unique_ptr<DbCursor> DbConnection::openCursor(const QString& sql, const QVa
     finishReader();
     if (isSQLite())
         return std::make_unique<SqliteCursor>(*this, sqliteHandle(), sql, values);
-    statementStarts();
-    QSqlQuery query(m_db);
-    if (!query.prepare(sql))
-        fail(query.lastError());
-    for (const QVariant& v : values)
-        query.addBindValue(v);
-    if (!query.exec())
-        fail(query.lastError());
-    return std::make_unique<PostgresCursor>(std::move(query));
+    return openPostgresCursor(sql, values);
+}
+
+std::unique_ptr<DbCursor> DbConnection::openPostgresCursor(const QString& sql,
+                                                           const QVariantList& values) {
+    const QString tables = QStringLiteral("SELECT oid, relname FROM pg_class");
+    if (!m_tableNames.isLoaded())
+        m_tableNames.load(select(tables));
+    for (bool reloaded = false;; reloaded = true) {
+        statementStarts();
+        QSqlQuery query(m_db);
+        // Row by row from the wire: otherwise the driver holds the whole result in memory.
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            fail(query.lastError());
+        for (const QVariant& v : values)
+            query.addBindValue(v);
+        if (!query.exec())
+            fail(query.lastError());
+        const QList<quint32> origins = PostgresTableNames::originsOf(query);
+        if (reloaded || m_tableNames.knowsAll(origins))
+            return std::make_unique<PostgresStream>(*this, std::move(query),
+                                                    m_tableNames.namesOf(origins));
+        // A table newer than the names read: the streamed rows stand in the way of reading them
+        // again, so the statement runs once more.
+        query = QSqlQuery();
+        m_tableNames.load(select(tables));
+    }
 }
 
 QSqlQuery& DbConnection::prepared(const QString& sql) {

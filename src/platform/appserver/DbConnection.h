@@ -4,6 +4,7 @@
 #include "DbCursor.h"
 #include "SqlColumnType.h"
 #include "ESqlError.h"
+#include "PostgresTableNames.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -14,17 +15,17 @@
 #include <functional>
 #include <memory>
 
+class ConnectionReader;
 class PasswordColumns;
-class SqliteCursor;
 class SqliteSeal;
 class SqliteStatementTimer;
 struct sqlite3;
 
 // One connection to the server's database, used from one thread. Values are always bound to "?"
-// placeholders. On SQLite at most one statement reads at a time: before anything else runs, a
-// cursor still reading is read to its end into memory, so every statement sees the data as it is
-// now and a write never waits behind this connection's own reader. A refused statement raises
-// ESqlError.
+// placeholders. At most one statement reads at a time: before anything else runs, a cursor still
+// reading is read to its end into memory, so every statement sees the data as it is now, a write
+// never waits behind this connection's own reader, and on PostgreSQL a result streamed from the
+// wire is never dropped by the driver. A refused statement raises ESqlError.
 class DbConnection {
 public:
     explicit DbConnection(const DatabaseLocation& location);
@@ -86,18 +87,22 @@ public:
     // The types the table declares for its columns, by column name in lower case.
     QHash<QString, SqlColumnType> columnTypes(const QString& table);
 
-    // For SqliteCursor: it is the one reading now, or has stopped.
-    void setReader(SqliteCursor* cursor);
-    void readerFinished(SqliteCursor* cursor);
+    // For the cursors: this one is reading now, or has stopped.
+    void setReader(ConnectionReader* reader);
+    void readerFinished(ConnectionReader* reader);
+
+    // Raises the driver's error as ESqlError, in the server's words where it refused or
+    // cancelled the statement itself.
+    [[noreturn]] void fail(const QSqlError& error);
 
 private:
     // Column names of a table (or of its primary key), read once per connection.
     QStringList cachedNames(QHash<QString, QStringList>& cache, const QString& table,
                             const std::function<QSqlRecord(const QString&)>& read);
     void finishReader();
+    std::unique_ptr<DbCursor> openPostgresCursor(const QString& sql, const QVariantList& values);
     QSqlQuery& prepared(const QString& sql);
     QSqlQuery& run(const QString& sql, const QVariantList& values);
-    [[noreturn]] void fail(const QSqlError& error);
     qint64 executeSingle(const QString& sql);
     sqlite3* sqliteHandle() const;
 
@@ -108,7 +113,8 @@ private:
     QHash<QString, QStringList> m_tableColumns;
     QHash<QString, QStringList> m_primaryKeys;
     QHash<QString, QHash<QString, SqlColumnType>> m_columnTypes;
-    SqliteCursor* m_reader = nullptr;
+    PostgresTableNames m_tableNames;
+    ConnectionReader* m_reader = nullptr;
     bool m_inTransaction = false;
     std::unique_ptr<SqliteSeal> m_seal;
     std::unique_ptr<SqliteStatementTimer> m_timer;

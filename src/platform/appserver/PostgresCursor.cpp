@@ -1,5 +1,7 @@
 #include "PostgresCursor.h"
 
+#include "DbConnection.h"
+#include "ESqlError.h"
 #include "SqlColumnType.h"
 #include "SqlValue.h"
 
@@ -33,7 +35,7 @@ TFieldType typeOfValue(QMetaType type) {
 
 } // namespace
 
-PostgresCursor::PostgresCursor(QSqlQuery query)
+PostgresCursor::PostgresCursor(QSqlQuery query, const QStringList& originTables)
     : m_query(std::move(query)), m_unconverted(m_columns) {
     const QSqlRecord record = m_query.record();
     for (int i = 0; i < record.count(); ++i) {
@@ -43,7 +45,7 @@ PostgresCursor::PostgresCursor(QSqlQuery query)
         const SqlColumnType type = SqlColumnType::fromPostgres(field.typeID(), field.length());
         column.type = type.type == ftUnknown ? typeOfValue(field.metaType()) : type.type;
         column.size = type.size;
-        column.originTable = field.tableName();
+        column.originTable = originTables.value(i);
         if (!column.originTable.isEmpty())
             column.originColumn = column.name;
         m_columns.append(column);
@@ -54,6 +56,11 @@ bool PostgresCursor::atEnd() {
     if (!m_rowReady && !m_done) {
         m_rowReady = m_query.next();
         m_done = !m_rowReady;
+        // A streamed result can still fail after its first rows.
+        if (m_done && m_query.lastError().isValid()) {
+            const QSqlError error = m_query.lastError();
+            throw ESqlError(error.databaseText().trimmed(), error.nativeErrorCode());
+        }
         if (m_done)
             m_query.finish();
     }

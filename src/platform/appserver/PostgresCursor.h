@@ -6,13 +6,13 @@
 #include <QSqlQuery>
 #include <vector>
 
-// The rows of an executed Qt SQL query on PostgreSQL. The driver holds the whole result, so the
-// connection stays free for other statements while this one is read. Origin tables come from the
-// driver; origin columns are the result names. A value the driver cannot read as its type
-// ('infinity', a year past 9999) is null (see UnconvertedValues).
+// The rows of an executed Qt SQL query on PostgreSQL, one column's origin table per column
+// (empty for a computed one); origin columns are the result names.
+// A value the driver cannot read as its type ('infinity', a year past 9999) is null (see
+// UnconvertedValues).
 class PostgresCursor : public DbCursor {
 public:
-    explicit PostgresCursor(QSqlQuery query);
+    PostgresCursor(QSqlQuery query, const QStringList& originTables);
 
     const ResultColumns& columns() const override { return m_columns; }
     int fetch(TDataPacket& packet, int count) override;

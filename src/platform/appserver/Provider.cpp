@@ -22,6 +22,9 @@ void Provider::mask(TDataPacket& packet) const {
 
 FetchResult Provider::getRecords(int count, bool reset, const TParams& params, qint64 pagingState) {
     if (reset || !m_cursor) {
+        // The cursor before goes first: a half-read one would be read into memory to free the
+        // connection for the new one.
+        m_cursor.reset();
         m_lastParams = params;
         m_structureOnly = count == 0;
         if (m_structureOnly) {
@@ -38,8 +41,10 @@ FetchResult Provider::getRecords(int count, bool reset, const TParams& params, q
         m_masked = maskedColumns(m_cursor->columns());
     } else if (m_structureOnly && count != 0) {
         m_structureOnly = false;
+        m_cursor.reset();
         m_cursor = open(m_lastParams);
     } else if (pagingState >= 0 && pagingState != m_cursor->position()) {
+        m_cursor.reset();
         m_cursor = open(m_lastParams);
         skipTo(pagingState);
     }

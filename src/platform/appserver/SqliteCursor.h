@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BufferedCursor.h"
+#include "ConnectionReader.h"
 #include "DbCursor.h"
 #include "UnconvertedValues.h"
 
@@ -17,7 +18,7 @@ class DbConnection;
 // A stored value that does not convert to its column's type is null (see UnconvertedValues).
 // When its connection needs to run another statement, the rest of the rows is read into memory
 // and the statement finishes (readToMemory).
-class SqliteCursor : public DbCursor {
+class SqliteCursor : public DbCursor, public ConnectionReader {
 public:
     SqliteCursor(DbConnection& connection, sqlite3* db, const QString& sql,
                  const QVariantList& values);
@@ -27,7 +28,7 @@ public:
     int fetch(TDataPacket& packet, int count) override;
     bool atEnd() override;
 
-    void readToMemory();
+    void readToMemory() override;
 
 private:
     void bind(const QVariantList& values);
