@@ -238,6 +238,15 @@ TEST_P(ZrmbsrvLogOn, AnswersOnlyTheLogOnPathBeforeLogOn) {
                           ownerData);
          },
          false},
+        {"a setting read of a setting the set-up does not read",
+         onSettingRead([](SocketConnection& c, const QString& p) {
+             TParams params;
+             params.CreateParam(ftString, "SystemName").setAsString("MAIL");
+             params.CreateParam(ftString, "SettingName").setAsString("SMTP_PASSWORD");
+             Variant ownerData = context();
+             c.getRecords(p, -1, true, params.pack(), ownerData);
+         }),
+         false},
         {"a command on a setting read", onSettingRead([](SocketConnection& c, const QString& p) {
              Variant ownerData = context();
              c.execute(p, settingParams(), ownerData);

@@ -2,7 +2,9 @@
 
 #include "ENotLoggedOn.h"
 #include "TDataPacket.h"
+#include "TParams.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -35,6 +37,24 @@ const QString& auditStatement() {
 }
 
 const char* const kAuditGenerator = "JOV_AUDIT_G_NEW_REC";
+
+// The settings the connection module reads before log-on; other settings may hold secrets.
+bool isSetUpSetting(const TParams& params) {
+    static const std::array<std::pair<const char*, const char*>, 4> settings = {{
+        {"RAZAVODA", "RAZAVODA_HOST"},
+        {"RAZAVODA", "RAZAVODA_ODS_VERSION"},
+        {"ALL", "REMOTESTATUS_POLLINTERVAL"},
+        {"DURIRUZIZI", "DURIRUZIZI_DisableRemoteLogon"},
+    }};
+    const TParam* system = params.FindParam(QStringLiteral("SystemName"));
+    const TParam* setting = params.FindParam(QStringLiteral("SettingName"));
+    if (!system || !setting)
+        return false;
+    return std::any_of(settings.begin(), settings.end(), [&](const auto& known) {
+        return system->AsString() == QLatin1String(known.first) &&
+               setting->AsString() == QLatin1String(known.second);
+    });
+}
 
 bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
@@ -101,10 +121,14 @@ void LogonGate::call(const QString& callName, bool loggedOn) const {
     require(loggedOn, callName);
 }
 
-void LogonGate::fetch(ProviderUse use, int count, bool loggedOn) const {
-    const bool allowed =
-        unlimited(use, loggedOn) ||
-        (use.serves == Serves::AuditInsert ? count == 0 : use.serves != Serves::Other);
+void LogonGate::fetch(ProviderUse use, int count, const TParams& params, bool loggedOn) const {
+    bool allowed = unlimited(use, loggedOn);
+    if (!allowed && use.serves == Serves::AuditInsert)
+        allowed = count == 0;
+    else if (!allowed && use.serves == Serves::SettingRead)
+        allowed = params.isEmpty() || isSetUpSetting(params);
+    else if (!allowed)
+        allowed = use.serves == Serves::CredentialCheck;
     require(allowed, QStringLiteral("GetRecords"));
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 class TDataPacket;
+class TParams;
 
 // What a session that has not passed the credential check may ask of the server: the log-on
 // path of the connection module and nothing more. Each provider is kept with what it serves on
@@ -33,7 +34,8 @@ public:
     void procedure(const QString& procedureName, bool loggedOn) const;
     void call(const QString& callName, bool loggedOn) const;
 
-    void fetch(ProviderUse use, int count, bool loggedOn) const;
+    // A setting read before log-on reads only the settings the connection module's set-up reads.
+    void fetch(ProviderUse use, int count, const TParams& params, bool loggedOn) const;
     void params(ProviderUse use, bool loggedOn) const;
     void execute(ProviderUse use, bool loggedOn) const;
     void apply(ProviderUse use, const TDataPacket& delta, bool loggedOn) const;

@@ -122,10 +122,10 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
         QStringList texts;
         for (const SqlScript::Statement& s : statements)
             texts << s.text;
-        return addProvider(label,
-                           std::make_unique<ScriptProvider>(relation->name, providerContext(),
-                                                            texts, settings),
-                           use);
+        return addProvider(
+            label,
+            std::make_unique<ScriptProvider>(relation->name, providerContext(), texts, settings),
+            use);
     }
     return addProvider(
         label, std::make_unique<SqlProvider>(providerContext(), relation->sql, settings), use);
@@ -258,11 +258,11 @@ bool ServerSession::ReleaseProvider(const QString& ProviderName) {
 
 FetchResult ServerSession::getRecords(const QString& providerName, int count, bool reset,
                                       const Variant& params, Variant& ownerData) {
-    m_gate.fetch(useOf(providerName), count, loggedOn());
+    const TParams values = paramsOf(params, ownerData);
+    m_gate.fetch(useOf(providerName), count, values, loggedOn());
     followClientRights();
     Provider& provider = m_providers.get(providerName);
-    FetchResult result =
-        provider.getRecords(count, reset, paramsOf(params, ownerData), pagingStateOf(ownerData));
+    FetchResult result = provider.getRecords(count, reset, values, pagingStateOf(ownerData));
     if (RequestContext::isRequestContext(ownerData))
         ownerData.setAt(RequestContext::PagingState, provider.position());
     return result;
