@@ -25,16 +25,26 @@ BenchPostgres::BenchPostgres(int rows)
         DbConnection admin(DatabaseLocation::parse(settings()));
         admin.execute(QStringLiteral("SET client_min_messages TO warning"));
         admin.execute(QStringLiteral("CREATE SCHEMA ") + m_schema);
+        // zrmbsrv runs the clients' statements as a login of their own.
+        admin.execute(QStringLiteral("CREATE ROLE ") + clientLogin() + QStringLiteral(" LOGIN"));
     }
-    m_location = DatabaseLocation::parse(settings() + QStringLiteral(" schema=") + m_schema);
+    m_location = DatabaseLocation::parse(settings() + QStringLiteral(" schema=") + m_schema +
+                                         QStringLiteral(" clientuser=") + clientLogin());
     BenchRows::fillPostgres(m_location, rows);
+}
+
+QString BenchPostgres::clientLogin() const {
+    return m_schema + QStringLiteral("_client");
 }
 
 BenchPostgres::~BenchPostgres() {
     try {
         DbConnection admin(DatabaseLocation::parse(settings()));
         admin.execute(QStringLiteral("SET client_min_messages TO warning"));
-        admin.execute(QStringLiteral("DROP SCHEMA ") + m_schema + QStringLiteral(" CASCADE"));
+        for (const QString& schema : {DatabaseLocation::sealedSchema(m_schema), m_schema})
+            admin.execute(QStringLiteral("DROP SCHEMA IF EXISTS ") + schema +
+                          QStringLiteral(" CASCADE"));
+        admin.execute(QStringLiteral("DROP ROLE IF EXISTS ") + clientLogin());
     } catch (const Exception&) {
         // A schema left behind costs nothing but space.
     }

@@ -23,6 +23,8 @@ public:
     const QString& schema() const { return m_schema; }
 
 private:
+    QString clientLogin() const;
+
     QString m_schema;
     DatabaseLocation m_location;
 };

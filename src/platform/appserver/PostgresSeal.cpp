@@ -191,10 +191,9 @@ void PostgresSeal::installChangeCheck() {
     for (const QString& table : security) {
         const QString qualified = m_schema + u'.' + table;
         m_db.execute(
-            QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(kCheckTrigger, qualified));
-        m_db.execute(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT OR UPDATE OR DELETE OR"
-                                    " TRUNCATE ON %2 FOR EACH STATEMENT EXECUTE FUNCTION %3.%4()")
-                         .arg(kCheckTrigger, qualified, m_schema, kCheckFunction));
+            QStringLiteral("CREATE OR REPLACE TRIGGER %1 BEFORE INSERT OR UPDATE OR DELETE OR"
+                           " TRUNCATE ON %2 FOR EACH STATEMENT EXECUTE FUNCTION %3.%4()")
+                .arg(kCheckTrigger, qualified, m_schema, kCheckFunction));
     }
 }
 
