@@ -60,7 +60,7 @@ TEST_F(CallDispatcherTest, ACallWithAnotherNumberOfValuesThanItsShapeIsRefusedUn
                              .arg(values)
                              .toStdString());
             try {
-                dispatch(call->nameText(), VariantList(values, Variant()));
+                dispatch(call->nameText(), VariantList(values));
                 ADD_FAILURE() << "accepted";
             } catch (const EWireError& e) {
                 EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\"").arg(call->nameText())))
