@@ -66,3 +66,10 @@ QByteArray RawClient::framed(const QByteArray& cbor) {
     qToBigEndian(quint32(cbor.size()), header.data());
     return header + cbor;
 }
+
+QByteArray RawClient::frameOf(const QString& name, const VariantList& values) {
+    AppServerFrameWriter w(name, int(values.size()));
+    for (const Variant& v : values)
+        w << v;
+    return w.frame();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppServerFrame.h"
+#include "Variant.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -30,6 +31,8 @@ public:
     static QByteArray hello(int version = AppServerFrame::ProtocolVersion);
     // "UserLogon" with a log-on token, which makes the connection that user's session again.
     static QByteArray resume(const QString& user, const QString& token);
+    // A request frame of the call with these values.
+    static QByteArray frameOf(const QString& name, const VariantList& values);
     // A frame with the length header, around any CBOR bytes.
     static QByteArray framed(const QByteArray& cbor);
 

@@ -7,6 +7,7 @@
 #include "IAppServerCalls.h"
 #include "RequestContext.h"
 #include "TParams.h"
+#include "TestRequestContext.h"
 
 #include <QString>
 
@@ -25,9 +26,7 @@ inline void createAdministrator(const DatabaseLocation& database) {
 // Runs the credential check for the application; true when it let the user in.
 inline bool checkCredentials(IAppServerCalls& server, const QString& user, const QString& password,
                              const QString& application = QStringLiteral("Administrators")) {
-    Variant context = RequestContext::create();
-    context.setAt(RequestContext::KeyFields, QStringLiteral("#"));
-    context.setAt(RequestContext::Version, 2);
+    Variant context = requestContext();
     const QString provider = server.RequestProvider(QStringLiteral("SYS_Security_AuthenticateUser"),
                                                     QString(), QString(), Variant(), context);
     TParams params;

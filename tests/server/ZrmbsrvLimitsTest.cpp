@@ -5,6 +5,7 @@
 #include "ServerTestDatabase.h"
 #include "TClientDataSet.h"
 #include "TempFolder.h"
+#include "TestRequestContext.h"
 #include "WaitUntil.h"
 #include "WireCodec.h"
 #include "ZrmbsrvProcess.h"
@@ -27,20 +28,6 @@ constexpr bool MemoryIsMeasurable = true;
 const QHostAddress Here(QStringLiteral("127.0.0.1"));
 const QHostAddress Elsewhere(QStringLiteral("127.0.0.2"));
 const QHostAddress ThirdPlace(QStringLiteral("127.0.0.3"));
-
-Variant context(const QString& keyFields) {
-    Variant c = RequestContext::create();
-    c.setAt(RequestContext::KeyFields, keyFields);
-    c.setAt(RequestContext::Version, 2);
-    return c;
-}
-
-QByteArray frameOf(const QString& name, const VariantList& values) {
-    AppServerFrameWriter w(name, int(values.size()));
-    for (const Variant& v : values)
-        w << v;
-    return w.frame();
-}
 
 QByteArray header(quint32 length) {
     QByteArray bytes(AppServerFrame::HeaderSize, '\0');
@@ -131,7 +118,7 @@ TEST_F(ZrmbsrvLimits, EachTimeLimitClosesTheConnectionThatOverstaysIt) {
         const char* logged;
         bool loggedOnClientStays; // a quiet one, unless the limit is on quiet itself
     };
-    const QByteArray request = frameOf("GenerateUniqueID", {"JOV_YEARS_G_NEW_REC", 1});
+    const QByteArray request = RawClient::frameOf("GenerateUniqueID", {"JOV_YEARS_G_NEW_REC", 1});
     const QList<Case> cases = {
         {"a connection that never greets", "HelloSeconds=1\n",
          [](RawClient& c) { return c.closedByServer(20000); }, "without \"Hello\"", true},
@@ -255,7 +242,7 @@ TEST_F(ZrmbsrvLimits, ALargeApplyCostsTheServerAFewTimesItsSize) {
     start("");
     db->exec("CREATE TABLE BigNotes (ID integer NOT NULL PRIMARY KEY, NOTE varchar(1000))");
     const auto c = loggedOn();
-    Variant ownerData = context("ID");
+    Variant ownerData = requestContext("ID");
     TClientDataSet notes;
     notes.setRemoteServer(c.get());
     notes.setProviderName(
@@ -298,12 +285,12 @@ TEST_F(ZrmbsrvLimits, NoAnswerOrLogLineQuotesTheRequest) {
     };
     QByteArray oversize = header(100 * 1024) + marker.toUtf8();
     const QList<Case> cases = {
-        {"a call of that name before Hello", false, frameOf(marker, {})},
-        {"a greeting with a text for its version", false, frameOf("Hello", {marker})},
-        {"a call of that name", true, frameOf(marker, {})},
+        {"a call of that name before Hello", false, RawClient::frameOf(marker, {})},
+        {"a greeting with a text for its version", false, RawClient::frameOf("Hello", {marker})},
+        {"a call of that name", true, RawClient::frameOf(marker, {})},
         {"a text where a number belongs", true,
-         frameOf("GetRecords", {"P1", marker, true, Variant(), context("#")})},
-        {"too many values", true, frameOf("GetRelationID", {marker, marker})},
+         RawClient::frameOf("GetRecords", {"P1", marker, true, Variant(), requestContext("#")})},
+        {"too many values", true, RawClient::frameOf("GetRelationID", {marker, marker})},
         {"a broken frame around it", true, RawClient::framed("\xff\x13" + marker.toUtf8())},
         {"a frame over the limit", true, oversize},
     };
@@ -325,7 +312,7 @@ TEST_F(ZrmbsrvLimits, NoAnswerOrLogLineQuotesTheRequest) {
         RawClient client(server->port());
         client.send(RawClient::hello());
         ASSERT_TRUE(client.answer());
-        client.send(frameOf("GetParams", {QString(50'000, 'p'), context("#")}));
+        client.send(RawClient::frameOf("GetParams", {QString(50'000, 'p'), requestContext("#")}));
         const auto a = client.answer();
         ASSERT_TRUE(a);
         EXPECT_EQ(a->name, "error");
@@ -352,7 +339,7 @@ TEST_F(ZrmbsrvLimits, AStopSignalEndsBusySessionsAndTheServerInOrder) {
                     for (;;) {
                         TClientDataSet rows;
                         rows.setRemoteServer(c.get());
-                        Variant ownerData = context("ID");
+                        Variant ownerData = requestContext("ID");
                         rows.setProviderName(c->RequestProvider({}, "select ID, NAME from BigRows",
                                                                 "dbJOV", Variant(), ownerData));
                         rows.Open();

@@ -8,6 +8,7 @@
 #include "TClientDataSet.h"
 #include "TField.h"
 #include "TParams.h"
+#include "TestRequestContext.h"
 #include "WaitUntil.h"
 #include "ZrmbsrvProcess.h"
 
@@ -24,15 +25,8 @@ const QString kVersionRead = "select settingvalue from syssystemsettings where "
                              "systemname=:systemname and settingname=:settingname";
 const QString kAuditRead = "select * from JOV_AUDIT";
 
-Variant context(const QString& keyFields = "#") {
-    Variant c = RequestContext::create();
-    c.setAt(RequestContext::KeyFields, keyFields);
-    c.setAt(RequestContext::Version, 2);
-    return c;
-}
-
 QString provider(IAppServerCalls& server, const QString& relation, const QString& sql) {
-    Variant ownerData = context();
+    Variant ownerData = requestContext();
     return server.RequestProvider(relation, sql, "dbRazaVoda", Variant(), ownerData);
 }
 
@@ -136,14 +130,14 @@ TEST_P(ZrmbsrvLogOn, AnswersOnlyTheLogOnPathBeforeLogOn) {
         {"the credential check's parameters and rows",
          [](SocketConnection& c) {
              const QString p = provider(c, "SYS_Security_AuthenticateUser", {});
-             Variant ownerData = context();
+             Variant ownerData = requestContext();
              c.getParams(p, ownerData);
              c.getRecords(p, -1, true, Variant(), ownerData);
              EXPECT_TRUE(c.ReleaseProvider(p));
          },
          true},
         {"a system setting read", onSettingRead([](SocketConnection& c, const QString& p) {
-             Variant ownerData = context();
+             Variant ownerData = requestContext();
              c.getParams(p, ownerData);
              EXPECT_EQ(c.getRecords(p, -1, true, settingParams(), ownerData).Packet.rowCount(), 1);
          }),
@@ -151,7 +145,7 @@ TEST_P(ZrmbsrvLogOn, AnswersOnlyTheLogOnPathBeforeLogOn) {
         {"the version read, spelled as the module spells it",
          [](SocketConnection& c) {
              const QString p = provider(c, "RAZAVODA_ODS_VERSION", kVersionRead);
-             Variant ownerData = context();
+             Variant ownerData = requestContext();
              EXPECT_EQ(c.getRecords(p, -1, true, settingParams(), ownerData).Packet.rowCount(), 1);
          },
          true},
@@ -164,7 +158,7 @@ TEST_P(ZrmbsrvLogOn, AnswersOnlyTheLogOnPathBeforeLogOn) {
          true},
         {"the audit table's columns",
          [](SocketConnection& c) {
-             Variant ownerData = context();
+             Variant ownerData = requestContext();
              EXPECT_EQ(
                  c.getRecords(provider(c, "cDS_Audit", kAuditRead), 0, true, Variant(), ownerData)
                      .Packet.rowCount(),
@@ -213,27 +207,27 @@ TEST_P(ZrmbsrvLogOn, AnswersOnlyTheLogOnPathBeforeLogOn) {
          [](SocketConnection& c) { provider(c, {}, kAuditRead + " where AUDITID > 0"); }, false},
         {"the audit table's rows",
          [](SocketConnection& c) {
-             Variant ownerData = context();
+             Variant ownerData = requestContext();
              c.getRecords(provider(c, "cDS_Audit", kAuditRead), -1, true, Variant(), ownerData);
          },
          false},
         {"an audit row changed",
          [](SocketConnection& c) {
-             Variant ownerData = context();
+             Variant ownerData = requestContext();
              c.applyUpdates(provider(c, "cDS_Audit", kAuditRead), auditDelta(usModified), 0,
                             ownerData);
          },
          false},
         {"an audit row deleted",
          [](SocketConnection& c) {
-             Variant ownerData = context();
+             Variant ownerData = requestContext();
              c.applyUpdates(provider(c, "cDS_Audit", kAuditRead), auditDelta(usDeleted), 0,
                             ownerData);
          },
          false},
         {"a row request on the audit table",
          [](SocketConnection& c) {
-             Variant ownerData = context();
+             Variant ownerData = requestContext();
              c.rowRequest(provider(c, "cDS_Audit", kAuditRead), auditDelta(usUnmodified),
                           ownerData);
          },
@@ -243,23 +237,23 @@ TEST_P(ZrmbsrvLogOn, AnswersOnlyTheLogOnPathBeforeLogOn) {
              TParams params;
              params.CreateParam(ftString, "SystemName").setAsString("MAIL");
              params.CreateParam(ftString, "SettingName").setAsString("SMTP_PASSWORD");
-             Variant ownerData = context();
+             Variant ownerData = requestContext();
              c.getRecords(p, -1, true, params.pack(), ownerData);
          }),
          false},
         {"a command on a setting read", onSettingRead([](SocketConnection& c, const QString& p) {
-             Variant ownerData = context();
+             Variant ownerData = requestContext();
              c.execute(p, settingParams(), ownerData);
          }),
          false},
         {"an apply on a setting read", onSettingRead([](SocketConnection& c, const QString& p) {
-             Variant ownerData = context();
+             Variant ownerData = requestContext();
              c.applyUpdates(p, auditDelta(usInserted), 0, ownerData);
          }),
          false},
         {"a fetch of a provider it was never given",
          [](SocketConnection& c) {
-             Variant ownerData = context();
+             Variant ownerData = requestContext();
              c.getRecords("SQL#1", -1, true, Variant(), ownerData);
          },
          false},
@@ -338,7 +332,7 @@ TEST_P(ZrmbsrvLogOn, ProvidersGotBeforeLogOnStayLimitedAfterIt) {
     const QString audit = provider(*c, "cDS_Audit", kAuditRead);
     const QString setting = provider(*c, {}, kSettingRead);
     ServerLogon::logOn(*c);
-    Variant ownerData = context();
+    Variant ownerData = requestContext();
     std::string why;
     EXPECT_TRUE(
         refusedAsNotLoggedOn([&] { c->getRecords(audit, -1, true, Variant(), ownerData); }, &why))
@@ -372,13 +366,13 @@ TEST_P(ZrmbsrvLogOn, AFailedCheckLeavesTheSessionNotLoggedOnAndANewConnectionSta
         params.CreateParam(ftString, "UserID").setAsString("admin");
         params.CreateParam(ftString, "EncryptedPassword").setAsString(password);
         params.CreateParam(ftString, "Application").setAsString("Administrators");
-        Variant ownerData = context();
+        Variant ownerData = requestContext();
         return next->getRecords(check, -1, true, params.pack(), ownerData).Packet.rowCount();
     };
     EXPECT_EQ(runCheck("guess"), 0);
     expectNotLoggedOn(*next);
     std::string why;
-    Variant ownerData = context();
+    Variant ownerData = requestContext();
     EXPECT_TRUE(refusedAsNotLoggedOn(
         [&] { next->getRecords(years, -1, true, Variant(), ownerData); }, &why))
         << why;

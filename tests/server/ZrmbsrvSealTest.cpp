@@ -10,6 +10,7 @@
 #include "SocketConnection.h"
 #include "TClientDataSet.h"
 #include "TParams.h"
+#include "TestRequestContext.h"
 #include "ZrmbsrvProcess.h"
 
 #include <QDir>
@@ -23,13 +24,6 @@ using Engine = ServerTestDatabase::Engine;
 const QString kClerk = QStringLiteral("clerk");
 const QString kClerkPassword = QStringLiteral("Cl3rk-Secret");
 const QString kApplication = QStringLiteral("JOV");
-
-Variant context() {
-    Variant c = RequestContext::create();
-    c.setAt(RequestContext::KeyFields, QStringLiteral("#"));
-    c.setAt(RequestContext::Version, 2);
-    return c;
-}
 
 // The text of every value of a packet, one string.
 QString textOf(const TDataPacket& packet) {
@@ -78,7 +72,7 @@ protected:
     }
 
     TDataPacket fetch(IAppServerCalls& c, const QString& sql) {
-        Variant ownerData = context();
+        Variant ownerData = requestContext();
         const QString provider = c.RequestProvider({}, sql, "dbRazaVoda", Variant(), ownerData);
         const FetchResult result = c.getRecords(provider, -1, true, Variant(), ownerData);
         c.ReleaseProvider(provider);
@@ -299,7 +293,7 @@ TEST_P(ZrmbsrvSeal, OnlyAnAdministratorChangesTheSecurityTables) {
     // A server relation that deletes a user is a change too.
     TClientDataSet remove;
     remove.setRemoteServer(c.get());
-    Variant ownerData = context();
+    Variant ownerData = requestContext();
     remove.setProviderName(
         c->RequestProvider("SYS_Security_DeleteUser", {}, "dbRazaVoda", Variant(), ownerData));
     remove.Params().CreateParam(ftString, "UserID").setAsString(ServerLogon::AdminUser);
@@ -316,7 +310,7 @@ TEST_P(ZrmbsrvSeal, OnlyAnAdministratorChangesTheSecurityTables) {
                                  const QString& value) {
         TClientDataSet ds;
         ds.setRemoteServer(&calls);
-        Variant owner = context();
+        Variant owner = requestContext();
         owner.setAt(RequestContext::KeyFields, QStringLiteral("UserID"));
         ds.setProviderName(
             calls.RequestProvider("zrSecsrv_AddUpdateUser", users, "dbRazaVoda", Variant(), owner));

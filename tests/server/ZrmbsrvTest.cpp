@@ -9,6 +9,7 @@
 #include "ServerTestDatabase.h"
 #include "TClientDataSet.h"
 #include "TParams.h"
+#include "TestRequestContext.h"
 #include "WaitUntil.h"
 #include "ZrmbsrvProcess.h"
 
@@ -19,23 +20,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-namespace {
-
-Variant context(const QString& keyFields) {
-    Variant c = RequestContext::create();
-    c.setAt(RequestContext::KeyFields, keyFields);
-    c.setAt(RequestContext::Version, 2);
-    return c;
-}
-
-QByteArray frameOf(const QString& name, const VariantList& values) {
-    AppServerFrameWriter w(name, int(values.size()));
-    for (const Variant& v : values)
-        w << v;
-    return w.frame();
-}
-
-} // namespace
+namespace {} // namespace
 
 class Zrmbsrv : public ::testing::Test {
 protected:
@@ -138,16 +123,17 @@ TEST_F(Zrmbsrv, BadInputGetsAnErrorAnswerOrAClosedConnectionAndOthersGoOn) {
     QByteArray oversize(4, '\0');
     qToBigEndian(quint32(100 * 1024 * 1024), oversize.data());
     const QList<Case> cases = {
-        {"a call before Hello", false, frameOf("GetRelationID", {"X"}), true, "Hello"},
+        {"a call before Hello", false, RawClient::frameOf("GetRelationID", {"X"}), true, "Hello"},
         {"another protocol version", false, RawClient::hello(99), true, "version"},
         {"a frame that is not CBOR", true, garbage, false, "Malformed"},
         {"an array that is no frame", true, RawClient::framed(QCborValue(42).toCbor()), false,
          "Malformed"},
-        {"an unknown call", true, frameOf("DropDatabase", {}), false, "Unknown call"},
+        {"an unknown call", true, RawClient::frameOf("DropDatabase", {}), false, "Unknown call"},
         {"a value of the wrong type", true,
-         frameOf("GetRecords", {"P1", "ten", true, Variant(), context("#")}), false, "integer"},
-        {"too few values", true, frameOf("GenerateUniqueID", {"JOV_YEARS_G_NEW_REC"}), false,
-         "lacks"},
+         RawClient::frameOf("GetRecords", {"P1", "ten", true, Variant(), requestContext("#")}),
+         false, "integer"},
+        {"too few values", true, RawClient::frameOf("GenerateUniqueID", {"JOV_YEARS_G_NEW_REC"}),
+         false, "lacks"},
         {"a second Hello", true, RawClient::hello(), false, "twice"},
         {"a frame over the limit", true, oversize + QByteArray(64, 'x'), true, "over the limit"},
     };
@@ -167,7 +153,7 @@ TEST_F(Zrmbsrv, BadInputGetsAnErrorAnswerOrAClosedConnectionAndOthersGoOn) {
         if (c.closes) {
             EXPECT_TRUE(client.closedByServer());
         } else {
-            client.send(frameOf("GenerateUniqueID", {"JOV_YEARS_G_NEW_REC", 1}));
+            client.send(RawClient::frameOf("GenerateUniqueID", {"JOV_YEARS_G_NEW_REC", 1}));
             const auto next = client.answer();
             ASSERT_TRUE(next);
             EXPECT_EQ(next->name, "ok") << "the connection goes on after the error";
@@ -177,10 +163,10 @@ TEST_F(Zrmbsrv, BadInputGetsAnErrorAnswerOrAClosedConnectionAndOthersGoOn) {
     // A frame cut off by its client is dropped without running.
     {
         const auto client = greeted();
-        client->send(frameOf("ExecuteSQL", {"dbJOV", "delete from JOV_YEARS"}).left(20));
+        client->send(RawClient::frameOf("ExecuteSQL", {"dbJOV", "delete from JOV_YEARS"}).left(20));
         client->abort();
     }
-    bystander->send(frameOf("GetRelationID", {"SYS_Security_AuthenticateUser"}));
+    bystander->send(RawClient::frameOf("GetRelationID", {"SYS_Security_AuthenticateUser"}));
     const auto a = bystander->answer();
     ASSERT_TRUE(a);
     EXPECT_EQ(a->name, "ok");
@@ -198,7 +184,7 @@ TEST_F(Zrmbsrv, ParameterValuesAndPasswordsStayOutOfTheLog) {
     start();
     auto c = server->connection();
     c->Open();
-    Variant ownerData = context("#");
+    Variant ownerData = requestContext("#");
     TClientDataSet check;
     check.setRemoteServer(c.get());
     check.setProviderName(c->RequestProvider("SYS_Security_AuthenticateUser", "", "dbRazaVoda",
@@ -232,7 +218,7 @@ TEST_F(Zrmbsrv, ParameterValuesAndPasswordsStayOutOfTheLog) {
 TEST_F(Zrmbsrv, ASilentSessionIsClosedAndItsProvidersFreed) {
     start("[Limits]\nSessionIdleSeconds=1\n");
     auto c = loggedOn();
-    Variant ownerData = context("#");
+    Variant ownerData = requestContext("#");
     const QString provider =
         c->RequestProvider({}, "select * from JOV_YEARS", "dbJOV", Variant(), ownerData);
     ASSERT_TRUE(
@@ -260,11 +246,13 @@ TEST_F(Zrmbsrv, ALargeFetchTravelsInPartsAndArrivesWholeAndInOrder) {
     // On the wire: a part for every full slice of rows before the answer.
     const auto client = greeted();
     RawClient& raw = *client;
-    raw.send(frameOf("RequestProvider", {"", sql, "dbJOV", Variant(), context("ID")}));
+    raw.send(
+        RawClient::frameOf("RequestProvider", {"", sql, "dbJOV", Variant(), requestContext("ID")}));
     const auto requested = raw.answer();
     ASSERT_TRUE(requested && requested->name == "ok");
     AppServerFrameReader provider(requested->bytes);
-    raw.send(frameOf("GetRecords", {provider.text(), -1, true, Variant(), context("ID")}));
+    raw.send(RawClient::frameOf("GetRecords",
+                                {provider.text(), -1, true, Variant(), requestContext("ID")}));
     QStringList names;
     for (auto a = raw.answer(); a; a = raw.answer()) {
         names << a->name;
@@ -279,7 +267,7 @@ TEST_F(Zrmbsrv, ALargeFetchTravelsInPartsAndArrivesWholeAndInOrder) {
         auto c = loggedOn();
         TClientDataSet ds;
         ds.setRemoteServer(c.get());
-        Variant ownerData = context("ID");
+        Variant ownerData = requestContext("ID");
         ds.setProviderName(c->RequestProvider({}, sql, "dbJOV", Variant(), ownerData));
         ds.setPacketRecords(packets);
         ds.Open();
@@ -320,7 +308,7 @@ TEST_F(Zrmbsrv, TwentyClientsApplyingConflictingUpdatesLoseNone) {
                 ServerLogon::logOn(*c);
                 TClientDataSet ds;
                 ds.setRemoteServer(c.get());
-                Variant ownerData = context("YEAR_CODE");
+                Variant ownerData = requestContext("YEAR_CODE");
                 ds.setProviderName(c->RequestProvider({}, sql, "dbJOV", Variant(), ownerData));
                 ds.OnReconcileError = [&outcomes, i](TClientDataSet&, TReconcileError& e,
                                                      TUpdateKind, TReconcileAction& action) {

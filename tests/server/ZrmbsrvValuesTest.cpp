@@ -3,6 +3,7 @@
 #include "ServerTestDatabase.h"
 #include "TClientDataSet.h"
 #include "TField.h"
+#include "TestRequestContext.h"
 #include "ZrmbsrvProcess.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,6 @@
 namespace {
 
 using Engine = ServerTestDatabase::Engine;
-
-Variant context(const QString& keyFields) {
-    Variant c = RequestContext::create();
-    c.setAt(RequestContext::KeyFields, keyFields);
-    c.setAt(RequestContext::Version, 2);
-    return c;
-}
 
 // A stored date the field type cannot hold: SQLite keeps any text, PostgreSQL an infinite one.
 const char* badStoredDate(Engine engine) {
@@ -40,7 +34,7 @@ TEST_P(ZrmbsrvValues, BadValuesCostTheirCellOrTheirRowAndTheLogNamesTheColumnNot
     c->Open();
     ServerLogon::logOn(*c);
 
-    Variant ownerData = context("TRANS_HID");
+    Variant ownerData = requestContext("TRANS_HID");
     TClientDataSet ds;
     ds.setRemoteServer(c.get());
     ds.setProviderName(c->RequestProvider({}, "select * from JOV_TRANSACT order by TRANS_HID",

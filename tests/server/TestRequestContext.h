@@ -1,0 +1,14 @@
+#pragma once
+
+#include "RequestContext.h"
+#include "Variant.h"
+
+#include <QString>
+
+// The request context a test client sends with its provider calls; "#" asks for no key fields.
+inline Variant requestContext(const QString& keyFields = QStringLiteral("#")) {
+    Variant c = RequestContext::create();
+    c.setAt(RequestContext::KeyFields, keyFields);
+    c.setAt(RequestContext::Version, 2);
+    return c;
+}
