@@ -1,0 +1,261 @@
+#include "JOV_DataModule_Unit.h"
+
+#include "Dialogs.h"
+#include "Exception.h"
+#include "JOV_weekNum.h"
+#include "ScheduleCOM_ConfData.h"
+#include "TAbsencePlugin.h"
+#include "TField.h"
+#include "TPluginConnection.h"
+#include "zrApplicationTag.h"
+#include "zrGlobals.h"
+#include "zrSQL.h"
+#include "zrmb_Interface.h"
+#include "zrmb_reconcile.h"
+
+#include <atomic>
+#include <cmath>
+
+TDM* DM = nullptr;
+
+namespace {
+
+const QString kExpenseRightsSql = QStringLiteral(
+    "select %1, %2.FREQ_CODE, %2.ISGROUP, %2.TYPE_CODE, %2.ITEM_ID from %2 inner join JOV_EXP_TYPE "
+    "on (%2.TYPE_CODE = JOV_EXP_TYPE.TYPE_CODE) where %2.ISGROUP = '%3' and %2.TYPE_CODE = "
+    ":TYPE_CODE");
+
+void setTyped(TParam& param, const Variant& value) {
+    switch (value.type()) {
+    case Variant::Type::Integer:
+        param.setAsInteger(value.toInt());
+        break;
+    case Variant::Type::Double:
+        param.setAsFloat(value.toDouble());
+        break;
+    case Variant::Type::DateTime:
+        param.setAsDateTime(value.toDateTime());
+        break;
+    case Variant::Type::Boolean:
+        param.setAsBoolean(value.toBool());
+        break;
+    case Variant::Type::String:
+        param.setAsString(value.toString());
+        break;
+    default:
+        param.setValue(value);
+        break;
+    }
+}
+
+} // namespace
+
+TDM::TDM(QObject* Owner, TdmZRMB& ConnectionModule, const QString& pluginFolder)
+    : QObject(Owner), m_zrmb(ConnectionModule),
+      m_plugin(std::make_unique<TAbsencePlugin>(pluginFolder)) {
+    setObjectName(QStringLiteral("DM"));
+    for (TClientDataSet* dataSet :
+         {&cDS_Emp_list, &cDS_Emp_Details, &cDS_Address_detail, &cDS_SecGroup, &cDS_Exp_FREQ_List,
+          &cDS_EXP_TYPE_List, &cDS_SEC_Items_G, &cDS_SEC_ITEMS_U, &cDS_EXP_TYPE_DETAILS, &cDS_TEST2,
+          &cDS_Group, &cDS_User, &cDS_LOC_SPEC, &cDS_ClockIn_Detail, &cDS_Report,
+          &cDS_SecUsers_List, &cDS_Audit, &cDS_uSERS_ACCESS_List, &cDS_Emp_List_GR_DEP})
+        dataSet->OnReconcileError = [this](TClientDataSet& DataSet, TReconcileError& E,
+                                           TUpdateKind UpdateKind, TReconcileAction& Action) {
+            Action = ClientDataSetReconcileError(DataSet, E, UpdateKind);
+        };
+    for (TClientDataSet* dataSet :
+         {&cDS_Approve_list, &cDS_Approve_TS_Detail, &cDS_Review_List, &cDS_Audit})
+        dataSet->setFilterOptions(TFilterOption::foCaseInsensitive);
+    for (TDataSource* source : {&dsUSERS_ACCESS_DETAIL, &dsConsultant_Users_List,
+                                &dsTimeSlots_VIEW_COM, &dsTimeSlots_COM})
+        source->setEnabled(false);
+    dsTimeSlots_VIEW_COM.setAutoEdit(false);
+    DataModuleCreate();
+}
+
+TDM::~TDM() {
+    DBFDataModuleDestroy();
+}
+
+void TDM::DataModuleCreate() {
+    try {
+        Globals->StopWatch.Start();
+        Schedule_ConfData = std::make_unique<TdmScheduleCOM_ConfData>(nullptr, m_zrmb);
+        if (Globals->PluginActiveModule != -1)
+            m_plugin->Initialise(Globals->PluginActiveModule,
+                                 TPluginConnection::FromGlobals(*Globals));
+        Default_Year =
+            Get_Setup() ? cDS_SETUP.FieldByName(QStringLiteral("DEFAULT_YEAR"))->AsInteger() : -1;
+        Get_Round_ABS();
+        QString description;
+        Get_Year_Active(true, true, description);
+        Week_Start = getFirstDayofWeek(Get_DatabaseDateTime()).datePart();
+        Week_End = TDateTime(Week_Start.days() + 6);
+
+        TzrStopWatch watch;
+        watch.Start();
+        SQL_Builder = std::make_unique<TzrSQL>();
+        watch.Stop();
+        Globals->DebugLog({this}, QStringLiteral(" SQL_Builder "), watch.ElapsedText());
+
+        struct Prepared {
+            TClientDataSet& dataSet;
+            QString keyFields;
+            QString sql;
+            int packetRecords;
+        };
+        const auto expenseRights = [](const char* key, const char* table, const char* isGroup) {
+            return kExpenseRightsSql.arg(QLatin1String(key), QLatin1String(table),
+                                         QLatin1String(isGroup));
+        };
+        const Prepared prepared[] = {
+            {cDS_SEC_ITEMS_U, QStringLiteral("SECITEM_CODE"),
+             expenseRights("SECITEM_CODE", "JOV_SEC_ITEMS", "F"), -1},
+            {cDS_SEC_Items_G, QStringLiteral("SECITEM_CODE"),
+             expenseRights("SECITEM_CODE", "JOV_SEC_ITEMS", "T"), -1},
+            {cDS_FREQ_ITEMS_U, QStringLiteral("FREQITEM_CODE"),
+             expenseRights("FREQITEM_CODE", "JOV_FREQ_ITEMS", "F"), -1},
+            {cDS_FREQ_ITEMS_G, QStringLiteral("FREQITEM_CODE"),
+             expenseRights("FREQITEM_CODE", "JOV_FREQ_ITEMS", "T"), -1},
+            {cDS_Emp_Details, QStringLiteral("EMP_HID"), QString(), 1},
+        };
+        for (const Prepared& p : prepared) {
+            watch.Start();
+            p.dataSet.Close();
+            p.dataSet.Params().Clear();
+            p.dataSet.setRemoteServer(m_zrmb.Connection());
+            QString provider;
+            // Their own names: each is requested once per module.
+            m_zrmb.RequestProvider(&p.dataSet, p.keyFields,
+                                   p.sql.isEmpty() ? QStringLiteral("rel_EMP_Details")
+                                                   : p.dataSet.Name(),
+                                   p.sql, Globals->ConnectionName, QString(), provider);
+            p.dataSet.setProviderName(provider);
+            p.dataSet.FetchParams();
+            p.dataSet.setPacketRecords(p.packetRecords);
+            watch.Stop();
+            Globals->DebugLog({this}, QLatin1Char(' ') + p.dataSet.Name() + QLatin1Char(' '),
+                              watch.ElapsedText());
+        }
+    } catch (const std::exception& e) {
+        Application::setTag(1);
+        Globals->HandleException(LogSender(this), e);
+        Dialogs::messageDlg(QStringLiteral("JOV detected a problem.\r\n") + messageOf(e) +
+                                QStringLiteral("\r\n\r\n(for additional information see ") +
+                                Globals->ExceptionFile + QLatin1Char(')'),
+                            DialogKind::Confirmation, DialogButton::Ok);
+    }
+}
+
+void TDM::DBFDataModuleDestroy() {
+    Globals->DebugLog({this}, QStringLiteral(" TDM.DBFDataModuleDestroy - start"), QString());
+    if (Globals->PluginActiveModule != -1)
+        m_plugin->Finalise();
+    Schedule_ConfData.reset();
+    if (DM == this)
+        DM = nullptr;
+    SQL_Builder.reset();
+    Globals->DebugLog({this}, QStringLiteral(" TDM.DBFDataModuleDestroy - end"), QString());
+}
+
+// ---- The data-method pattern ---------------------------------------------------------------
+
+void TDM::Load(TClientDataSet& DataSet, const TRequest& request, const QString& label) {
+    TzrStopWatch& watch = Globals->StopWatch;
+    watch.Start();
+    DataSet.Close();
+    DataSet.Params().Clear();
+    DataSet.setRemoteServer(m_zrmb.Connection());
+    QString provider;
+    m_zrmb.RequestProvider(&DataSet, request.keyFields, request.requestName, request.sql,
+                           request.channel.isEmpty() ? Globals->ConnectionName : request.channel,
+                           request.extraParams, provider);
+    DataSet.setProviderName(provider);
+    if (!request.params.isEmpty()) {
+        DataSet.FetchParams();
+        for (const auto& [name, value] : request.params)
+            setTyped(DataSet.Params().ParamByName(name), value);
+    }
+    DataSet.setPacketRecords(request.packetRecords);
+    if (request.execute)
+        DataSet.Execute();
+    else
+        DataSet.Open();
+    watch.Stop();
+    if (!label.isEmpty())
+        Globals->DebugLog({this}, label, watch.ElapsedText());
+}
+
+QString TDM::Suffixed(const QString& name) {
+    return name + Get_Unique_Suffix();
+}
+
+TClientDataSet* TDM::NewDataSet(const QString& name) {
+    return new TClientDataSet(this, name);
+}
+
+// ---- Dataset helpers -----------------------------------------------------------------------
+
+QString TDM::Get_Unique_Suffix() {
+    // A counter for the whole run: names stay distinct across modules and however fast requests
+    // follow each other.
+    static std::atomic<quint64> counter{0};
+    return QStringLiteral("%1").arg(++counter, 7, 36, QLatin1Char('0'));
+}
+
+int TDM::NewRecord(TClientDataSet* DataSet, const QString& KeyField, const QString& Generator) {
+    if (!DataSet->Active())
+        DataSet->Open();
+    if (DataSet->State() != dsInsert)
+        DataSet->Append();
+    Variant value;
+    m_zrmb.GenerateUniqueID(Generator, 1, value);
+    if (!value.hasValue())
+        return -1;
+    DataSet->FieldByName(KeyField)->setValue(value);
+    return value.toInt();
+}
+
+bool TDM::Refresh_List(TClientDataSet* DataSet, const QString& KeyField, bool GoLast) {
+    TzrStopWatch watch;
+    watch.Start();
+    Variant key;
+    if (!KeyField.isEmpty() && DataSet->Active() && !DataSet->IsEmpty())
+        key = DataSet->FieldByName(KeyField)->Value();
+    DataSet->Close();
+    DataSet->Open();
+    if (key.hasValue())
+        DataSet->Locate(KeyField, key);
+    if (GoLast && !KeyField.isEmpty() && !DataSet->Eof())
+        DataSet->Last();
+    watch.Stop();
+    Globals->DebugLog({this},
+                      QStringLiteral(" Refresh_List -> ") + DataSet->Name() + QLatin1Char('(') +
+                          KeyField + QLatin1Char(')'),
+                      watch.ElapsedText());
+    return !DataSet->IsEmpty();
+}
+
+bool TDM::Destroy_Dataset(TClientDataSet*& DataSet) {
+    try {
+        if (DataSet && DataSet->Tag() != 0)
+            m_zrmb.ReleaseDataSet(DataSet);
+        delete DataSet;
+        DataSet = nullptr;
+        return true;
+    } catch (const std::exception& e) {
+        Globals->LogException(LogSender(this), e);
+        return false;
+    }
+}
+
+TDateTime TDM::Get_DatabaseDateTime() {
+    const double date = m_zrmb.GetServerDate(true).days();
+    const double time = m_zrmb.GetServerTime(true).days();
+    return TDateTime(date + (time - std::trunc(time)));
+}
+
+TReconcileAction TDM::ClientDataSetReconcileError(TClientDataSet& DataSet, TReconcileError& E,
+                                                  TUpdateKind UpdateKind) {
+    return TReconcileErrorForm::HandleReconcileError(&DataSet, UpdateKind, E);
+}

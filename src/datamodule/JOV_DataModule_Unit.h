@@ -1,0 +1,342 @@
+#pragma once
+
+#include "TClientDataSet.h"
+#include "TDataSource.h"
+#include "TDateTime.h"
+#include "TSecurityScope.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class TAbsencePlugin;
+class TdmScheduleCOM_ConfData;
+class TdmZRMB;
+class TzrSQL;
+
+// The central data module: the program's shared client datasets and their data sources, the
+// logged-in user's context, and the load, save, audit and security operations that screens call.
+// One exists per log-in attempt, reachable through DM while it lives. Every server read follows
+// one pattern (Load): close, ask the connection module for a provider, set the parameters by
+// name, open, and time itself into the debug log under the operation's own name.
+class TDM : public QObject {
+    Q_OBJECT
+public:
+    // Creates the components, then runs the creation steps. A step that raises ends the creation:
+    // Application::Tag() becomes 1 and the user is told; the object itself stays usable for
+    // destruction. The absence plug-in is looked for in `pluginFolder` (the program's folder when
+    // empty).
+    TDM(QObject* Owner, TdmZRMB& ConnectionModule, const QString& pluginFolder = QString());
+    ~TDM() override;
+
+    TdmZRMB& ConnectionModule() const { return m_zrmb; }
+    TAbsencePlugin& AbsencePlugin() const { return *m_plugin; }
+
+    // ---- The data-method pattern -----------------------------------------------------------
+    struct TRequest {
+        QString keyFields = QStringLiteral("#");
+        QString requestName{}; // for SQL: usually Suffixed(dataset name); else the relation's
+        QString sql{};         // empty: requestName names a server relation
+        QString channel{};     // empty: the product's connection (TGlobals::ConnectionName)
+        QString extraParams{};
+        TParamValues params{}; // set by name, typed by their values
+        int packetRecords = -1;
+        bool execute = false; // a command: executed instead of opened
+    };
+    // Runs the pattern on `DataSet` and writes the debug line `label` (none when empty) with the
+    // elapsed time. Errors pass to the caller.
+    void Load(TClientDataSet& DataSet, const TRequest& request, const QString& label);
+    // `name` followed by a suffix that no other request of this run has.
+    QString Suffixed(const QString& name);
+    // A dataset owned by the module for the caller, who releases it with Destroy_Dataset.
+    TClientDataSet* NewDataSet(const QString& name);
+
+    // ---- Dataset helpers -------------------------------------------------------------------
+    QString Get_Unique_Suffix();
+    int NewRecord(TClientDataSet* DataSet, const QString& KeyField, const QString& Generator);
+    bool Refresh_List(TClientDataSet* DataSet, const QString& KeyField, bool GoLast);
+    void Refresh_Full_Dataset(TClientDataSet* DataSet, bool ReopenSelf);
+    void CopyDataSet(TClientDataSet* Source, TClientDataSet* Target);
+    void AddRecordToDataset(TClientDataSet* Source, TClientDataSet* Target, bool FromFirst);
+    void CopyDatasetStructure(TClientDataSet* Source, TClientDataSet* Target, bool Create);
+    // Drops the provider entry, frees the dataset and clears the variable; never raises.
+    bool Destroy_Dataset(TClientDataSet*& DataSet);
+    TDateTime Get_DatabaseDateTime();
+    TReconcileAction ClientDataSetReconcileError(TClientDataSet& DataSet, TReconcileError& E,
+                                                 TUpdateKind UpdateKind);
+
+    // ---- Life cycle, user context, set-up record and years ----------------------------------
+    bool logOff();
+    void SetGlobalUserSettingByUser(const QString& UserName);
+    void SetGlobalUserSettingByCard(const QString& CardNumber);
+    bool Get_Setup();
+    bool Set_Default_Year(int YearCode);
+    int Get_Round_ABS();
+    bool Set_Round_ABS(int Decimals);
+    int Get_Round_TC();
+    bool Set_Round_TC(int Minutes);
+    int Get_Last_Employee_Num();
+    int Get_Last_Employee_Num(int& Digits);
+    bool Set_Last_Employee_Num(int Value);
+    // "###,##0" with ".#" per decimal: "," and "." are placeholders the number formatter
+    // localises.
+    static QString AbsenceNumberFormat(int Decimals);
+    void Get_Year_Active(bool Refresh, bool GoToDefault, QString& Description);
+    // The employee's anniversary years from StartDate until EndDate (today when EndDate is 0).
+    void Get_Year_Active(int EMP_HID, bool Refresh, QString& Description, TDateTime StartDate,
+                         TDateTime EndDate);
+    void Get_Year_includes_Date(TDateTime Day, TDateTime& YearStart, TDateTime& YearEnd,
+                                int& YearCode);
+    bool Set_Year_Active(TDateTime Day);
+    static bool Is_Date_Between(TDateTime Day, TDateTime FromDate, TDateTime ToDate);
+    int get_GROUP_ID(int EMP_HID);
+    void Get_EmpFullName(int EMP_HID, QString& FullName);
+
+    // ---- List loaders ----------------------------------------------------------------------
+    bool Get_Jobcode_List();
+    bool Get_OverTime_List(int Kind);
+    bool GetSubGroup_Emp_List(int GroupID);
+    bool Consultant_List();
+    bool Get_EMP_WorkGroup_List(int EMP_HID);
+    bool Get_WorkGroup_List();
+    bool Get_Employee_List(const QString& GroupList);
+    bool Get_Employee_List();
+    bool Get_Employee_List_GR_DEP(const QString& GroupList);
+    bool Get_Employee_List_GR_DEP();
+    bool GetExtended_Location();
+    bool Get_Location_List();
+    bool Get_Emp_Location_List(int EMP_HID);
+    bool Get_Users_EXP(int TypeCode, bool Security);
+    bool Get_GROUPS_Exp(int TypeCode, bool Security);
+    int GetEMPADDR_Detail(int EMP_HID, int AddrType);
+    bool Get_Employee_Detail(int EMP_HID);
+    TClientDataSet* GetUsers_List(int GroupID);
+    bool Get_Grades_Detail(int GradeCode);
+    TClientDataSet* Get_Grades_Detail(int GradeCode, bool NewDataSet);
+    bool Get_Grades_Lsit(bool AllVersions);
+    bool Get_Grades_Lsit();
+    bool Get_ServiceYears(int GradeCode);
+    bool Delete_ServiceYears(int GradeCode);
+    bool Get_Transaction_Codes();
+    bool Get_Transaction_Staus();
+    bool Get_Transaction(int TransHid);
+    bool Get_TRANSACTION_LIST(int EMP_HID, TDateTime FromDate, TDateTime ToDate);
+    bool Get_PERIOD_LIST();
+    bool Get_EMFIELD(int ModuleCode);
+    bool Get_Entitlement_Detail(int EmpYearCode);
+    bool Get_ACCRUE_Unit_List();
+    bool Get_ADDRESS_TYPE_List();
+    bool Get_Schemes();
+    bool Get_Scheme_Details(int SchemeCode);
+    bool Get_Days();
+    bool Get_Department_List();
+    bool Get_Sex_List();
+    bool Get_Status_List();
+    bool Get_Marital_List();
+    bool Get_Titles_List();
+    bool Get_Job_List();
+    bool Get_Brief_Emp_Details(int EMP_HID);
+    bool Get_Brief_Emp_Details_View(int EMP_HID);
+    bool Get_OverLappingYears(int YearCode, QString& Text, TDateTime FromDate, TDateTime ToDate);
+    int Get_Grade_In_Use(int GradeCode);
+    bool Get_AddressHasName(int AddrType);
+    bool Get_Expense_frequency_List();
+    bool Get_Expense_Type_Details(int TypeCode);
+    bool Get_Expense_Type_List();
+
+    // ---- Audit trail -----------------------------------------------------------------------
+    // Writes the audit rows of the dataset's pending changes, then applies the changes; returns
+    // the number of rows the server refused (0: saved, or nothing to save).
+    int Audit_ApplyUpdates(TClientDataSet* DataSet, int MaxErrors, const QString& Caption);
+    int Audit_Message(const QString& AType, const QString& AUser, const QString& ADesc,
+                      const QString& ASource, const QString& AAction);
+    void OpenAudit();
+    bool GetAudit_List(TDateTime StartDate, TDateTime EndDate);
+
+    // ---- Security groups and approver scope ------------------------------------------------
+    void GetSecurityGroups(int EMP_HID, QString& Scope);
+    bool Get_SecUsers_List(int GroupID);
+    TClientDataSet* Get_SecUsers_List(int GroupID, bool NewDataSet);
+    bool Get_Sec_Group_List();
+    bool Check_Group_Members(TClientDataSet* Members, int GroupID);
+    bool Get_zrGroups_List();
+    bool GetUsers_Access_List();
+    bool GetUsers_Access_Detail(int UserCode);
+    int Get_User_Code(const QString& UserName);
+    bool DeleteUserzrSecurity(const QString& UserID);
+    bool DeleteGroupSecurity(int GroupCode);
+
+    // ---- The user context ------------------------------------------------------------------
+    int Current_EMP_HID = 0;
+    int Current_GROUP_ID = 0;
+    int Current_GRADE_CODE = 0;
+    int Current_LOC_CODE = 0;
+    QString Current_FullName;
+    QString Current_USER_NAME;
+    QString Security_Groups;
+    bool Right_Modify_Parameters = false;
+    bool Right_Enter_Timesheets = false;
+    bool Right_Enter_Expenses = false;
+    bool Right_Approve_Timesheets = false;
+    bool Right_Approve_Expenses = false;
+    TDateTime Week_Start;
+    TDateTime Week_End;
+    int Selected_TIMESHEETID = 0;
+    int Selected_EXPENSE_SHEETS_CODE = 0;
+    TDateTime Year_Active_Start;
+    TDateTime Year_Active_End;
+    int Default_Year = 0;
+    std::unique_ptr<TzrSQL> SQL_Builder;
+    std::unique_ptr<TdmScheduleCOM_ConfData> Schedule_ConfData;
+
+    // ---- Shared client datasets, in the order of the module's resource ---------------------
+    TClientDataSet cDS_Emp_list{this, QStringLiteral("cDS_Emp_list")};
+    TClientDataSet cDS_Emp_Details{this, QStringLiteral("cDS_Emp_Details")};
+    TClientDataSet cDS_Address_detail{this, QStringLiteral("cDS_Address_detail")};
+    TClientDataSet cDS_SecGroup{this, QStringLiteral("cDS_SecGroup")};
+    TClientDataSet cDS_Exp_FREQ_List{this, QStringLiteral("cDS_Exp_FREQ_List")};
+    TClientDataSet cDS_EXP_TYPE_List{this, QStringLiteral("cDS_EXP_TYPE_List")};
+    TClientDataSet cDS_SEC_Items_G{this, QStringLiteral("cDS_SEC_Items_G")};
+    TClientDataSet cDS_SEC_ITEMS_U{this, QStringLiteral("cDS_SEC_ITEMS_U")};
+    TClientDataSet cDS_EXP_TYPE_DETAILS{this, QStringLiteral("cDS_EXP_TYPE_DETAILS")};
+    TClientDataSet cDS_TEST2{this, QStringLiteral("cDS_TEST2")};
+    TClientDataSet cDS_Group{this, QStringLiteral("cDS_Group")};
+    TClientDataSet cDS_User{this, QStringLiteral("cDS_User")};
+    TClientDataSet cDS_LOC_SPEC{this, QStringLiteral("cDS_LOC_SPEC")};
+    TClientDataSet cDS_Approve_list{this, QStringLiteral("cDS_Approve_list")};
+    TClientDataSet cDS_Approve_TS_Detail{this, QStringLiteral("cDS_Approve_TS_Detail")};
+    TClientDataSet cDS_Review_List{this, QStringLiteral("cDS_Review_List")};
+    TClientDataSet cDS_FREQ_ITEMS_G{this, QStringLiteral("cDS_FREQ_ITEMS_G")};
+    TClientDataSet cDS_FREQ_ITEMS_U{this, QStringLiteral("cDS_FREQ_ITEMS_U")};
+    TClientDataSet cDS_ClockIn_Detail{this, QStringLiteral("cDS_ClockIn_Detail")};
+    TClientDataSet cDS_Report{this, QStringLiteral("cDS_Report")};
+    TClientDataSet cDS_ClockIn_History{this, QStringLiteral("cDS_ClockIn_History")};
+    TClientDataSet cDS_Approve_Expense_Detail{this, QStringLiteral("cDS_Approve_Expense_Detail")};
+    TClientDataSet cDS_Qry_Update{this, QStringLiteral("cDS_Qry_Update")};
+    TClientDataSet cDS_Brief_Emp_Details_View{this, QStringLiteral("cDS_Brief_Emp_Details_View")};
+    TClientDataSet cDS_Query{this, QStringLiteral("cDS_Query")};
+    TClientDataSet cDS_SecUsers_List{this, QStringLiteral("cDS_SecUsers_List")};
+    TClientDataSet cDS_Consultant_Users_List{this, QStringLiteral("cDS_Consultant_Users_List")};
+    TClientDataSet cDS_employees_by_Con{this, QStringLiteral("cDS_employees_by_Con")};
+    TClientDataSet cDS_Audit{this, QStringLiteral("cDS_Audit")};
+    TClientDataSet cDS_WORKGRP_List{this, QStringLiteral("cDS_WORKGRP_List")};
+    TClientDataSet cDS_OverTime{this, QStringLiteral("cDS_OverTime")};
+    TClientDataSet cDS_Grades_Detail{this, QStringLiteral("cDS_Grades_Detail")};
+    TClientDataSet cDS_Grades_List{this, QStringLiteral("cDS_Grades_List")};
+    TClientDataSet cDS_ServiceYears{this, QStringLiteral("cDS_ServiceYears")};
+    TClientDataSet cDS_Years{this, QStringLiteral("cDS_Years")};
+    TClientDataSet cDS_SETUP{this, QStringLiteral("cDS_SETUP")};
+    TClientDataSet cDS_uSERS_ACCESS_List{this, QStringLiteral("cDS_uSERS_ACCESS_List")};
+    TClientDataSet cDS_zrGroups{this, QStringLiteral("cDS_zrGroups")};
+    TClientDataSet cDS_Employee_FullName{this, QStringLiteral("cDS_Employee_FullName")};
+    TClientDataSet cDS_USERS_ACCESS_Detail{this, QStringLiteral("cDS_USERS_ACCESS_Detail")};
+    TClientDataSet cDS_TRANSACT{this, QStringLiteral("cDS_TRANSACT")};
+    TClientDataSet cDS_TRANSCOD{this, QStringLiteral("cDS_TRANSCOD")};
+    TClientDataSet cDS_TRANSACT_List{this, QStringLiteral("cDS_TRANSACT_List")};
+    TClientDataSet cDS_PERIOD{this, QStringLiteral("cDS_PERIOD")};
+    TClientDataSet cDS_EMFIELD{this, QStringLiteral("cDS_EMFIELD")};
+    TClientDataSet cDS_Approve_Req_ABS_List{this, QStringLiteral("cDS_Approve_Req_ABS_List")};
+    TClientDataSet cDS_TRANS_STATUS{this, QStringLiteral("cDS_TRANS_STATUS")};
+    TClientDataSet cDS_Entitlement_List{this, QStringLiteral("cDS_Entitlement_List")};
+    TClientDataSet cDS_Entitlement_Detail{this, QStringLiteral("cDS_Entitlement_Detail")};
+    TClientDataSet cDS_ACCRUE_Unit{this, QStringLiteral("cDS_ACCRUE_Unit")};
+    TClientDataSet cDS_ADDR_TYPE_List{this, QStringLiteral("cDS_ADDR_TYPE_List")};
+    TClientDataSet cDS_Location_List{this, QStringLiteral("cDS_Location_List")};
+    TClientDataSet cDS_EMPLOC_List{this, QStringLiteral("cDS_EMPLOC_List")};
+    TClientDataSet cDS_SCHEMES_list{this, QStringLiteral("cDS_SCHEMES_list")};
+    TClientDataSet cDS_SCHEMEDT_list{this, QStringLiteral("cDS_SCHEMEDT_list")};
+    TClientDataSet cDS_DAY_List{this, QStringLiteral("cDS_DAY_List")};
+    TClientDataSet cDS_EMPWG_List{this, QStringLiteral("cDS_EMPWG_List")};
+    TClientDataSet cDS_Department_List{this, QStringLiteral("cDS_Department_List")};
+    TClientDataSet cDS_STATUS_List{this, QStringLiteral("cDS_STATUS_List")};
+    TClientDataSet cDS_Job_List{this, QStringLiteral("cDS_Job_List")};
+    TClientDataSet cDS_Marital_List{this, QStringLiteral("cDS_Marital_List")};
+    TClientDataSet cDS_Sex_List{this, QStringLiteral("cDS_Sex_List")};
+    TClientDataSet cDS_Titles_List{this, QStringLiteral("cDS_Titles_List")};
+    TClientDataSet cDS_Brief_Emp_Details{this, QStringLiteral("cDS_Brief_Emp_Details")};
+    TClientDataSet cDS_Closed_Year_Detail{this, QStringLiteral("cDS_Closed_Year_Detail")};
+    TClientDataSet cDS_JOBCODE_List{this, QStringLiteral("cDS_JOBCODE_List")};
+    TClientDataSet cDS_Grades_List_Names{this, QStringLiteral("cDS_Grades_List_Names")};
+    TClientDataSet cDS_EMAIL_FORMAT{this, QStringLiteral("cDS_EMAIL_FORMAT")};
+    TClientDataSet cDS_Emp_List_GR_DEP{this, QStringLiteral("cDS_Emp_List_GR_DEP")};
+
+    // ---- Data sources ----------------------------------------------------------------------
+    TDataSource dsEmp_List{this, QStringLiteral("dsEmp_List"), &cDS_Emp_list};
+    TDataSource dsEmp_Details{this, QStringLiteral("dsEmp_Details"), &cDS_Emp_Details};
+    TDataSource dsAddress_detail{this, QStringLiteral("dsAddress_detail"), &cDS_Address_detail};
+    TDataSource dsSecGroup{this, QStringLiteral("dsSecGroup"), &cDS_SecGroup};
+    TDataSource dsExp_FREQ_List{this, QStringLiteral("dsExp_FREQ_List"), &cDS_Exp_FREQ_List};
+    TDataSource dsEXP_TYPE_List{this, QStringLiteral("dsEXP_TYPE_List"), &cDS_EXP_TYPE_List};
+    TDataSource dsSEC_Items_G{this, QStringLiteral("dsSEC_Items_G"), &cDS_SEC_Items_G};
+    TDataSource DSSEC_Items_U{this, QStringLiteral("DSSEC_Items_U"), &cDS_SEC_ITEMS_U};
+    TDataSource dsEXP_TYPE_DETAILS{this, QStringLiteral("dsEXP_TYPE_DETAILS"),
+                                   &cDS_EXP_TYPE_DETAILS};
+    TDataSource dsLOC_SPEC{this, QStringLiteral("dsLOC_SPEC"), &cDS_LOC_SPEC};
+    TDataSource dsFREQ_ITEMS_G{this, QStringLiteral("dsFREQ_ITEMS_G"), &cDS_FREQ_ITEMS_G};
+    TDataSource dsFREQ_ITEMS_U{this, QStringLiteral("dsFREQ_ITEMS_U"), &cDS_FREQ_ITEMS_U};
+    TDataSource dsClockIn_Detail{this, QStringLiteral("dsClockIn_Detail"), &cDS_ClockIn_Detail};
+    TDataSource dsReport{this, QStringLiteral("dsReport"), &cDS_Report};
+    TDataSource dsBrief_Emp_Details_View{this, QStringLiteral("dsBrief_Emp_Details_View"),
+                                         &cDS_Brief_Emp_Details_View};
+    TDataSource dsSecUsers_List{this, QStringLiteral("dsSecUsers_List"), &cDS_SecUsers_List};
+    TDataSource dsConsultant_Users_List{this, QStringLiteral("dsConsultant_Users_List"),
+                                        &cDS_Consultant_Users_List};
+    TDataSource dsAudit{this, QStringLiteral("dsAudit"), &cDS_Audit};
+    TDataSource dsWORKGROUP_List{this, QStringLiteral("dsWORKGROUP_List"), &cDS_WORKGRP_List};
+    TDataSource dsOverTime{this, QStringLiteral("dsOverTime"), &cDS_OverTime};
+    TDataSource dsGrades_List{this, QStringLiteral("dsGrades_List"), &cDS_Grades_List};
+    TDataSource dsYears{this, QStringLiteral("dsYears"), &cDS_Years};
+    TDataSource dsUSERS_ACCESS_LIST{this, QStringLiteral("dsUSERS_ACCESS_LIST"),
+                                    &cDS_uSERS_ACCESS_List};
+    TDataSource dsZrGroups{this, QStringLiteral("dsZrGroups"), &cDS_zrGroups};
+    TDataSource dsUSERS_ACCESS_DETAIL{this, QStringLiteral("dsUSERS_ACCESS_DETAIL"),
+                                      &cDS_USERS_ACCESS_Detail};
+    TDataSource dsTRANSACT{this, QStringLiteral("dsTRANSACT"), &cDS_TRANSACT};
+    TDataSource dsTRANSCODE{this, QStringLiteral("dsTRANSCODE"), &cDS_TRANSCOD};
+    TDataSource dsTRANSACT_LIST{this, QStringLiteral("dsTRANSACT_LIST"), &cDS_TRANSACT_List};
+    TDataSource dsPERIOD{this, QStringLiteral("dsPERIOD"), &cDS_PERIOD};
+    TDataSource dsEMFIELD{this, QStringLiteral("dsEMFIELD"), &cDS_EMFIELD};
+    TDataSource dsApprove_Req_ABS_List{this, QStringLiteral("dsApprove_Req_ABS_List"),
+                                       &cDS_Approve_Req_ABS_List};
+    TDataSource dsTRANS_STATUS{this, QStringLiteral("dsTRANS_STATUS"), &cDS_TRANS_STATUS};
+    TDataSource dsEntitlement_Detail{this, QStringLiteral("dsEntitlement_Detail"),
+                                     &cDS_Entitlement_Detail};
+    TDataSource dsADDR_TYPE_List{this, QStringLiteral("dsADDR_TYPE_List"), &cDS_ADDR_TYPE_List};
+    TDataSource dsLocation_List{this, QStringLiteral("dsLocation_List"), &cDS_Location_List};
+    TDataSource dsEMPLOC_List{this, QStringLiteral("dsEMPLOC_List"), &cDS_EMPLOC_List};
+    TDataSource dsSCHEMES_list{this, QStringLiteral("dsSCHEMES_list"), &cDS_SCHEMES_list};
+    TDataSource dsSCHEMEDT_list{this, QStringLiteral("dsSCHEMEDT_list"), &cDS_SCHEMEDT_list};
+    TDataSource dsEMPWG_List{this, QStringLiteral("dsEMPWG_List"), &cDS_EMPWG_List};
+    TDataSource dsDepartment_List{this, QStringLiteral("dsDepartment_List"), &cDS_Department_List};
+    TDataSource dsStatus_List{this, QStringLiteral("dsStatus_List"), &cDS_STATUS_List};
+    TDataSource dsJob_List{this, QStringLiteral("dsJob_List"), &cDS_Job_List};
+    TDataSource dsMarital_List{this, QStringLiteral("dsMarital_List"), &cDS_Marital_List};
+    TDataSource dsSex_List{this, QStringLiteral("dsSex_List"), &cDS_Sex_List};
+    TDataSource dsTitles_List{this, QStringLiteral("dsTitles_List"), &cDS_Titles_List};
+    TDataSource dsBrief_Emp_Details{this, QStringLiteral("dsBrief_Emp_Details"),
+                                    &cDS_Brief_Emp_Details};
+    TDataSource dsJOBCODE_List{this, QStringLiteral("dsJOBCODE_List"), &cDS_JOBCODE_List};
+    // Without a dataset: screens give them theirs.
+    TDataSource dsEmpYear{this, QStringLiteral("dsEmpYear")};
+    TDataSource dsEmpPerson{this, QStringLiteral("dsEmpPerson")};
+    TDataSource dsClockIn_History{this, QStringLiteral("dsClockIn_History")};
+    TDataSource dsUserProf_COM{this, QStringLiteral("dsUserProf_COM")};
+    TDataSource dsEntitlement_List{this, QStringLiteral("dsEntitlement_List")};
+    TDataSource dsTimeSlots_VIEW_COM{this, QStringLiteral("dsTimeSlots_VIEW_COM")};
+    TDataSource dsTimeSlots_COM{this, QStringLiteral("dsTimeSlots_COM")};
+
+private:
+    void DataModuleCreate();
+    void DBFDataModuleDestroy();
+    void SetGlobalUserSetting(bool ByCard, const QString& Value);
+    void LoadRights();
+    // Reads one integer column of JOV_SETUP; -1 when anything fails.
+    int SetupValue(const QString& column);
+    bool SetSetupValue(const QString& column, int value, const QString& caption);
+
+    TdmZRMB& m_zrmb;
+    std::unique_ptr<TAbsencePlugin> m_plugin;
+};
+
+// The module of the current log-in attempt; null while none exists.
+extern TDM* DM;
