@@ -34,3 +34,8 @@ int TDM::Audit_Message(const QString& AType, const QString& AUser, const QString
     cDS_Audit.Post();
     return cDS_Audit.ChangeCount() > 0 ? cDS_Audit.ApplyUpdates(0) : 0;
 }
+
+int TDM::Audit_ApplyUpdates(TClientDataSet* DataSet, int MaxErrors, const QString& Caption) {
+    Q_UNUSED(Caption);
+    return DataSet->ChangeCount() > 0 ? DataSet->ApplyUpdates(MaxErrors) : 0;
+}
