@@ -85,10 +85,10 @@ bool TDM::Set_Default_Year(int YearCode) {
 }
 
 bool TDM::Set_Round_ABS(int Decimals) {
-    const bool stored =
-        SetSetupValue(QStringLiteral("ROUND_ABS"), Decimals, QStringLiteral("Set round for ABS"));
+    if (!SetSetupValue(QStringLiteral("ROUND_ABS"), Decimals, QStringLiteral("Set round for ABS")))
+        return false;
     Globals->AbsenceNumberFormat = AbsenceNumberFormat(Decimals);
-    return stored;
+    return true;
 }
 
 bool TDM::Set_Round_TC(int Minutes) {

@@ -15,7 +15,6 @@ class TGraf {
 public:
     QString Name;
     std::unique_ptr<TFronta> Queue; // made by the walk that uses the graph
-    QString ElapsedText;            // of the last walk
 
     // A new node at the next index.
     TGrafUzel& AddNode(int Value);

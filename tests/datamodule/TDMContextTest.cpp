@@ -454,12 +454,12 @@ TEST_F(DataModuleTest, SettersStoreTheirSetUpValue) {
 
 TEST_F(DataModuleTest, SettersWithoutASetUpRowStoreNothingAndSaySo) {
     db->exec(QStringLiteral("delete from JOV_SETUP"));
-    dm->cDS_SETUP.Close();
     EXPECT_FALSE(dm->Set_Default_Year(1));
-    EXPECT_FALSE(dm->Set_Round_ABS(2));
+    EXPECT_FALSE(dm->Set_Round_ABS(0));
     EXPECT_FALSE(dm->Set_Round_TC(15));
     EXPECT_FALSE(dm->Set_Last_Employee_Num(42));
     EXPECT_EQ(count(QStringLiteral("select count(*) from JOV_SETUP")), 0);
+    EXPECT_EQ(globals->AbsenceNumberFormat, QStringLiteral("###,##0.##"));
 }
 
 TEST_F(DataModuleTest, TheAbsenceNumberFormatFollowsTheDecimals) {
