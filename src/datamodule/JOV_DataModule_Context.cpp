@@ -1,0 +1,107 @@
+#include "JOV_DataModule_Unit.h"
+
+#include "TField.h"
+#include "TemporaryDataSet.h"
+#include "zrGlobals.h"
+#include "zrStopWatch.h"
+#include "zrmb_Interface.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+const QString kByUserSql = QStringLiteral(
+    "select JOV_EMPLOYEE.EMP_HID, JOV_USERS.USER_NAME, JOV_EMPLOYEE.GROUP_ID, "
+    "JOV_EMPLOYEE.FIRSTNAME, JOV_EMPLOYEE.SURNAME, JOV_EMPLOYEE.GRADE_CODE, "
+    "JOV_EMPLOYEE.LOC_CODE from JOV_EMPLOYEE inner join JOV_USERS on (JOV_USERS.PERSON_ID = "
+    "JOV_EMPLOYEE.EMP_HID) where upper(JOV_USERS.USER_NAME) = :USER_NAME");
+const QString kByCardSql =
+    QStringLiteral("select EMP_HID, GROUP_ID, FIRSTNAME, SURNAME, GRADE_CODE, LOC_CODE from "
+                   "JOV_EMPLOYEE where CARD_NUMBER = :CARD_NUMBER");
+
+} // namespace
+
+bool TDM::logOff() {
+    try {
+        cDS_Emp_list.Close();
+        return true;
+    } catch (const std::exception& e) {
+        Globals->LogException(LogSender(this), e);
+        return false;
+    }
+}
+
+void TDM::SetGlobalUserSettingByUser(const QString& UserName) {
+    SetGlobalUserSetting(false, UserName);
+}
+
+void TDM::SetGlobalUserSettingByCard(const QString& CardNumber) {
+    SetGlobalUserSetting(true, CardNumber);
+}
+
+void TDM::SetGlobalUserSetting(bool ByCard, const QString& Value) {
+    TzrStopWatch ownWatch;
+    TzrStopWatch& watch = ByCard ? Globals->StopWatch : ownWatch;
+    watch.Start();
+    const QString operation = ByCard ? QStringLiteral("SetGlobalUserSettingByCard")
+                                     : QStringLiteral("SetGlobalUserSettingByUser");
+    const auto logAtEnd = qScopeGuard([&] {
+        watch.Stop();
+        Globals->DebugLog({this}, QLatin1Char(' ') + operation + QLatin1Char(' '),
+                          watch.ElapsedText());
+    });
+    logOff();
+
+    TemporaryDataSet user(m_zrmb, QStringLiteral("pomcDS"));
+    Load(*user.get(),
+         {.requestName = QStringLiteral("pomcDS"),
+          .sql = ByCard ? kByCardSql : kByUserSql,
+          .params = {ByCard ? qMakePair(QStringLiteral("CARD_NUMBER"), Variant(Value))
+                            : qMakePair(QStringLiteral("USER_NAME"), Variant(Value.toUpper()))},
+          .packetRecords = 1},
+         QString());
+
+    if (user->IsEmpty()) {
+        // Nothing of the previous user may stay: saves would be written in that user's name.
+        Current_EMP_HID = 0;
+        Current_GROUP_ID = 0;
+        Current_GRADE_CODE = 0;
+        Current_LOC_CODE = 0;
+        Current_FullName.clear();
+        Current_USER_NAME = ByCard ? QString() : Value.toUpper();
+        Audit_Message(QStringLiteral("S"), Value,
+                      QStringLiteral("Login Unsuccessful - Not found user in JOV!"), operation,
+                      QStringLiteral("Login"));
+        LoadRights();
+        Security_Groups = TSecurityScope::None();
+        return;
+    }
+
+    const auto integer = [&user](const char* column) {
+        return user->FieldByName(QLatin1String(column))->AsInteger();
+    };
+    Current_EMP_HID = integer("EMP_HID");
+    Current_FullName = user->FieldByName(QStringLiteral("SURNAME"))->AsString() + QLatin1Char(' ') +
+                       user->FieldByName(QStringLiteral("FIRSTNAME"))->AsString();
+    Current_GROUP_ID = integer("GROUP_ID");
+    Current_GRADE_CODE = integer("GRADE_CODE");
+    Current_LOC_CODE = integer("LOC_CODE");
+    // The card's query knows no account.
+    const TField* userName = user->FindField(QStringLiteral("USER_NAME"));
+    Current_USER_NAME = userName ? userName->AsString() : QString();
+    LoadRights();
+    GetSecurityGroups(Current_EMP_HID, Security_Groups);
+    Audit_Message(QStringLiteral("S"),
+                  Current_FullName.trimmed().isEmpty() ? Current_USER_NAME : Current_FullName,
+                  QStringLiteral("Login Successful"),
+                  ByCard ? QStringLiteral("Login(Card)") : QStringLiteral("Login(User)"),
+                  QStringLiteral("Login"));
+}
+
+void TDM::LoadRights() {
+    Right_Modify_Parameters = m_zrmb.HasPermission(QStringLiteral("JOV_MODIFY_PARAMETERS"));
+    Right_Enter_Timesheets = m_zrmb.HasPermission(QStringLiteral("JOV_ENTER_TIMESHEETS"));
+    Right_Enter_Expenses = m_zrmb.HasPermission(QStringLiteral("JOV_ENTER_EXPENSES"));
+    Right_Approve_Timesheets = m_zrmb.HasPermission(QStringLiteral("JOV_APPROVE_TIMESHEETS"));
+    Right_Approve_Expenses = m_zrmb.HasPermission(QStringLiteral("JOV_APPROVE_EXPENSES"));
+}

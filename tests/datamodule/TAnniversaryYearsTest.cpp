@@ -1,0 +1,57 @@
+#include "TAnniversaryYears.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TDateTime date(int year, int month, int day) {
+    return TDateTime::encodeDate(year, month, day);
+}
+
+using Year = TAnniversaryYears::Year;
+
+} // namespace
+
+TEST(TAnniversaryYears, BuildsTheYearsUpToTheOneHoldingUntil) {
+    struct Case {
+        const char* name;
+        TDateTime start;
+        TDateTime until;
+        QList<Year> years;
+    };
+    const QList<Case> cases = {
+        {"from 1 March",
+         date(2004, 3, 1),
+         date(2006, 2, 28),
+         {{1, date(2004, 3, 1), date(2005, 2, 28)}, {2, date(2005, 3, 1), date(2006, 2, 28)}}},
+        {"until the first day of the next year",
+         date(2004, 3, 1),
+         date(2005, 3, 1),
+         {{1, date(2004, 3, 1), date(2005, 2, 28)}, {2, date(2005, 3, 1), date(2006, 2, 28)}}},
+        {"from 29 February the clamped day less one, then the 28th",
+         date(2004, 2, 29),
+         date(2005, 3, 1),
+         {{1, date(2004, 2, 29), date(2005, 2, 27)}, {2, date(2005, 2, 28), date(2006, 2, 27)}}},
+        {"noon of a year's last day is still that year",
+         date(2020, 12, 17),
+         date(2021, 12, 16) + 0.5,
+         {{1, date(2020, 12, 17), date(2021, 12, 16)}}},
+        {"a year that begins on Until holds it",
+         date(2026, 12, 16),
+         date(2026, 12, 16),
+         {{1, date(2026, 12, 16), date(2027, 12, 15)}}},
+        {"an end before the start", date(2004, 3, 1), date(2004, 2, 29), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TAnniversaryYears::Build(c.start, c.until), c.years);
+    }
+}
+
+TEST(TAnniversaryYears, DescribesAYearByItsStartYearAndBothDates) {
+    const Year year{1, date(2004, 3, 1), date(2005, 2, 28)};
+    EXPECT_EQ(TAnniversaryYears::Description(year, QStringLiteral("dd/mm/yy")),
+              QStringLiteral("2004 - 01/03/04-28/02/05"));
+    EXPECT_EQ(TAnniversaryYears::Description(year, QStringLiteral("dd.mm.yyyy")),
+              QStringLiteral("2004 - 01.03.2004-28.02.2005"));
+}
