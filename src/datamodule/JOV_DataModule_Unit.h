@@ -146,7 +146,8 @@ public:
 
     // ---- Audit trail -----------------------------------------------------------------------
     // Writes the audit rows of the dataset's pending changes, then applies the changes; returns
-    // the number of rows the server refused (0: saved, or nothing to save).
+    // the number of rows the server refused (0: saved, or nothing to save). Raises, with the
+    // changes kept and none sent, when the audit rows cannot be written.
     int Audit_ApplyUpdates(TClientDataSet* DataSet, int MaxErrors, const QString& Caption);
     int Audit_Message(const QString& AType, const QString& AUser, const QString& ADesc,
                       const QString& ASource, const QString& AAction);

@@ -1,0 +1,190 @@
+#include "JOV_DataModule_Unit.h"
+
+#include "Exception.h"
+#include "TField.h"
+#include "TemporaryDataSet.h"
+#include "zrGlobals.h"
+#include "zrmb_Interface.h"
+
+#include <QSet>
+#include <utility>
+
+namespace {
+
+const QString kGroupApprovers =
+    QStringLiteral("select * from JOV_SECEMP where GROUP_ID = :GROUP_ID");
+const QString kEmployeeKey = QStringLiteral("EMP_HID");
+
+// A dataset the module made for the caller, destroyed however the caller's work ends.
+class OwnedDataSet {
+public:
+    OwnedDataSet(TDM& dm, TClientDataSet* dataSet) : m_dm(dm), m_dataSet(dataSet) {}
+    ~OwnedDataSet() { m_dm.Destroy_Dataset(m_dataSet); }
+    OwnedDataSet(const OwnedDataSet&) = delete;
+    OwnedDataSet& operator=(const OwnedDataSet&) = delete;
+
+    TClientDataSet& operator*() const { return *m_dataSet; }
+    TClientDataSet* operator->() const { return m_dataSet; }
+    // Hands the dataset over to the caller.
+    TClientDataSet* release() { return std::exchange(m_dataSet, nullptr); }
+
+private:
+    TDM& m_dm;
+    TClientDataSet* m_dataSet;
+};
+
+} // namespace
+
+bool TDM::Get_SecUsers_List(int GroupID) {
+    Load(cDS_SecUsers_List,
+         {.keyFields = kEmployeeKey,
+          .requestName = Suffixed(QStringLiteral("userEmpPerson")),
+          .sql = kGroupApprovers,
+          .params = {{QStringLiteral("GROUP_ID"), GroupID}}},
+         QStringLiteral(" Get_SecUsers_List "));
+    return !cDS_SecUsers_List.IsEmpty();
+}
+
+TClientDataSet* TDM::Get_SecUsers_List(int GroupID, bool NewDataSet) {
+    if (!NewDataSet) {
+        Get_SecUsers_List(GroupID);
+        return nullptr;
+    }
+    OwnedDataSet result(*this, this->NewDataSet(QStringLiteral("result")));
+    Load(*result,
+         {.keyFields = kEmployeeKey,
+          .requestName = Suffixed(QStringLiteral("result")),
+          .sql = kGroupApprovers,
+          .params = {{QStringLiteral("GROUP_ID"), GroupID}}},
+         QStringLiteral(" Get_SecUsers_List "));
+    return result.release();
+}
+
+bool TDM::Get_Sec_Group_List() {
+    Load(cDS_SecGroup,
+         {.keyFields = QStringLiteral("GROUP_ID"),
+          .requestName = Suffixed(QStringLiteral("cDS_SecGroup")),
+          .sql = QStringLiteral("select * from JOV_SECGRP")},
+         QStringLiteral(" Get_Sec_Group_List "));
+    return !cDS_SecGroup.IsEmpty();
+}
+
+bool TDM::Check_Group_Members(TClientDataSet* Members, int GroupID) {
+    TzrStopWatch watch;
+    watch.Start();
+    QSet<int> approvers;
+    {
+        OwnedDataSet stored(*this, Get_SecUsers_List(GroupID, true));
+        for (stored->First(); !stored->Eof(); stored->Next())
+            approvers.insert(stored->FieldByName(kEmployeeKey)->AsInteger());
+    }
+    // The changes in the order the server applies them: an approver deleted or moved away first
+    // no longer counts against the rows after it.
+    const TDataPacket changes = Members->Delta();
+    const int column = changes.fieldIndex(kEmployeeKey);
+    if (column < 0)
+        throw Exception(QStringLiteral("Check_Group_Members: the members have no ") + kEmployeeKey);
+    bool unique = true;
+    for (int row = 0; unique && row < changes.rowCount(); ++row) {
+        const Variant employee = changes.value(row, column);
+        switch (changes.status(row)) {
+        case usDeleted:
+            approvers.remove(employee.toInt());
+            break;
+        case usModified:
+            if (!employee.isAssigned())
+                break;
+            approvers.remove(changes.value(row - 1, column).toInt());
+            [[fallthrough]];
+        case usInserted:
+            if (!employee.hasValue())
+                break;
+            if (approvers.contains(employee.toInt()))
+                unique = false;
+            approvers.insert(employee.toInt());
+            break;
+        case usUnmodified:
+            break;
+        }
+    }
+    watch.Stop();
+    Globals->DebugLog({this}, QStringLiteral(" DebugMessage "), watch.ElapsedText());
+    return unique;
+}
+
+bool TDM::Get_zrGroups_List() {
+    Load(cDS_zrGroups,
+         {.requestName = Suffixed(QStringLiteral("cDS_zrGroups")),
+          .sql = QStringLiteral("select * from SysSecGroups where application = :application"),
+          .channel = Globals->DuriruziziConnectionName,
+          .params = {{QStringLiteral("application"), Globals->ApplicationName}}},
+         QStringLiteral(" Get_zrGroups_List "));
+    return !cDS_zrGroups.IsEmpty();
+}
+
+bool TDM::GetUsers_Access_List() {
+    Load(cDS_uSERS_ACCESS_List,
+         {.keyFields = QStringLiteral("USER_CODE"),
+          .requestName = Suffixed(QStringLiteral("cDS_uSERS_ACCESS_List")),
+          .sql = QStringLiteral(
+              "select JOV_USERS.USER_CODE, JOV_USERS.USER_NAME, JOV_EMPLOYEE.SURNAME, "
+              "JOV_EMPLOYEE.FIRSTNAME, JOV_EMPLOYEE.EMP_NUM from JOV_USERS left outer join "
+              "JOV_EMPLOYEE on (JOV_USERS.PERSON_ID = JOV_EMPLOYEE.EMP_HID)")},
+         QStringLiteral(" GetUsers_Access_List "));
+    return !cDS_uSERS_ACCESS_List.IsEmpty();
+}
+
+bool TDM::GetUsers_Access_Detail(int UserCode) {
+    Load(cDS_USERS_ACCESS_Detail,
+         {.keyFields = QStringLiteral("USER_CODE"),
+          .requestName = Suffixed(QStringLiteral("cDS_USERS_ACCESS_Detail")),
+          .sql = QStringLiteral("select * from JOV_USERS where USER_CODE = :USER_CODE"),
+          .params = {{QStringLiteral("USER_CODE"), UserCode}}},
+         QStringLiteral(" GetUsers_Access_Detail "));
+    if (UserCode == -1)
+        return NewRecord(&cDS_USERS_ACCESS_Detail, QStringLiteral("USER_CODE"),
+                         QStringLiteral("JOV_USERS_G_NEW_REC")) >= 0;
+    return !cDS_USERS_ACCESS_Detail.IsEmpty();
+}
+
+int TDM::Get_User_Code(const QString& UserName) {
+    TemporaryDataSet user(m_zrmb, QStringLiteral("cDS_User_Code"));
+    // Names are held in upper case and are one user however they are typed.
+    Load(*user.get(),
+         {.requestName = Suffixed(QStringLiteral("cDS_User_Code")),
+          .sql = QStringLiteral(
+              "select USER_CODE from JOV_USERS where upper(USER_NAME) = upper(:USER_NAME)"),
+          .params = {{QStringLiteral("USER_NAME"), UserName}}},
+         QStringLiteral(" Get_User_Code "));
+    return user->IsEmpty() ? -1 : user->FieldByName(QStringLiteral("USER_CODE"))->AsInteger();
+}
+
+bool TDM::DeleteUserzrSecurity(const QString& UserID) {
+    try {
+        // Only this application's registration is ours to take away; a user whose only
+        // registration it is goes with it. The store shows a refused delete itself, so what is
+        // left afterwards tells whether it went.
+        const QString& application = Globals->ApplicationName;
+        if (!m_zrmb.UserApplicationRegistered(UserID, application))
+            return true;
+        if (m_zrmb.UserApplicationCount(UserID) == 1) {
+            m_zrmb.DeleteUser(UserID);
+            return !m_zrmb.UserRegistered(UserID);
+        }
+        m_zrmb.RemoveUserApplication(UserID, application);
+        return !m_zrmb.UserApplicationRegistered(UserID, application);
+    } catch (const std::exception& e) {
+        Globals->HandleException(LogSender(this), e);
+        return false;
+    }
+}
+
+bool TDM::DeleteGroupSecurity(int GroupCode) {
+    try {
+        m_zrmb.DeleteGroup(GroupCode);
+        return !m_zrmb.GroupCodeRegistered(GroupCode, Globals->ApplicationName);
+    } catch (const std::exception& e) {
+        Globals->HandleException(LogSender(this), e);
+        return false;
+    }
+}
