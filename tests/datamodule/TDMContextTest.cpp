@@ -433,18 +433,25 @@ TEST_F(DataModuleTest, SettersStoreTheirSetUpValue) {
         const char* column;
         std::function<bool()> set;
         int value;
+        const char* caption;
     };
     const QList<Case> cases = {
-        {"ROUND_ABS", [this] { return dm->Set_Round_ABS(0); }, 0},
-        {"ROUND_TC", [this] { return dm->Set_Round_TC(15); }, 15},
-        {"LAST_EMP_NUMBER", [this] { return dm->Set_Last_Employee_Num(42); }, 42},
-        {"DEFAULT_YEAR", [this] { return dm->Set_Default_Year(7); }, 7},
+        {"ROUND_ABS", [this] { return dm->Set_Round_ABS(0); }, 0, "Set round for ABS"},
+        {"ROUND_TC", [this] { return dm->Set_Round_TC(15); }, 15, "Set round for TC"},
+        {"LAST_EMP_NUMBER", [this] { return dm->Set_Last_Employee_Num(42); }, 42,
+         "Last Employee Number"},
+        {"DEFAULT_YEAR", [this] { return dm->Set_Default_Year(7); }, 7, "Default Year"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
         EXPECT_TRUE(c.set());
         EXPECT_EQ(count(QStringLiteral("select %1 from JOV_SETUP").arg(QLatin1String(c.column))),
                   c.value);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from JOV_AUDIT where ACOL_NAME = ? and "
+                                       "AACTION = 'Modified' and ADESC = ?"),
+                        {QString::fromLatin1(c.column),
+                         QStringLiteral("Modify - ") + QLatin1String(c.caption)}),
+                  1);
     }
     EXPECT_EQ(dm->Get_Round_ABS(), 0);
     EXPECT_EQ(dm->Get_Round_TC(), 15);
