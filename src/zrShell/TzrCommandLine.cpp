@@ -1,5 +1,7 @@
 #include "TzrCommandLine.h"
 
+#include <cstring>
+
 namespace {
 
 bool isSwitch(const QStringList& arguments, qsizetype index, QLatin1StringView name) {
@@ -26,4 +28,10 @@ TzrCommandLine TzrCommandLine::parse(const QStringList& arguments,
         line.ClockIn = true;
     }
     return line;
+}
+
+void TzrCommandLine::OverwritePassword(int argc, char** argv) const {
+    const int index = PasswordArgument + 1;
+    if (PasswordArgument >= 0 && index < argc)
+        std::memset(argv[index], 0, std::strlen(argv[index]));
 }

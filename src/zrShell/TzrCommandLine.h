@@ -21,4 +21,8 @@ struct TzrCommandLine {
 
     // `arguments` without the program's name.
     static TzrCommandLine parse(const QStringList& arguments, const QString& environmentPassword);
+
+    // Overwrites the password in the process's own arguments (argv as main() got it, after the
+    // application object took its options out), so that no other process can read it there.
+    void OverwritePassword(int argc, char** argv) const;
 };

@@ -75,6 +75,32 @@ TEST(StartupCommandLine, ReadsFixedPositionsAndSwitchesInAnyCase) {
     }
 }
 
+TEST(StartupCommandLine, OverwritesThePasswordInTheProcesssArguments) {
+    for (const bool onCommandLine : {true, false}) {
+        SCOPED_TRACE(onCommandLine);
+        QList<QByteArray> bytes{"JOV", "-login", "admin"};
+        if (onCommandLine)
+            bytes << "s3cret"
+                  << "-alias"
+                  << "Demo";
+        std::vector<char*> argv;
+        for (QByteArray& argument : bytes)
+            argv.push_back(argument.data());
+        QStringList arguments;
+        for (qsizetype i = 1; i < bytes.size(); ++i)
+            arguments << QString::fromLatin1(bytes[i]);
+        const TzrCommandLine line = TzrCommandLine::parse(arguments, QStringLiteral("env"));
+        line.OverwritePassword(int(argv.size()), argv.data());
+        EXPECT_EQ(line.Password, onCommandLine ? QStringLiteral("s3cret") : QStringLiteral("env"));
+        EXPECT_EQ(QByteArray(argv[2]), QByteArray("admin"));
+        if (onCommandLine) {
+            EXPECT_EQ(QByteArray(argv[3]), QByteArray());
+            EXPECT_EQ(bytes[3], QByteArray(6, '\0'));
+            EXPECT_EQ(QByteArray(argv[5]), QByteArray("Demo"));
+        }
+    }
+}
+
 // The program from start to end against the in-process server over a fresh demo database with
 // an administrator, its settings in a folder of the test's own. The splash is answered from a
 // script, and the message loop is the test's.
