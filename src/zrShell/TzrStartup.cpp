@@ -6,6 +6,7 @@
 #include "JOV_DataModule_Unit.h"
 #include "JOV_frmEmpBriefDetail_Unit.h"
 #include "Schedule_Intf.h"
+#include "ShutdownSignal.h"
 #include "TerminateRequest.h"
 #include "zrApplicationTag.h"
 #include "zrGlobals.h"
@@ -42,6 +43,13 @@ int TzrStartup::Run() {
     m_globals = m_hooks.createGlobals ? m_hooks.createGlobals() : std::make_unique<TGlobals>();
     QApplication::setApplicationDisplayName(QStringLiteral("JOV 2005"));
     try {
+        // A stop signal ends the dialogs and the loop, whatever they would ask; then everything is
+        // freed in order below and the settings are saved.
+        const ShutdownSignal stop;
+        QObject::connect(&stop, &ShutdownSignal::received, [] {
+            TerminateRequest::Request();
+            QCoreApplication::exit(0);
+        });
         Start();
     } catch (const std::exception& e) {
         Globals->HandleException(m_application, e);

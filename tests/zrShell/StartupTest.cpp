@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -347,6 +348,36 @@ TEST_F(Startup, ShutdownFreesTheMainWindowFirstAndTheSettingsLast) {
         EXPECT_EQ(freed, order);
         EXPECT_EQ(exceptionLog().contains("the loop broke off"), loopThrows);
     }
+}
+
+TEST_F(Startup, StopSignalEndsTheLoopAndFreesInOrder) {
+    TzrStartup::Hooks h = hooks();
+    h.runMessageLoop = [] {
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        return QApplication::exec();
+    };
+    TzrStartup(qApp, TzrCommandLine::parse({"-login", "admin", ServerLogon::AdminPassword}, {}), h)
+        .Run();
+    EXPECT_TRUE(TerminateRequest::Requested());
+    EXPECT_EQ(freed.first(), QStringLiteral("frmzrShell_Main"));
+    EXPECT_EQ(freed.last(), QStringLiteral("Globals"));
+    EXPECT_EQ(lastKnownUser(), QStringLiteral("admin"));
+}
+
+TEST_F(Startup, StopSignalCancelsTheSplash) {
+    TzrStartup::Hooks h = hooks();
+    h.showSplash = [this](TfrmZRShell_Splash& splash) {
+        splashesShown << splash.InvalidLogon;
+        QTimer::singleShot(0, [] { ::raise(SIGINT); });
+        return splash.exec() == QDialog::Accepted;
+    };
+    TzrStartup(qApp, TzrCommandLine::parse({}, {}), h).Run();
+    EXPECT_EQ(splashesShown.size(), 1);
+    EXPECT_TRUE(dataModules.isEmpty());
+    // The signal ended every loop of the process; a loop of the application's own lets the next
+    // tests' dialogs run again.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
 }
 
 TEST_F(Startup, SecurityActionsRegisterTheProductsPermissionCodes) {
