@@ -4,8 +4,9 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM and SIGINT into a Qt signal on the thread that made it, so that zrmbsrv shuts
-// down in order instead of dying in the middle of a request. One at a time per process.
+// Turns SIGTERM and SIGINT into a Qt signal on the thread that made it, so that a program shuts
+// down in order (zrmbsrv not in the middle of a request, JOV saving its settings) instead of
+// dying. One at a time per process.
 class ShutdownSignal : public QObject {
     Q_OBJECT
 public:

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QColor>
+
+// Colours in settings, forms and tables are Windows colour values: 0x00BBGGRR.
+inline QColor windowsColor(qint32 value) {
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
