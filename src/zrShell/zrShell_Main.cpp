@@ -831,14 +831,17 @@ void TfrmzrShell_Main::updateBackForward() {
 
 void TfrmzrShell_Main::goBack() {
     BeginUpdate();
-    if (m_history.CanBack() && leaveCheckForNavigation())
+    // A node deleted since it was visited stops the move before the history moves.
+    if (m_history.CanBack() && leaveCheckForNavigation() &&
+        RazaVoda->find(m_history.Item(m_history.Position() - 1)))
         goToNodeByID(m_history.Back());
     EndUpdate();
 }
 
 void TfrmzrShell_Main::goForward() {
     BeginUpdate();
-    if (m_history.CanForward() && leaveCheckForNavigation())
+    if (m_history.CanForward() && leaveCheckForNavigation() &&
+        RazaVoda->find(m_history.Item(m_history.Position() + 1)))
         goToNodeByID(m_history.Forward());
     EndUpdate();
 }

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -263,7 +264,8 @@ TEST_F(ShellMain, QuickSelectionsActivateOnlyTheLastNode) {
     FakeScreen* home = screen(1);
     select(2);
     select(4);
-    select(6);
+    // A screen's move while the timer runs is one more change of this navigation.
+    EXPECT_TRUE(shell().GoToNodeByKey(QStringLiteral("Reports"), 0));
     EXPECT_FALSE(activated());
     ASSERT_TRUE(waitUntil("the last node activated", [&] { return activated(); }));
     EXPECT_EQ(FakeScreen::made.size(), 2);
@@ -430,6 +432,14 @@ TEST_F(ShellMain, AddsFindsAndDeletesNodes) {
     EXPECT_FALSE(window->RazaVoda->find(4));
     EXPECT_FALSE(s.NodeExists({0, {}, 1, {}, QStringLiteral("Time Sheets"), {}, -1}));
     ASSERT_TRUE(waitUntil("the screen freed", [&] { return sheets.isNull(); }));
+
+    // The cursor went on to the next node; going back to the deleted one changes nothing.
+    ASSERT_TRUE(waitUntil("the next node activated", [&] { return activated(); }));
+    EXPECT_EQ(window->CurrentNodeID(), 5);
+    const int position = window->History().Position();
+    window->dxBarButtonBack->action->trigger();
+    EXPECT_EQ(window->CurrentNodeID(), 5);
+    EXPECT_EQ(window->History().Position(), position);
 
     const qsizetype before = window->RazaVoda->nodes().size();
     s.DeleteNode(QStringLiteral("Nowhere"), 0);
@@ -676,4 +686,85 @@ TEST_F(ShellMain, TfrmzrShell_Main) {
     shell().SetStatusText(QStringLiteral("Ready"));
     w.ProgressBar1->setValue(60);
     saveScreenshot(w);
+}
+
+TEST_F(ShellMain, WithoutPermittedNodesTheWindowOpensEmpty) {
+    db->exec("delete from SysNodeList");
+    showWindow();
+    EXPECT_EQ(window->RazaVoda->rowCount(), 0);
+    EXPECT_EQ(window->CurrentNodeID(), 0);
+    EXPECT_TRUE(FakeScreen::made.isEmpty());
+    EXPECT_TRUE(window->pnlContext->findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(menuCaptions(), QStringList({"&File", "&View", "Back", "Forward"}));
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(ShellMain, AScreenThatFailsToCloseDoesNotStopTheClosing) {
+    showWindow();
+    activate(2);
+    struct FailingClose : FakeScreen {
+        using FakeScreen::FakeScreen;
+        bool CanClose() override { throw Exception(QStringLiteral("The screen failed")); }
+    };
+    TzrScreenRegistry::Unregister(kFakeClass);
+    TzrScreenRegistry::Register<FailingClose>(kFakeClass);
+    activate(4);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(FakeScreen::closeLog, QList<int>({1, 2}));
+}
+
+TEST_F(ShellMain, PassesKeysToTheHandlerOfTheScreenShown) {
+    showWindow();
+    activate(2);
+    QList<int> keys;
+    screen(2)->OnKeyDown = [&keys](QKeyEvent& event) { keys << event.key(); };
+    activate(4); // the handler is taken when a screen is shown
+    screen(4)->OnKeyDown = [&keys](QKeyEvent& event) { keys << -event.key(); };
+    activate(2);
+    QTest::keyClick(window->dxDBTreeView1, Qt::Key_F5);
+    EXPECT_EQ(keys, QList<int>({Qt::Key_F5}));
+}
+
+TEST_F(ShellMain, AnUnwritableRegistryIsReportedWhenTheLayoutIsSaved) {
+    window = std::make_unique<TfrmzrShell_Main>();
+    QFile blocker(home.file("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Registry::setScopeFile(Registry::Scope::CurrentUser, home.file("blocker/user.ini"));
+    window.reset();
+    Registry::setScopeFile(Registry::Scope::CurrentUser, sandbox->config().file("user.ini"));
+    ASSERT_FALSE(dialogs().asked().isEmpty());
+    EXPECT_EQ(dialogs().asked().first().text, QStringLiteral("Error in Registry Key"));
+    EXPECT_EQ(dialogs().asked().first().kind, DialogKind::Information);
+}
+
+namespace {
+// The optional form whose bars the main window carries beside every screen's.
+class ExtraForm : public TfrmzrShell_BaseNode {
+public:
+    ExtraForm(QWidget* Owner, const QString& Arguments) : TfrmzrShell_BaseNode(Owner, Arguments) {
+        dxBarManager1->addSubMenu(dxBarManager1Bar1->root, QStringLiteral("dxBarSubItemTools"),
+                                  QStringLiteral("&Tools"), QStringLiteral("Menus"));
+        dxBarManager1->addButton(dxBarManager1Bar2->root, QStringLiteral("dxBarButtonHelp"),
+                                 QStringLiteral("&Help"), QStringLiteral("Options"));
+    }
+};
+} // namespace
+
+TEST_F(ShellMain, CarriesTheBarsOfTheExtraFormWhenOneIsRegistered) {
+    TzrScreenRegistry::Register<ExtraForm>(QStringLiteral("TfrmzrShell_Extra"));
+    showWindow();
+    TzrScreenRegistry::Unregister(QStringLiteral("TfrmzrShell_Extra"));
+    EXPECT_EQ(menuCaptions(),
+              QStringList({"&File", "&View", "Back", "Forward", "&Employee", "&Tools"}));
+    QStringList toolBars;
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        if (bar->isVisible())
+            for (QAction* action : bar->actions())
+                toolBars << action->text();
+    toolBars.sort();
+    EXPECT_EQ(toolBars, QStringList({"&Help", "&Print"}));
+    activate(2);
+    EXPECT_EQ(menuCaptions(),
+              QStringList({"&File", "&View", "Back", "Forward", "&Employee", "&Tools"}));
 }
