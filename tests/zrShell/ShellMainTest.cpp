@@ -631,6 +631,8 @@ TEST_F(ShellMain, TheSideBarTakesDroppedNodesAndGoesToThem) {
 TEST_F(ShellMain, TheLayoutDialogShowsAndHidesTheSideBarAndTree) {
     showWindow();
     TfrmzrShell_Layout dialog(window.get());
+    dialog.show();
+    saveScreenshot(dialog);
     EXPECT_FALSE(dialog.cbOutlookBar->isChecked());
     EXPECT_TRUE(dialog.cbFolderList->isChecked());
     dialog.cbOutlookBar->setChecked(true);
@@ -685,6 +687,8 @@ TEST_F(ShellMain, TfrmzrShell_Main) {
     activate(2);
     shell().SetStatusText(QStringLiteral("Ready"));
     w.ProgressBar1->setValue(60);
+    ASSERT_TRUE(waitUntil("the screen filling the panel",
+                          [&] { return screen(2)->geometry() == w.pnlContext->rect(); }));
     saveScreenshot(w);
 }
 
