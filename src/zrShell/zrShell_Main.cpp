@@ -861,9 +861,11 @@ void TfrmzrShell_Main::onSideBarDrop(const QMimeData& data) {
 void TfrmzrShell_Main::onTreeContextMenu(const QPoint& pos) {
     if (!m_treePopup || m_treePopup->root.items.empty())
         return;
-    QMenu popup(this);
-    addEntries(popup, m_treePopup->root);
-    popup.exec(dxDBTreeView1->viewport()->mapToGlobal(pos));
+    delete m_treePopupMenu;
+    m_treePopupMenu = new QMenu(this);
+    m_treePopupMenu->setObjectName(QStringLiteral("TreePopupMenu"));
+    addEntries(*m_treePopupMenu, m_treePopup->root);
+    m_treePopupMenu->popup(dxDBTreeView1->viewport()->mapToGlobal(pos));
 }
 
 void TfrmzrShell_Main::keyPressEvent(QKeyEvent* event) {

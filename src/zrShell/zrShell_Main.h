@@ -172,6 +172,7 @@ private:
     QMenu* m_goToMenu = nullptr;
     TKeyEvent m_screenKeyDown;
     BarPopupMenu* m_treePopup = nullptr;
+    QMenu* m_treePopupMenu = nullptr;
     TzrShellForm* m_extraForm = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "AppServerEngine.h"
 #include "AppServerEngineFactory.h"
 #include "BarManager.h"
+#include "BarPopupMenu.h"
 #include "Exception.h"
 #include "InProcessConnection.h"
 #include "Registry.h"
@@ -66,6 +67,9 @@ public:
                                  QStringLiteral("&Refresh List"), QStringLiteral("Options"));
         dxBarManager1->addButton(dxBarManager1Bar2->root, QStringLiteral("dxBarButtonPrint"),
                                  QStringLiteral("&Print"), QStringLiteral("Print"));
+        auto* popup = new BarPopupMenu(this, dxBarManager1, QStringLiteral("dxBarPopupMenu1"));
+        popup->root.addButton(dxBarManager1->item("dxBarButtonRefreshList")->action,
+                              QStringLiteral("dxBarButtonRefreshList"), QStringLiteral("Options"));
         made.append(this);
     }
     ~FakeScreen() override { made.removeOne(this); }
@@ -771,4 +775,18 @@ TEST_F(ShellMain, CarriesTheBarsOfTheExtraFormWhenOneIsRegistered) {
     activate(2);
     EXPECT_EQ(menuCaptions(),
               QStringList({"&File", "&View", "Back", "Forward", "&Employee", "&Tools"}));
+}
+
+TEST_F(ShellMain, TheTreeOffersThePopupMenuOfTheScreenShown) {
+    showWindow();
+    activate(2);
+    QWidget* tree = window->dxDBTreeView1->viewport();
+    const QPoint onNode = window->dxDBTreeView1->visualRect(window->RazaVoda->indexOf(2)).center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, onNode, tree->mapToGlobal(onNode));
+    QCoreApplication::sendEvent(tree, &request);
+    auto* popup = window->findChild<QMenu*>(QStringLiteral("TreePopupMenu"));
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->actions(),
+              QList<QAction*>({screen(2)->dxBarManager1->item("dxBarButtonRefreshList")->action}));
 }
