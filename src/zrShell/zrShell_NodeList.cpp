@@ -5,6 +5,7 @@
 #include "TemporaryDataSet.h"
 #include "TzrScreenRegistry.h"
 #include "TzrShellAdvanced.h"
+#include "TzrShellAdvancedIMPLEMENTED.h"
 #include "zrShell_Form.h"
 #include "zrmb_Interface.h"
 
@@ -74,7 +75,7 @@ void FilterRecord(TdmZRMB& Module, TClientDataSet& DataSet, bool& Accept) {
 }
 
 void CreateShellNodes(TdmZRMB& Module, const QString& ApplicationName) {
-    shell();
+    TzrShellAdvanced::Create<TzrShellAdvancedIMPLEMENTED>();
     LoadNodeList(Module, ApplicationName);
     for (const FormRec& node : std::as_const(FormRecList))
         RegisterShellNode(node.ParentNode, node.NodeName, node.FormClass, node.NodeID, QString(),

@@ -26,8 +26,8 @@ inline const QString DoNotInstantiateThisNode = QStringLiteral("DoNotInstantiate
 // Reads the application's nodes that the logged-on user may see; an empty application name
 // leaves the list as it was. A failing request raises.
 void LoadNodeList(TdmZRMB& Module, const QString& ApplicationName);
-// Loads the list and adds its nodes to the shell-service singleton, which must exist; nodes the
-// shell already has are not added again.
+// Loads the list and adds its nodes to the shell-service singleton, made as the main window's
+// when none exists yet; nodes the shell already has are not added again.
 void CreateShellNodes(TdmZRMB& Module, const QString& ApplicationName);
 void RegisterShellNode(int ParentID, const QString& NodeName, const QString& FormClass, int NodeID,
                        const QString& Keyfield, const QString& FormArguments, int ImageIndex);
