@@ -198,6 +198,51 @@ TEST_F(TDMListsTest, CopyDatasetStructureGivesTheSourceFieldsAndCreatesWhenAsked
     }
 }
 
+// The employee record looks up its department, whose list looks up locations, which look the
+// departments up again; an in-memory list is looked up as well.
+TEST_F(TDMListsTest, RefreshFullDatasetReopensTheListsBehindItsLookupsOnceEach) {
+    TClientDataSet& departments = dm->cDS_Department_List;
+    TClientDataSet& locations = dm->cDS_Location_List;
+    TClientDataSet& employee = dm->cDS_Emp_Details;
+    ASSERT_TRUE(dm->Get_Department_List());
+    ASSERT_TRUE(dm->Get_Location_List());
+    ASSERT_TRUE(dm->Get_Employee_Detail(1));
+    TClientDataSet kinds;
+    createWithRow(kinds,
+                  {{QStringLiteral("CODE"), 2}, {QStringLiteral("NAME"), QStringLiteral("F")}});
+    const auto lookup = [this](TClientDataSet& on, const char* field, const char* key,
+                               TClientDataSet& list, const char* listKey, const char* result) {
+        module->AddLookupField(&on, QLatin1String(field), QLatin1String(key),
+                               QLatin1String(listKey), QLatin1String(result), QString(), QString(),
+                               QString(), -1, &list, QString());
+    };
+    lookup(departments, "LOCATION", "DEPT_CODE", locations, "LOC_CODE", "LOC_DESC");
+    lookup(locations, "DEPARTMENT", "LOC_CODE", departments, "DEPT_CODE", "DEPT_DESC");
+    lookup(employee, "DEPARTMENT", "DEPT_CODE", departments, "DEPT_CODE", "DEPT_DESC");
+    lookup(employee, "SEX", "SEX_CODE", kinds, "CODE", "NAME");
+    const auto text = [](TClientDataSet& dataSet, const char* field) {
+        return dataSet.FieldByName(QLatin1String(field))->AsString();
+    };
+    ASSERT_EQ(text(employee, "DEPARTMENT"), QStringLiteral("Administration"));
+
+    db->exec(QStringLiteral("update JOV_DEPTHEAD set DEPT_DESC = 'Office' where DEPT_CODE = 1"));
+    db->exec(QStringLiteral("update JOV_LOCATION set LOC_DESC = 'Galway' where LOC_CODE = 1"));
+    db->exec(QStringLiteral("update JOV_EMPLOYEE set SURNAME = 'Moran' where EMP_HID = 1"));
+    dm->Refresh_Full_Dataset(&employee, false);
+    EXPECT_EQ(text(employee, "SURNAME"), QStringLiteral("Murphy")) << "not reopened";
+    ASSERT_TRUE(departments.Locate(QStringLiteral("DEPT_CODE"), 1));
+    EXPECT_EQ(text(departments, "DEPT_DESC"), QStringLiteral("Office"));
+    EXPECT_EQ(text(departments, "LOCATION"), QStringLiteral("Galway"));
+    ASSERT_TRUE(locations.Locate(QStringLiteral("LOC_CODE"), 1));
+    EXPECT_EQ(text(locations, "LOC_DESC"), QStringLiteral("Galway"));
+
+    dm->Refresh_Full_Dataset(&employee, true);
+    EXPECT_EQ(text(employee, "SURNAME"), QStringLiteral("Moran"));
+    EXPECT_EQ(text(employee, "DEPARTMENT"), QStringLiteral("Office"));
+    EXPECT_EQ(text(employee, "SEX"), QStringLiteral("F")) << "the in-memory list keeps its rows";
+    EXPECT_TRUE(debugLog().contains(QStringLiteral(" Refresh_Full_Dataset cDS_Emp_Details")));
+}
+
 TEST_F(TDMListsTest, DestroyDatasetDropsTheProviderEntryAndNeverRaises) {
     TClientDataSet* users = dm->GetUsers_List(1);
     ASSERT_TRUE(users);
