@@ -5,6 +5,7 @@
 #include "zrLogFile.h"
 
 #include <QFile>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -545,4 +546,47 @@ TEST_F(TDMListsTest, GradeDetailIsSavedByItsKeyAlone) {
               count(QStringLiteral("select count(*) from JOV_GRADES where PARENT_GRADE_CODE is "
                                    "null")));
     EXPECT_LT(dm->cDS_Grades_List.RecordCount(), all);
+}
+
+// Who may use an expense type (security) and who receives it by frequency, in the demo data.
+TEST_F(TDMListsTest, ExpenseItemListsNameTheEmployeesAndGroupsOfAType) {
+    struct Case {
+        bool groups;
+        int type;
+        bool security;
+        const char* key;
+        QList<Variant> keys;
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {false, 4, true, "SECITEM_CODE", ints({1}), "SURNAME", "Kelly"},
+        {true, 4, true, "SECITEM_CODE", ints({2}), "DESCRIPT", "Cork Office"},
+        {false, 5, false, "FREQITEM_CODE", ints({2}), "FIRSTNAME", "Aoife"},
+        {true, 3, false, "FREQITEM_CODE", ints({1}), "DESCRIPT", "Head Office"},
+        {false, 3, false, "FREQITEM_CODE", {}, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.groups ? "groups" : "users") << " of type " << c.type
+                                        << (c.security ? " by security" : " by frequency"));
+        TClientDataSet& list = c.groups ? dm->cDS_Group : dm->cDS_User;
+        EXPECT_EQ(c.groups ? dm->Get_GROUPS_Exp(c.type, c.security)
+                           : dm->Get_Users_EXP(c.type, c.security),
+                  !c.keys.isEmpty());
+        EXPECT_EQ(column(list, c.key), c.keys);
+        if (c.name) {
+            list.First();
+            EXPECT_EQ(list.FieldByName(QLatin1String(c.name))->AsString(), QLatin1String(c.value));
+        }
+    }
+}
+
+TEST_F(TDMListsTest, RequestNamesNeverRepeatInARun) {
+    QSet<QString> names;
+    for (int i = 0; i < 2000; ++i) {
+        const QString suffix = dm->Get_Unique_Suffix();
+        EXPECT_EQ(suffix.size(), 7);
+        names.insert(suffix);
+    }
+    EXPECT_EQ(names.size(), 2000);
 }
