@@ -10,3 +10,57 @@
 -- KeyFields: EMP_HID
 -- UpdateTable: JOV_EMPLOYEE
 SELECT * FROM JOV_EMPLOYEE WHERE EMP_HID = :EMP_DETAILS
+
+-- Relation: rel_EMP_ADDR
+-- Description: One address of an employee, of one address type
+-- KeyFields: ADDR_CODE
+-- UpdateTable: JOV_EMPADDR
+SELECT * FROM JOV_EMPADDR WHERE EMP_HID = :EMP_DETAILS AND ADDR_TYPE = :ADDR_TYPE
+
+-- Relation: ADDRESS_TYPE
+-- Description: Address types
+-- KeyFields: ADDR_CODE
+-- UpdateTable: JOV_ADDRESS
+SELECT ADDR_CODE, ADDR_DESC, ADDR_HAS_NAME, ADDR_CODE AS ADDR_TYPE FROM JOV_ADDRESS
+ORDER BY ADDR_CODE
+
+-- Relation: rel_c_Consultant_List
+-- Description: Employees who approve a security group
+-- KeyFields: EMP_HID
+SELECT s.EMP_HID, s.GROUP_ID, e.EMP_NUM, e.SURNAME, e.FIRSTNAME
+FROM JOV_SECEMP s INNER JOIN JOV_EMPLOYEE e ON e.EMP_HID = s.EMP_HID
+ORDER BY e.SURNAME, e.FIRSTNAME
+
+-- Relation: rel_c_getUser_list_by_Group
+-- Description: The approvers of one security group
+-- KeyFields: EMP_HID
+-- UpdateTable: JOV_SECEMP
+SELECT s.GROUP_ID, s.EMP_HID, s.EMAIL, e.EMP_NUM, e.SURNAME, e.FIRSTNAME
+FROM JOV_SECEMP s LEFT JOIN JOV_EMPLOYEE e ON e.EMP_HID = s.EMP_HID
+WHERE s.GROUP_ID = :GROUP_ID
+ORDER BY e.SURNAME, e.FIRSTNAME
+
+-- Relation: OVERTIME_WEEK
+-- Description: Overtime bands of Monday to Friday
+-- KeyFields: OVERTIME_IDCODE
+-- UpdateTable: JOV_OVERTIME_RATE
+SELECT * FROM JOV_OVERTIME_RATE WHERE DAY_OF_WEEK IS NULL AND BANK_HOLIDAY = 'F'
+ORDER BY FROMH_TS
+
+-- Relation: OVERTIME_SATURDAY
+-- Description: Overtime bands of Saturday
+-- KeyFields: OVERTIME_IDCODE
+-- UpdateTable: JOV_OVERTIME_RATE
+SELECT * FROM JOV_OVERTIME_RATE WHERE DAY_OF_WEEK = 7 ORDER BY FROMH_TS
+
+-- Relation: OVERTIME_SUNDAY
+-- Description: Overtime bands of Sunday
+-- KeyFields: OVERTIME_IDCODE
+-- UpdateTable: JOV_OVERTIME_RATE
+SELECT * FROM JOV_OVERTIME_RATE WHERE DAY_OF_WEEK = 1 ORDER BY FROMH_TS
+
+-- Relation: OVERTIME_BANK_HOLIDAY
+-- Description: Overtime bands of bank holidays
+-- KeyFields: OVERTIME_IDCODE
+-- UpdateTable: JOV_OVERTIME_RATE
+SELECT * FROM JOV_OVERTIME_RATE WHERE BANK_HOLIDAY = 'T' ORDER BY FROMH_TS

@@ -209,7 +209,13 @@ int TDM::NewRecord(TClientDataSet* DataSet, const QString& KeyField, const QStri
     if (DataSet->State() != dsInsert)
         DataSet->Append();
     Variant value;
-    m_zrmb.GenerateUniqueID(Generator, 1, value);
+    try {
+        m_zrmb.GenerateUniqueID(Generator, 1, value);
+    } catch (const std::exception& e) {
+        // The server refuses a generator it does not have: that is no value too.
+        Globals->LogException(LogSender(this), e);
+        return -1;
+    }
     if (!value.hasValue())
         return -1;
     DataSet->FieldByName(KeyField)->setValue(value);
