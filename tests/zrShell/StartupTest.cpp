@@ -159,7 +159,7 @@ protected:
         };
         h.showCardSplash = [this](TfrmZRShell_Splash_TC& splash) {
             ++cardSplashesShown;
-            splash.editCN->setText(QStringLiteral("C-0042"));
+            splash.editCN->setText(cardNumber);
             return cardAnswer;
         };
         h.runMessageLoop = [this] {
@@ -213,6 +213,7 @@ protected:
 
     QList<Answer> answers;
     bool cardAnswer = true;
+    QString cardNumber = QStringLiteral("C-0042");
     std::function<void()> inLoop;
     QList<bool> splashesShown; // InvalidLogon as each showed
     int cardSplashesShown = 0;
@@ -304,6 +305,23 @@ TEST_F(Startup, CardSplashComesFirstAndTheLoginSplashFollowsEvenWhenCancelled) {
         EXPECT_EQ(splashesShown, QList<bool>{false});
         EXPECT_TRUE(mainWindowShown);
     }
+}
+
+// The log-in's context comes first; the card's employee then replaces it.
+TEST_F(Startup, ClockInTakesTheContextOfTheCardAfterTheUsers) {
+    cardNumber = QStringLiteral("C01002");
+    answers = {{QStringLiteral("admin"), ServerLogon::AdminPassword}};
+    int employee = -1;
+    inLoop = [&employee] { employee = DM ? DM->Current_EMP_HID : -1; };
+    EXPECT_EQ(run({"-clockin"}), 7);
+
+    EXPECT_EQ(employee, 2);
+    const QVariant order =
+        db->value(QStringLiteral("select group_concat(ASOURCE, '>') from (select ASOURCE from "
+                                 "JOV_AUDIT where ASOURCE in ('SetGlobalUserSettingByUser', "
+                                 "'Login(User)', 'SetGlobalUserSettingByCard', 'Login(Card)') "
+                                 "order by AUDITID)"));
+    EXPECT_EQ(order.toString(), QStringLiteral("SetGlobalUserSettingByUser>Login(Card)"));
 }
 
 TEST_F(Startup, DataModuleFailureShowsNoMainWindow) {
