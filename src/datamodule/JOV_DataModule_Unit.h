@@ -1,10 +1,12 @@
 #pragma once
 
+#include "JOV_AbsenceSummary_Unit.h"
 #include "TClientDataSet.h"
 #include "TDataSource.h"
 #include "TDateTime.h"
 #include "TSecurityScope.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -143,6 +145,50 @@ public:
     bool Get_Expense_frequency_List();
     bool Get_Expense_Type_Details(int TypeCode);
     bool Get_Expense_Type_List();
+
+    // ---- Absence durations ------------------------------------------------------------------
+    double Get_Duration_Days(int EMP_HID, int GRADE_CODE, int LOC_CODE, TDateTime StartDate,
+                             TDateTime EndDate, bool UseScheme, double Ratio);
+    // Whole minutes.
+    int Get_Duration_Hours(int EMP_HID, int GRADE_CODE, int LOC_CODE, TDateTime StartDate,
+                           TDateTime EndDate, bool UseScheme);
+    double Get_Period_Ratio(int PRD_CODE);
+    // Positions 0 to 6 of the grade's scheme, then EFECTIVE.
+    void Get_Scheme_Hours(int GRADE_CODE, QList<double>& Hours);
+    static double RoundTo2(quint8 Decimals, double Value);
+
+    // ---- Entitlements and grade history ----------------------------------------------------
+    void Get_Service_days(int GRADE_CODE, int Years, int& StepYears, double& Leave);
+    TClientDataSet* Get_Grades_History_Details(int GRADE_CODE, TDateTime FromDate,
+                                               TDateTime ToDate);
+    TClientDataSet* Get_Entitlement_Detail_List(int EMP_HID, int GRADE_CODE, TDateTime EmpStart,
+                                                TDateTime FromDate, TDateTime ToDate);
+    TClientDataSet* Get_Entitlement_Detail_Summary(int EMP_HID, int GRADE_CODE, TDateTime EmpStart,
+                                                   TDateTime FromDate, TDateTime ToDate,
+                                                   TDateTime PeriodStart, TDateTime PeriodEnd);
+    bool Save_Grade_History(bool ShowingAllVersions, TDateTime ChangeDate);
+    bool Safe_Save_Service(int FromGrade, int ToGrade);
+    bool Safe_Save_Grade_Employee(int EMP_HID, int GRADE_CODE, TDateTime FromDate,
+                                  TDateTime ChangeDate);
+
+    // ---- Balances and the closed-year cache ------------------------------------------------
+    std::unique_ptr<TAbsenceSummary> Calculate_Absence_Full(int EMP_HID, int GRADE_CODE,
+                                                            TDateTime EmpStart, TDateTime EmpEnd,
+                                                            TDateTime PeriodStart,
+                                                            TDateTime PeriodEnd, TDateTime AsOf,
+                                                            bool Anniversary, bool CloseYears);
+    std::unique_ptr<TAbsenceSummary> Calculate_Absence(int EMP_HID, int GRADE_CODE,
+                                                       TDateTime EmpStart, TDateTime EmpEnd,
+                                                       TDateTime PeriodStart, TDateTime PeriodEnd,
+                                                       TDateTime AsOf);
+    bool Is_Year_Cached(int EMP_HID, TDateTime PeriodStart, TDateTime PeriodEnd);
+    bool Get_Closed_Year_Detail(int EMP_HID, TDateTime PeriodStart, TDateTime PeriodEnd);
+    bool Get_Closed_Year_Detail(int EMP_HID);
+    bool Close_Year(int EMP_HID, TAbsenceSummary& Summary, bool Close);
+    bool Is_Transaction_Between(int EMP_HID, TDateTime FromDate, TDateTime ToDate);
+    bool Delete_Closed_Year(int EMP_HID, TDateTime FromDate);
+    void Delete_Closed_Year(int EMP_HID);
+    bool Delete_Closed_Year();
 
     // ---- Audit trail -----------------------------------------------------------------------
     // Writes the audit rows of the dataset's pending changes, then applies the changes; returns
