@@ -150,7 +150,7 @@ public:
     // ---- Absence durations ------------------------------------------------------------------
     double Get_Duration_Days(int EMP_HID, int GRADE_CODE, int LOC_CODE, TDateTime StartDate,
                              TDateTime EndDate, bool UseScheme, double Ratio);
-    // Whole minutes.
+    // To the nearest whole minute.
     int Get_Duration_Hours(int EMP_HID, int GRADE_CODE, int LOC_CODE, TDateTime StartDate,
                            TDateTime EndDate, bool UseScheme);
     double Get_Period_Ratio(int PRD_CODE);
