@@ -4,6 +4,7 @@
 #include "TClientDataSet.h"
 #include "TDataSource.h"
 #include "TDateTime.h"
+#include "TSchemePattern.h"
 #include "TSecurityScope.h"
 
 #include <QList>
@@ -149,7 +150,7 @@ public:
     // ---- Absence durations ------------------------------------------------------------------
     double Get_Duration_Days(int EMP_HID, int GRADE_CODE, int LOC_CODE, TDateTime StartDate,
                              TDateTime EndDate, bool UseScheme, double Ratio);
-    // Whole minutes.
+    // To the nearest whole minute.
     int Get_Duration_Hours(int EMP_HID, int GRADE_CODE, int LOC_CODE, TDateTime StartDate,
                            TDateTime EndDate, bool UseScheme);
     double Get_Period_Ratio(int PRD_CODE);
@@ -157,6 +158,12 @@ public:
     void Get_Scheme_Hours(int GRADE_CODE, QList<double>& Hours);
     static double RoundTo2(quint8 Decimals, double Value);
 
+private:
+    TSchemePattern Get_Scheme_Pattern(int GRADE_CODE);
+    // Holiday rows between the dates for the location or for every location.
+    int Get_Holiday_Count(int LOC_CODE, TDateTime StartDate, TDateTime EndDate);
+
+public:
     // ---- Entitlements and grade history ----------------------------------------------------
     void Get_Service_days(int GRADE_CODE, int Years, int& StepYears, double& Leave);
     TClientDataSet* Get_Grades_History_Details(int GRADE_CODE, TDateTime FromDate,

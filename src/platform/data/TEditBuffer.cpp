@@ -27,12 +27,24 @@ int TEditBuffer::postInsert(TRecordSet& data) {
 
 int TEditBuffer::postEdit(TRecordSet& data, int record) {
     if (!data.isLogged(record)) {
+        if (holdsValuesOf(data.store, record)) {
+            // Values set to what they were change nothing, so they leave nothing to apply.
+            m_values.clear();
+            return record;
+        }
         data.origin[size_t(record)] = data.store.duplicateRecord(record);
         data.syncMeta();
         data.logChange(record, usModified);
     }
     store(data, record);
     return record;
+}
+
+bool TEditBuffer::holdsValuesOf(const TRecordStore& store, int record) const {
+    for (int c = 0; c < store.columnCount(); ++c)
+        if (!(m_values[c] == store.value(record, c)))
+            return false;
+    return true;
 }
 
 void TEditBuffer::store(TRecordSet& data, int record) {

@@ -23,12 +23,13 @@ public:
     // Stores the inserted row as a new record, logged as inserted; returns the record.
     int postInsert(TRecordSet& data);
     // Stores the edited row over `record`, whose before-image is kept at its first change;
-    // returns the record.
+    // returns the record. A row without a change whose values all stay as they are gets none.
     int postEdit(TRecordSet& data, int record);
     // An inserted record leaves the rows and the log; any other is logged as deleted.
     void remove(TRecordSet& data, int record) const;
 
 private:
+    bool holdsValuesOf(const TRecordStore& store, int record) const;
     void store(TRecordSet& data, int record);
 
     VariantList m_values;
