@@ -1,6 +1,7 @@
 #include "DataModuleFixture.h"
 
 #include "TAbsencePlugin.h"
+#include "TField.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -258,6 +259,47 @@ TEST_F(TDMBalanceTest, InvalidationDropsOpenRowsAndUncachesClosedOnes) {
                 left << row.toString();
         }
         EXPECT_EQ(left, c.left);
+    }
+}
+
+TEST_F(TDMBalanceTest, ClosedYearDetailHoldsTheRowWithinThePeriodOrEveryRowOfTheEmployee) {
+    addCacheRow(1, kEmp, 2004, "F", "T", 0);
+    addCacheRow(2, kEmp, 2005, "T", "T", 0);
+    addCacheRow(3, kEmp + 1, 2005, "F", "T", 0);
+    struct Case {
+        const char* what;
+        std::function<bool(TDM&)> load;
+        QList<int> codes;
+    };
+    const Case cases[] = {
+        {"a year",
+         [](TDM& dm) {
+             return dm.Get_Closed_Year_Detail(kEmp, day(2005, 1, 1), day(2005, 12, 31));
+         },
+         {2}},
+        {"a longer period",
+         [](TDM& dm) {
+             return dm.Get_Closed_Year_Detail(kEmp, day(2004, 6, 1), day(2006, 12, 31));
+         },
+         {2}},
+        {"a year without a row",
+         [](TDM& dm) {
+             return dm.Get_Closed_Year_Detail(kEmp, day(2006, 1, 1), day(2006, 12, 31));
+         },
+         {}},
+        {"the employee", [](TDM& dm) { return dm.Get_Closed_Year_Detail(kEmp); }, {1, 2}},
+        {"an employee without rows",
+         [](TDM& dm) { return dm.Get_Closed_Year_Detail(kEmp + 2); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.load(*dm), !c.codes.isEmpty());
+        QList<int> codes;
+        TClientDataSet& rows = dm->cDS_Closed_Year_Detail;
+        for (rows.First(); !rows.Eof(); rows.Next())
+            codes << rows.FieldByName(QStringLiteral("CLOSED_YEAR_CODE"))->AsInteger();
+        EXPECT_EQ(codes, c.codes);
     }
 }
 
