@@ -1,7 +1,6 @@
 // Stand-ins for the duration and entitlement operations while they are built elsewhere.
 #include "JOV_DataModule_Unit.h"
 
-
 double TDM::Get_Duration_Days(int, int, int, TDateTime StartDate, TDateTime EndDate, bool,
                               double Ratio) {
     const double days = double(EndDate.dayNumber() - StartDate.dayNumber() + 1);
