@@ -37,6 +37,7 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
                                                              TDateTime PeriodStart,
                                                              TDateTime PeriodEnd, TDateTime AsOf,
                                                              bool Anniversary, bool CloseYears) {
+    // A module whose initialisation failed is never asked: the balance is worked out here.
     if (Globals->PluginActiveModule >= 0 && m_plugin->IsReady())
         return m_plugin->Calculate(EMP_HID, GRADE_CODE, EmpStart, EmpEnd, PeriodStart, PeriodEnd,
                                    AsOf, Anniversary, Globals->Allow_cached_ABS, CloseYears);
@@ -57,6 +58,7 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
     }
     QList<TYearChain::Year> years;
     if (Anniversary) {
+        // The same years as the year selector's, up to the one holding AsOf even on its first day.
         for (const TAnniversaryYears::Year& year : TAnniversaryYears::Build(EmpStart, AsOf))
             years.append({year.Start, year.End});
     } else {
