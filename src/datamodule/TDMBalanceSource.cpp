@@ -1,0 +1,154 @@
+#include "TDMBalanceSource.h"
+
+#include "JOV_DataModule_Unit.h"
+#include "TField.h"
+#include "TemporaryDataSet.h"
+
+#include <QScopeGuard>
+#include <algorithm>
+
+namespace {
+
+const QString kAbsences = QStringLiteral(
+    "select T.EMP_HID, T.TRANS_HID, T.START_DATE, T.END_DATE, T.DURATION, T.HOURS, T.TAKEN, "
+    "T.PRD_CODE, C.DEDUCTABLE, C.WORKDAYS, L.LINKTO from JOV_TRANSACT T inner join JOV_TRANSCOD C "
+    "on C.TRANS_CODE = T.TRANS_CODE inner join JOV_LINKTO_TR L on L.LINKTO_CODE = "
+    "C.LINKTO_PRINT_CODE where T.EMP_HID = :EMP_HID and T.START_DATE < :AFTER_END and "
+    "T.END_DATE >= :FROM_DATE order by T.START_DATE");
+
+double valueOf(const TClientDataSet& dataSet, const QString& name) {
+    const TField* field = dataSet.FindField(name);
+    return field && !field->IsNull() ? field->AsFloat() : 0.0;
+}
+
+TDateTime dateOf(const TClientDataSet& dataSet, const QString& name) {
+    const TField* field = dataSet.FindField(name);
+    return field && !field->IsNull() ? field->AsDateTime() : TDateTime();
+}
+
+QString textOf(const TClientDataSet& dataSet, const char* name) {
+    return dataSet.FieldByName(QLatin1String(name))->AsString();
+}
+
+} // namespace
+
+std::optional<TBalanceSource::CacheRow> TDMBalanceSource::CacheRowWithin(TDateTime periodStart,
+                                                                         TDateTime periodEnd) {
+    if (!m_dm.Get_Closed_Year_Detail(m_empHid, periodStart, periodEnd))
+        return std::nullopt;
+    const TClientDataSet& row = m_dm.cDS_Closed_Year_Detail;
+    CacheRow cache;
+    cache.cached = textOf(row, "CACHED") == QLatin1String("T");
+    cache.closed = textOf(row, "CLOSED") == QLatin1String("T");
+    cache.created = dateOf(row, QStringLiteral("CREATED"));
+    cache.expire = dateOf(row, QStringLiteral("EXPIRE_DATE"));
+    TAbsenceSummaryRecord& v = cache.values;
+    const std::pair<const char*, double*> quantities[] = {
+        {"MCARRYFWD", &v.MCARRYFWD},
+        {"MCARRYFWD_HRS", &v.MCARRYFWD_HRS},
+        {"CARRYFWD", &v.CARRYFWD},
+        {"CFHRS", &v.CFHRS},
+        {"ANNUAL", &v.ANNUAL},
+        {"ANNUALHRS", &v.ANNUALHRS},
+        {"PLANNED", &v.PLANNED},
+        {"PLANNED_HRS", &v.PLANNED_HRS},
+        {"SERV_DAYS", &v.SERV_DAYS},
+        {"SERV_HOURS", &v.SERV_HOURS},
+        {"OTHERPOS", &v.OTHERPOS},
+        {"OTHERPOS_HRS", &v.OTHERPOS_HRS},
+        {"OTHERNEG", &v.OTHERNEG},
+        {"OTHERNEG_HRS", &v.OTHERNEG_HRS},
+        {"UNSICK", &v.UNSICK},
+        {"UNSICKHRS", &v.UNSICKHRS},
+        {"UNSICK_TAKEN", &v.UNSICK_TAKEN},
+        {"UNSICKHRS_TAKEN", &v.UNSICKHRS_TAKEN},
+        {"CERTSICK", &v.CERTSICK},
+        {"CERTSICKHRS", &v.CERTSICKHRS},
+        {"EXAM_STUDY", &v.EXAM_STUDY},
+        {"EXAM_STUDY_HRS", &v.EXAM_STUDY_HRS},
+        {"OTHER_PLANABLE", &v.OTHER_PLANABLE},
+        {"OTHER_PLANABLE_HRS", &v.OTHER_PLANABLE_HRS},
+    };
+    for (const auto& [name, field] : quantities)
+        *field = valueOf(row, QLatin1String(name));
+    return cache;
+}
+
+bool TDMBalanceSource::AbsenceEndsBetween(TDateTime from, TDateTime to) {
+    return m_dm.Is_Transaction_Between(m_empHid, from, to);
+}
+
+QList<TBalanceSource::Absence> TDMBalanceSource::AbsencesTouching(TDateTime from, TDateTime to) {
+    TemporaryDataSet rows(m_dm.ConnectionModule(), QStringLiteral("cDS_TRANSACT_Calculate_ABS"));
+    m_dm.Load(*rows.get(),
+              {.requestName = m_dm.Suffixed(QStringLiteral("cDS_TRANSACT_Calculate_ABS")),
+               .sql = kAbsences,
+               .params = {{QStringLiteral("EMP_HID"), Variant(m_empHid)},
+                          {QStringLiteral("AFTER_END"), Variant(to.datePart() + 1)},
+                          {QStringLiteral("FROM_DATE"), Variant(from.datePart())}}},
+              QString());
+    QList<Absence> absences;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const TClientDataSet& r = *rows.get();
+        absences.append({.start = dateOf(r, QStringLiteral("START_DATE")),
+                         .end = dateOf(r, QStringLiteral("END_DATE")),
+                         .days = valueOf(r, QStringLiteral("DURATION")),
+                         .minutes = valueOf(r, QStringLiteral("HOURS")),
+                         .taken = textOf(r, "TAKEN"),
+                         .deductable = textOf(r, "DEDUCTABLE"),
+                         .linkTo = textOf(r, "LINKTO"),
+                         .workDays = textOf(r, "WORKDAYS") == QLatin1String("T"),
+                         .periodCode = int(valueOf(r, QStringLiteral("PRD_CODE")))});
+    }
+    return absences;
+}
+
+// A negative length (holidays over a short stretch) counts as none.
+TBalanceSource::Length TDMBalanceSource::LengthOf(const Absence& absence, TDateTime from,
+                                                  TDateTime to) {
+    const double ratio = absence.periodCode > 0 ? m_dm.Get_Period_Ratio(absence.periodCode) : 0.0;
+    const double days = m_dm.Get_Duration_Days(m_empHid, m_gradeCode, Location(), from, to,
+                                               absence.workDays, ratio);
+    const int minutes =
+        m_dm.Get_Duration_Hours(m_empHid, m_gradeCode, Location(), from, to, absence.workDays);
+    return {std::max(days, 0.0), double(std::max(minutes, 0))};
+}
+
+std::optional<TBalanceSource::Entitlement> TDMBalanceSource::EntitlementOf(TDateTime effectiveStart,
+                                                                           TDateTime effectiveEnd,
+                                                                           TDateTime periodStart,
+                                                                           TDateTime periodEnd) {
+    TClientDataSet* summary = m_dm.Get_Entitlement_Detail_Summary(
+        m_empHid, m_gradeCode, m_empStart, effectiveStart, effectiveEnd, periodStart, periodEnd);
+    const auto release = qScopeGuard([&] { m_dm.Destroy_Dataset(summary); });
+    if (!summary || !summary->Active() || summary->IsEmpty())
+        return std::nullopt;
+    summary->First();
+    const auto value = [summary](const char* name) {
+        return valueOf(*summary, QLatin1String(name));
+    };
+    return Entitlement{.annual = value("ANNUAL"),
+                       .annualHours = value("ANNUALHRS"),
+                       .serviceDays = value("SERV_DAYS"),
+                       .serviceHours = value("SERV_HOURS"),
+                       .unsick = value("UNSICK"),
+                       .unsickHours = value("UNSICKHRS"),
+                       .maxCarry = value("CARRYFWD"),
+                       .maxCarryHours = value("CFHRS"),
+                       .expire = dateOf(*summary, QStringLiteral("EXPIRE_DATE"))};
+}
+
+int TDMBalanceSource::Location() {
+    if (!m_location) {
+        TemporaryDataSet employee(m_dm.ConnectionModule(), QStringLiteral("pomcDS"));
+        m_dm.Load(
+            *employee.get(),
+            {.requestName = m_dm.Suffixed(QStringLiteral("pomcDS")),
+             .sql = QStringLiteral("select LOC_CODE from JOV_EMPLOYEE where EMP_HID=:EMP_HID"),
+             .params = {{QStringLiteral("EMP_HID"), Variant(m_empHid)}},
+             .packetRecords = 1},
+            QString());
+        m_location = int(valueOf(*employee.get(), QStringLiteral("LOC_CODE")));
+    }
+    return *m_location;
+}
