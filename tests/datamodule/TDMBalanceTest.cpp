@@ -398,3 +398,75 @@ TEST_F(TDMBalanceTest, AnActivePlugInModuleWorksOutTheBalance) {
     EXPECT_DOUBLE_EQ(s->ANNUAL, 20);
     EXPECT_EQ(cacheRows(), 0);
 }
+
+// The demo database as it ships: one leave year, 2026, and no cache rows.
+class TDMDemoBalanceTest : public DataModuleTest {
+protected:
+    std::unique_ptr<TAbsenceSummary> balance2026(int emp, int grade, TDateTime empStart) {
+        const TDateTime yearStart = TDateTime::encodeDate(2026, 1, 1);
+        const TDateTime yearEnd = TDateTime::encodeDate(2026, 12, 31);
+        return dm->Calculate_Absence_Full(emp, grade, empStart, TDateTime(), yearStart, yearEnd,
+                                          dm->Get_DatabaseDateTime(), false, false);
+    }
+};
+
+// Sean Kelly (2), grade 1, started 3 September 2018, as of 16 December 2026 at noon.
+// Grade 1 is valid from 1 January 2026: 21 days, at most 5 carried, 3 uncertified sick days; its
+// history version 4 ends on 31 December 2025, so the whole year is grade 1.
+// Service: 2026 - 2018 = 8 years, step 5 gives 1 day (step 10 not reached), in days and hours.
+// 2026 is the first year of the list, so nothing is carried in.
+// Absences: 10 to 21 August annual leave, taken: 10 days, 4500 minutes, taken.
+//           16 February uncertified sick, not deducted: 1 day, 450 minutes sick taken.
+//           21 to 24 December annual leave, awaiting approval, after AsOf: 4 days, 1800 planned.
+// Remaining: 0 + 21 + 1 - 10 - 4 = 8 days; 0 + 0 + 1 - 4500 - 1800 = -6299 minutes.
+// Uncertified sick remaining: 3 - 1 = 2 days; 0 - 450 minutes.
+TEST_F(TDMDemoBalanceTest, AStaffMembersBalanceIsTheSumWorkedOutByHand) {
+    const auto s = balance2026(2, 1, TDateTime::encodeDate(2018, 9, 3));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(TDateTime(s->START_DATE), TDateTime::encodeDate(2026, 1, 1));
+    EXPECT_EQ(TDateTime(s->END_DATE), TDateTime::encodeDate(2026, 12, 31));
+    EXPECT_DOUBLE_EQ(s->ANNUAL, 21);
+    EXPECT_DOUBLE_EQ(s->MCARRYFWD, 5);
+    EXPECT_DOUBLE_EQ(s->SERV_DAYS, 1);
+    EXPECT_DOUBLE_EQ(s->CARRYFWD, 0);
+    EXPECT_DOUBLE_EQ(s->OTHERPOS, 0);
+    EXPECT_DOUBLE_EQ(s->OTHERNEG, 10);
+    EXPECT_DOUBLE_EQ(s->PLANNED, 4);
+    EXPECT_DOUBLE_EQ(s->TOTPOS, 22);
+    EXPECT_DOUBLE_EQ(s->TOTNEG, 14);
+    EXPECT_DOUBLE_EQ(s->REMAINING, 8);
+    EXPECT_DOUBLE_EQ(s->OTHERNEG_HRS, 4500);
+    EXPECT_DOUBLE_EQ(s->PLANNED_HRS, 1800);
+    EXPECT_DOUBLE_EQ(s->REMAINING_HRS, -6299);
+    EXPECT_DOUBLE_EQ(s->UNSICK, 3);
+    EXPECT_DOUBLE_EQ(s->UNSICK_TAKEN, 1);
+    EXPECT_DOUBLE_EQ(s->UNSICKHRS_TAKEN, 450);
+    EXPECT_DOUBLE_EQ(s->UNSICK_REMAINING, 2);
+    EXPECT_DOUBLE_EQ(s->CERTSICK, 0);
+}
+
+// Orla Gallagher (10), grade 2 in hours, started 2 October 2017, as of 16 December 2026 at noon.
+// Grade 2 has a single version: 9000 minutes, at most 1800 carried, 1440 uncertified sick.
+// Service: 2026 - 2017 = 9 years, step 5 gives 450, stored in days and in hours alike.
+// Absences: 6 to 9 July annual leave, taken: 4 days, 2160 minutes.
+//           16 November time in lieu, added: 1 day, 540 minutes.
+// Remaining: 0 + 9000 + 540 + 450 - 2160 = 7830 minutes; sick 1440 - 0 = 1440.
+TEST_F(TDMDemoBalanceTest, AnHoursBasedBalanceIsTheSumWorkedOutByHand) {
+    const auto s = balance2026(10, 2, TDateTime::encodeDate(2017, 10, 2));
+    ASSERT_TRUE(s);
+    EXPECT_DOUBLE_EQ(s->ANNUALHRS, 9000);
+    EXPECT_DOUBLE_EQ(s->MCARRYFWD_HRS, 1800);
+    EXPECT_DOUBLE_EQ(s->CFHRS, 0);
+    EXPECT_DOUBLE_EQ(s->SERV_HOURS, 450);
+    EXPECT_DOUBLE_EQ(s->SERV_DAYS, 450);
+    EXPECT_DOUBLE_EQ(s->OTHERPOS_HRS, 540);
+    EXPECT_DOUBLE_EQ(s->OTHERNEG_HRS, 2160);
+    EXPECT_DOUBLE_EQ(s->PLANNED_HRS, 0);
+    EXPECT_DOUBLE_EQ(s->TOTPOS_HRS, 9990);
+    EXPECT_DOUBLE_EQ(s->TOTNEG_HRS, 2160);
+    EXPECT_DOUBLE_EQ(s->REMAINING_HRS, 7830);
+    EXPECT_DOUBLE_EQ(s->UNSICKHRS, 1440);
+    EXPECT_DOUBLE_EQ(s->UNSICKHRS_REMAINING, 1440);
+    EXPECT_DOUBLE_EQ(s->ANNUAL, 0);
+    EXPECT_DOUBLE_EQ(s->OTHERNEG, 4);
+}
