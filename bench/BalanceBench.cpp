@@ -1,0 +1,232 @@
+// Leave balances of many employees through the central data module against one SQL aggregate
+// over the same absences, in one run: (a) every employee's balance of the current year, which
+// works out the five leave years before it, with caching off (target within 20x of the aggregate);
+// (b) the same with the closed-year cache filled by a first pass (target within 5x). The aggregate
+// sums DURATION per employee and year directly through QtSql on the same SQLite file. Prints the
+// ratios at the end.
+//   jov_balance_bench [--employees=N] [--benchmark_filter=...]
+
+#include "InProcessConnection.h"
+#include "JOV_DataModule_Unit.h"
+#include "Schedule_Intf.h"
+#include "ServerTestDatabase.h"
+#include "SettingsSandbox.h"
+#include "SummaryReporter.h"
+#include "TempFolder.h"
+#include "TerminateRequest.h"
+#include "zrApplicationTag.h"
+#include "zrGlobals.h"
+#include "zrmb_Interface.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kFirstEmployee = 100'000;
+constexpr int kGrade = 90;
+constexpr int kFirstYear = 2022;
+constexpr int kYears = 5;
+constexpr int kAbsencesPerYear = 20;
+
+TDateTime day(int y, int m, int d) {
+    return TDateTime::encodeDate(y, m, d);
+}
+
+// The data module over a fresh demo database, set up as its tests set it up, with the bench's
+// employees, years and absences added by plain SQL.
+class BalanceDatabase {
+public:
+    explicit BalanceDatabase(int employees) : m_employees(employees) {
+        m_sandbox = std::make_unique<SettingsSandbox>(day(2026, 12, 16) + 0.5);
+        m_globals = std::make_unique<TGlobals>(m_home.path());
+        m_globals->PluginActiveModule = -1;
+        m_scheduler = std::make_unique<TzrScheduler>(m_programFolder.path());
+        m_db = std::make_unique<ServerTestDatabase>(ServerTestDatabase::Engine::SQLite);
+        Application::setTag(0);
+        fill();
+        m_module = std::make_unique<TdmZRMB>(
+            nullptr, std::make_unique<InProcessConnection>(m_db->location()), QString());
+        m_dm = std::make_unique<TDM>(nullptr, *m_module, m_programFolder.path());
+        DM = m_dm.get();
+    }
+    ~BalanceDatabase() {
+        DM = nullptr;
+        m_dm.reset();
+        m_module.reset();
+        m_scheduler.reset();
+        m_globals.reset();
+        m_db.reset();
+        m_sandbox.reset();
+        Application::setTag(0);
+        TerminateRequest::Clear();
+    }
+    BalanceDatabase(const BalanceDatabase&) = delete;
+    BalanceDatabase& operator=(const BalanceDatabase&) = delete;
+
+    int employees() const { return m_employees; }
+    TDM& dm() const { return *m_dm; }
+    TGlobals& globals() const { return *m_globals; }
+    const DatabaseLocation& location() const { return m_db->location(); }
+    int cacheRows() const {
+        return m_db->value(QStringLiteral("select count(*) from JOV_CLOSED_YEAR")).toInt();
+    }
+
+private:
+    void fill() const {
+        m_db->exec(QStringLiteral("insert into JOV_GRADES (GRADE_CODE, DESCRIPT, ANNUAL, CARRYFWD, "
+                                  "UNSICK, SERV_DAYS, "
+                                  "ANNUALHRS, CFHRS, UNSICKHRS, SERV_HOURS, START_DATE) values (?, "
+                                  "'Bench', 25, 5, 0, "
+                                  "0, 11250, 2250, 0, 0, '1899-12-30 00:00:00.000')"),
+                   {kGrade});
+        m_db->exec(QStringLiteral("insert into JOV_TRANSCOD (TRANS_CODE, DESCRIPT, DEDUCTABLE, "
+                                  "WORKDAYS, LINKTO_PRINT_CODE) values (91, 'Bench leave', 'D', "
+                                  "'F', 1)"));
+        m_db->exec(QStringLiteral("delete from JOV_YEARS"));
+        m_db->exec(
+            QStringLiteral("insert into JOV_YEARS (YEAR_CODE, DESCRIPT, YEAR_START, YEAR_END) "
+                           "with recursive y(y) as (select ? union all select y + 1 from y where "
+                           "y < ?) select y, y, y || '-01-01 00:00:00.000', y || '-12-31 "
+                           "00:00:00.000' from y"),
+            {kFirstYear, kFirstYear + kYears - 1});
+        m_db->exec(
+            QStringLiteral("insert into JOV_EMPLOYEE (EMP_HID, EMP_NUM, SURNAME, FIRSTNAME, "
+                           "START_DATE, GRADE_CODE, LOC_CODE) with recursive e(i) as (select 1 "
+                           "union all select i + 1 from e where i < ?) select ? + i, 'B' || i, "
+                           "'Bench', 'Employee', ? || '-01-01 00:00:00.000', ?, 1 from e"),
+            {m_employees, kFirstEmployee, kFirstYear, kGrade});
+        // One or two calendar days every 18 days, shifted a little per employee.
+        m_db->exec(
+            QStringLiteral(
+                "insert into JOV_TRANSACT (TRANS_HID, EMP_HID, TRANS_CODE, START_DATE, END_DATE, "
+                "DURATION, HOURS, TAKEN) with recursive "
+                "e(i) as (select 1 union all select i + 1 from e where i < ?), "
+                "y(y) as (select ? union all select y + 1 from y where y < ?), "
+                "k(k) as (select 0 union all select k + 1 from k where k < ?), "
+                "a(i, y, k, first, len) as (select i, y, k, k * 18 + i % 7, 1 + (i + k) % 2 "
+                "from e, y, k) "
+                "select 1000000 + ((i * ? + y) * ?) + k, ? + i, 91, "
+                "date(y || '-01-01', '+' || first || ' days') || ' 00:00:00.000', "
+                "date(y || '-01-01', '+' || (first + len - 1) || ' days') || ' 00:00:00.000', "
+                "len, len * 450, 'Y' from a"),
+            {m_employees, kFirstYear, kFirstYear + kYears - 1, kAbsencesPerYear - 1, kYears,
+             kAbsencesPerYear, kFirstEmployee});
+    }
+
+    int m_employees;
+    TempFolder m_home;
+    TempFolder m_programFolder;
+    std::unique_ptr<SettingsSandbox> m_sandbox;
+    std::unique_ptr<TGlobals> m_globals;
+    std::unique_ptr<TzrScheduler> m_scheduler;
+    std::unique_ptr<ServerTestDatabase> m_db;
+    std::unique_ptr<TdmZRMB> m_module;
+    std::unique_ptr<TDM> m_dm;
+};
+
+// Every employee's balance of the last year; false when one could not be worked out.
+bool balanceEveryone(const BalanceDatabase& d) {
+    const int lastYear = kFirstYear + kYears - 1;
+    for (int i = 1; i <= d.employees(); ++i)
+        if (!d.dm().Calculate_Absence_Full(kFirstEmployee + i, kGrade, day(kFirstYear, 1, 1),
+                                           TDateTime(), day(lastYear, 1, 1), day(lastYear, 12, 31),
+                                           day(2026, 12, 16), false, false))
+            return false;
+    return true;
+}
+
+void balances(benchmark::State& state, const BalanceDatabase& d, bool cached) {
+    d.globals().Allow_cached_ABS = cached;
+    if (cached && !balanceEveryone(d)) {
+        state.SkipWithError("the pass filling the cache failed");
+        return;
+    }
+    for (auto _ : state)
+        if (!balanceEveryone(d))
+            state.SkipWithError("a balance could not be worked out");
+    state.counters["cache_rows"] = d.cacheRows();
+    state.SetItemsProcessed(state.iterations() * d.employees());
+}
+
+void aggregate(benchmark::State& state, const BalanceDatabase& d) {
+    {
+        QSqlDatabase db = d.location().open(QStringLiteral("bench_aggregate"));
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral(
+            "select EMP_HID, substr(START_DATE, 1, 4), sum(DURATION) from JOV_TRANSACT where "
+            "EMP_HID > ? group by EMP_HID, substr(START_DATE, 1, 4)"));
+        query.addBindValue(kFirstEmployee);
+        for (auto _ : state) {
+            if (!query.exec()) {
+                state.SkipWithError("the aggregate failed");
+                break;
+            }
+            int rows = 0;
+            double total = 0;
+            while (query.next()) {
+                total += query.value(2).toDouble();
+                ++rows;
+            }
+            benchmark::DoNotOptimize(total);
+            if (rows != d.employees() * kYears)
+                state.SkipWithError("not every employee and year was summed");
+        }
+        state.SetItemsProcessed(state.iterations() * d.employees());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_aggregate"));
+}
+
+// Takes --employees=N out of the arguments; 1,000 without it.
+int takeEmployeeCount(int& argc, char** argv) {
+    int employees = 1'000;
+    const char* option = "--employees=";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], option, std::strlen(option)) == 0) {
+            employees = std::atoi(argv[i] + std::strlen(option));
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            --i;
+        }
+    return employees > 0 ? employees : 1'000;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int employees = takeEmployeeCount(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const BalanceDatabase database(employees); // built once, outside the measurements
+    benchmark::RegisterBenchmark("BM_BalancesUncached",
+                                 [&](benchmark::State& s) { balances(s, database, false); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BalancesCached",
+                                 [&](benchmark::State& s) { balances(s, database, true); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_SqlAggregate", [&](benchmark::State& s) {
+        aggregate(s, database);
+    })->Unit(benchmark::kMillisecond);
+    SummaryReporter reporter;
+    std::printf("%d employees, %d leave years, %d absences a year each\n", employees, kYears,
+                kAbsencesPerYear);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double floor = reporter.time("BM_SqlAggregate");
+    const double uncached = reporter.time("BM_BalancesUncached/iterations:1");
+    const double cached = reporter.time("BM_BalancesCached/iterations:1");
+    if (floor > 0 && uncached > 0)
+        std::printf("balances, cache off / SQL aggregate: %.1f (target within 20)\n",
+                    uncached / floor);
+    if (floor > 0 && cached > 0)
+        std::printf("balances, cache on / SQL aggregate: %.1f (target within 5)\n", cached / floor);
+    benchmark::Shutdown();
+    return 0;
+}
