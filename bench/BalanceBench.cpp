@@ -6,17 +6,8 @@
 // ratios at the end.
 //   jov_balance_bench [--employees=N] [--benchmark_filter=...]
 
-#include "InProcessConnection.h"
-#include "JOV_DataModule_Unit.h"
-#include "Schedule_Intf.h"
-#include "ServerTestDatabase.h"
-#include "SettingsSandbox.h"
+#include "DataModuleStack.h"
 #include "SummaryReporter.h"
-#include "TempFolder.h"
-#include "TerminateRequest.h"
-#include "zrApplicationTag.h"
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -42,66 +33,49 @@ TDateTime day(int y, int m, int d) {
 class BalanceDatabase {
 public:
     explicit BalanceDatabase(int employees) : m_employees(employees) {
-        m_sandbox = std::make_unique<SettingsSandbox>(day(2026, 12, 16) + 0.5);
-        m_globals = std::make_unique<TGlobals>(m_home.path());
-        m_globals->PluginActiveModule = -1;
-        m_scheduler = std::make_unique<TzrScheduler>(m_programFolder.path());
-        m_db = std::make_unique<ServerTestDatabase>(ServerTestDatabase::Engine::SQLite);
-        Application::setTag(0);
+        m_stack.open(day(2026, 12, 16) + 0.5);
         fill();
-        m_module = std::make_unique<TdmZRMB>(
-            nullptr, std::make_unique<InProcessConnection>(m_db->location()), QString());
-        m_dm = std::make_unique<TDM>(nullptr, *m_module, m_programFolder.path());
-        DM = m_dm.get();
-    }
-    ~BalanceDatabase() {
-        DM = nullptr;
-        m_dm.reset();
-        m_module.reset();
-        m_scheduler.reset();
-        m_globals.reset();
-        m_db.reset();
-        m_sandbox.reset();
-        Application::setTag(0);
-        TerminateRequest::Clear();
+        m_stack.createModule();
     }
     BalanceDatabase(const BalanceDatabase&) = delete;
     BalanceDatabase& operator=(const BalanceDatabase&) = delete;
 
     int employees() const { return m_employees; }
-    TDM& dm() const { return *m_dm; }
-    TGlobals& globals() const { return *m_globals; }
-    const DatabaseLocation& location() const { return m_db->location(); }
+    TDM& dm() const { return *m_stack.dm; }
+    TGlobals& globals() const { return *m_stack.globals; }
+    const DatabaseLocation& location() const { return m_stack.db->location(); }
     int cacheRows() const {
-        return m_db->value(QStringLiteral("select count(*) from JOV_CLOSED_YEAR")).toInt();
+        return m_stack.db->value(QStringLiteral("select count(*) from JOV_CLOSED_YEAR")).toInt();
     }
 
 private:
     void fill() const {
-        m_db->exec(QStringLiteral("insert into JOV_GRADES (GRADE_CODE, DESCRIPT, ANNUAL, CARRYFWD, "
-                                  "UNSICK, SERV_DAYS, "
-                                  "ANNUALHRS, CFHRS, UNSICKHRS, SERV_HOURS, START_DATE) values (?, "
-                                  "'Bench', 25, 5, 0, "
-                                  "0, 11250, 2250, 0, 0, '1899-12-30 00:00:00.000')"),
-                   {kGrade});
-        m_db->exec(QStringLiteral("insert into JOV_TRANSCOD (TRANS_CODE, DESCRIPT, DEDUCTABLE, "
-                                  "WORKDAYS, LINKTO_PRINT_CODE) values (91, 'Bench leave', 'D', "
-                                  "'F', 1)"));
-        m_db->exec(QStringLiteral("delete from JOV_YEARS"));
-        m_db->exec(
+        m_stack.db->exec(
+            QStringLiteral("insert into JOV_GRADES (GRADE_CODE, DESCRIPT, ANNUAL, CARRYFWD, "
+                           "UNSICK, SERV_DAYS, "
+                           "ANNUALHRS, CFHRS, UNSICKHRS, SERV_HOURS, START_DATE) values (?, "
+                           "'Bench', 25, 5, 0, "
+                           "0, 11250, 2250, 0, 0, '1899-12-30 00:00:00.000')"),
+            {kGrade});
+        m_stack.db->exec(
+            QStringLiteral("insert into JOV_TRANSCOD (TRANS_CODE, DESCRIPT, DEDUCTABLE, "
+                           "WORKDAYS, LINKTO_PRINT_CODE) values (91, 'Bench leave', 'D', "
+                           "'F', 1)"));
+        m_stack.db->exec(QStringLiteral("delete from JOV_YEARS"));
+        m_stack.db->exec(
             QStringLiteral("insert into JOV_YEARS (YEAR_CODE, DESCRIPT, YEAR_START, YEAR_END) "
                            "with recursive y(y) as (select ? union all select y + 1 from y where "
                            "y < ?) select y, y, y || '-01-01 00:00:00.000', y || '-12-31 "
                            "00:00:00.000' from y"),
             {kFirstYear, kFirstYear + kYears - 1});
-        m_db->exec(
+        m_stack.db->exec(
             QStringLiteral("insert into JOV_EMPLOYEE (EMP_HID, EMP_NUM, SURNAME, FIRSTNAME, "
                            "START_DATE, GRADE_CODE, LOC_CODE) with recursive e(i) as (select 1 "
                            "union all select i + 1 from e where i < ?) select ? + i, 'B' || i, "
                            "'Bench', 'Employee', ? || '-01-01 00:00:00.000', ?, 1 from e"),
             {m_employees, kFirstEmployee, kFirstYear, kGrade});
         // One or two calendar days every 18 days, shifted a little per employee.
-        m_db->exec(
+        m_stack.db->exec(
             QStringLiteral(
                 "insert into JOV_TRANSACT (TRANS_HID, EMP_HID, TRANS_CODE, START_DATE, END_DATE, "
                 "DURATION, HOURS, TAKEN) with recursive "
@@ -119,14 +93,7 @@ private:
     }
 
     int m_employees;
-    TempFolder m_home;
-    TempFolder m_programFolder;
-    std::unique_ptr<SettingsSandbox> m_sandbox;
-    std::unique_ptr<TGlobals> m_globals;
-    std::unique_ptr<TzrScheduler> m_scheduler;
-    std::unique_ptr<ServerTestDatabase> m_db;
-    std::unique_ptr<TdmZRMB> m_module;
-    std::unique_ptr<TDM> m_dm;
+    DataModuleStack m_stack;
 };
 
 // Every employee's balance of the last year; false when one could not be worked out.

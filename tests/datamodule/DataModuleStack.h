@@ -1,0 +1,65 @@
+#pragma once
+
+#include "InProcessConnection.h"
+#include "JOV_DataModule_Unit.h"
+#include "Schedule_Intf.h"
+#include "ServerTestDatabase.h"
+#include "SettingsSandbox.h"
+#include "TempFolder.h"
+#include "TerminateRequest.h"
+#include "zrApplicationTag.h"
+#include "zrGlobals.h"
+#include "zrmb_Interface.h"
+
+#include <memory>
+
+// The central data module over a fresh demo database on SQLite behind the real server (in
+// process), with settings in a folder of its own and the clock fixed: built in the order the
+// program builds it, and taken down in reverse. The database may be changed between open() and
+// createModule().
+class DataModuleStack {
+public:
+    DataModuleStack() = default;
+    ~DataModuleStack() { close(); }
+    DataModuleStack(const DataModuleStack&) = delete;
+    DataModuleStack& operator=(const DataModuleStack&) = delete;
+
+    void open(TDateTime now) {
+        sandbox = std::make_unique<SettingsSandbox>(now);
+        globals = std::make_unique<TGlobals>(home.path());
+        globals->PluginActiveModule = -1;
+        scheduler = std::make_unique<TzrScheduler>(programFolder.path());
+        db = std::make_unique<ServerTestDatabase>(ServerTestDatabase::Engine::SQLite);
+        Application::setTag(0);
+    }
+    void close() {
+        if (DM == dm.get())
+            DM = nullptr;
+        dm.reset();
+        module.reset();
+        scheduler.reset();
+        globals.reset();
+        db.reset();
+        sandbox.reset();
+        Application::setTag(0);
+        TerminateRequest::Clear();
+    }
+
+    TDM& createModule() {
+        dm.reset();
+        module = std::make_unique<TdmZRMB>(
+            nullptr, std::make_unique<InProcessConnection>(db->location()), QString());
+        dm = std::make_unique<TDM>(nullptr, *module, programFolder.path());
+        DM = dm.get();
+        return *dm;
+    }
+
+    TempFolder home;
+    TempFolder programFolder;
+    std::unique_ptr<SettingsSandbox> sandbox;
+    std::unique_ptr<TGlobals> globals;
+    std::unique_ptr<TzrScheduler> scheduler;
+    std::unique_ptr<ServerTestDatabase> db;
+    std::unique_ptr<TdmZRMB> module;
+    std::unique_ptr<TDM> dm;
+};
