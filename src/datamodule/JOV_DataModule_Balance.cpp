@@ -74,13 +74,20 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
             years.append({table->FieldByName(QStringLiteral("YEAR_START"))->AsDateTime(),
                           table->FieldByName(QStringLiteral("YEAR_END"))->AsDateTime()});
     }
+    if (years.isEmpty())
+        return nullptr;
+    // Every year of the chain reads its rows from one read of the whole chain.
+    TDMBalanceSource source(*this, EMP_HID, GRADE_CODE, EmpStart, years.first().start,
+                            years.last().end);
     TYearChain::StoreYear store;
     if (Globals->Allow_cached_ABS)
-        store = [&](TAbsenceSummary& summary, bool close) { Close_Year(EMP_HID, summary, close); };
+        store = [&](TAbsenceSummary& summary, bool close) {
+            Close_Year(EMP_HID, summary, close);
+            source.ForgetCacheRows();
+        };
     TYearChain chain(
         [&](const TYearChain::Year& year) {
-            return Calculate_Absence(EMP_HID, GRADE_CODE, EmpStart, EmpEnd, year.start, year.end,
-                                     AsOf);
+            return Calculate_Absence(source, EmpStart, EmpEnd, year.start, year.end, AsOf);
         },
         store);
     return chain.Run(years, EmpEnd, CloseYears, now);
@@ -90,9 +97,16 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence(int EMP_HID, int GRADE_C
                                                         TDateTime EmpStart, TDateTime EmpEnd,
                                                         TDateTime PeriodStart, TDateTime PeriodEnd,
                                                         TDateTime AsOf) {
+    TDMBalanceSource source(*this, EMP_HID, GRADE_CODE, EmpStart, PeriodStart, PeriodEnd);
+    return Calculate_Absence(source, EmpStart, EmpEnd, PeriodStart, PeriodEnd, AsOf);
+}
+
+std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence(TDMBalanceSource& source,
+                                                        TDateTime EmpStart, TDateTime EmpEnd,
+                                                        TDateTime PeriodStart, TDateTime PeriodEnd,
+                                                        TDateTime AsOf) {
     TzrStopWatch watch;
     watch.Start();
-    TDMBalanceSource source(*this, EMP_HID, GRADE_CODE, EmpStart);
     auto summary = TPeriodBalance(source, EmpStart, EmpEnd, Globals->Allow_cached_ABS)
                        .Calculate(PeriodStart, PeriodEnd, AsOf);
     watch.Stop();

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "FieldText.h"
+#include "TEntitlementReads.h"
 #include "TEntitlementTimeline.h"
 #include "TField.h"
 #include "TemporaryDataSet.h"
@@ -122,20 +123,18 @@ TClientDataSet* TDM::Get_Grades_History_Details(int GRADE_CODE, TDateTime FromDa
 
 TClientDataSet* TDM::Get_Entitlement_Detail_List(int EMP_HID, int GRADE_CODE, TDateTime EmpStart,
                                                  TDateTime FromDate, TDateTime ToDate) {
+    TServerEntitlementReads reads(*this);
+    return Get_Entitlement_Detail_List(EMP_HID, GRADE_CODE, EmpStart, FromDate, ToDate, reads);
+}
+
+TClientDataSet* TDM::Get_Entitlement_Detail_List(int EMP_HID, int GRADE_CODE, TDateTime EmpStart,
+                                                 TDateTime FromDate, TDateTime ToDate,
+                                                 TEntitlementReads& Reads) {
     TzrStopWatch watch;
     watch.Start();
     const TDateTime from = FromDate.datePart();
     const TDateTime to = ToDate.datePart();
-    TemporaryDataSet individual(m_zrmb, QStringLiteral("cDS_Entitlement_Detail_Dynamic"));
-    Load(*individual.get(),
-         {.requestName = Suffixed(individual->Name()),
-          .sql = QStringLiteral("select * from JOV_EMPYEAR where EMP_HID = :EMP_HID and "
-                                "START_DATE <= :TO_DATE and END_DATE >= :FROM_DATE order by "
-                                "START_DATE"),
-          .params = {{QStringLiteral("EMP_HID"), EMP_HID},
-                     {QStringLiteral("TO_DATE"), to},
-                     {QStringLiteral("FROM_DATE"), from}}},
-         QString());
+    OwnedDataSet individual(*this, Reads.Individuals(EMP_HID, from, to));
     QList<TEntitlementTimeline::Span> spans;
     for (individual->First(); !individual->Eof(); individual->Next())
         spans.append({field(*individual.get(), "START_DATE").AsDateTime(),
@@ -144,7 +143,7 @@ TClientDataSet* TDM::Get_Entitlement_Detail_List(int EMP_HID, int GRADE_CODE, TD
     // Every grade version a stretch was filled from; a version's key is its row here.
     TClientDataSet versions;
     const auto versionsOf = [&](TDateTime first, TDateTime last) {
-        OwnedDataSet found(*this, Get_Grades_History_Details(GRADE_CODE, first, last));
+        OwnedDataSet found(*this, Reads.GradeVersions(GRADE_CODE, first, last));
         if (!versions.Active())
             CopyDatasetStructure(found.get(), &versions, true);
         QList<TEntitlementTimeline::Version> list;
@@ -184,8 +183,8 @@ TClientDataSet* TDM::Get_Entitlement_Detail_List(int EMP_HID, int GRADE_CODE, TD
             field(*list.get(), "EMPYEAR_CODE").setAsInteger(-1);
             if (!service) {
                 service.emplace();
-                Get_Service_days(GRADE_CODE, to.year() - EmpStart.year(), service->first,
-                                 service->second);
+                Reads.ServiceStep(GRADE_CODE, to.year() - EmpStart.year(), service->first,
+                                  service->second);
             }
             const auto [stepYears, leave] = *service;
             if (stepYears > 0)
@@ -214,11 +213,20 @@ TClientDataSet* TDM::Get_Entitlement_Detail_List(int EMP_HID, int GRADE_CODE, TD
 TClientDataSet* TDM::Get_Entitlement_Detail_Summary(int EMP_HID, int GRADE_CODE, TDateTime EmpStart,
                                                     TDateTime FromDate, TDateTime ToDate,
                                                     TDateTime PeriodStart, TDateTime PeriodEnd) {
+    TServerEntitlementReads reads(*this);
+    return Get_Entitlement_Detail_Summary(EMP_HID, GRADE_CODE, EmpStart, FromDate, ToDate,
+                                          PeriodStart, PeriodEnd, reads);
+}
+
+TClientDataSet* TDM::Get_Entitlement_Detail_Summary(int EMP_HID, int GRADE_CODE, TDateTime EmpStart,
+                                                    TDateTime FromDate, TDateTime ToDate,
+                                                    TDateTime PeriodStart, TDateTime PeriodEnd,
+                                                    TEntitlementReads& Reads) {
     TzrStopWatch watch;
     watch.Start();
     const double periodDays = TEntitlementTimeline::Days(PeriodStart, PeriodEnd);
-    OwnedDataSet list(*this,
-                      Get_Entitlement_Detail_List(EMP_HID, GRADE_CODE, EmpStart, FromDate, ToDate));
+    OwnedDataSet list(
+        *this, Get_Entitlement_Detail_List(EMP_HID, GRADE_CODE, EmpStart, FromDate, ToDate, Reads));
     OwnedDataSet summary(*this, NewDataSet(QStringLiteral("cDS_Entitlement_Detail_Summary")));
     CopyDatasetStructure(list.get(), summary.get(), false);
     // Pro-rata minutes keep their fraction.

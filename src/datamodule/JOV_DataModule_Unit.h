@@ -13,6 +13,8 @@
 #include <memory>
 
 class TAbsencePlugin;
+class TDMBalanceSource;
+class TEntitlementReads;
 class TdmScheduleCOM_ConfData;
 class TdmZRMB;
 class TzrSQL;
@@ -173,6 +175,14 @@ public:
     TClientDataSet* Get_Entitlement_Detail_Summary(int EMP_HID, int GRADE_CODE, TDateTime EmpStart,
                                                    TDateTime FromDate, TDateTime ToDate,
                                                    TDateTime PeriodStart, TDateTime PeriodEnd);
+    // The same two, reading their rows through Reads.
+    TClientDataSet* Get_Entitlement_Detail_List(int EMP_HID, int GRADE_CODE, TDateTime EmpStart,
+                                                TDateTime FromDate, TDateTime ToDate,
+                                                TEntitlementReads& Reads);
+    TClientDataSet* Get_Entitlement_Detail_Summary(int EMP_HID, int GRADE_CODE, TDateTime EmpStart,
+                                                   TDateTime FromDate, TDateTime ToDate,
+                                                   TDateTime PeriodStart, TDateTime PeriodEnd,
+                                                   TEntitlementReads& Reads);
     bool Save_Grade_History(bool ShowingAllVersions, TDateTime ChangeDate);
     bool Safe_Save_Service(int FromGrade, int ToGrade);
     bool Safe_Save_Grade_Employee(int EMP_HID, int GRADE_CODE, TDateTime FromDate,
@@ -188,6 +198,13 @@ public:
                                                        TDateTime EmpStart, TDateTime EmpEnd,
                                                        TDateTime PeriodStart, TDateTime PeriodEnd,
                                                        TDateTime AsOf);
+
+private:
+    std::unique_ptr<TAbsenceSummary> Calculate_Absence(TDMBalanceSource& source, TDateTime EmpStart,
+                                                       TDateTime EmpEnd, TDateTime PeriodStart,
+                                                       TDateTime PeriodEnd, TDateTime AsOf);
+
+public:
     bool Is_Year_Cached(int EMP_HID, TDateTime PeriodStart, TDateTime PeriodEnd);
     bool Get_Closed_Year_Detail(int EMP_HID, TDateTime PeriodStart, TDateTime PeriodEnd);
     bool Get_Closed_Year_Detail(int EMP_HID);

@@ -9,6 +9,10 @@
 
 namespace {
 
+const QString kCacheRowsWithin =
+    QStringLiteral("select * from JOV_CLOSED_YEAR where EMP_HID=:EMP_HID AND "
+                   "START_DATE>=:START_DATE AND END_DATE<=:END_DATE order by START_DATE");
+
 const QString kAbsences = QStringLiteral(
     "select T.EMP_HID, T.TRANS_HID, T.START_DATE, T.END_DATE, T.DURATION, T.HOURS, T.TAKEN, "
     "T.PRD_CODE, C.DEDUCTABLE, C.WORKDAYS, L.LINKTO from JOV_TRANSACT T inner join JOV_TRANSCOD C "
@@ -16,28 +20,29 @@ const QString kAbsences = QStringLiteral(
     "C.LINKTO_PRINT_CODE where T.EMP_HID = :EMP_HID and T.START_DATE < :AFTER_END and "
     "T.END_DATE >= :FROM_DATE order by T.START_DATE");
 
-double valueOf(const TClientDataSet& dataSet, const QString& name) {
-    const TField* field = dataSet.FindField(name);
+// A missing column or a null value is 0.
+double valueIn(const TField* field) {
     return field && !field->IsNull() ? field->AsFloat() : 0.0;
 }
 
-TDateTime dateOf(const TClientDataSet& dataSet, const QString& name) {
-    const TField* field = dataSet.FindField(name);
+TDateTime dateIn(const TField* field) {
     return field && !field->IsNull() ? field->AsDateTime() : TDateTime();
+}
+
+double valueOf(const TClientDataSet& dataSet, const QString& name) {
+    return valueIn(dataSet.FindField(name));
+}
+
+TDateTime dateOf(const TClientDataSet& dataSet, const QString& name) {
+    return dateIn(dataSet.FindField(name));
 }
 
 QString textOf(const TClientDataSet& dataSet, const char* name) {
     return dataSet.FieldByName(QLatin1String(name))->AsString();
 }
 
-} // namespace
-
-std::optional<TBalanceSource::CacheRow> TDMBalanceSource::CacheRowWithin(TDateTime periodStart,
-                                                                         TDateTime periodEnd) {
-    if (!m_dm.Get_Closed_Year_Detail(m_empHid, periodStart, periodEnd))
-        return std::nullopt;
-    const TClientDataSet& row = m_dm.cDS_Closed_Year_Detail;
-    CacheRow cache;
+TBalanceSource::CacheRow cacheRowOf(const TClientDataSet& row) {
+    TBalanceSource::CacheRow cache;
     cache.cached = textOf(row, "CACHED") == QLatin1String("T");
     cache.closed = textOf(row, "CLOSED") == QLatin1String("T");
     cache.created = dateOf(row, QStringLiteral("CREATED"));
@@ -74,11 +79,56 @@ std::optional<TBalanceSource::CacheRow> TDMBalanceSource::CacheRowWithin(TDateTi
     return cache;
 }
 
+} // namespace
+
+std::optional<TBalanceSource::CacheRow> TDMBalanceSource::CacheRowWithin(TDateTime periodStart,
+                                                                         TDateTime periodEnd) {
+    const bool inSpan = periodStart >= m_spanStart && periodEnd <= m_spanEnd;
+    if (inSpan && !m_cacheRows)
+        m_cacheRows = CacheRowsWithin(m_spanStart, m_spanEnd);
+    const QList<StoredCacheRow> rows =
+        inSpan ? *m_cacheRows : CacheRowsWithin(periodStart, periodEnd);
+    for (const StoredCacheRow& stored : rows)
+        if (stored.start >= periodStart && stored.end <= periodEnd)
+            return stored.row;
+    return std::nullopt;
+}
+
+QList<TDMBalanceSource::StoredCacheRow> TDMBalanceSource::CacheRowsWithin(TDateTime start,
+                                                                          TDateTime end) {
+    TemporaryDataSet rows(m_dm.ConnectionModule(), QStringLiteral("cDS_Closed_Year_Detail"));
+    m_dm.Load(*rows.get(),
+              {.requestName = m_dm.Suffixed(QStringLiteral("cDS_Closed_Year_Detail")),
+               .sql = kCacheRowsWithin,
+               .params = {{QStringLiteral("EMP_HID"), Variant(m_empHid)},
+                          {QStringLiteral("START_DATE"), Variant(start)},
+                          {QStringLiteral("END_DATE"), Variant(end)}}},
+              QStringLiteral(" Get_Closed_Year_Detail "));
+    QList<StoredCacheRow> found;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        found.append({dateOf(*rows.get(), QStringLiteral("START_DATE")),
+                      dateOf(*rows.get(), QStringLiteral("END_DATE")), cacheRowOf(*rows.get())});
+    return found;
+}
+
 bool TDMBalanceSource::AbsenceEndsBetween(TDateTime from, TDateTime to) {
     return m_dm.Is_Transaction_Between(m_empHid, from, to);
 }
 
 QList<TBalanceSource::Absence> TDMBalanceSource::AbsencesTouching(TDateTime from, TDateTime to) {
+    if (from.datePart() < m_spanStart.datePart() || to.datePart() > m_spanEnd.datePart())
+        return ReadAbsences(from, to);
+    if (!m_absences)
+        m_absences = ReadAbsences(m_spanStart, m_spanEnd);
+    // The server's condition: starts before the day after `to`, ends on `from` or later.
+    QList<Absence> touching;
+    for (const Absence& absence : std::as_const(*m_absences))
+        if (absence.start < to.datePart() + 1 && absence.end >= from.datePart())
+            touching.append(absence);
+    return touching;
+}
+
+QList<TBalanceSource::Absence> TDMBalanceSource::ReadAbsences(TDateTime from, TDateTime to) {
     TemporaryDataSet rows(m_dm.ConnectionModule(), QStringLiteral("cDS_TRANSACT_Calculate_ABS"));
     m_dm.Load(*rows.get(),
               {.requestName = m_dm.Suffixed(QStringLiteral("cDS_TRANSACT_Calculate_ABS")),
@@ -87,19 +137,29 @@ QList<TBalanceSource::Absence> TDMBalanceSource::AbsencesTouching(TDateTime from
                           {QStringLiteral("AFTER_END"), Variant(to.datePart() + 1)},
                           {QStringLiteral("FROM_DATE"), Variant(from.datePart())}}},
               QString());
+    // The columns are looked up once: a span holds many absences.
+    const TClientDataSet& r = *rows.get();
+    const auto column = [&r](const char* name) { return r.FindField(QLatin1String(name)); };
+    const TField* start = column("START_DATE");
+    const TField* end = column("END_DATE");
+    const TField* days = column("DURATION");
+    const TField* minutes = column("HOURS");
+    const TField* taken = r.FieldByName(QStringLiteral("TAKEN"));
+    const TField* deductable = r.FieldByName(QStringLiteral("DEDUCTABLE"));
+    const TField* linkTo = r.FieldByName(QStringLiteral("LINKTO"));
+    const TField* workDays = r.FieldByName(QStringLiteral("WORKDAYS"));
+    const TField* periodCode = column("PRD_CODE");
     QList<Absence> absences;
-    for (rows->First(); !rows->Eof(); rows->Next()) {
-        const TClientDataSet& r = *rows.get();
-        absences.append({.start = dateOf(r, QStringLiteral("START_DATE")),
-                         .end = dateOf(r, QStringLiteral("END_DATE")),
-                         .days = valueOf(r, QStringLiteral("DURATION")),
-                         .minutes = valueOf(r, QStringLiteral("HOURS")),
-                         .taken = textOf(r, "TAKEN"),
-                         .deductable = textOf(r, "DEDUCTABLE"),
-                         .linkTo = textOf(r, "LINKTO"),
-                         .workDays = textOf(r, "WORKDAYS") == QLatin1String("T"),
-                         .periodCode = int(valueOf(r, QStringLiteral("PRD_CODE")))});
-    }
+    for (rows->First(); !rows->Eof(); rows->Next())
+        absences.append({.start = dateIn(start),
+                         .end = dateIn(end),
+                         .days = valueIn(days),
+                         .minutes = valueIn(minutes),
+                         .taken = taken->AsString(),
+                         .deductable = deductable->AsString(),
+                         .linkTo = linkTo->AsString(),
+                         .workDays = workDays->AsString() == QLatin1String("T"),
+                         .periodCode = int(valueIn(periodCode))});
     return absences;
 }
 
@@ -118,8 +178,9 @@ std::optional<TBalanceSource::Entitlement> TDMBalanceSource::EntitlementOf(TDate
                                                                            TDateTime effectiveEnd,
                                                                            TDateTime periodStart,
                                                                            TDateTime periodEnd) {
-    TClientDataSet* summary = m_dm.Get_Entitlement_Detail_Summary(
-        m_empHid, m_gradeCode, m_empStart, effectiveStart, effectiveEnd, periodStart, periodEnd);
+    TClientDataSet* summary =
+        m_dm.Get_Entitlement_Detail_Summary(m_empHid, m_gradeCode, m_empStart, effectiveStart,
+                                            effectiveEnd, periodStart, periodEnd, m_entitlements);
     const auto release = qScopeGuard([&] { m_dm.Destroy_Dataset(summary); });
     if (!summary || !summary->Active() || summary->IsEmpty())
         return std::nullopt;

@@ -1,16 +1,22 @@
 #pragma once
 
 #include "TBalanceSource.h"
+#include "TEntitlementReads.h"
 
 #include <optional>
 
 class TDM;
 
-// An employee's balance data read through the central data module.
+// An employee's balance data read through the central data module, for the periods within one
+// span of days: each kind of row is read once for the whole span and handed out to its periods
+// by the conditions the server applies to a period. What lies outside the span is asked for
+// directly.
 class TDMBalanceSource : public TBalanceSource {
 public:
-    TDMBalanceSource(TDM& dm, int empHid, int gradeCode, TDateTime empStart)
-        : m_dm(dm), m_empHid(empHid), m_gradeCode(gradeCode), m_empStart(empStart) {}
+    TDMBalanceSource(TDM& dm, int empHid, int gradeCode, TDateTime empStart, TDateTime spanStart,
+                     TDateTime spanEnd)
+        : m_dm(dm), m_empHid(empHid), m_gradeCode(gradeCode), m_empStart(empStart),
+          m_spanStart(spanStart), m_spanEnd(spanEnd), m_entitlements(dm, spanStart, spanEnd) {}
 
     std::optional<CacheRow> CacheRowWithin(TDateTime periodStart, TDateTime periodEnd) override;
     bool AbsenceEndsBetween(TDateTime from, TDateTime to) override;
@@ -19,12 +25,27 @@ public:
     std::optional<Entitlement> EntitlementOf(TDateTime effectiveStart, TDateTime effectiveEnd,
                                              TDateTime periodStart, TDateTime periodEnd) override;
 
+    // A cache row was written: the rows read before are read again when next needed.
+    void ForgetCacheRows() { m_cacheRows.reset(); }
+
 private:
+    struct StoredCacheRow {
+        TDateTime start;
+        TDateTime end;
+        CacheRow row;
+    };
+    QList<StoredCacheRow> CacheRowsWithin(TDateTime start, TDateTime end);
+    QList<Absence> ReadAbsences(TDateTime from, TDateTime to);
     int Location();
 
     TDM& m_dm;
     int m_empHid;
     int m_gradeCode;
     TDateTime m_empStart;
+    TDateTime m_spanStart;
+    TDateTime m_spanEnd;
+    TEntitlementReadAhead m_entitlements;
+    std::optional<QList<StoredCacheRow>> m_cacheRows;
+    std::optional<QList<Absence>> m_absences;
     std::optional<int> m_location;
 };

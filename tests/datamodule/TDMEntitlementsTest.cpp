@@ -1,6 +1,7 @@
 #include "DataModuleFixture.h"
 
 #include "Exception.h"
+#include "TEntitlementReads.h"
 #include "TField.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,47 @@ TEST_F(TDMEntitlementsTest, ListAndSummaryOfAYearTakeEachStretchFromItsSource) {
     EXPECT_TRUE(field(*summary, "START_DATE").IsNull());
     dm->Destroy_Dataset(summary);
     EXPECT_TRUE(dialogs().asked().isEmpty());
+}
+
+// Rows read once for several years give each year, and each stretch of one, the list the server's
+// own reads give: individual rows across year ends, the grade's change of version, and service
+// steps reached on the way.
+TEST_F(TDMEntitlementsTest, RowsReadOnceForSeveralYearsGiveEachPeriodTheSameList) {
+    addEntitlement(70, stored(1, 10, 2004), stored(28, 2, 2005));
+    addEntitlement(71, stored(1, 12, 2006), stored(31, 12, 2006));
+    const auto text = [this](TClientDataSet* list) {
+        QStringList rows;
+        for (list->First(); !list->Eof(); list->Next()) {
+            QStringList values;
+            for (const auto& column : list->Fields())
+                values << column->FieldName() + u'=' + column->AsString();
+            rows << values.join(u' ');
+        }
+        dm->Destroy_Dataset(list);
+        return rows.join(u'\n');
+    };
+    TEntitlementReadAhead readAhead(*dm, d(1, 1, 2002), d(31, 12, 2007));
+    TServerEntitlementReads server(*dm);
+    const std::pair<TDateTime, TDateTime> periods[] = {
+        {d(1, 1, 2002), d(31, 12, 2002)}, {d(1, 1, 2003), d(31, 12, 2003)},
+        {d(1, 1, 2004), d(31, 12, 2004)}, {d(1, 1, 2005), d(31, 12, 2005)},
+        {d(15, 3, 2005), d(20, 8, 2005)}, {d(1, 1, 2006), d(31, 12, 2006)},
+        {d(1, 1, 2007), d(31, 12, 2007)}, {d(1, 6, 2007), d(30, 6, 2007)},
+    };
+    for (const auto& [from, to] : periods) {
+        SCOPED_TRACE(from.toDate().toString(Qt::ISODate).toStdString());
+        const QString expected = text(
+            dm->Get_Entitlement_Detail_List(kEmployee, kGrade, d(15, 5, 2000), from, to, server));
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(text(dm->Get_Entitlement_Detail_List(kEmployee, kGrade, d(15, 5, 2000), from, to,
+                                                       readAhead)),
+                  expected);
+    }
+    // Outside the span, or for another employee, the server is asked.
+    EXPECT_EQ(text(dm->Get_Entitlement_Detail_List(kEmployee, kGrade, d(15, 5, 2000), d(1, 1, 2008),
+                                                   d(31, 12, 2008), readAhead)),
+              text(dm->Get_Entitlement_Detail_List(kEmployee, kGrade, d(15, 5, 2000), d(1, 1, 2008),
+                                                   d(31, 12, 2008))));
 }
 
 // A stretch of the employment inside a longer leave year counts its share of the full year:

@@ -21,6 +21,8 @@ public:
     void Append(const QString& text, TDateTime now) const;
 
 private:
+    QString DatedPath(TDateTime day) const;
+
     Kind m_kind;
     QString m_homeFolder;
     QString m_configuredName;

@@ -35,6 +35,7 @@ DbConnection::DbConnection(const DatabaseLocation& location)
 DbConnection::~DbConnection() {
     finishReader();
     m_statements.clear();
+    m_cursorStatements.clear();
     m_timer.reset();
     m_seal.reset();
     m_db.close();
@@ -62,6 +63,8 @@ sqlite3* DbConnection::sqliteHandle() const {
 
 void DbConnection::sealForClients(const PasswordColumns& passwords,
                                   std::function<bool()> mayChangeSecurity) {
+    // Nothing prepared before the seal runs for a client after it.
+    m_cursorStatements.clear();
     if (isSQLite())
         m_seal =
             std::make_unique<SqliteSeal>(sqliteHandle(), passwords, std::move(mayChangeSecurity));

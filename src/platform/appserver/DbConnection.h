@@ -2,9 +2,10 @@
 
 #include "DatabaseLocation.h"
 #include "DbCursor.h"
-#include "SqlColumnType.h"
 #include "ESqlError.h"
 #include "PostgresTableNames.h"
+#include "SqlColumnType.h"
+#include "SqliteStatementCache.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -87,6 +88,8 @@ public:
     // The types the table declares for its columns, by column name in lower case.
     QHash<QString, SqlColumnType> columnTypes(const QString& table);
 
+    // For the SQLite cursors: what they prepared before, to be used again.
+    SqliteStatementCache& cursorStatements() { return m_cursorStatements; }
     // For the cursors: this one is reading now, or has stopped.
     void setReader(ConnectionReader* reader);
     void readerFinished(ConnectionReader* reader);
@@ -116,6 +119,7 @@ private:
     PostgresTableNames m_tableNames;
     ConnectionReader* m_reader = nullptr;
     bool m_inTransaction = false;
+    SqliteStatementCache m_cursorStatements;
     std::unique_ptr<SqliteSeal> m_seal;
     std::unique_ptr<SqliteStatementTimer> m_timer;
     int m_statementSeconds = 0;

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -123,7 +124,15 @@ QString RefusedStatements::refusedKind(const QString& statement) {
 }
 
 void RefusedStatements::check(const QString& statement) {
-    const QString kind = refusedKind(statement);
+    // Clients send the same few texts again and again; the verdict depends on the text alone.
+    thread_local QHash<QString, QString> verdicts;
+    auto it = verdicts.constFind(statement);
+    if (it == verdicts.constEnd()) {
+        if (verdicts.size() >= 256)
+            verdicts.clear();
+        it = verdicts.insert(statement, refusedKind(statement));
+    }
+    const QString kind = *it;
     if (!kind.isEmpty())
         throw Exception(
             QStringLiteral("The server does not run %1 for its clients; the statement was refused")

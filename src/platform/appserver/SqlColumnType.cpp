@@ -1,5 +1,6 @@
 #include "SqlColumnType.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -31,6 +32,17 @@ enum PgOid {
 } // namespace
 
 SqlColumnType SqlColumnType::fromDeclaration(const QString& declared) {
+    // Every read describes its columns, and a schema declares only a handful of types.
+    thread_local QHash<QString, SqlColumnType> known;
+    if (const auto it = known.constFind(declared); it != known.constEnd())
+        return *it;
+    const SqlColumnType type = parseDeclaration(declared);
+    if (known.size() < 1024)
+        known.insert(declared, type);
+    return type;
+}
+
+SqlColumnType SqlColumnType::parseDeclaration(const QString& declared) {
     static const QRegularExpression form(
         QStringLiteral(R"(^\s*([a-z ]+?)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\)[a-z ]*)?$)"),
         QRegularExpression::CaseInsensitiveOption);

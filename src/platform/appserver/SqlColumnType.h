@@ -43,4 +43,7 @@ struct SqlColumnType {
     }
     // "an integer", "a date", "text of at most 50 characters": what a value must be.
     QString description() const;
+
+private:
+    static SqlColumnType parseDeclaration(const QString& declared);
 };

@@ -61,21 +61,13 @@ std::optional<bool> storedBoolean(sqlite3_stmt* statement, int c, int type) {
 
 SqliteCursor::SqliteCursor(DbConnection& connection, sqlite3* db, const QString& sql,
                            const QVariantList& values)
-    : m_connection(connection), m_db(db), m_unconverted(m_columns) {
+    : m_connection(connection), m_db(db), m_sql(sql.toUtf8()), m_unconverted(m_columns) {
     // Only the client's relations and commands read through cursors.
     const DbConnection::Scope client(m_connection, DbConnection::StatementOwner::Client);
     m_connection.statementStarts();
-    const QByteArray utf8 = sql.toUtf8();
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_statement, &tail) !=
-        SQLITE_OK)
-        fail();
+    m_statement = m_connection.cursorStatements().take(m_db, m_sql);
     if (!m_statement)
-        throw Exception(QStringLiteral("The command is empty"));
-    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
-        finish();
-        throw Exception(QStringLiteral("A command may hold only one statement"));
-    }
+        prepare();
     try {
         bind(values);
         m_connection.setReader(this);
@@ -86,6 +78,21 @@ SqliteCursor::SqliteCursor(DbConnection& connection, sqlite3* db, const QString&
     }
 }
 
+void SqliteCursor::prepare() {
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, m_sql.constData(), int(m_sql.size()), &m_statement, &tail) !=
+        SQLITE_OK)
+        fail();
+    if (!m_statement)
+        throw Exception(QStringLiteral("The command is empty"));
+    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+        sqlite3_finalize(m_statement); // never lent out as if it were the whole text
+        m_statement = nullptr;
+        finish();
+        throw Exception(QStringLiteral("A command may hold only one statement"));
+    }
+}
+
 SqliteCursor::~SqliteCursor() {
     finish();
 }
@@ -93,14 +100,16 @@ SqliteCursor::~SqliteCursor() {
 void SqliteCursor::fail() {
     const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
     const QString code = QString::number(sqlite3_extended_errcode(m_db));
-    // A failed statement keeps no lock.
+    // A failed statement keeps no lock, and is not used again.
+    sqlite3_finalize(m_statement);
+    m_statement = nullptr;
     finish();
     throw m_connection.errorFor(text, code);
 }
 
 void SqliteCursor::finish() {
     if (m_statement) {
-        sqlite3_finalize(m_statement);
+        m_connection.cursorStatements().give(m_sql, m_statement);
         m_statement = nullptr;
     }
     m_rowReady = false;

@@ -5,6 +5,7 @@
 #include "DbCursor.h"
 #include "UnconvertedValues.h"
 
+#include <QByteArray>
 #include <QVariantList>
 #include <memory>
 #include <vector>
@@ -35,11 +36,13 @@ private:
     void describe();
     bool step();
     void store(TRecordStore& records, int row);
+    void prepare();
     void finish();
     [[noreturn]] void fail();
 
     DbConnection& m_connection;
     sqlite3* m_db;
+    QByteArray m_sql;
     sqlite3_stmt* m_statement = nullptr;
     bool m_rowReady = false; // the statement stands on a row not handed out yet
     ResultColumns m_columns;

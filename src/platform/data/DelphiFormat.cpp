@@ -146,7 +146,8 @@ QString FormatDateTime(const QString& format, TDateTime value) {
     auto it = converted.constFind(format);
     if (it == converted.constEnd())
         it = converted.insert(format, toQtDateTimeFormat(format));
-    return QLocale::c().toString(value.toDateTime(), *it);
+    // A stored time is a wall-clock time: no time zone shifts it, and none is looked up.
+    return QLocale::c().toString(QDateTime(value.toDate(), value.toTime(), Qt::UTC), *it);
 }
 
 } // namespace DelphiFormat

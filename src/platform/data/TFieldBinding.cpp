@@ -51,13 +51,19 @@ void TFieldBinding::bind(TRecordSet& data) {
         addDefaultFields(data.fieldDefs);
     }
     const TFieldDefs& defs = data.fieldDefs;
+    int position = 0;
     for (const auto& f : m_fields) {
+        const int at = position++;
         if (f->FieldKind() == fkAggregate) {
             f->m_column = -1;
             continue;
         }
         if (f->FieldKind() == fkData) {
-            const int col = indexOfFieldDef(defs, f->FieldName());
+            // Default fields stand in the order of the columns: most need no search.
+            const int col =
+                at < defs.size() && defs[at].Name.compare(f->FieldName(), Qt::CaseInsensitive) == 0
+                    ? at
+                    : indexOfFieldDef(defs, f->FieldName());
             if (col < 0)
                 throw EDatabaseError(QStringLiteral("%1: Field '%2' not found")
                                          .arg(m_dataSet.Name(), f->FieldName()));

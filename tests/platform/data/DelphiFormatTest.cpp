@@ -1,5 +1,6 @@
 #include "DelphiFormat.h"
 
+#include <ctime>
 #include <gtest/gtest.h>
 
 TEST(DelphiFormat, ProductFormatsAsQtFormats) {
@@ -9,8 +10,8 @@ TEST(DelphiFormat, ProductFormatsAsQtFormats) {
     } cases[] = {
         {"dd/mm/yyyy", "dd'/'MM'/'yyyy"},
         {"hh:nn", "hh':'mm"},
-        {"hh:mm", "hh':'mm"},       // "mm" right after an hour is minutes
-        {"mm:ss", "mm':'ss"},       // and so is "mm" before seconds
+        {"hh:mm", "hh':'mm"}, // "mm" right after an hour is minutes
+        {"mm:ss", "mm':'ss"}, // and so is "mm" before seconds
         {"mmm yyyy", "MMM' 'yyyy"},
         {"ddd dd mmmm yyyy hh:nn", "ddd' 'dd' 'MMMM' 'yyyy' 'hh':'mm"},
         {"_yyyy_mm_dd", "'_'yyyy'_'MM'_'dd"},
@@ -24,7 +25,24 @@ TEST(DelphiFormat, ProductFormatsAsQtFormats) {
 TEST(DelphiFormat, FormatsInEnglishWhateverTheLocale) {
     const TDateTime t = TDateTime::fromDateTime(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7, 4)));
     EXPECT_EQ(DelphiFormat::FormatDateTime("dd/mm/yyyy hh:nn", t), "14/12/2026 09:05");
-    EXPECT_EQ(DelphiFormat::FormatDateTime("ddd dd mmmm yyyy hh:nn", t), "Mon 14 December 2026 09:05");
+    EXPECT_EQ(DelphiFormat::FormatDateTime("ddd dd mmmm yyyy hh:nn", t),
+              "Mon 14 December 2026 09:05");
     EXPECT_EQ(DelphiFormat::FormatDateTime("_yyyy_mm_dd", t), "_2026_12_14");
     EXPECT_EQ(DelphiFormat::FormatDateTime("hh:nn:ss.zzz", t), "09:05:07.004");
+}
+
+// A stored time is a wall-clock time: one that the local clock skips when summer time starts is
+// shown as it is, not an hour later.
+TEST(DelphiFormat, ATimeInTheHourSummerTimeSkipsIsShownAsStored) {
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/London");
+    tzset();
+    const TDateTime skipped =
+        TDateTime::fromDateTime(QDateTime(QDate(2026, 3, 29), QTime(1, 30), Qt::UTC));
+    EXPECT_EQ(DelphiFormat::FormatDateTime("dd/mm/yyyy hh:nn", skipped), "29/03/2026 01:30");
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
 }

@@ -1,0 +1,133 @@
+#include "TEntitlementReads.h"
+
+#include "JOV_DataModule_Unit.h"
+#include "TField.h"
+
+namespace {
+
+// A null value meets no condition, as in SQL.
+bool atMost(const TClientDataSet& row, const char* name, TDateTime limit) {
+    const TField* field = row.FieldByName(QLatin1String(name));
+    return !field->IsNull() && field->AsDateTime() <= limit;
+}
+
+bool atLeast(const TClientDataSet& row, const char* name, TDateTime limit) {
+    const TField* field = row.FieldByName(QLatin1String(name));
+    return !field->IsNull() && field->AsDateTime() >= limit;
+}
+
+bool equals(const TClientDataSet& row, const char* name, int value) {
+    const TField* field = row.FieldByName(QLatin1String(name));
+    return !field->IsNull() && field->AsInteger() == value;
+}
+
+} // namespace
+
+TClientDataSet* TServerEntitlementReads::Individuals(int EMP_HID, TDateTime From, TDateTime To) {
+    TClientDataSet* rows = m_dm.NewDataSet(QStringLiteral("cDS_Entitlement_Detail_Dynamic"));
+    try {
+        m_dm.Load(*rows,
+                  {.requestName = m_dm.Suffixed(rows->Name()),
+                   .sql = QStringLiteral("select * from JOV_EMPYEAR where EMP_HID = :EMP_HID and "
+                                         "START_DATE <= :TO_DATE and END_DATE >= :FROM_DATE order "
+                                         "by START_DATE"),
+                   .params = {{QStringLiteral("EMP_HID"), EMP_HID},
+                              {QStringLiteral("TO_DATE"), To},
+                              {QStringLiteral("FROM_DATE"), From}}},
+                  QString());
+    } catch (...) {
+        m_dm.Destroy_Dataset(rows);
+        throw;
+    }
+    return rows;
+}
+
+TClientDataSet* TServerEntitlementReads::GradeVersions(int GRADE_CODE, TDateTime From,
+                                                       TDateTime To) {
+    return m_dm.Get_Grades_History_Details(GRADE_CODE, From, To);
+}
+
+void TServerEntitlementReads::ServiceStep(int GRADE_CODE, int Years, int& StepYears,
+                                          double& Leave) {
+    m_dm.Get_Service_days(GRADE_CODE, Years, StepYears, Leave);
+}
+
+TEntitlementReadAhead::TEntitlementReadAhead(TDM& dm, TDateTime SpanStart, TDateTime SpanEnd)
+    : m_dm(dm), m_server(dm), m_spanStart(SpanStart.datePart()), m_spanEnd(SpanEnd.datePart()) {}
+
+TEntitlementReadAhead::~TEntitlementReadAhead() {
+    for (TClientDataSet** rows : {&m_individuals, &m_versions, &m_steps})
+        m_dm.Destroy_Dataset(*rows);
+}
+
+bool TEntitlementReadAhead::Within(TDateTime From, TDateTime To) const {
+    return From.datePart() >= m_spanStart && To.datePart() <= m_spanEnd;
+}
+
+TClientDataSet* TEntitlementReadAhead::Copy(TClientDataSet& all, const Keep& keep) {
+    TClientDataSet* kept = m_dm.NewDataSet(all.Name());
+    m_dm.CopyDatasetStructure(&all, kept, true);
+    for (all.First(); !all.Eof(); all.Next())
+        if (keep(all)) {
+            kept->Append();
+            m_dm.CopyDataSet(&all, kept);
+            kept->Post();
+        }
+    kept->First();
+    return kept;
+}
+
+TClientDataSet* TEntitlementReadAhead::Individuals(int EMP_HID, TDateTime From, TDateTime To) {
+    if (!Within(From, To) || (m_individuals && EMP_HID != m_empHid))
+        return m_server.Individuals(EMP_HID, From, To);
+    if (!m_individuals) {
+        m_individuals = m_server.Individuals(EMP_HID, m_spanStart, m_spanEnd);
+        m_empHid = EMP_HID;
+    }
+    return Copy(*m_individuals, [&](const TClientDataSet& row) {
+        return atMost(row, "START_DATE", To) && atLeast(row, "END_DATE", From);
+    });
+}
+
+TClientDataSet* TEntitlementReadAhead::GradeVersions(int GRADE_CODE, TDateTime From, TDateTime To) {
+    if (!Within(From, To) || (m_versions && GRADE_CODE != m_gradeCode))
+        return m_server.GradeVersions(GRADE_CODE, From, To);
+    if (!m_versions) {
+        m_versions = m_server.GradeVersions(GRADE_CODE, m_spanStart, m_spanEnd);
+        m_gradeCode = GRADE_CODE;
+    }
+    const TDateTime from = From.datePart();
+    const TDateTime to = To.datePart();
+    return Copy(*m_versions, [&](const TClientDataSet& row) {
+        return atMost(row, "START_DATE", to) &&
+               (equals(row, "GRADE_CODE", GRADE_CODE) ||
+                (equals(row, "PARENT_GRADE_CODE", GRADE_CODE) && atLeast(row, "END_DATE", from)));
+    });
+}
+
+void TEntitlementReadAhead::ServiceStep(int GRADE_CODE, int Years, int& StepYears, double& Leave) {
+    if (m_steps && GRADE_CODE != m_stepsGrade) {
+        m_server.ServiceStep(GRADE_CODE, Years, StepYears, Leave);
+        return;
+    }
+    if (!m_steps) {
+        m_steps = m_dm.NewDataSet(QStringLiteral("cDS_ServiceYears"));
+        m_stepsGrade = GRADE_CODE;
+        m_dm.Load(*m_steps,
+                  {.requestName = m_dm.Suffixed(m_steps->Name()),
+                   .sql = QStringLiteral("select * from JOV_GRDSERV WHERE GRADE_CODE=:GRADE_CODE "
+                                         "order by YEARS DESC"),
+                   .params = {{QStringLiteral("GRADE_CODE"), GRADE_CODE}}},
+                  QStringLiteral(" Get_Service_days "));
+    }
+    StepYears = 0;
+    Leave = 0;
+    for (m_steps->First(); !m_steps->Eof(); m_steps->Next()) {
+        const TField* years = m_steps->FieldByName(QStringLiteral("YEARS"));
+        if (!years->IsNull() && years->AsInteger() <= Years) {
+            Leave = m_steps->FieldByName(QStringLiteral("SERV_LEAVE"))->AsFloat();
+            StepYears = years->AsInteger();
+            return;
+        }
+    }
+}
