@@ -143,17 +143,14 @@ TClientDataSet* TDM::Get_Entitlement_Detail_List(int EMP_HID, int GRADE_CODE, TD
     // Every grade version a stretch was filled from; a version's key is its row here.
     TClientDataSet versions;
     const auto versionsOf = [&](TDateTime first, TDateTime last) {
-        OwnedDataSet found(*this, Reads.GradeVersions(GRADE_CODE, first, last));
-        if (!versions.Active())
-            CopyDatasetStructure(found.get(), &versions, true);
+        const int before = versions.Active() ? versions.RecordCount() : 0;
+        Reads.AddGradeVersions(versions, GRADE_CODE, first, last);
         QList<TEntitlementTimeline::Version> list;
-        for (found->First(); !found->Eof(); found->Next()) {
-            versions.Append();
-            CopyDataSet(found.get(), &versions);
-            versions.Post();
+        for (int row = before + 1; row <= versions.RecordCount(); ++row) {
+            versions.setRecNo(row);
             list.append({field(versions, "START_DATE").AsDateTime(),
                          field(versions, "END_DATE").AsDateTime(),
-                         field(versions, "PARENT_GRADE_CODE").IsNull(), versions.RecordCount()});
+                         field(versions, "PARENT_GRADE_CODE").IsNull(), row});
         }
         return list;
     };

@@ -3,6 +3,8 @@
 #include "JOV_DataModule_Unit.h"
 #include "TField.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // A null value meets no condition, as in SQL.
@@ -19,6 +21,21 @@ bool atLeast(const TClientDataSet& row, const char* name, TDateTime limit) {
 bool equals(const TClientDataSet& row, const char* name, int value) {
     const TField* field = row.FieldByName(QLatin1String(name));
     return !field->IsNull() && field->AsInteger() == value;
+}
+
+using Keep = std::function<bool(const TClientDataSet&)>;
+
+// Appends the rows of `from` that `keep` takes to `into`, in their order; `into` takes the columns
+// of `from` when it is not open yet.
+void appendRows(TDM& dm, TClientDataSet& from, TClientDataSet& into, const Keep& keep) {
+    if (!into.Active())
+        dm.CopyDatasetStructure(&from, &into, true);
+    for (from.First(); !from.Eof(); from.Next())
+        if (keep(from)) {
+            into.Append();
+            dm.CopyDataSet(&from, &into);
+            into.Post();
+        }
 }
 
 } // namespace
@@ -42,9 +59,11 @@ TClientDataSet* TServerEntitlementReads::Individuals(int EMP_HID, TDateTime From
     return rows;
 }
 
-TClientDataSet* TServerEntitlementReads::GradeVersions(int GRADE_CODE, TDateTime From,
-                                                       TDateTime To) {
-    return m_dm.Get_Grades_History_Details(GRADE_CODE, From, To);
+void TServerEntitlementReads::AddGradeVersions(TClientDataSet& Into, int GRADE_CODE, TDateTime From,
+                                               TDateTime To) {
+    TClientDataSet* versions = m_dm.Get_Grades_History_Details(GRADE_CODE, From, To);
+    const auto release = qScopeGuard([&] { m_dm.Destroy_Dataset(versions); });
+    appendRows(m_dm, *versions, Into, [](const TClientDataSet&) { return true; });
 }
 
 void TServerEntitlementReads::ServiceStep(int GRADE_CODE, int Years, int& StepYears,
@@ -64,19 +83,6 @@ bool TEntitlementReadAhead::Within(TDateTime From, TDateTime To) const {
     return From.datePart() >= m_spanStart && To.datePart() <= m_spanEnd;
 }
 
-TClientDataSet* TEntitlementReadAhead::Copy(TClientDataSet& all, const Keep& keep) {
-    TClientDataSet* kept = m_dm.NewDataSet(all.Name());
-    m_dm.CopyDatasetStructure(&all, kept, true);
-    for (all.First(); !all.Eof(); all.Next())
-        if (keep(all)) {
-            kept->Append();
-            m_dm.CopyDataSet(&all, kept);
-            kept->Post();
-        }
-    kept->First();
-    return kept;
-}
-
 TClientDataSet* TEntitlementReadAhead::Individuals(int EMP_HID, TDateTime From, TDateTime To) {
     if (!Within(From, To) || (m_individuals && EMP_HID != m_empHid))
         return m_server.Individuals(EMP_HID, From, To);
@@ -84,21 +90,27 @@ TClientDataSet* TEntitlementReadAhead::Individuals(int EMP_HID, TDateTime From, 
         m_individuals = m_server.Individuals(EMP_HID, m_spanStart, m_spanEnd);
         m_empHid = EMP_HID;
     }
-    return Copy(*m_individuals, [&](const TClientDataSet& row) {
+    TClientDataSet* kept = m_dm.NewDataSet(m_individuals->Name());
+    appendRows(m_dm, *m_individuals, *kept, [&](const TClientDataSet& row) {
         return atMost(row, "START_DATE", To) && atLeast(row, "END_DATE", From);
     });
+    kept->First();
+    return kept;
 }
 
-TClientDataSet* TEntitlementReadAhead::GradeVersions(int GRADE_CODE, TDateTime From, TDateTime To) {
-    if (!Within(From, To) || (m_versions && GRADE_CODE != m_gradeCode))
-        return m_server.GradeVersions(GRADE_CODE, From, To);
+void TEntitlementReadAhead::AddGradeVersions(TClientDataSet& Into, int GRADE_CODE, TDateTime From,
+                                             TDateTime To) {
+    if (!Within(From, To) || (m_versions && GRADE_CODE != m_gradeCode)) {
+        m_server.AddGradeVersions(Into, GRADE_CODE, From, To);
+        return;
+    }
     if (!m_versions) {
-        m_versions = m_server.GradeVersions(GRADE_CODE, m_spanStart, m_spanEnd);
+        m_versions = m_dm.Get_Grades_History_Details(GRADE_CODE, m_spanStart, m_spanEnd);
         m_gradeCode = GRADE_CODE;
     }
     const TDateTime from = From.datePart();
     const TDateTime to = To.datePart();
-    return Copy(*m_versions, [&](const TClientDataSet& row) {
+    appendRows(m_dm, *m_versions, Into, [&](const TClientDataSet& row) {
         return atMost(row, "START_DATE", to) &&
                (equals(row, "GRADE_CODE", GRADE_CODE) ||
                 (equals(row, "PARENT_GRADE_CODE", GRADE_CODE) && atLeast(row, "END_DATE", from)));

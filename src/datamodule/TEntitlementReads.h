@@ -15,8 +15,10 @@ public:
 
     // The employee's individual entitlements with a day from From to To, by start date.
     virtual TClientDataSet* Individuals(int EMP_HID, TDateTime From, TDateTime To) = 0;
-    // The grade's versions as TDM::Get_Grades_History_Details gives them.
-    virtual TClientDataSet* GradeVersions(int GRADE_CODE, TDateTime From, TDateTime To) = 0;
+    // Appends the grade's versions as TDM::Get_Grades_History_Details gives them to `Into`, which
+    // takes their columns when it is not open yet.
+    virtual void AddGradeVersions(TClientDataSet& Into, int GRADE_CODE, TDateTime From,
+                                  TDateTime To) = 0;
     // The service step as TDM::Get_Service_days gives it.
     virtual void ServiceStep(int GRADE_CODE, int Years, int& StepYears, double& Leave) = 0;
 };
@@ -27,7 +29,8 @@ public:
     explicit TServerEntitlementReads(TDM& dm) : m_dm(dm) {}
 
     TClientDataSet* Individuals(int EMP_HID, TDateTime From, TDateTime To) override;
-    TClientDataSet* GradeVersions(int GRADE_CODE, TDateTime From, TDateTime To) override;
+    void AddGradeVersions(TClientDataSet& Into, int GRADE_CODE, TDateTime From,
+                          TDateTime To) override;
     void ServiceStep(int GRADE_CODE, int Years, int& StepYears, double& Leave) override;
 
 private:
@@ -45,13 +48,12 @@ public:
     TEntitlementReadAhead& operator=(const TEntitlementReadAhead&) = delete;
 
     TClientDataSet* Individuals(int EMP_HID, TDateTime From, TDateTime To) override;
-    TClientDataSet* GradeVersions(int GRADE_CODE, TDateTime From, TDateTime To) override;
+    void AddGradeVersions(TClientDataSet& Into, int GRADE_CODE, TDateTime From,
+                          TDateTime To) override;
     void ServiceStep(int GRADE_CODE, int Years, int& StepYears, double& Leave) override;
 
 private:
     using Keep = std::function<bool(const TClientDataSet&)>;
-    // A new dataset with the rows of `all` that `keep` takes, in their order.
-    TClientDataSet* Copy(TClientDataSet& all, const Keep& keep);
     bool Within(TDateTime From, TDateTime To) const;
 
     TDM& m_dm;

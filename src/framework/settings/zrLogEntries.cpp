@@ -4,12 +4,28 @@
 #include "DelphiFormat.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zrLogEntries {
 
 namespace {
 QString timeText(TDateTime now) {
-    return DelphiFormat::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), now);
+    // Every debug entry starts with it, and it changes once a minute.
+    struct Shown {
+        qint64 minute = -1;
+        QChar dateSeparator;
+        QChar timeSeparator;
+        QString text;
+    };
+    thread_local Shown last;
+    const qint64 msecs = std::llround(now.days() * 86'400'000.0);
+    const qint64 minute = msecs >= 0 ? msecs / 60'000 : (msecs - 59'999) / 60'000;
+    const DelphiFormat::FormatSettings& settings = DelphiFormat::formatSettings();
+    if (minute != last.minute || settings.dateSeparator != last.dateSeparator ||
+        settings.timeSeparator != last.timeSeparator)
+        last = {minute, settings.dateSeparator, settings.timeSeparator,
+                DelphiFormat::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), now)};
+    return last.text;
 }
 
 struct Named {

@@ -33,10 +33,7 @@ QString TzrStopWatch::FormatElapsed(qint64 msecs) {
     const qint64 s = msecs / 1000 % 60;
     const qint64 m = msecs / 60000 % 60;
     const qint64 h = msecs / 3600000;
-    return QStringLiteral("%1:%2:%3:%4%5")
-        .arg(h)
-        .arg(m)
-        .arg(s)
-        .arg(ms < 100 ? QStringLiteral("0") : QString())
-        .arg(ms);
+    // One pass: the debug log asks for this around every request.
+    return QString::number(h) + u':' + QString::number(m) + u':' + QString::number(s) + u':' +
+           (ms < 100 ? QStringLiteral("0") : QString()) + QString::number(ms);
 }
