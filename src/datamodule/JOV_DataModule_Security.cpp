@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "TField.h"
+#include "TUserRegistration.h"
 #include "TemporaryDataSet.h"
 #include "zrGlobals.h"
 #include "zrmb_Interface.h"
@@ -161,18 +162,8 @@ int TDM::Get_User_Code(const QString& UserName) {
 
 bool TDM::DeleteUserzrSecurity(const QString& UserID) {
     try {
-        // Only this application's registration is ours to take away; a user whose only
-        // registration it is goes with it. The store shows a refused delete itself, so what is
-        // left afterwards tells whether it went.
-        const QString& application = Globals->ApplicationName;
-        if (!m_zrmb.UserApplicationRegistered(UserID, application))
-            return true;
-        if (m_zrmb.UserApplicationCount(UserID) == 1) {
-            m_zrmb.DeleteUser(UserID);
-            return !m_zrmb.UserRegistered(UserID);
-        }
-        m_zrmb.RemoveUserApplication(UserID, application);
-        return !m_zrmb.UserApplicationRegistered(UserID, application);
+        // Only this application's registration is ours to take away.
+        return TUserRegistration::Withdraw(m_zrmb, UserID, Globals->ApplicationName);
     } catch (const std::exception& e) {
         Globals->HandleException(LogSender(this), e);
         return false;

@@ -13,7 +13,6 @@
 #include "zrmb_Interface.h"
 #include "zrmb_reconcile.h"
 
-#include <atomic>
 #include <cmath>
 
 TDM* DM = nullptr;
@@ -24,29 +23,6 @@ const QString kExpenseRightsSql = QStringLiteral(
     "select %1, %2.FREQ_CODE, %2.ISGROUP, %2.TYPE_CODE, %2.ITEM_ID from %2 inner join JOV_EXP_TYPE "
     "on (%2.TYPE_CODE = JOV_EXP_TYPE.TYPE_CODE) where %2.ISGROUP = '%3' and %2.TYPE_CODE = "
     ":TYPE_CODE");
-
-void setTyped(TParam& param, const Variant& value) {
-    switch (value.type()) {
-    case Variant::Type::Integer:
-        param.setAsInteger(value.toInt());
-        break;
-    case Variant::Type::Double:
-        param.setAsFloat(value.toDouble());
-        break;
-    case Variant::Type::DateTime:
-        param.setAsDateTime(value.toDateTime());
-        break;
-    case Variant::Type::Boolean:
-        param.setAsBoolean(value.toBool());
-        break;
-    case Variant::Type::String:
-        param.setAsString(value.toString());
-        break;
-    default:
-        param.setValue(value);
-        break;
-    }
-}
 
 } // namespace
 
@@ -161,29 +137,7 @@ void TDM::DBFDataModuleDestroy() {
 // ---- The data-method pattern ---------------------------------------------------------------
 
 void TDM::Load(TClientDataSet& DataSet, const TRequest& request, const QString& label) {
-    TzrStopWatch& watch = Globals->StopWatch;
-    watch.Start();
-    DataSet.Close();
-    DataSet.Params().Clear();
-    DataSet.setRemoteServer(m_zrmb.Connection());
-    QString provider;
-    m_zrmb.RequestProvider(&DataSet, request.keyFields, request.requestName, request.sql,
-                           request.channel.isEmpty() ? Globals->ConnectionName : request.channel,
-                           request.extraParams, provider);
-    DataSet.setProviderName(provider);
-    if (!request.params.isEmpty()) {
-        DataSet.FetchParams();
-        for (const auto& [name, value] : request.params)
-            setTyped(DataSet.Params().ParamByName(name), value);
-    }
-    DataSet.setPacketRecords(request.packetRecords);
-    if (request.execute)
-        DataSet.Execute();
-    else
-        DataSet.Open();
-    watch.Stop();
-    if (!label.isEmpty())
-        Globals->DebugLog({this}, label, watch.ElapsedText());
+    TProviderLoader(m_zrmb, this).Load(DataSet, request, label);
 }
 
 QString TDM::Suffixed(const QString& name) {
@@ -197,10 +151,7 @@ TClientDataSet* TDM::NewDataSet(const QString& name) {
 // ---- Dataset helpers -----------------------------------------------------------------------
 
 QString TDM::Get_Unique_Suffix() {
-    // A counter for the whole run: names stay distinct across modules and however fast requests
-    // follow each other.
-    static std::atomic<quint64> counter{0};
-    return QStringLiteral("%1").arg(++counter, 7, 36, QLatin1Char('0'));
+    return TProviderLoader::UniqueSuffix();
 }
 
 int TDM::NewRecord(TClientDataSet* DataSet, const QString& KeyField, const QString& Generator) {

@@ -4,6 +4,7 @@
 #include "TClientDataSet.h"
 #include "TDataSource.h"
 #include "TDateTime.h"
+#include "TProviderLoader.h"
 #include "TSchemePattern.h"
 #include "TSecurityScope.h"
 
@@ -38,16 +39,7 @@ public:
     TAbsencePlugin& AbsencePlugin() const { return *m_plugin; }
 
     // ---- The data-method pattern -----------------------------------------------------------
-    struct TRequest {
-        QString keyFields = QStringLiteral("#");
-        QString requestName{}; // for SQL: usually Suffixed(dataset name); else the relation's
-        QString sql{};         // empty: requestName names a server relation
-        QString channel{};     // empty: the product's connection (TGlobals::ConnectionName)
-        QString extraParams{};
-        TParamValues params{}; // set by name, typed by their values
-        int packetRecords = -1;
-        bool execute = false; // a command: executed instead of opened
-    };
+    using TRequest = TProviderLoader::TRequest;
     // Runs the pattern on `DataSet` and writes the debug line `label` (none when empty) with the
     // elapsed time. Errors pass to the caller.
     void Load(TClientDataSet& DataSet, const TRequest& request, const QString& label);

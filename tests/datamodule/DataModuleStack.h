@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InProcessConnection.h"
+#include "JOV_DM_COM_Unit.h"
 #include "JOV_DataModule_Unit.h"
 #include "Schedule_Intf.h"
 #include "ServerTestDatabase.h"
@@ -13,10 +14,10 @@
 
 #include <memory>
 
-// The central data module over a fresh demo database on SQLite behind the real server (in
-// process), with settings in a folder of its own and the clock fixed: built in the order the
-// program builds it, and taken down in reverse. The database may be changed between open() and
-// createModule().
+// The common-query module and the central data module over a fresh demo database on SQLite behind
+// the real server (in process), with settings in a folder of its own and the clock fixed: built in
+// the order the program builds it, and taken down in reverse. The database may be changed between
+// open() and createModule().
 class DataModuleStack {
 public:
     DataModuleStack() = default;
@@ -29,10 +30,12 @@ public:
         globals = std::make_unique<TGlobals>(home.path());
         globals->PluginActiveModule = -1;
         scheduler = std::make_unique<TzrScheduler>(programFolder.path());
+        com = std::make_unique<TDM_COM>(nullptr);
         db = std::make_unique<ServerTestDatabase>(ServerTestDatabase::Engine::SQLite);
         Application::setTag(0);
     }
     void close() {
+        com.reset();
         if (DM == dm.get())
             DM = nullptr;
         dm.reset();
@@ -59,6 +62,7 @@ public:
     std::unique_ptr<SettingsSandbox> sandbox;
     std::unique_ptr<TGlobals> globals;
     std::unique_ptr<TzrScheduler> scheduler;
+    std::unique_ptr<TDM_COM> com;
     std::unique_ptr<ServerTestDatabase> db;
     std::unique_ptr<TdmZRMB> module;
     std::unique_ptr<TDM> dm;

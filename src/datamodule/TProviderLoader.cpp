@@ -1,0 +1,67 @@
+#include "TProviderLoader.h"
+
+#include "zrGlobals.h"
+#include "zrmb_Interface.h"
+
+#include <atomic>
+
+namespace {
+
+void setTyped(TParam& param, const Variant& value) {
+    switch (value.type()) {
+    case Variant::Type::Integer:
+        param.setAsInteger(value.toInt());
+        break;
+    case Variant::Type::Double:
+        param.setAsFloat(value.toDouble());
+        break;
+    case Variant::Type::DateTime:
+        param.setAsDateTime(value.toDateTime());
+        break;
+    case Variant::Type::Boolean:
+        param.setAsBoolean(value.toBool());
+        break;
+    case Variant::Type::String:
+        param.setAsString(value.toString());
+        break;
+    default:
+        param.setValue(value);
+        break;
+    }
+}
+
+} // namespace
+
+void TProviderLoader::Load(TClientDataSet& DataSet, const TRequest& request,
+                           const QString& label) const {
+    TzrStopWatch& watch = Globals->StopWatch;
+    watch.Start();
+    DataSet.Close();
+    DataSet.Params().Clear();
+    DataSet.setRemoteServer(m_zrmb.Connection());
+    QString provider;
+    m_zrmb.RequestProvider(&DataSet, request.keyFields, request.requestName, request.sql,
+                           request.channel.isEmpty() ? Globals->ConnectionName : request.channel,
+                           request.extraParams, provider);
+    DataSet.setProviderName(provider);
+    if (!request.params.isEmpty()) {
+        DataSet.FetchParams();
+        for (const auto& [name, value] : request.params)
+            setTyped(DataSet.Params().ParamByName(name), value);
+    }
+    DataSet.setPacketRecords(request.packetRecords);
+    if (request.execute)
+        DataSet.Execute();
+    else
+        DataSet.Open();
+    watch.Stop();
+    if (!label.isEmpty())
+        Globals->DebugLog({m_logSender}, label, watch.ElapsedText());
+}
+
+QString TProviderLoader::UniqueSuffix() {
+    // A counter for the whole run: names stay distinct across modules and however fast requests
+    // follow each other.
+    static std::atomic<quint64> counter{0};
+    return QStringLiteral("%1").arg(++counter, 7, 36, QLatin1Char('0'));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "TClientDataSet.h"
+#include "TSecurityScope.h"
+
+#include <QString>
+
+class QObject;
+class TdmZRMB;
+
+// The one way the data modules read from the server: close the dataset, ask the connection
+// module for a provider, set the parameters by name, open (or execute), and time it into the
+// debug log under the operation's own name.
+class TProviderLoader {
+public:
+    struct TRequest {
+        QString keyFields = QStringLiteral("#");
+        QString requestName{}; // for SQL: usually Suffixed(dataset name); else the relation's
+        QString sql{};         // empty: requestName names a server relation
+        QString channel{};     // empty: the product's connection (TGlobals::ConnectionName)
+        QString extraParams{};
+        TParamValues params{}; // set by name, typed by their values
+        int packetRecords = -1;
+        bool execute = false; // a command: executed instead of opened
+    };
+
+    // `logSender` names the module in the debug log.
+    TProviderLoader(TdmZRMB& connectionModule, const QObject* logSender)
+        : m_zrmb(connectionModule), m_logSender(logSender) {}
+
+    // Writes the debug line `label` (none when empty) with the elapsed time. Errors pass to the
+    // caller.
+    void Load(TClientDataSet& DataSet, const TRequest& request, const QString& label) const;
+
+    // A suffix that no other request of this run has, whichever module asks.
+    static QString UniqueSuffix();
+    static QString Suffixed(const QString& name) { return name + UniqueSuffix(); }
+
+private:
+    TdmZRMB& m_zrmb;
+    const QObject* m_logSender;
+};
