@@ -98,8 +98,8 @@ struct MergeRules {
 // Into `merged`: the time-sheet set's columns plus STATUS_EXP, one row per week of either set,
 // both read in week order. By submitter, both are in submitter order too and each submitter's
 // weeks are merged on their own.
-TClientDataSet* mergeByWeek(TClientDataSet& timeSheets, TClientDataSet& expenses,
-                            TClientDataSet* merged, const MergeRules& rules, bool bySubmitter) {
+void mergeByWeek(TClientDataSet& timeSheets, TClientDataSet& expenses, TClientDataSet* merged,
+                 const MergeRules& rules, bool bySubmitter) {
     TDM_COM::Copy_Structure(timeSheets, *merged, false);
     merged->FieldDefs().append({kStatusExp, ftString, 1});
     merged->CreateDataSet();
@@ -140,7 +140,6 @@ TClientDataSet* mergeByWeek(TClientDataSet& timeSheets, TClientDataSet& expenses
         }
         merged->Post();
     }
-    return merged;
 }
 
 } // namespace

@@ -319,13 +319,16 @@ TEST_F(CommonQueries, OvertimeIsRatedByTheBandsOfItsDay) {
         {"Monday, just above it", 2, false, hours(1, 1), 1.5},
         {"Friday, the second band's upper limit", 6, false, hours(3), 1.5},
         {"Tuesday, above every band", 3, false, hours(3, 1), 1.0},
+        {"Wednesday", 4, false, hours(0, 30), 1.25},
+        {"Thursday", 5, false, hours(2), 1.5},
         {"Saturday", 7, false, hours(0, 30), 1.75},
         {"Saturday, above its band", 7, false, hours(2, 30), 1.0},
         {"Sunday, its band's lower limit", 1, false, hours(0, 30), 1.0},
         {"Sunday, above the lower limit", 1, false, hours(0, 31), 2.0},
         {"a bank holiday on a Wednesday", 4, true, hours(0, 30), 2.5},
         {"a bank holiday on a Sunday", 1, true, hours(0, 30), 2.5},
-        {"a day code of no weekday", 0, false, hours(0, 30), 2.5},
+        {"a day code before Sunday", 0, false, hours(0, 30), 2.5},
+        {"a day code after Saturday", 8, false, hours(0, 30), 2.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
