@@ -10,7 +10,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -120,6 +120,10 @@ QFrame* TJOV_frmEmpBriefDetail::createWeekPanel() {
 }
 
 void TJOV_frmEmpBriefDetail::placeInto(QWidget* piece, QWidget* host, Qt::Alignment alignment) {
+    if (piece->parentWidget() == host) {
+        piece->show();
+        return;
+    }
     auto* layout = qobject_cast<QBoxLayout*>(host->layout());
     if (!layout && !host->layout()) {
         layout = new QVBoxLayout(host);
