@@ -33,6 +33,11 @@ TzrShellForm::TzrShellForm(QWidget* Owner, const QString& Arguments)
 
 TzrShellForm::~TzrShellForm() = default;
 
+void TzrShellForm::WeekChanged() {
+    if (Action)
+        Action->trigger();
+}
+
 void TzrShellForm::ShowInPanel(QWidget* Parent, const QString& Key) {
     if (!Embedded) {
         setParent(Parent, Qt::Widget);

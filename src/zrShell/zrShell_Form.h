@@ -1,8 +1,11 @@
 #pragma once
 
+#include "IWeekHost.h"
 #include "IniFile.h"
 #include "zrShell_Intf.h"
 
+#include <QAction>
+#include <QPointer>
 #include <QWidget>
 
 class TzrShellAdvanced;
@@ -10,7 +13,7 @@ class TzrShellAdvanced;
 // The base of every screen. A screen is made unparented with the node's argument text, which its
 // constructor reads as ini lines from ArgumentsIni, and is embedded in the main window's content
 // panel the first time its node is activated.
-class TzrShellForm : public QWidget, public IzrShell {
+class TzrShellForm : public QWidget, public IzrShell, public IWeekHost {
     Q_OBJECT
 public:
     // The arguments are read before the derived screen's constructor runs.
@@ -24,6 +27,8 @@ public:
     QStringList Arguments;
     IniFile ArgumentsIni;
     TKeyEvent OnKeyDown;
+    // The form-level action; a screen that shows one week makes it its refresh-all action.
+    QPointer<QAction> Action;
 
     // IzrShell
     void ShowInPanel(QWidget* Parent, const QString& Key) override;
@@ -40,6 +45,9 @@ public:
     bool CanClose() override;
     bool CanLeave() override { return true; }
     TKeyEvent GetKeyDownHandler() override { return OnKeyDown; }
+
+    // IWeekHost: runs the form-level action, when there is one.
+    void WeekChanged() override;
 
     void ConnectShell();
 

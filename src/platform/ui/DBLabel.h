@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TClientDataSet.h"
+#include "TDataSource.h"
+
+#include <QLabel>
+#include <QPointer>
+
+// A label showing one field of its data source's current row as the field's text; empty while
+// the source is disabled, the dataset closed or without rows, or the field missing.
+class DBLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit DBLabel(const QString& fieldName, QWidget* parent = nullptr);
+
+    TDataSource* dataSource() const { return m_source; }
+    void setDataSource(TDataSource* source);
+    const QString& fieldName() const { return m_fieldName; }
+
+private:
+    void bind();
+    void refresh();
+
+    QString m_fieldName;
+    QPointer<TDataSource> m_source;
+    QPointer<TClientDataSet> m_dataSet;
+};

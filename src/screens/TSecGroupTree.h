@@ -1,0 +1,40 @@
+#pragma once
+
+#include "TClientDataSet.h" // before TDataSource.h, whose inline DataSet() needs it
+#include "TDataSource.h"
+
+#include <QPointer>
+#include <QTreeView>
+#include <QVariant>
+
+class DataSetTreeModel;
+
+// The read-only tree of security groups (GROUP_ID under PARENT_ID, 255 at the root, showing
+// DESCRIPT) that screens lend as the drop-down of their group editor. It has no data source of
+// its own: the borrowing screen gives it its group list. Inside a pop-up window, a double-click
+// or Enter closes that window.
+class TSecGroupTree : public QTreeView {
+    Q_OBJECT
+public:
+    static constexpr int RootValue = 255;
+
+    explicit TSecGroupTree(QWidget* parent = nullptr);
+
+    TDataSource* DataSource() const { return m_source; }
+    void setDataSource(TDataSource* source);
+
+    // The GROUP_ID of the focused node; null without one.
+    QVariant FocusedGroupID() const;
+    void setFocusedGroupID(const QVariant& groupID);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void bind();
+    // False when the tree sits in no pop-up window.
+    bool closePopup();
+
+    DataSetTreeModel* m_model;
+    QPointer<TDataSource> m_source;
+};
