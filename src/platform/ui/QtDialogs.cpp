@@ -3,17 +3,23 @@
 #include "ReconcileErrorDialog.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 QMessageBox::Icon iconFor(DialogKind kind) {
     switch (kind) {
-    case DialogKind::Warning: return QMessageBox::Warning;
-    case DialogKind::Error: return QMessageBox::Critical;
-    case DialogKind::Information: return QMessageBox::Information;
-    case DialogKind::Confirmation: return QMessageBox::Question;
-    case DialogKind::Custom: return QMessageBox::NoIcon;
+    case DialogKind::Warning:
+        return QMessageBox::Warning;
+    case DialogKind::Error:
+        return QMessageBox::Critical;
+    case DialogKind::Information:
+        return QMessageBox::Information;
+    case DialogKind::Confirmation:
+        return QMessageBox::Question;
+    case DialogKind::Custom:
+        return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
@@ -22,21 +28,28 @@ QMessageBox::ButtonRole roleFor(DialogButton button) {
     switch (button) {
     case DialogButton::Yes:
     case DialogButton::YesToAll:
-    case DialogButton::All: return QMessageBox::YesRole;
+    case DialogButton::All:
+        return QMessageBox::YesRole;
     case DialogButton::No:
-    case DialogButton::NoToAll: return QMessageBox::NoRole;
-    case DialogButton::Ok: return QMessageBox::AcceptRole;
+    case DialogButton::NoToAll:
+        return QMessageBox::NoRole;
+    case DialogButton::Ok:
+        return QMessageBox::AcceptRole;
     case DialogButton::Cancel:
-    case DialogButton::Abort: return QMessageBox::RejectRole;
-    case DialogButton::Help: return QMessageBox::HelpRole;
-    default: return QMessageBox::ActionRole;
+    case DialogButton::Abort:
+        return QMessageBox::RejectRole;
+    case DialogButton::Help:
+        return QMessageBox::HelpRole;
+    default:
+        return QMessageBox::ActionRole;
     }
 }
 } // namespace
 
 DialogButton QtDialogs::message(const MessageRequest& request) {
     QMessageBox box(iconFor(request.kind),
-                    request.title.isEmpty() ? QApplication::applicationDisplayName() : request.title,
+                    request.title.isEmpty() ? QApplication::applicationDisplayName()
+                                            : request.title,
                     request.text, QMessageBox::NoButton, QApplication::activeWindow());
     QList<QPair<QAbstractButton*, DialogButton>> map;
     const DialogButton preferred = defaultAnswer(request);
@@ -62,4 +75,18 @@ ReconcileErrorAnswer QtDialogs::reconcileError(ReconcileErrorContent& content) {
 
 void QtDialogs::beep() {
     QApplication::beep();
+}
+
+FileSaveAnswer QtDialogs::saveFileName(const FileSaveRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(request.filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= request.filters.size())
+        dialog.selectNameFilter(request.filters[request.filterIndex - 1]);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return {true, dialog.selectedFiles().first(),
+            int(request.filters.indexOf(dialog.selectedNameFilter())) + 1};
 }
