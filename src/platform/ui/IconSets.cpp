@@ -1,6 +1,7 @@
 #include "IconSets.h"
 
 #include <QLoggingCategory>
+#include <QStandardPaths>
 #include <span>
 
 namespace {
@@ -99,8 +100,18 @@ QIcon themeIcon(const QString& set, const Picture* picture, const QString& asked
 } // namespace
 
 IconSets::IconSets() {
-    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == u"hicolor")
-        QIcon::setFallbackThemeName(QLatin1String(FallbackTheme));
+    // Platforms without a desktop theme (offscreen) search only the resources.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                   QStandardPaths::LocateDirectory))
+        if (!paths.contains(folder))
+            paths.append(folder);
+    QIcon::setThemeSearchPaths(paths);
+    // Without a desktop (or on one whose theme is only the bare default) the theme is ours.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
+        QIcon::setThemeName(QLatin1String(FallbackTheme));
+    QIcon::setFallbackThemeName(QLatin1String(FallbackTheme));
 }
 
 QStringList IconSets::setNames() const {

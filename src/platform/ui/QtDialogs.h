@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 
+
 // Message boxes on Qt Widgets.
 class QtDialogs : public Dialogs {
 public:

@@ -22,7 +22,7 @@ bool sameStyle(const GridElementStyle& a, const GridElementStyle& b) {
 TEST(StyleRepository, HoldsThePredefinedAndUserSheetsEachWithEveryElement) {
     const StyleRepository styles;
     const QStringList captions = styles.predefinedCaptions();
-    ASSERT_EQ(captions.size(), 33);
+    ASSERT_EQ(captions.size(), 34);
     EXPECT_EQ(captions.first(), "Maple");
     EXPECT_EQ(captions[2], "UserFormat1");
     EXPECT_EQ(captions.last(), "High Contrast White (large)");
