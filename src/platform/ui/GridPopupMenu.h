@@ -2,6 +2,7 @@
 
 #include "GridExport.h"
 
+#include <QAbstractItemView>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -10,7 +11,6 @@
 #include <memory>
 
 class Exception;
-class QAbstractItemView;
 class QAction;
 class QMenu;
 
