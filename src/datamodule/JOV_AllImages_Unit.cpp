@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QToolTip>
 
 TdmAllImages* dmAllImages = nullptr;
 
@@ -37,12 +38,19 @@ TdmAllImages::TdmAllImages(QObject* Owner) : QObject(Owner) {
                 GridPopupMenu::showCodedMessage(e);
         };
     }
+    m_previousHintPalette = QToolTip::palette();
+    QPalette hint = m_previousHintPalette;
+    const GridElementStyle hintStyle = *zrSR.style(QStringLiteral("cxGlobalHint"));
+    hint.setColor(QPalette::ToolTipBase, *hintStyle.color);
+    hint.setColor(QPalette::ToolTipText, *hintStyle.textColor);
+    QToolTip::setPalette(hint);
     dmAllImages = this;
 }
 
 TdmAllImages::~TdmAllImages() {
     if (Globals)
         Globals->DebugLog({this}, QStringLiteral(" TdmAllImages.DataModuleDestroy - start"), {});
+    QToolTip::setPalette(m_previousHintPalette);
     if (dmAllImages == this)
         dmAllImages = nullptr;
     if (Globals)

@@ -5,6 +5,7 @@
 #include "StyleRepository.h"
 
 #include <QObject>
+#include <QPalette>
 
 // The images, grid styles and grid pop-up menus every screen shares. Start-up creates it after
 // the log-in and has it save the style sheets before it is freed.
@@ -27,6 +28,9 @@ public:
 
 private:
     void rememberExportFolder(const QString& folder);
+
+    // The hints' look before cxGlobalHint became theirs, given back at the end.
+    QPalette m_previousHintPalette;
 };
 
 // The module while it exists.

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QStandardItemModel>
+#include <QToolTip>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,16 @@ struct AllImagesTest : ::testing::Test {
     TGlobals globals{home.path()};
 };
 } // namespace
+
+TEST_F(AllImagesTest, TheHintStyleIsTheApplicationsWhileTheModuleLives) {
+    const QColor before = QToolTip::palette().color(QPalette::ToolTipBase);
+    {
+        TdmAllImages images(nullptr);
+        EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase),
+                  *images.zrSR.style("cxGlobalHint")->color);
+    }
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), before);
+}
 
 TEST_F(AllImagesTest, SavesTheUserStyleSheetsToTheStyleFileInTheHomeFolder) {
     TdmAllImages images(nullptr);

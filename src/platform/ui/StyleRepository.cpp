@@ -66,7 +66,7 @@ const Palette kSheets[] = {
     {"Blue_Style_banded", "Blue (banded)", "Blue_banded", 0xE8F0FA, 0xF4F8FD, 0xF4F8FD, 0xDCE8F7, 0x7BA3D8, 0x000000, 0x1F4E96, 0xFFFFFF, 0x9DB7DC, 0xFFF08A, 0x000000, false, true},
 };
 
-// Editor styles; the mandatory ones stand out with a pale yellow.
+// Editor styles (the mandatory ones stand out with a pale yellow) and the hint style.
 struct EditPalette {
     const char* name;
     QRgb color, textColor;
@@ -85,6 +85,7 @@ const EditPalette kEditStyles[] = {
     {"Parameters_cxStyle_M", 0xFFF5C8, 0x000000},
     {"TJOV_frmRequest_Absence_cxStyle", 0xFFFFFF, 0x000000},
     {"TJOV_frmRequest_Absence_cxStyle_M", 0xFFF5C8, 0x000000},
+    {"cxGlobalHint", 0xFFFFE1, 0x000000}, // the application's hints
 };
 // clang-format on
 

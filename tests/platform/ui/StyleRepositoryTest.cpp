@@ -92,7 +92,7 @@ TEST(StyleRepository, MandatoryEditorsFindTheStyleNamedWithM) {
     EXPECT_FALSE(styles.mandatoryStyle("StyleController")); // it has no mandatory twin
     EXPECT_FALSE(StyleRepository::isMandatoryName("StyleController"));
     EXPECT_FALSE(StyleRepository::isMandatoryName("TJOV_frmPersons_cxStyle"));
-    EXPECT_EQ(styles.editStyleNames().size(), 13);
+    EXPECT_EQ(styles.editStyleNames().size(), 14);
 
     QLineEdit editor;
     StyleRepository::apply(*styles.mandatoryStyle("Parameters_cxStyle"), editor);
