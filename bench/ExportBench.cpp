@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <string>
 #include <variant>
 #include <vector>
 #include <xlsxwriter.h>
@@ -112,8 +113,13 @@ int main(int argc, char** argv) {
     SummaryReporter reporter;
     std::printf("%d rows of %zu columns\n", kRows, cells.front().size());
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double floor = reporter.time("BM_LibxlsxwriterDirect");
-    const double grid = reporter.time("BM_GridExportXlsx");
+    // With --benchmark_repetitions the means stand for the runs.
+    const auto timeOf = [&](const std::string& name) {
+        const double once = reporter.time(name);
+        return once > 0 ? once : reporter.time(name + "_mean");
+    };
+    const double floor = timeOf("BM_LibxlsxwriterDirect");
+    const double grid = timeOf("BM_GridExportXlsx");
     if (floor > 0 && grid > 0)
         std::printf(".xlsx export / libxlsxwriter direct: %.2f (target within 1.5)\n",
                     grid / floor);
