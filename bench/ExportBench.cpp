@@ -98,6 +98,10 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     ExportData data; // built once, outside the measurements
     const auto cells = cellsOf(data.model());
+    // One untimed run of each first, so neither pays for the first touch of the files and heap.
+    GridExport::write(data.model(), GridExportFormat::Excel,
+                      folder.filePath(QStringLiteral("grid.xlsx")));
+    writeDirectly(cells, QFile::encodeName(folder.filePath(QStringLiteral("direct.xlsx"))));
     benchmark::RegisterBenchmark("BM_GridExportXlsx", [&](benchmark::State& s) {
         for (auto _ : s)
             GridExport::write(data.model(), GridExportFormat::Excel,
