@@ -53,6 +53,10 @@ ReconcileErrorAnswer Dialogs::reconcileError(ReconcileErrorContent& content) {
     return {true, actions.isEmpty() ? QString() : actions.first()};
 }
 
+FileSaveAnswer Dialogs::saveFileName(const FileSaveRequest&) {
+    return {};
+}
+
 Dialogs& Dialogs::instance() { return *installed(); }
 
 void Dialogs::install(std::unique_ptr<Dialogs> dialogs) {

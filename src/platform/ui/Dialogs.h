@@ -75,6 +75,22 @@ struct ReconcileErrorAnswer {
     QString action;        // the action selected when it closed
 };
 
+// A file-save question: the title, the file offered, the filters ("HTML (*.html)") with the one
+// selected at first (1-based, as the product counts them) and the suffix added to a bare name.
+struct FileSaveRequest {
+    QString title;
+    QString fileName;
+    QStringList filters;
+    int filterIndex = 1;
+    QString defaultSuffix;
+};
+
+struct FileSaveAnswer {
+    bool accepted = false;
+    QString fileName;
+    int filterIndex = 0;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -82,6 +98,8 @@ public:
     virtual DialogButton message(const MessageRequest& request) = 0;
     // Shows the update-error dialog modally. Without a GUI: OK with the first action.
     virtual ReconcileErrorAnswer reconcileError(ReconcileErrorContent& content);
+    // Asks for a file to save to. Without a GUI: cancelled.
+    virtual FileSaveAnswer saveFileName(const FileSaveRequest& request);
     // The system's warning sound. Without a GUI: none.
     virtual void beep() {}
 

@@ -3,6 +3,7 @@
 #include "ReconcileErrorDialog.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -62,4 +63,18 @@ ReconcileErrorAnswer QtDialogs::reconcileError(ReconcileErrorContent& content) {
 
 void QtDialogs::beep() {
     QApplication::beep();
+}
+
+FileSaveAnswer QtDialogs::saveFileName(const FileSaveRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(request.filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= request.filters.size())
+        dialog.selectNameFilter(request.filters[request.filterIndex - 1]);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return {true, dialog.selectedFiles().first(),
+            int(request.filters.indexOf(dialog.selectedNameFilter())) + 1};
 }

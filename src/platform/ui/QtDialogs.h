@@ -8,5 +8,6 @@ class QtDialogs : public Dialogs {
 public:
     DialogButton message(const MessageRequest& request) override;
     ReconcileErrorAnswer reconcileError(ReconcileErrorContent& content) override;
+    FileSaveAnswer saveFileName(const FileSaveRequest& request) override;
     void beep() override;
 };

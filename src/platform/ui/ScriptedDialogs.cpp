@@ -33,3 +33,8 @@ ReconcileErrorAnswer ScriptedDialogs::reconcileError(ReconcileErrorContent& cont
                         content.setEditValue(row.fieldIndex, text);
     return {script.accept, action};
 }
+
+FileSaveAnswer ScriptedDialogs::saveFileName(const FileSaveRequest& request) {
+    m_saveAsked.append(request);
+    return m_saveScript.isEmpty() ? FileSaveAnswer{} : m_saveScript.dequeue();
+}

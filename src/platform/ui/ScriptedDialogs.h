@@ -34,6 +34,11 @@ public:
     }
     const QList<ReconcileErrorShown>& reconcileErrorsShown() const { return m_reconcileShown; }
 
+    // Save questions are answered from their own script, then cancelled.
+    FileSaveAnswer saveFileName(const FileSaveRequest& request) override;
+    void answerSaveFileNext(const FileSaveAnswer& answer) { m_saveScript.enqueue(answer); }
+    const QList<FileSaveRequest>& saveFilesAsked() const { return m_saveAsked; }
+
     void beep() override { ++m_beeps; }
     int beeps() const { return m_beeps; }
 
@@ -44,6 +49,8 @@ public:
         m_script.clear();
         m_reconcileScript.clear();
         m_reconcileShown.clear();
+        m_saveScript.clear();
+        m_saveAsked.clear();
         m_beeps = 0;
     }
 
@@ -52,5 +59,7 @@ private:
     QList<MessageRequest> m_asked;
     QQueue<ReconcileErrorScript> m_reconcileScript;
     QList<ReconcileErrorShown> m_reconcileShown;
+    QQueue<FileSaveAnswer> m_saveScript;
+    QList<FileSaveRequest> m_saveAsked;
     int m_beeps = 0;
 };

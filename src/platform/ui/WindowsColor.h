@@ -6,3 +6,7 @@
 inline QColor windowsColor(qint32 value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
+
+inline qint32 windowsColorValue(const QColor& color) {
+    return qint32(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
