@@ -218,6 +218,18 @@ std::optional<QString> GridDelegate::refusal(QWidget* editor) const {
     return std::nullopt;
 }
 
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    // Qt ignores Enter on a text that does not fit its mask; the view shows why instead.
+    if (auto* line = qobject_cast<QLineEdit*>(object); line && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !line->hasAcceptableInput()) {
+            emit commitData(line);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                 const QModelIndex& index) const {
     if (qobject_cast<QComboBox*>(editor) && column(index) && column(index)->lookup.list) {

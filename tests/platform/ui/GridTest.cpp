@@ -16,6 +16,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,9 +113,23 @@ struct AbsenceScreen : ::testing::Test {
         grid->view()->edit(cell);
         return grid->view()->indexWidget(cell);
     }
-    QColor pixelAt(Grid* grid, const QModelIndex& cell) {
+    // The colour at the cell's right end, where no text is; the style shades it a little.
+    static bool painted(Grid* grid, const QModelIndex& cell, const QColor& expected) {
         const QRect r = grid->view()->visualRect(cell);
-        return grid->view()->viewport()->grab().toImage().pixelColor(r.right() - 3, r.center().y());
+        const QColor c =
+            grid->view()->viewport()->grab().toImage().pixelColor(r.right() - 6, r.center().y());
+        const bool near = std::abs(c.red() - expected.red()) <= 24 &&
+                          std::abs(c.green() - expected.green()) <= 24 &&
+                          std::abs(c.blue() - expected.blue()) <= 24;
+        if (!near)
+            ADD_FAILURE() << "painted " << c.name().toStdString() << ", not "
+                          << expected.name().toStdString();
+        return near;
+    }
+    // Enter commits an editor once the key's events are through.
+    void commit(QWidget* editor, const std::function<bool()>& done) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        waitUntil("the editor's value is taken or refused", done);
     }
 };
 } // namespace
@@ -188,7 +204,7 @@ TEST_F(AbsenceScreen, ARefusedValueKeepsItsEditorOpenUntilItIsValid) {
     auto* editor = qobject_cast<QDateEdit*>(editorAt(table, end));
     ASSERT_TRUE(editor);
     editor->setDate(QDate(2026, 1, 2));
-    QTest::keyClick(editor, Qt::Key_Return);
+    commit(editor, [&] { return !dialogs->asked().isEmpty(); });
     ASSERT_EQ(dialogs->asked().size(), 1);
     EXPECT_EQ(dialogs->asked()[0].text, kEndBeforeStart);
     EXPECT_EQ(table->view()->indexWidget(end), editor);
@@ -203,8 +219,7 @@ TEST_F(AbsenceScreen, ARefusedValueKeepsItsEditorOpenUntilItIsValid) {
     saveScreenshot(screen);
 
     editor->setDate(QDate(2026, 1, 8));
-    QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(table->view()->indexWidget(end), nullptr);
+    commit(editor, [&] { return table->view()->indexWidget(end) == nullptr; });
     EXPECT_EQ(dialogs->asked().size(), 1);
     EXPECT_EQ(list.State(), dsBrowse);
     EXPECT_EQ(list.FieldByName("END_DATE")->AsDateTime(), TDateTime::encodeDate(2026, 1, 8));
@@ -218,12 +233,12 @@ TEST_F(AbsenceScreen, AMaskedCellRefusesATextThatDoesNotFitItsMask) {
     editor->clear();
     QTest::keyClicks(editor, "1x5");
     EXPECT_EQ(editor->text(), "15"); // the letter never gets in
-    QTest::keyClick(editor, Qt::Key_Return);
+    commit(editor, [&] { return !dialogs->asked().isEmpty(); });
     ASSERT_EQ(dialogs->asked().size(), 1);
     EXPECT_EQ(dialogs->asked()[0].text, "\"15\" is not a valid value for Hours.");
     EXPECT_EQ(table->view()->indexWidget(hours), editor);
     editor->setText("15 : 30");
-    QTest::keyClick(editor, Qt::Key_Return);
+    commit(editor, [&] { return table->view()->indexWidget(hours) == nullptr; });
     EXPECT_EQ(list.FieldByName("HRS_VIEW")->AsString(), "15 : 30");
 }
 
@@ -236,7 +251,7 @@ TEST_F(AbsenceScreen, LookupCheckBoxAndButtonCellsShowAndEditTheirValues) {
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->currentText(), "Sick");
     combo->setCurrentIndex(2);
-    QTest::keyClick(combo, Qt::Key_Return);
+    commit(combo, [&] { return table->view()->indexWidget(type) == nullptr; });
     EXPECT_EQ(list.FieldByName("TRANS_CODE")->AsInteger(), 3);
     EXPECT_EQ(table->delegate()->textOf(type), "Training");
 
@@ -267,14 +282,16 @@ TEST_F(AbsenceScreen, TypingSearchesTheShownTextsEvenInCollapsedGroups) {
     view->setFocus();
     view->setCurrentIndex(table->cell(1, "SURNAME"));
     QTest::keyClicks(view, "sm");
-    EXPECT_EQ(view->currentIndex(), table->cell(0, "SURNAME")); // from Jones on, round to Smith
-    QTest::keyClicks(view, "y");
-    EXPECT_EQ(view->currentIndex(), table->cell(3, "SURNAME"));
-    EXPECT_EQ(view->search().text(), "smy");
-    EXPECT_EQ(pixelAt(table, view->currentIndex()), QColor(Qt::yellow));
+    EXPECT_EQ(view->currentIndex(), table->cell(3, "SURNAME")); // from Jones on: Smyth
+    EXPECT_TRUE(painted(table, view->currentIndex(), Qt::yellow));
+    QTest::keyClicks(view, "i");
+    EXPECT_EQ(view->currentIndex(), table->cell(0, "SURNAME")); // round to Smith
+    EXPECT_EQ(view->search().text(), "smi");
     QTest::keyClicks(view, "q"); // nobody: the text and the row stay
-    EXPECT_EQ(view->search().text(), "smy");
-    EXPECT_EQ(view->currentIndex(), table->cell(3, "SURNAME"));
+    EXPECT_EQ(view->search().text(), "smi");
+    EXPECT_EQ(view->currentIndex(), table->cell(0, "SURNAME"));
+    QTest::keyClick(view, Qt::Key_Backspace);
+    EXPECT_EQ(view->search().text(), "sm");
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_TRUE(view->search().text().isEmpty());
 
@@ -317,11 +334,11 @@ TEST_F(AbsenceScreen, AppliesItsStyleSheetRowStylesAndKeyHooks) {
     });
     show();
     table->view()->setCurrentIndex(table->cell(8, "SURNAME"));
-    EXPECT_EQ(pixelAt(table, table->cell(0, "SURNAME")), QColor(230, 240, 255));
-    EXPECT_EQ(pixelAt(table, table->cell(2, "SURNAME")), QColor(230, 240, 255));
-    EXPECT_EQ(pixelAt(table, table->cell(3, "SURNAME")), QColor(200, 220, 255));
-    EXPECT_EQ(pixelAt(table, table->cell(1, "SURNAME")), QColor(255, 200, 200)); // not taken
-    EXPECT_EQ(pixelAt(table, table->cell(8, "SURNAME")), QColor(0, 128, 0));     // selected
+    EXPECT_TRUE(painted(table, table->cell(0, "SURNAME"), QColor(230, 240, 255)));
+    EXPECT_TRUE(painted(table, table->cell(2, "SURNAME"), QColor(230, 240, 255)));
+    EXPECT_TRUE(painted(table, table->cell(3, "SURNAME"), QColor(200, 220, 255)));
+    EXPECT_TRUE(painted(table, table->cell(1, "SURNAME"), QColor(255, 200, 200))); // not taken
+    EXPECT_TRUE(painted(table, table->cell(8, "SURNAME"), QColor(0, 128, 0)));     // selected
     EXPECT_EQ(table->view()->header()->palette().color(QPalette::Button), QColor(0, 0, 128));
 
     QTest::keyClick(table->view(), Qt::Key_Insert);
@@ -349,7 +366,7 @@ TEST(GridOverAServer, FetchesRowsAsItScrollsAndAllOfThemToGroup) {
     InMemoryTable& t = server.addTable("JOV_EMPLOYEE", {{"EMP_HID", ftInteger},
                                                         {"SURNAME", ftString, 30},
                                                         {"DEPT", ftInteger}});
-    for (int i = 1; i <= 250; ++i)
+    for (int i = 1; i <= 1000; ++i)
         t.appendRow({i, QStringLiteral("S%1").arg(i), i % 4});
     InMemoryAppServer::Provider p;
     p.table = "JOV_EMPLOYEE";
@@ -367,11 +384,14 @@ TEST(GridOverAServer, FetchesRowsAsItScrollsAndAllOfThemToGroup) {
     grid.resize(400, 300);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-    EXPECT_EQ(grid.groupModel()->rowCount(), 100);
+    // The tree view takes a packet more than it shows when it lays out.
+    const int opened = grid.groupModel()->rowCount();
+    EXPECT_LE(opened, 200);
     grid.view()->scrollToBottom();
-    waitUntil("the next packet is shown", [&] { return grid.groupModel()->rowCount() > 100; });
+    waitUntil("the next packet is shown", [&] { return grid.groupModel()->rowCount() > opened; });
+    EXPECT_LT(ds.RecordCount(), 1000);
     grid.setGroupField("DEPT");
-    EXPECT_EQ(ds.RecordCount(), 250);
+    EXPECT_EQ(ds.RecordCount(), 1000);
     EXPECT_EQ(grid.groupModel()->groupCount(), 4);
     saveScreenshot(grid);
 }

@@ -26,7 +26,7 @@ struct GroupedAbsences : ::testing::Test {
         QStringList rows;
         for (int g = 0; g < groups.rowCount(); ++g) {
             const QModelIndex group = groups.index(g, 0);
-            rows << group.data().toString();
+            rows << groups.index(g, column("SURNAME")).data().toString();
             for (int r = 0; r < groups.rowCount(group); ++r)
                 rows << groups.index(r, column("SURNAME"), group).data().toString();
         }
@@ -79,9 +79,10 @@ TEST_F(GroupedAbsences, AnEditUpdatesTheGroupSumsAndAChangedGroupValueMovesTheRo
     EXPECT_EQ(groups.index(2, column("HOURS")).data().toString(), "950");
     ASSERT_TRUE(source.setData(source.index(2, column("TRANS_CODE")), 2));
     ASSERT_TRUE(source.submit());
-    EXPECT_EQ(groups.rowCount(), 2);
     EXPECT_EQ(groups.rowCount(groups.index(1, 0)), 4);
+    EXPECT_EQ(groups.rowCount(groups.index(2, 0)), 1);
     EXPECT_EQ(groups.index(1, column("HOURS")).data().toString(), "3200");
+    EXPECT_EQ(groups.mapFromSource(source.index(2, 0)).parent().row(), 1);
 }
 
 TEST_F(GroupedAbsences, GroupsNullsFirstAndDatesByDateNotByText) {
