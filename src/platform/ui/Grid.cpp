@@ -132,9 +132,10 @@ void Grid::layOutColumns() {
     for (int logical = 0; logical < count; ++logical)
         header->setSectionHidden(logical, !columns[size_t(logical)].visible ||
                                               logical == m_groups->groupColumn());
+    // The expand buttons go into the first column shown.
     for (int visual = 0; visual < count; ++visual)
         if (const int logical = header->logicalIndex(visual); !header->isSectionHidden(logical)) {
-            m_groups->setCaptionColumn(logical);
+            m_view->setTreePosition(logical);
             break;
         }
     m_bands->setBands(v ? v->bands : QStringList(), bandOfColumn);
@@ -163,9 +164,8 @@ void Grid::setGroupField(const QString& fieldName) {
     m_groupField = fieldName;
     m_collapsed.clear();
     const int column = sourceColumn(fieldName);
-    m_groups->setValueText([this, column](const QVariant& value) {
-        return m_delegate->lookupText(column, value);
-    });
+    m_groups->setValueText(
+        [this, column](const QVariant& value) { return m_delegate->lookupText(column, value); });
     m_view->setRootIsDecorated(column >= 0);
     m_groups->setGroupColumn(column);
 }

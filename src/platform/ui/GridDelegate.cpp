@@ -5,12 +5,14 @@
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QTreeView>
 
 namespace {
 const char* const kCellProperty = "gridCell";
@@ -107,6 +109,7 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
         return;
     if (c->kind == GridColumnKind::Lookup) {
         option->text = lookupText(*c, index.data(Qt::EditRole));
+        option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     } else if (c->kind == GridColumnKind::CheckBox) {
         option->features |= QStyleOptionViewItem::HasCheckIndicator;
         option->checkState = isChecked(index) ? Qt::Checked : Qt::Unchecked;
@@ -116,18 +119,46 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
 }
 
 QRect GridDelegate::buttonRect(const QStyleOptionViewItem& option, const GridColumn& column) const {
-    const int width = std::max(option.rect.height(),
-                               option.fontMetrics.horizontalAdvance(column.buttonCaption) +
-                                   kButtonPadding);
+    const int width =
+        std::max(option.rect.height(),
+                 option.fontMetrics.horizontalAdvance(column.buttonCaption) + kButtonPadding);
     QRect r = option.rect;
     r.setLeft(std::max(r.left(), r.right() - width + 1));
     return r;
 }
 
+void GridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    const auto* view = qobject_cast<const QTreeView*>(option.widget);
+    if (!view) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The caption, in the group row's first column, runs from the first shown column to the end.
+    const QHeaderView* header = view->header();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        if (logical != index.column())
+            return;
+        break;
+    }
+    QStyleOptionViewItem caption = option;
+    initStyleOption(&caption, index.siblingAtColumn(0));
+    caption.rect.setRight(view->viewport()->width());
+    QStyle* style = option.widget->style();
+    style->drawControl(QStyle::CE_ItemViewItem, &caption, painter, option.widget);
+}
+
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
+    if (!sourceIndex(index).isValid()) {
+        paintGroupRow(painter, option, index);
+        return;
+    }
     const GridColumn* c = column(index);
-    if (!c || !c->hasButton() || !sourceIndex(index).isValid()) {
+    if (!c || !c->hasButton()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -155,7 +186,8 @@ QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
     const GridColumn* c = column(index);
-    if (!sourceIndex(index).isValid() || (c && (c->readOnly || c->kind == GridColumnKind::CheckBox)))
+    if (!sourceIndex(index).isValid() ||
+        (c && (c->readOnly || c->kind == GridColumnKind::CheckBox)))
         return nullptr;
     QWidget* editor = nullptr;
     if (c && c->kind == GridColumnKind::Lookup && c->lookup.list) {
@@ -212,7 +244,8 @@ std::optional<QString> GridDelegate::refusal(QWidget* editor) const {
         return std::nullopt;
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && !line->hasAcceptableInput())
         return tr("\"%1\" is not a valid value for %2.")
-            .arg(line->text(), index.model()->headerData(index.column(), Qt::Horizontal).toString());
+            .arg(line->text(),
+                 index.model()->headerData(index.column(), Qt::Horizontal).toString());
     if (c->validate)
         return c->validate(editorValue(editor), sourceRow(index));
     return std::nullopt;

@@ -60,6 +60,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
+    void paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option,
+                       const QModelIndex& index) const;
     static void apply(const GridElementStyle& style, QStyleOptionViewItem& option);
     QRect buttonRect(const QStyleOptionViewItem& option, const GridColumn& column) const;
     QString lookupText(const GridColumn& column, const QVariant& key) const;

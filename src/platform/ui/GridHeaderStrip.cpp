@@ -6,8 +6,7 @@
 #include <QStyleOptionHeader>
 #include <QTreeView>
 
-GridHeaderStrip::GridHeaderStrip(QTreeView* view, QWidget* parent)
-    : QWidget(parent), m_view(view) {
+GridHeaderStrip::GridHeaderStrip(QTreeView* view, QWidget* parent) : QWidget(parent), m_view(view) {
     QHeaderView* columns = view->header();
     const auto repaint = [this] { update(); };
     connect(columns, &QHeaderView::sectionResized, this, repaint);

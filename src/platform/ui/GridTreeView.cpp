@@ -85,9 +85,9 @@ bool GridTreeView::searchKey(QKeyEvent* event) {
         return true;
     }
     const QString text = event->text();
-    const bool typing = !text.isEmpty() && text.at(0).isPrint() &&
-                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
-                                                Qt::MetaModifier));
+    const bool typing =
+        !text.isEmpty() && text.at(0).isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const GridColumn* column = m_delegate->column(current);
     if (!typing || (column && column->kind == GridColumnKind::CheckBox))
         return false;

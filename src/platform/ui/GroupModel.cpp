@@ -54,8 +54,7 @@ void GroupModel::setSourceModel(QAbstractItemModel* source) {
                         endResetModel();
                     }),
             connect(source, &QAbstractItemModel::layoutChanged, this, &GroupModel::regroup),
-            connect(source, &QAbstractItemModel::dataChanged, this,
-                    &GroupModel::sourceDataChanged),
+            connect(source, &QAbstractItemModel::dataChanged, this, &GroupModel::sourceDataChanged),
             connect(source, &QAbstractItemModel::headerDataChanged, this,
                     &QAbstractItemModel::headerDataChanged),
         };
@@ -69,12 +68,6 @@ void GroupModel::setGroupColumn(int sourceColumn) {
         return;
     m_groupColumn = sourceColumn;
     regroup();
-}
-
-void GroupModel::setCaptionColumn(int column) {
-    m_captionColumn = column;
-    if (grouped() && !m_groups.empty())
-        emit dataChanged(index(0, 0), index(groupCount() - 1, columnCount() - 1));
 }
 
 void GroupModel::setValueText(std::function<QString(const QVariant&)> valueText) {
@@ -140,8 +133,8 @@ void GroupModel::summarise(Group& group) const {
     group.summaries.assign(m_columns.size(), 0.0);
     for (size_t c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].groupSummary != GridSummaryKind::None)
-            group.summaries[c] = GridSummary::over(m_columns[c].groupSummary,
-                                                   *sourceModel(), int(c), group.rows);
+            group.summaries[c] =
+                GridSummary::over(m_columns[c].groupSummary, *sourceModel(), int(c), group.rows);
 }
 
 void GroupModel::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -222,13 +215,26 @@ QVariant GroupModel::data(const QModelIndex& index, int role) const {
     }
     if (role != Qt::DisplayRole)
         return {};
-    if (index.column() == m_captionColumn)
-        return QStringLiteral("%1 : %2").arg(headerData(m_groupColumn, Qt::Horizontal).toString(),
-                                             g.text);
+    if (index.column() == 0)
+        return caption(g);
     const size_t c = size_t(index.column());
     if (c < m_columns.size() && m_columns[c].groupSummary != GridSummaryKind::None)
         return GridSummary::text(m_columns[c], g.summaries[c]);
     return {};
+}
+
+QString GroupModel::caption(const Group& group) const {
+    QString text = QStringLiteral("%1 : %2").arg(
+        headerData(m_groupColumn, Qt::Horizontal).toString(), group.text);
+    QStringList summaries;
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].groupSummary != GridSummaryKind::None)
+            summaries << QStringLiteral("%1: %2").arg(
+                headerData(int(c), Qt::Horizontal).toString(),
+                GridSummary::text(m_columns[c], group.summaries[c]));
+    if (!summaries.isEmpty())
+        text += QStringLiteral(" (%1)").arg(summaries.join(QStringLiteral(", ")));
+    return text;
 }
 
 QVariant GroupModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -242,7 +248,7 @@ QVariant GroupModel::headerData(int section, Qt::Orientation orientation, int ro
 
 Qt::ItemFlags GroupModel::flags(const QModelIndex& index) const {
     if (isGroupRow(index))
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        return Qt::ItemIsEnabled;
     const Qt::ItemFlags source = QAbstractProxyModel::flags(index);
     return index.isValid() ? source | Qt::ItemNeverHasChildren : source;
 }
@@ -264,8 +270,7 @@ QModelIndex GroupModel::mapFromSource(const QModelIndex& sourceIndex) const {
     const size_t row = size_t(sourceIndex.row());
     if (row >= m_groupOfRow.size())
         return {};
-    return createIndex(m_positionOfRow[row], sourceIndex.column(),
-                       quintptr(m_groupOfRow[row]) + 1);
+    return createIndex(m_positionOfRow[row], sourceIndex.column(), quintptr(m_groupOfRow[row]) + 1);
 }
 
 bool GroupModel::canFetchMore(const QModelIndex& parent) const {

@@ -11,6 +11,8 @@
 // Without a group column it passes the table through flat. Collapsing is the view's business:
 // every row stays in the model, so walkers such as the exporters see collapsed groups too.
 // Grouping needs every row, so it fetches the rest first; the flat model fetches on demand.
+// A group row's first column holds its caption with its summaries ("Absence : Holiday (Minutes:
+// 4500)"), which the grid paints across the row; the summaries stand under their columns too.
 class GroupModel : public QAbstractProxyModel {
     Q_OBJECT
 public:
@@ -21,8 +23,6 @@ public:
     // -1: flat.
     int groupColumn() const { return m_groupColumn; }
     void setGroupColumn(int sourceColumn);
-    // The column that shows a group row's caption ("Absence : Holiday").
-    void setCaptionColumn(int column);
     // The text of a group's value (empty: the source's display text), from the next grouping on.
     void setValueText(std::function<QString(const QVariant&)> valueText);
     // The view's description of each source column: its caption for the header and its group
@@ -57,6 +57,7 @@ private:
     };
 
     bool grouped() const { return m_groupColumn >= 0; }
+    QString caption(const Group& group) const;
     void regroup();
     void buildGroups();
     void summarise(Group& group) const;
@@ -64,7 +65,6 @@ private:
                            const QList<int>& roles);
 
     int m_groupColumn = -1;
-    int m_captionColumn = 0;
     std::function<QString(const QVariant&)> m_valueText;
     std::vector<GridColumn> m_columns;
     std::vector<Group> m_groups;

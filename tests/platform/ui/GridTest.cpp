@@ -1,6 +1,6 @@
+#include "Grid.h"
 #include "AbsenceRows.h"
 #include "DataSetModel.h"
-#include "Grid.h"
 #include "GridBandHeader.h"
 #include "GridFooter.h"
 #include "GroupModel.h"
@@ -142,9 +142,8 @@ TEST_F(AbsenceScreen, ShowsTwoViewsOfOneDataSetGroupedBandedAndSummed) {
 
     GroupModel* groups = banded->groupModel();
     ASSERT_EQ(groups->groupCount(), 3);
-    const int surname = listModel.columnOf("SURNAME");
     const int hours = listModel.columnOf("HOURS");
-    EXPECT_EQ(groups->index(0, surname).data().toString(), "Absence : Holiday");
+    EXPECT_EQ(groups->index(0, 0).data().toString(), "Absence : Holiday (Minutes: 4500)");
     EXPECT_EQ(groups->index(0, hours).data().toString(), "4500");
     EXPECT_EQ(groups->index(1, hours).data().toString(), "2700");
     // Collapsed in the view, whole in the model.
@@ -163,6 +162,7 @@ TEST_F(AbsenceScreen, ShowsTwoViewsOfOneDataSetGroupedBandedAndSummed) {
     EXPECT_EQ(period.width(), header->sectionSize(listModel.columnOf("START_DATE")) +
                                   header->sectionSize(listModel.columnOf("END_DATE")));
     EXPECT_LT(banded->bandHeader()->bandRect(0).right(), period.left());
+    saveScreenshot(screen);
 
     // One dataset: an edit and the cursor show in both views.
     ASSERT_TRUE(table->groupModel()->setData(table->cell(5, "HOURS"), 1900));
@@ -172,7 +172,7 @@ TEST_F(AbsenceScreen, ShowsTwoViewsOfOneDataSetGroupedBandedAndSummed) {
     table->view()->setCurrentIndex(table->cell(4, "SURNAME"));
     EXPECT_EQ(list.RecNo(), 5);
     EXPECT_EQ(GridDelegate::sourceRow(banded->view()->currentIndex()), 4);
-    saveScreenshot(screen);
+    EXPECT_TRUE(banded->isGroupExpanded(1)); // to show the dataset's current row
 }
 
 TEST_F(AbsenceScreen, SwitchesBetweenTheColumnSetsOfItsViews) {
@@ -363,9 +363,8 @@ TEST_F(AbsenceScreen, FitsAColumnToItsWidestText) {
 
 TEST(GridOverAServer, FetchesRowsAsItScrollsAndAllOfThemToGroup) {
     InMemoryAppServer server;
-    InMemoryTable& t = server.addTable("JOV_EMPLOYEE", {{"EMP_HID", ftInteger},
-                                                        {"SURNAME", ftString, 30},
-                                                        {"DEPT", ftInteger}});
+    InMemoryTable& t = server.addTable(
+        "JOV_EMPLOYEE", {{"EMP_HID", ftInteger}, {"SURNAME", ftString, 30}, {"DEPT", ftInteger}});
     for (int i = 1; i <= 1000; ++i)
         t.appendRow({i, QStringLiteral("S%1").arg(i), i % 4});
     InMemoryAppServer::Provider p;

@@ -1,6 +1,6 @@
+#include "GroupModel.h"
 #include "AbsenceRows.h"
 #include "DataSetModel.h"
-#include "GroupModel.h"
 
 #include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ struct GroupedAbsences : ::testing::Test {
         groups.setSourceModel(&source);
         std::vector<GridColumn> columns(size_t(source.columnCount()));
         columns[size_t(source.columnOf("HOURS"))].groupSummary = GridSummaryKind::Sum;
-        columns[size_t(source.columnOf("TRANS_HID"))].groupSummary = GridSummaryKind::Count;
+        columns[size_t(source.columnOf("SURNAME"))].groupSummary = GridSummaryKind::Count;
         groups.setColumns(columns);
     }
     int column(const char* name) const { return source.columnOf(name); }
@@ -26,7 +26,7 @@ struct GroupedAbsences : ::testing::Test {
         QStringList rows;
         for (int g = 0; g < groups.rowCount(); ++g) {
             const QModelIndex group = groups.index(g, 0);
-            rows << groups.index(g, column("SURNAME")).data().toString();
+            rows << groups.index(g, 0).data().toString();
             for (int r = 0; r < groups.rowCount(group); ++r)
                 rows << groups.index(r, column("SURNAME"), group).data().toString();
         }
@@ -51,15 +51,16 @@ TEST_F(GroupedAbsences, PassesTheTableThroughFlatUntilItGroups) {
 
 TEST_F(GroupedAbsences, GroupsInTheValuesOrderKeepingTheRowsOrderWithSums) {
     QAbstractItemModelTester tester(&groups, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    groups.setCaptionColumn(column("SURNAME"));
     groups.setGroupColumn(column("TRANS_CODE"));
-    EXPECT_EQ(walk(), QStringList({"TRANS_CODE : 1", "Jones", "Smyth", "Byrne", "Ryan",
-                                   "TRANS_CODE : 2", "Smith", "Walsh", "Doyle",
-                                   "TRANS_CODE : 3", "Brown", "Kelly"}));
+    EXPECT_EQ(walk(),
+              QStringList({"TRANS_CODE : 1 (SURNAME: 4, HOURS: 4500)", "Jones", "Smyth", "Byrne",
+                           "Ryan", "TRANS_CODE : 2 (SURNAME: 3, HOURS: 2700)", "Smith", "Walsh",
+                           "Doyle", "TRANS_CODE : 3 (SURNAME: 2, HOURS: 900)", "Brown", "Kelly"}));
+    EXPECT_FALSE(groups.index(1, column("START_DATE")).data().isValid());
     const QModelIndex sick = groups.index(1, column("HOURS"));
     EXPECT_TRUE(groups.isGroupRow(sick));
     EXPECT_EQ(sick.data().toString(), "2700");
-    EXPECT_EQ(groups.index(1, column("TRANS_HID")).data().toString(), "3");
+    EXPECT_EQ(groups.index(1, column("SURNAME")).data().toString(), "3");
     EXPECT_FALSE(groups.flags(sick) & Qt::ItemIsEditable);
     // The rows map both ways to the dataset's rows.
     const QModelIndex walsh = groups.index(1, column("SURNAME"), groups.index(1, 0));
@@ -72,7 +73,6 @@ TEST_F(GroupedAbsences, GroupsInTheValuesOrderKeepingTheRowsOrderWithSums) {
 
 TEST_F(GroupedAbsences, AnEditUpdatesTheGroupSumsAndAChangedGroupValueMovesTheRow) {
     QAbstractItemModelTester tester(&groups, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    groups.setCaptionColumn(column("SURNAME"));
     groups.setGroupColumn(column("TRANS_CODE"));
     ASSERT_TRUE(source.setData(source.index(2, column("HOURS")), 500));
     ASSERT_TRUE(source.submit());
@@ -86,7 +86,6 @@ TEST_F(GroupedAbsences, AnEditUpdatesTheGroupSumsAndAChangedGroupValueMovesTheRo
 }
 
 TEST_F(GroupedAbsences, GroupsNullsFirstAndDatesByDateNotByText) {
-    groups.setCaptionColumn(column("SURNAME"));
     list.Append();
     list.FieldByName("SURNAME")->setAsString("Undated");
     list.Post();
@@ -96,7 +95,7 @@ TEST_F(GroupedAbsences, GroupsNullsFirstAndDatesByDateNotByText) {
     list.Post();
     groups.setGroupColumn(column("END_DATE"));
     ASSERT_EQ(groups.rowCount(), 11);
-    EXPECT_EQ(groups.index(0, column("SURNAME")).data().toString(), "END_DATE : ");
+    EXPECT_TRUE(groups.index(0, 0).data().toString().startsWith("END_DATE :  ("));
     QStringList order;
     for (int g = 0; g < groups.rowCount(); ++g)
         order << groups.index(0, column("SURNAME"), groups.index(g, 0)).data().toString();
