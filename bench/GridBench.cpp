@@ -76,26 +76,16 @@ private:
 };
 
 void fill(TClientDataSet& ds, const std::vector<Row>& rows) {
-    ds.setData(TDataPacket({{"TRANS_HID", ftInteger},
-                            {"SURNAME", ftString, 30},
-                            {"TRANS_CODE", ftInteger},
-                            {"START_DATE", ftDate},
-                            {"HOURS", ftInteger},
-                            {"TAKEN", ftString, 1}}));
-    ds.DisableControls();
-    for (const Row& r : rows) {
-        ds.Append();
-        ds.Fields()[0]->setAsInteger(r.id);
-        ds.Fields()[1]->setAsString(r.surname);
-        ds.Fields()[2]->setAsInteger(r.code);
-        ds.Fields()[3]->setAsDateTime(TDateTime::fromDate(r.start));
-        ds.Fields()[4]->setAsInteger(r.minutes);
-        ds.Fields()[5]->setAsString(r.taken);
-        ds.Post();
-    }
-    ds.MergeChangeLog();
-    ds.First();
-    ds.EnableControls();
+    TDataPacket packet({{"TRANS_HID", ftInteger},
+                        {"SURNAME", ftString, 30},
+                        {"TRANS_CODE", ftInteger},
+                        {"START_DATE", ftDate},
+                        {"HOURS", ftInteger},
+                        {"TAKEN", ftString, 1}});
+    for (const Row& r : rows)
+        packet.appendRow(
+            {r.id, r.surname, r.code, TDateTime::fromDate(r.start), r.minutes, r.taken});
+    ds.setData(std::move(packet));
 }
 
 GridView absenceView() {

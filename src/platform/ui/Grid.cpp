@@ -29,6 +29,7 @@ Grid::Grid(QWidget* parent)
     layout->addWidget(m_footer);
     m_bands->hide();
     m_footer->hide();
+    m_footer->setTexts([this] { return footerTexts(); });
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &Grid::moveCursor);
@@ -146,18 +147,22 @@ void Grid::layOutColumns() {
 }
 
 void Grid::refreshFooter() {
-    if (!m_model || !m_footer->isVisibleTo(this))
-        return;
+    m_footer->invalidate();
+}
+
+std::vector<QString> Grid::footerTexts() const {
     const GridView* v = activeView();
+    if (!m_model || !v)
+        return {};
     const int count = m_model->columnCount();
     std::vector<QString> texts(static_cast<size_t>(count));
-    for (int logical = 0; logical < count && v; ++logical) {
+    for (int logical = 0; logical < count; ++logical) {
         const GridColumn* c = v->column(m_model->fieldAt(logical)->FieldName());
         if (c && c->footerSummary != GridSummaryKind::None)
             texts[size_t(logical)] =
                 GridSummary::text(*c, GridSummary::overAll(c->footerSummary, *m_model, logical));
     }
-    m_footer->setTexts(std::move(texts));
+    return texts;
 }
 
 void Grid::setGroupField(const QString& fieldName) {

@@ -59,6 +59,7 @@ private:
     void showView();
     void layOutColumns();
     void refreshFooter();
+    std::vector<QString> footerTexts() const;
     void restoreExpansion();
     void followCursor(int row);
     void moveCursor(const QModelIndex& current);

@@ -2,20 +2,35 @@
 
 #include <QPainter>
 
-void GridFooter::setTexts(std::vector<QString> texts) {
-    m_texts = std::move(texts);
+void GridFooter::setTexts(std::function<std::vector<QString>()> texts) {
+    m_source = std::move(texts);
+    invalidate();
+}
+
+void GridFooter::invalidate() {
+    m_stale = true;
     update();
 }
 
+const std::vector<QString>& GridFooter::texts() const {
+    if (m_stale) {
+        m_texts = m_source ? m_source() : std::vector<QString>();
+        m_stale = false;
+    }
+    return m_texts;
+}
+
 QString GridFooter::text(int column) const {
-    return size_t(column) < m_texts.size() ? m_texts[size_t(column)] : QString();
+    const auto& all = texts();
+    return size_t(column) < all.size() ? all[size_t(column)] : QString();
 }
 
 void GridFooter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    for (size_t column = 0; column < m_texts.size(); ++column) {
+    const auto& all = texts();
+    for (size_t column = 0; column < all.size(); ++column) {
         const QRect r = sectionRect(int(column));
         if (!r.isEmpty())
-            paintCell(painter, r, m_texts[column], Qt::AlignRight | Qt::AlignVCenter);
+            paintCell(painter, r, all[column], Qt::AlignRight | Qt::AlignVCenter);
     }
 }

@@ -2,8 +2,10 @@
 
 #include "GridSummary.h"
 
+#include <QDate>
 #include <QFont>
-#include <map>
+#include <algorithm>
+#include <unordered_map>
 
 namespace {
 // Nulls first, then the values' own order; values that do not compare fall back to their text.
@@ -15,6 +17,26 @@ struct ValueLess {
         if (order == QPartialOrdering::Unordered)
             return a.toString() < b.toString();
         return order == QPartialOrdering::Less;
+    }
+};
+
+// Equal values hash equal: numbers by their value, texts and dates by theirs, the rest by text.
+struct ValueHash {
+    size_t operator()(const QVariant& v) const {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            return qHash(v.toLongLong());
+        case QMetaType::Double:
+            return qHash(v.toDouble());
+        case QMetaType::QString:
+            return qHash(v.toString());
+        case QMetaType::QDate:
+            return qHash(v.toDate().toJulianDay());
+        default:
+            return v.isNull() ? 0 : qHash(v.toString());
+        }
     }
 };
 
@@ -38,7 +60,12 @@ void GroupModel::setSourceModel(QAbstractItemModel* source) {
                             beginInsertRows({}, first, last);
                     }),
             connect(source, &QAbstractItemModel::rowsInserted, this,
-                    [this] { grouped() ? regroup() : endInsertRows(); }),
+                    [this] {
+                        if (!grouped())
+                            endInsertRows();
+                        else if (!m_fetchingAll)
+                            regroup();
+                    }),
             connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                     [this](const QModelIndex&, int first, int last) {
                         if (!grouped())
@@ -97,26 +124,26 @@ void GroupModel::buildGroups() {
     QAbstractItemModel* source = sourceModel();
     if (!grouped() || !source || m_groupColumn >= source->columnCount())
         return;
+    // The rows that come in are grouped below, not one packet at a time.
+    m_fetchingAll = true;
     while (source->canFetchMore({}))
         source->fetchMore({});
+    m_fetchingAll = false;
     const int rows = source->rowCount();
-    std::map<QVariant, int, ValueLess> groupOfValue;
+    // Rows go to their group by a hash of the value; only the groups are sorted.
+    std::unordered_map<QVariant, int, ValueHash> groupOfValue;
     for (int row = 0; row < rows; ++row) {
         const QModelIndex cell = source->index(row, m_groupColumn);
-        const QVariant value = source->data(cell, Qt::EditRole);
-        auto [it, added] = groupOfValue.try_emplace(value, int(m_groups.size()));
+        QVariant value = source->data(cell, Qt::EditRole);
+        auto [it, added] = groupOfValue.try_emplace(std::move(value), int(m_groups.size()));
         if (added) {
-            QString text = m_valueText ? m_valueText(value) : QString();
-            m_groups.push_back({value, text.isEmpty() ? cell.data().toString() : text, {}, {}});
+            QString text = m_valueText ? m_valueText(it->first) : QString();
+            m_groups.push_back({it->first, text.isEmpty() ? cell.data().toString() : text, {}, {}});
         }
         m_groups[size_t(it->second)].rows.push_back(row);
     }
-    // The groups in their values' order.
-    std::vector<Group> ordered;
-    ordered.reserve(m_groups.size());
-    for (const auto& [value, group] : groupOfValue)
-        ordered.push_back(std::move(m_groups[size_t(group)]));
-    m_groups = std::move(ordered);
+    std::stable_sort(m_groups.begin(), m_groups.end(),
+                     [](const Group& a, const Group& b) { return ValueLess()(a.value, b.value); });
     m_groupOfRow.resize(size_t(rows));
     m_positionOfRow.resize(size_t(rows));
     for (size_t g = 0; g < m_groups.size(); ++g) {

@@ -65,6 +65,7 @@ private:
                            const QList<int>& roles);
 
     int m_groupColumn = -1;
+    bool m_fetchingAll = false;
     std::function<QString(const QVariant&)> m_valueText;
     std::vector<GridColumn> m_columns;
     std::vector<Group> m_groups;
