@@ -51,6 +51,7 @@ void GroupModel::setSourceModel(QAbstractItemModel* source) {
         disconnect(c);
     m_connections.clear();
     QAbstractProxyModel::setSourceModel(source);
+    m_source = source;
     if (source) {
         // Flat, the rows pass through one to one; grouped, any change of rows regroups.
         m_connections = {
@@ -214,17 +215,17 @@ QModelIndex GroupModel::parent(const QModelIndex& child) const {
 }
 
 int GroupModel::rowCount(const QModelIndex& parent) const {
-    if (!sourceModel())
+    if (!m_source)
         return 0;
     if (!parent.isValid())
-        return grouped() ? groupCount() : sourceModel()->rowCount();
+        return grouped() ? groupCount() : m_source->rowCount();
     if (isGroupRow(parent) && parent.column() == 0)
         return int(m_groups[size_t(parent.row())].rows.size());
     return 0;
 }
 
 int GroupModel::columnCount(const QModelIndex&) const {
-    return sourceModel() ? sourceModel()->columnCount() : 0;
+    return m_source ? m_source->columnCount() : 0;
 }
 
 bool GroupModel::hasChildren(const QModelIndex& parent) const {
@@ -233,7 +234,7 @@ bool GroupModel::hasChildren(const QModelIndex& parent) const {
 
 QVariant GroupModel::data(const QModelIndex& index, int role) const {
     if (!isGroupRow(index))
-        return QAbstractProxyModel::data(index, role);
+        return m_source ? m_source->data(mapToSource(index), role) : QVariant();
     const Group& g = m_groups[size_t(index.row())];
     if (role == Qt::FontRole) {
         QFont bold;
@@ -276,17 +277,18 @@ QVariant GroupModel::headerData(int section, Qt::Orientation orientation, int ro
 Qt::ItemFlags GroupModel::flags(const QModelIndex& index) const {
     if (isGroupRow(index))
         return Qt::ItemIsEnabled;
-    const Qt::ItemFlags source = QAbstractProxyModel::flags(index);
-    return index.isValid() ? source | Qt::ItemNeverHasChildren : source;
+    if (!index.isValid() || !m_source)
+        return Qt::NoItemFlags;
+    return m_source->flags(mapToSource(index)) | Qt::ItemNeverHasChildren;
 }
 
 QModelIndex GroupModel::mapToSource(const QModelIndex& proxyIndex) const {
-    if (!proxyIndex.isValid() || !sourceModel() || isGroupRow(proxyIndex))
+    if (!proxyIndex.isValid() || !m_source || isGroupRow(proxyIndex))
         return {};
     if (!grouped())
-        return sourceModel()->index(proxyIndex.row(), proxyIndex.column());
+        return m_source->index(proxyIndex.row(), proxyIndex.column());
     const Group& g = m_groups[size_t(proxyIndex.internalId() - 1)];
-    return sourceModel()->index(g.rows[size_t(proxyIndex.row())], proxyIndex.column());
+    return m_source->index(g.rows[size_t(proxyIndex.row())], proxyIndex.column());
 }
 
 QModelIndex GroupModel::mapFromSource(const QModelIndex& sourceIndex) const {

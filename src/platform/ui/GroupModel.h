@@ -64,6 +64,7 @@ private:
     void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                            const QList<int>& roles);
 
+    QAbstractItemModel* m_source = nullptr; // sourceModel(), asked for every cell
     int m_groupColumn = -1;
     bool m_fetchingAll = false;
     std::function<QString(const QVariant&)> m_valueText;
