@@ -37,6 +37,8 @@ void GridTreeView::commitData(QWidget* editor) {
 }
 
 void GridTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (hint == QAbstractItemDelegate::RevertModelCache && !m_refusing)
+        m_refusedEditor = nullptr; // Escape drops the refused value with the editor
     if (m_refusing || (editor && editor == m_refusedEditor)) {
         keepEditing(editor);
         return;

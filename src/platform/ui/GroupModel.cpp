@@ -80,6 +80,14 @@ void GroupModel::setSourceModel(QAbstractItemModel* source) {
                     [this] {
                         buildGroups();
                         endResetModel();
+                        // A model cannot fetch while it tells of its reset: the rest after it.
+                        QMetaObject::invokeMethod(
+                            this,
+                            [this] {
+                                if (grouped() && m_source && m_source->canFetchMore({}))
+                                    regroup();
+                            },
+                            Qt::QueuedConnection);
                     }),
             connect(source, &QAbstractItemModel::layoutChanged, this, &GroupModel::regroup),
             connect(source, &QAbstractItemModel::dataChanged, this, &GroupModel::sourceDataChanged),

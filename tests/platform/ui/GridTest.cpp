@@ -223,6 +223,15 @@ TEST_F(AbsenceScreen, ARefusedValueKeepsItsEditorOpenUntilItIsValid) {
     EXPECT_EQ(dialogs->asked().size(), 1);
     EXPECT_EQ(list.State(), dsBrowse);
     EXPECT_EQ(list.FieldByName("END_DATE")->AsDateTime(), TDateTime::encodeDate(2026, 1, 8));
+
+    // Escape drops a refused value with its editor.
+    editor = qobject_cast<QDateEdit*>(editorAt(table, end));
+    ASSERT_TRUE(editor);
+    editor->setDate(QDate(2026, 1, 1));
+    commit(editor, [&] { return dialogs->asked().size() == 2; });
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(table->view()->indexWidget(end), nullptr);
+    EXPECT_EQ(list.FieldByName("END_DATE")->AsDateTime(), TDateTime::encodeDate(2026, 1, 8));
 }
 
 TEST_F(AbsenceScreen, AMaskedCellRefusesATextThatDoesNotFitItsMask) {
@@ -392,5 +401,11 @@ TEST(GridOverAServer, FetchesRowsAsItScrollsAndAllOfThemToGroup) {
     grid.setGroupField("DEPT");
     EXPECT_EQ(ds.RecordCount(), 1000);
     EXPECT_EQ(grid.groupModel()->groupCount(), 4);
+    // Reopened while grouped, it groups every row again once the reset is told.
+    ds.Close();
+    ds.Open();
+    waitUntil("every row is grouped again", [&] { return ds.RecordCount() == 1000; });
+    EXPECT_EQ(grid.groupModel()->groupCount(), 4);
+    EXPECT_EQ(grid.groupModel()->rowCount(grid.groupModel()->index(0, 0)), 250);
     saveScreenshot(grid);
 }
