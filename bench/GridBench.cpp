@@ -1,0 +1,184 @@
+// The grid over a 100,000-row dataset in one run: (a) its open and first paint against a plain
+// QTableView over a minimal QAbstractTableModel of the same values (target within 2x); (b)
+// grouping by a column against std::stable_sort of that column's values (target within 3x).
+// Prints the ratios at the end.
+//   jov_grid_bench [--benchmark_filter=...]
+
+#include "DataSetModel.h"
+#include "Grid.h"
+#include "GroupModel.h"
+#include "SummaryReporter.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QTableView>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 100'000;
+constexpr int kGroups = 100;
+
+struct Row {
+    int id;
+    QString surname;
+    int code;
+    QDate start;
+    int minutes;
+    QString taken;
+};
+
+std::vector<Row> makeRows() {
+    std::vector<Row> rows;
+    rows.reserve(kRows);
+    for (int i = 0; i < kRows; ++i)
+        rows.push_back({i + 1, QStringLiteral("Surname %1").arg(i % 977), (i * 7919) % kGroups,
+                        QDate(2026, 1, 1).addDays(i % 365), 450 + i % 600,
+                        i % 3 ? QStringLiteral("T") : QStringLiteral("F")});
+    return rows;
+}
+
+// The floor: a table model that only hands out the values it holds.
+class PlainModel : public QAbstractTableModel {
+public:
+    explicit PlainModel(const std::vector<Row>& rows) : m_rows(rows) {}
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : 6;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole)
+            return {};
+        const Row& r = m_rows[size_t(index.row())];
+        switch (index.column()) {
+        case 0:
+            return r.id;
+        case 1:
+            return r.surname;
+        case 2:
+            return r.code;
+        case 3:
+            return r.start;
+        case 4:
+            return r.minutes;
+        default:
+            return r.taken;
+        }
+    }
+
+private:
+    const std::vector<Row>& m_rows;
+};
+
+void fill(TClientDataSet& ds, const std::vector<Row>& rows) {
+    TDataPacket packet({{"TRANS_HID", ftInteger},
+                        {"SURNAME", ftString, 30},
+                        {"TRANS_CODE", ftInteger},
+                        {"START_DATE", ftDate},
+                        {"HOURS", ftInteger},
+                        {"TAKEN", ftString, 1}});
+    for (const Row& r : rows)
+        packet.appendRow(
+            {r.id, r.surname, r.code, TDateTime::fromDate(r.start), r.minutes, r.taken});
+    ds.setData(std::move(packet));
+}
+
+GridView absenceView() {
+    GridView view("cxTRAN_LIST_TV");
+    GridColumn minutes("HOURS", "Minutes");
+    minutes.footerSummary = GridSummaryKind::Sum;
+    minutes.groupSummary = GridSummaryKind::Sum;
+    view.columns = {GridColumn("TRANS_HID", "Id"),
+                    GridColumn("SURNAME", "Surname"),
+                    GridColumn("TRANS_CODE", "Absence"),
+                    GridColumn("START_DATE", "Start Date"),
+                    minutes,
+                    GridColumn("TAKEN", "Taken", GridColumnKind::CheckBox)};
+    return view;
+}
+
+template <typename Show> void openAndPaint(benchmark::State& state, Show show) {
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(1000, 600);
+        show(window);
+        window.show();
+        const QPixmap picture = window.grab(); // the first paint
+        benchmark::DoNotOptimize(picture.cacheKey());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const std::vector<Row> rows = makeRows(); // built once, outside the measurements
+    TClientDataSet ds;
+    fill(ds, rows);
+    DataSetModel model(&ds);
+    PlainModel plain(rows);
+    std::vector<int> codes;
+    for (const Row& r : rows)
+        codes.push_back(r.code);
+
+    benchmark::RegisterBenchmark("BM_TableViewOpen", [&](benchmark::State& s) {
+        openAndPaint(s, [&](QWidget& window) {
+            auto* view = new QTableView(&window);
+            view->setModel(&plain);
+            view->resize(window.size());
+        });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_GridOpen", [&](benchmark::State& s) {
+        openAndPaint(s, [&](QWidget& window) {
+            auto* grid = new Grid(&window);
+            grid->setModel(&model);
+            grid->addView(absenceView());
+            grid->resize(window.size());
+        });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_StableSortColumn", [&](benchmark::State& s) {
+        for (auto _ : s) {
+            std::vector<int> values = codes;
+            std::stable_sort(values.begin(), values.end());
+            benchmark::DoNotOptimize(values.data());
+        }
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_GridGroupBy", [&](benchmark::State& s) {
+        Grid grid;
+        grid.setModel(&model);
+        grid.addView(absenceView());
+        grid.resize(1000, 600);
+        grid.show();
+        for (auto _ : s) {
+            grid.setGroupField("TRANS_CODE");
+            s.PauseTiming();
+            if (grid.groupModel()->groupCount() != kGroups)
+                s.SkipWithError("not every group was made");
+            grid.setGroupField({});
+            s.ResumeTiming();
+        }
+    })->Unit(benchmark::kMillisecond);
+
+    SummaryReporter reporter;
+    std::printf("%d rows, %d groups\n", kRows, kGroups);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double table = reporter.time("BM_TableViewOpen");
+    const double grid = reporter.time("BM_GridOpen");
+    const double sort = reporter.time("BM_StableSortColumn");
+    const double group = reporter.time("BM_GridGroupBy");
+    if (table > 0 && grid > 0)
+        std::printf("grid open and first paint / QTableView: %.2f (target within 2)\n",
+                    grid / table);
+    if (sort > 0 && group > 0)
+        std::printf("grid grouping / std::stable_sort of the column: %.2f (target within 3)\n",
+                    group / sort);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,283 @@
+#include "Grid.h"
+
+#include "DataSetModel.h"
+#include "GridBandHeader.h"
+#include "GridFooter.h"
+#include "GridSummary.h"
+#include "GroupModel.h"
+
+#include <QHeaderView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+Grid::Grid(QWidget* parent)
+    : QWidget(parent), m_groups(new GroupModel(this)), m_delegate(new GridDelegate(this)),
+      m_view(new GridTreeView(m_delegate, this)), m_bands(new GridBandHeader(m_view, this)),
+      m_footer(new GridFooter(m_view, this)) {
+    m_view->setModel(m_groups);
+    m_view->setUniformRowHeights(true);
+    m_view->setRootIsDecorated(false);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->header()->setStretchLastSection(false);
+    m_view->header()->setSectionsMovable(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bands);
+    layout->addWidget(m_view);
+    layout->addWidget(m_footer);
+    m_bands->hide();
+    m_footer->hide();
+    m_footer->setTexts([this] { return footerTexts(); });
+
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &Grid::moveCursor);
+    connect(m_groups, &QAbstractItemModel::modelReset, this, [this] {
+        layOutColumns();
+        restoreExpansion();
+        refreshFooter();
+    });
+    const auto rowsChanged = [this] { refreshFooter(); };
+    connect(m_groups, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(m_groups, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(m_groups, &QAbstractItemModel::dataChanged, this, rowsChanged);
+    connect(m_view, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        if (m_groups->isGroupRow(index) && !m_collapsed.contains(m_groups->groupValue(index.row())))
+            m_collapsed << m_groups->groupValue(index.row());
+    });
+    connect(m_view, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (m_groups->isGroupRow(index))
+            m_collapsed.removeAll(m_groups->groupValue(index.row()));
+    });
+}
+
+Grid::~Grid() = default;
+
+void Grid::setModel(DataSetModel* model) {
+    for (const auto& c : m_modelConnections)
+        disconnect(c);
+    m_modelConnections.clear();
+    m_model = model;
+    if (model)
+        m_modelConnections << connect(model, &DataSetModel::currentRowChanged, this,
+                                      &Grid::followCursor);
+    m_groups->setSourceModel(model);
+    showView();
+}
+
+void Grid::addView(GridView view) {
+    m_views << std::move(view);
+    if (m_active < 0)
+        setActiveView(m_views.last().name);
+}
+
+void Grid::setActiveView(const QString& name) {
+    for (int i = 0; i < m_views.size(); ++i)
+        if (m_views[i].name == name) {
+            m_active = i;
+            showView();
+            return;
+        }
+}
+
+const GridView* Grid::activeView() const {
+    return m_active >= 0 ? &m_views[m_active] : nullptr;
+}
+
+int Grid::sourceColumn(const QString& fieldName) const {
+    return m_model && !fieldName.isEmpty() ? m_model->columnOf(fieldName) : -1;
+}
+
+void Grid::showView() {
+    const GridView* v = activeView();
+    m_view->setEditTriggers(v && v->readOnly ? QAbstractItemView::NoEditTriggers
+                                             : QAbstractItemView::DoubleClicked |
+                                                   QAbstractItemView::EditKeyPressed |
+                                                   QAbstractItemView::SelectedClicked);
+    layOutColumns();
+    refreshFooter();
+}
+
+void Grid::layOutColumns() {
+    if (!m_model)
+        return;
+    const GridView* v = activeView();
+    const int count = m_model->columnCount();
+    std::vector<GridColumn> columns(static_cast<size_t>(count));
+    std::vector<int> bandOfColumn(static_cast<size_t>(count), -1);
+    bool footer = false;
+    for (int logical = 0; logical < count; ++logical) {
+        const QString name = m_model->fieldAt(logical)->FieldName();
+        const GridColumn* c = v ? v->column(name) : nullptr;
+        GridColumn& column = columns[size_t(logical)];
+        if (c) {
+            column = *c;
+        } else {
+            column.fieldName = name;
+            column.visible = !v; // a view shows only the columns it names
+        }
+        bandOfColumn[size_t(logical)] = column.band;
+        footer = footer || column.footerSummary != GridSummaryKind::None;
+    }
+    QHeaderView* header = m_view->header();
+    if (v) {
+        int visual = 0;
+        for (const GridColumn& c : v->columns)
+            if (const int logical = sourceColumn(c.fieldName); logical >= 0) {
+                header->moveSection(header->visualIndex(logical), visual++);
+                if (c.width > 0)
+                    header->resizeSection(logical, c.width);
+            }
+    }
+    for (int logical = 0; logical < count; ++logical)
+        header->setSectionHidden(logical, !columns[size_t(logical)].visible ||
+                                              logical == m_groups->groupColumn());
+    // The expand buttons go into the first column shown.
+    for (int visual = 0; visual < count; ++visual)
+        if (const int logical = header->logicalIndex(visual); !header->isSectionHidden(logical)) {
+            m_view->setTreePosition(logical);
+            break;
+        }
+    m_bands->setBands(v ? v->bands : QStringList(), bandOfColumn);
+    m_bands->setVisible(v && v->banded());
+    m_footer->setVisible(footer);
+    m_delegate->setColumns(columns);
+    m_groups->setColumns(std::move(columns));
+}
+
+void Grid::refreshFooter() {
+    m_footer->invalidate();
+}
+
+std::vector<QString> Grid::footerTexts() const {
+    const GridView* v = activeView();
+    if (!m_model || !v)
+        return {};
+    const int count = m_model->columnCount();
+    std::vector<QString> texts(static_cast<size_t>(count));
+    for (int logical = 0; logical < count; ++logical) {
+        const GridColumn* c = v->column(m_model->fieldAt(logical)->FieldName());
+        if (c && c->footerSummary != GridSummaryKind::None)
+            texts[size_t(logical)] =
+                GridSummary::text(*c, GridSummary::overAll(c->footerSummary, *m_model, logical));
+    }
+    return texts;
+}
+
+void Grid::setGroupField(const QString& fieldName) {
+    m_groupField = fieldName;
+    m_collapsed.clear();
+    const int column = sourceColumn(fieldName);
+    m_groups->setValueText(
+        [this, column](const QVariant& value) { return m_delegate->lookupText(column, value); });
+    m_view->setRootIsDecorated(column >= 0);
+    m_groups->setGroupColumn(column);
+}
+
+void Grid::restoreExpansion() {
+    if (m_groups->groupColumn() < 0)
+        return;
+    m_view->expandAll();
+    for (int g = 0; g < m_groups->groupCount(); ++g)
+        if (m_collapsed.contains(m_groups->groupValue(g)))
+            m_view->collapse(m_groups->index(g, 0));
+}
+
+void Grid::setGroupExpanded(int group, bool expanded) {
+    m_view->setExpanded(m_groups->index(group, 0), expanded);
+}
+
+bool Grid::isGroupExpanded(int group) const {
+    return m_view->isExpanded(m_groups->index(group, 0));
+}
+
+void Grid::setRowStyleHook(GridRowStyleHook hook) {
+    m_delegate->setRowStyleHook(std::move(hook));
+    m_view->viewport()->update();
+}
+
+void Grid::setKeyHook(GridKeyHook hook) {
+    m_view->setKeyHook(std::move(hook));
+}
+
+void Grid::setIncrementalSearch(bool on) {
+    m_view->setIncrementalSearch(on);
+}
+
+void Grid::applyStyles(const GridStyleSheet& styles) {
+    m_delegate->setStyles(styles);
+    QPalette palette = m_view->palette();
+    const auto set = [&palette](QPalette::ColorGroup group, QPalette::ColorRole back,
+                                QPalette::ColorRole text, const GridElementStyle& style) {
+        if (style.color)
+            palette.setColor(group, back, *style.color);
+        if (style.textColor)
+            palette.setColor(group, text, *style.textColor);
+    };
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        set(group, QPalette::Base, QPalette::Text, styles.background);
+    set(QPalette::Active, QPalette::Highlight, QPalette::HighlightedText, styles.selection);
+    set(QPalette::Inactive, QPalette::Highlight, QPalette::HighlightedText,
+        styles.inactiveSelection);
+    m_view->setPalette(palette);
+    if (styles.content.font)
+        m_view->setFont(*styles.content.font);
+
+    QHeaderView* header = m_view->header();
+    QPalette headerPalette = header->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        if (styles.header.color)
+            headerPalette.setColor(group, QPalette::Button, *styles.header.color);
+        if (styles.header.textColor)
+            headerPalette.setColor(group, QPalette::ButtonText, *styles.header.textColor);
+    }
+    header->setPalette(headerPalette);
+    if (styles.header.font)
+        header->setFont(*styles.header.font);
+    m_bands->updateGeometry();
+    m_footer->updateGeometry();
+    m_bands->update();
+    m_footer->update();
+    m_view->viewport()->update();
+}
+
+void Grid::fitColumnToContent(const QString& fieldName) {
+    if (const int column = sourceColumn(fieldName); column >= 0)
+        m_view->resizeColumnToContents(column);
+}
+
+QModelIndex Grid::cell(int row, const QString& fieldName) const {
+    const int column = sourceColumn(fieldName);
+    if (column < 0)
+        return {};
+    return m_groups->mapFromSource(m_model->index(row, column));
+}
+
+QString Grid::footerText(const QString& fieldName) const {
+    return m_footer->text(sourceColumn(fieldName));
+}
+
+void Grid::followCursor(int row) {
+    if (m_following || row < 0 || !m_model)
+        return;
+    const QModelIndex current = m_view->currentIndex();
+    if (GridDelegate::sourceRow(current) == row)
+        return;
+    int column = current.isValid() ? current.column() : -1;
+    for (int visual = 0; column < 0 && visual < m_groups->columnCount(); ++visual)
+        if (!m_view->header()->isSectionHidden(m_view->header()->logicalIndex(visual)))
+            column = m_view->header()->logicalIndex(visual);
+    m_following = true;
+    m_view->setCurrentIndex(m_groups->mapFromSource(m_model->index(row, std::max(column, 0))));
+    m_following = false;
+}
+
+void Grid::moveCursor(const QModelIndex& current) {
+    const int row = GridDelegate::sourceRow(current);
+    if (m_following || row < 0 || !m_model)
+        return;
+    m_following = true;
+    m_model->setCurrentRow(row);
+    m_following = false;
+}

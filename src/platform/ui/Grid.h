@@ -1,0 +1,80 @@
+#pragma once
+
+#include "GridDelegate.h"
+#include "GridStyleSheet.h"
+#include "GridTreeView.h"
+#include "GridView.h"
+
+#include <QList>
+#include <QVariantList>
+#include <QWidget>
+
+class DataSetModel;
+class GridBandHeader;
+class GridFooter;
+class GroupModel;
+
+// A dataset's grid as screens configure it: views (column sets, bands) of one DataSetModel, of
+// which one shows at a time, grouping by a column, a footer of summaries, styles and hooks. The
+// rows go through a GroupModel into a tree view; the dataset's cursor follows the current row and
+// the current row follows the cursor.
+class Grid : public QWidget {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
+
+    DataSetModel* model() const { return m_model; }
+    void setModel(DataSetModel* model);
+
+    void addView(GridView view);
+    // Shows the view of that name; the first one added shows until then.
+    void setActiveView(const QString& name);
+    const GridView* activeView() const;
+
+    // Groups the rows by the field's values; an empty name ungroups. The group column is hidden
+    // while it groups.
+    void setGroupField(const QString& fieldName);
+    const QString& groupField() const { return m_groupField; }
+    void setGroupExpanded(int group, bool expanded);
+    bool isGroupExpanded(int group) const;
+
+    void setRowStyleHook(GridRowStyleHook hook);
+    void setKeyHook(GridKeyHook hook);
+    void setIncrementalSearch(bool on);
+    void applyStyles(const GridStyleSheet& styles);
+    void fitColumnToContent(const QString& fieldName);
+
+    // The view's cell of a source row's field.
+    QModelIndex cell(int row, const QString& fieldName) const;
+    QString footerText(const QString& fieldName) const;
+
+    GridTreeView* view() const { return m_view; }
+    GroupModel* groupModel() const { return m_groups; }
+    GridDelegate* delegate() const { return m_delegate; }
+    GridBandHeader* bandHeader() const { return m_bands; }
+    GridFooter* footer() const { return m_footer; }
+
+private:
+    void showView();
+    void layOutColumns();
+    void refreshFooter();
+    std::vector<QString> footerTexts() const;
+    void restoreExpansion();
+    void followCursor(int row);
+    void moveCursor(const QModelIndex& current);
+    int sourceColumn(const QString& fieldName) const;
+
+    DataSetModel* m_model = nullptr;
+    GroupModel* m_groups;
+    GridDelegate* m_delegate;
+    GridTreeView* m_view;
+    GridBandHeader* m_bands;
+    GridFooter* m_footer;
+    QList<GridView> m_views;
+    int m_active = -1;
+    QString m_groupField;
+    QVariantList m_collapsed; // group values the user collapsed
+    bool m_following = false;
+    QList<QMetaObject::Connection> m_modelConnections;
+};

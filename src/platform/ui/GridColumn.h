@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+class QAbstractItemModel;
+
+// How a cell shows and edits its value.
+enum class GridColumnKind {
+    Text,
+    Lookup,   // shows the list's text for the key it holds; edited with a combo box
+    CheckBox, // "T" / "F"
+    Masked,   // edited through an input mask or a regular expression
+};
+
+enum class GridSummaryKind { None, Sum, Count };
+
+// The list a lookup column takes its texts from, usually a DataSetModel over a lookup dataset.
+struct GridLookup {
+    QAbstractItemModel* list = nullptr;
+    int keyColumn = 0;
+    int textColumn = 1;
+};
+
+// One column of a grid view, described by the screen: which field, how it looks and what it
+// allows.
+struct GridColumn {
+    GridColumn() = default;
+    explicit GridColumn(QString fieldName, QString caption = {},
+                        GridColumnKind kind = GridColumnKind::Text)
+        : fieldName(std::move(fieldName)), caption(std::move(caption)), kind(kind) {}
+
+    QString fieldName;
+    QString caption; // empty: the field's display label
+    GridColumnKind kind = GridColumnKind::Text;
+    int width = 0; // 0: the view's default
+    bool visible = true;
+    bool readOnly = false;
+    int band = -1; // index into the view's bands; -1 outside any band
+    GridLookup lookup;
+    QString inputMask;            // QLineEdit's notation ("!9999;1")
+    QRegularExpression editRegex; // the whole text must match
+    // A button at the cell's right end, pressed with the source row.
+    QString buttonCaption;
+    std::function<void(int row)> buttonClicked;
+    // The reason a new value is refused; nullopt accepts it. The editor stays open on a refusal.
+    std::function<std::optional<QString>(const QVariant& value, int row)> validate;
+    GridSummaryKind footerSummary = GridSummaryKind::None;
+    GridSummaryKind groupSummary = GridSummaryKind::None;
+    // The text of a summary; empty: the plain number.
+    std::function<QString(double value)> summaryText;
+
+    bool hasButton() const { return bool(buttonClicked); }
+};

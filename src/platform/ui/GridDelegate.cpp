@@ -1,0 +1,319 @@
+#include "GridDelegate.h"
+
+#include "IncrementalSearch.h"
+
+#include <QAbstractProxyModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QTreeView>
+
+namespace {
+const char* const kCellProperty = "gridCell";
+constexpr int kButtonPadding = 12;
+
+bool isChecked(const QModelIndex& index) {
+    return index.data(Qt::EditRole).toString() == QLatin1String("T");
+}
+} // namespace
+
+GridDelegate::GridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+void GridDelegate::setColumns(std::vector<GridColumn> bySourceColumn) {
+    m_columns = std::move(bySourceColumn);
+}
+
+const GridColumn* GridDelegate::column(const QModelIndex& index) const {
+    const size_t c = size_t(index.column());
+    return index.isValid() && c < m_columns.size() ? &m_columns[c] : nullptr;
+}
+
+QModelIndex GridDelegate::sourceIndex(const QModelIndex& index) {
+    QModelIndex i = index;
+    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(i.model()))
+        i = proxy->mapToSource(i);
+    return i;
+}
+
+int GridDelegate::sourceRow(const QModelIndex& index) {
+    return sourceIndex(index).row();
+}
+
+QModelIndex GridDelegate::indexOf(QWidget* editor) {
+    if (!editor)
+        return {};
+    return editor->property(kCellProperty).value<QPersistentModelIndex>();
+}
+
+QString GridDelegate::lookupText(const GridColumn& column, const QVariant& key) const {
+    const QAbstractItemModel* list = column.lookup.list;
+    if (!list || key.isNull())
+        return {};
+    const int rows = list->rowCount();
+    for (int row = 0; row < rows; ++row)
+        if (list->index(row, column.lookup.keyColumn).data(Qt::EditRole) == key)
+            return list->index(row, column.lookup.textColumn).data().toString();
+    return {};
+}
+
+QString GridDelegate::lookupText(int column, const QVariant& key) const {
+    const size_t c = size_t(column);
+    if (c >= m_columns.size() || m_columns[c].kind != GridColumnKind::Lookup)
+        return {};
+    return lookupText(m_columns[c], key);
+}
+
+QString GridDelegate::textOf(const QModelIndex& index) const {
+    const GridColumn* c = column(index);
+    if (c && c->kind == GridColumnKind::Lookup && sourceIndex(index).isValid())
+        return lookupText(*c, index.data(Qt::EditRole));
+    return index.data().toString();
+}
+
+void GridDelegate::apply(const GridElementStyle& style, QStyleOptionViewItem& option) {
+    if (style.color)
+        option.backgroundBrush = *style.color;
+    if (style.textColor) {
+        option.palette.setColor(QPalette::Text, *style.textColor);
+        option.palette.setColor(QPalette::WindowText, *style.textColor);
+    }
+    if (style.font)
+        option.font = *style.font;
+}
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QModelIndex source = sourceIndex(index);
+    if (!source.isValid())
+        return; // a group row
+    apply(m_styles.content, *option);
+    apply(index.row() % 2 == 0 ? m_styles.contentEven : m_styles.contentOdd, *option);
+    if (m_rowStyle)
+        apply(m_rowStyle(source.row()), *option);
+    if (m_search && m_search->active() && m_search->match() == index) {
+        // The match is in the current row, which is selected: mark it over the selection.
+        apply(m_styles.incSearch, *option);
+        if (m_styles.incSearch.color)
+            option->palette.setColor(QPalette::Highlight, *m_styles.incSearch.color);
+        if (m_styles.incSearch.textColor)
+            option->palette.setColor(QPalette::HighlightedText, *m_styles.incSearch.textColor);
+    }
+    const GridColumn* c = column(index);
+    if (!c)
+        return;
+    if (c->kind == GridColumnKind::Lookup) {
+        option->text = lookupText(*c, index.data(Qt::EditRole));
+        option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    } else if (c->kind == GridColumnKind::CheckBox) {
+        option->features |= QStyleOptionViewItem::HasCheckIndicator;
+        option->checkState = isChecked(index) ? Qt::Checked : Qt::Unchecked;
+        option->text.clear();
+        option->displayAlignment = Qt::AlignCenter;
+    }
+}
+
+QRect GridDelegate::buttonRect(const QStyleOptionViewItem& option, const GridColumn& column) const {
+    const int width =
+        std::max(option.rect.height(),
+                 option.fontMetrics.horizontalAdvance(column.buttonCaption) + kButtonPadding);
+    QRect r = option.rect;
+    r.setLeft(std::max(r.left(), r.right() - width + 1));
+    return r;
+}
+
+void GridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    const auto* view = qobject_cast<const QTreeView*>(option.widget);
+    if (!view) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The caption, in the group row's first column, runs from the first shown column to the end.
+    const QHeaderView* header = view->header();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        if (logical != index.column())
+            return;
+        break;
+    }
+    QStyleOptionViewItem caption = option;
+    initStyleOption(&caption, index.siblingAtColumn(0));
+    caption.rect.setRight(view->viewport()->width());
+    QStyle* style = option.widget->style();
+    style->drawControl(QStyle::CE_ItemViewItem, &caption, painter, option.widget);
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    if (!sourceIndex(index).isValid()) {
+        paintGroupRow(painter, option, index);
+        return;
+    }
+    const GridColumn* c = column(index);
+    if (!c || !c->hasButton()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QRect button = buttonRect(option, *c);
+    QStyleOptionViewItem cell = option;
+    cell.rect.setRight(button.left() - 1);
+    QStyledItemDelegate::paint(painter, cell, index);
+    QStyleOptionButton face;
+    face.rect = button;
+    face.text = c->buttonCaption;
+    face.state = QStyle::State_Enabled | QStyle::State_Raised;
+    face.fontMetrics = option.fontMetrics;
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_PushButton, &face, painter, option.widget);
+}
+
+QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const GridColumn* c = column(index);
+    if (c && c->hasButton())
+        size.rwidth() += option.fontMetrics.horizontalAdvance(c->buttonCaption) + kButtonPadding;
+    return size;
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    const GridColumn* c = column(index);
+    if (!sourceIndex(index).isValid() ||
+        (c && (c->readOnly || c->kind == GridColumnKind::CheckBox)))
+        return nullptr;
+    QWidget* editor = nullptr;
+    if (c && c->kind == GridColumnKind::Lookup && c->lookup.list) {
+        auto* box = new QComboBox(parent);
+        box->setModel(c->lookup.list);
+        box->setModelColumn(c->lookup.textColumn);
+        editor = box;
+    } else if (c && c->kind == GridColumnKind::Masked) {
+        auto* line = new QLineEdit(parent);
+        if (!c->inputMask.isEmpty())
+            line->setInputMask(c->inputMask);
+        if (!c->editRegex.pattern().isEmpty())
+            line->setValidator(new QRegularExpressionValidator(c->editRegex, line));
+        editor = line;
+    } else {
+        editor = QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    if (editor)
+        editor->setProperty(kCellProperty, QVariant::fromValue(QPersistentModelIndex(index)));
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const GridColumn* c = column(index);
+    if (auto* box = qobject_cast<QComboBox*>(editor); box && c && c->lookup.list) {
+        const QVariant key = index.data(Qt::EditRole);
+        const QAbstractItemModel* list = c->lookup.list;
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (list->index(row, c->lookup.keyColumn).data(Qt::EditRole) == key) {
+                box->setCurrentIndex(row);
+                return;
+            }
+        box->setCurrentIndex(-1);
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+QVariant GridDelegate::editorValue(QWidget* editor) const {
+    const GridColumn* c = column(indexOf(editor));
+    if (auto* box = qobject_cast<QComboBox*>(editor); box && c && c->lookup.list) {
+        if (box->currentIndex() < 0)
+            return {};
+        return c->lookup.list->index(box->currentIndex(), c->lookup.keyColumn).data(Qt::EditRole);
+    }
+    const QMetaProperty user = editor->metaObject()->userProperty();
+    return user.isValid() ? user.read(editor) : QVariant();
+}
+
+std::optional<QString> GridDelegate::refusal(QWidget* editor) const {
+    const QModelIndex index = indexOf(editor);
+    const GridColumn* c = column(index);
+    if (!c)
+        return std::nullopt;
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && !line->hasAcceptableInput())
+        return tr("\"%1\" is not a valid value for %2.")
+            .arg(line->text(),
+                 index.model()->headerData(index.column(), Qt::Horizontal).toString());
+    if (c->validate)
+        return c->validate(editorValue(editor), sourceRow(index));
+    return std::nullopt;
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    // Qt ignores Enter on a text that does not fit its mask; the view shows why instead.
+    if (auto* line = qobject_cast<QLineEdit*>(object); line && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !line->hasAcceptableInput()) {
+            emit commitData(line);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                const QModelIndex& index) const {
+    if (qobject_cast<QComboBox*>(editor) && column(index) && column(index)->lookup.list) {
+        model->setData(index, editorValue(editor));
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    if (const GridColumn* c = column(index); c && c->hasButton()) {
+        QRect r = editor->geometry();
+        r.setRight(buttonRect(option, *c).left() - 1);
+        editor->setGeometry(r);
+    }
+}
+
+bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                               const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const GridColumn* c = column(index);
+    if (!c || !sourceIndex(index).isValid())
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const bool mouse = event->type() == QEvent::MouseButtonPress ||
+                       event->type() == QEvent::MouseButtonRelease ||
+                       event->type() == QEvent::MouseButtonDblClick;
+    const auto* press = mouse ? static_cast<QMouseEvent*>(event) : nullptr;
+    if (c->hasButton() && press && buttonRect(option, *c).contains(press->position().toPoint())) {
+        if (event->type() == QEvent::MouseButtonRelease && press->button() == Qt::LeftButton)
+            c->buttonClicked(sourceRow(index));
+        return true;
+    }
+    if (c->kind != GridColumnKind::CheckBox)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    bool toggle = false;
+    if (event->type() == QEvent::MouseButtonDblClick)
+        return true;
+    if (event->type() == QEvent::MouseButtonRelease && press->button() == Qt::LeftButton)
+        toggle = option.rect.contains(press->position().toPoint());
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        toggle = key == Qt::Key_Space || key == Qt::Key_Select;
+    }
+    if (!toggle)
+        return false;
+    if (!(index.flags() & Qt::ItemIsEditable) || c->readOnly)
+        return true;
+    const QString value = isChecked(index) ? QStringLiteral("F") : QStringLiteral("T");
+    if (c->validate && c->validate(value, sourceRow(index)))
+        return true;
+    model->setData(index, value);
+    return true;
+}

@@ -1,0 +1,105 @@
+#include "GridTreeView.h"
+
+#include "Dialogs.h"
+#include "GridDelegate.h"
+
+#include <QKeyEvent>
+
+GridTreeView::GridTreeView(GridDelegate* delegate, QWidget* parent)
+    : QTreeView(parent), m_delegate(delegate) {
+    setItemDelegate(delegate);
+    m_search.setTextOf([delegate](const QModelIndex& index) { return delegate->textOf(index); });
+    delegate->setSearch(&m_search);
+}
+
+void GridTreeView::setIncrementalSearch(bool on) {
+    m_searchEnabled = on;
+    m_search.clear();
+}
+
+void GridTreeView::commitData(QWidget* editor) {
+    if (m_refusing)
+        return;
+    if (const auto reason = m_delegate->refusal(editor)) {
+        const QString value = m_delegate->editorValue(editor).toString();
+        const bool shown = editor == m_refusedEditor && value == m_refusedValue;
+        m_refusedEditor = editor;
+        m_refusedValue = value;
+        if (!shown) {
+            m_refusing = true;
+            Dialogs::messageDlg(*reason, DialogKind::Warning, DialogButton::Ok);
+            m_refusing = false;
+        }
+        return;
+    }
+    m_refusedEditor = nullptr;
+    QTreeView::commitData(editor);
+}
+
+void GridTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (hint == QAbstractItemDelegate::RevertModelCache && !m_refusing)
+        m_refusedEditor = nullptr; // Escape drops the refused value with the editor
+    if (m_refusing || (editor && editor == m_refusedEditor)) {
+        keepEditing(editor);
+        return;
+    }
+    QTreeView::closeEditor(editor, hint);
+}
+
+void GridTreeView::keepEditing(QWidget* editor) {
+    const QPersistentModelIndex cell = GridDelegate::indexOf(editor);
+    // Leaving the cell by the mouse or the keyboard moved the current cell already: back to it,
+    // once the move is done.
+    QMetaObject::invokeMethod(
+        this,
+        [this, cell, editor = QPointer<QWidget>(editor)] {
+            if (cell.isValid() && currentIndex() != cell)
+                setCurrentIndex(cell);
+            if (editor)
+                editor->setFocus();
+        },
+        Qt::QueuedConnection);
+}
+
+void GridTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (!m_searching)
+        m_search.clear();
+    QTreeView::currentChanged(current, previous);
+}
+
+void GridTreeView::keyPressEvent(QKeyEvent* event) {
+    if (m_keyHook && state() != EditingState && m_keyHook(event))
+        return;
+    if (m_searchEnabled && state() != EditingState && searchKey(event))
+        return;
+    QTreeView::keyPressEvent(event);
+}
+
+bool GridTreeView::searchKey(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return false;
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Backspace) {
+        if (m_search.text().isEmpty())
+            return false;
+        event->key() == Qt::Key_Escape ? m_search.clear() : m_search.backspace();
+        viewport()->update();
+        return true;
+    }
+    const QString text = event->text();
+    const bool typing =
+        !text.isEmpty() && text.at(0).isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const GridColumn* column = m_delegate->column(current);
+    if (!typing || (column && column->kind == GridColumnKind::CheckBox))
+        return false;
+    const QModelIndex found = m_search.type(text, current);
+    if (found.isValid()) {
+        m_searching = true;
+        setCurrentIndex(found);
+        scrollTo(found);
+        m_searching = false;
+    }
+    viewport()->update();
+    return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "IncrementalSearch.h"
+
+#include <QPointer>
+#include <QTreeView>
+#include <functional>
+
+class GridDelegate;
+class QKeyEvent;
+
+// Sees a key before the grid does; true when it consumed it.
+using GridKeyHook = std::function<bool(QKeyEvent* event)>;
+
+// The tree view a grid shows its rows in: it keeps an editor open while its value is refused
+// (the reason shown through Dialogs), passes keys to the screen's hook and searches as the user
+// types.
+class GridTreeView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit GridTreeView(GridDelegate* delegate, QWidget* parent = nullptr);
+
+    void setKeyHook(GridKeyHook hook) { m_keyHook = std::move(hook); }
+    void setIncrementalSearch(bool on);
+    const IncrementalSearch& search() const { return m_search; }
+
+protected:
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool searchKey(QKeyEvent* event);
+    void keepEditing(QWidget* editor);
+
+    GridDelegate* m_delegate;
+    GridKeyHook m_keyHook;
+    IncrementalSearch m_search;
+    bool m_searchEnabled = true;
+    bool m_searching = false;
+    // While the reason of a refusal is showing, its box has the focus: the editor stays.
+    bool m_refusing = false;
+    QPointer<QWidget> m_refusedEditor;
+    QString m_refusedValue; // one box per refused value, however many ways it is left
+};

@@ -1,0 +1,320 @@
+#include "GroupModel.h"
+
+#include "GridSummary.h"
+
+#include <QDate>
+#include <QFont>
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+// Nulls first, then the values' own order; values that do not compare fall back to their text.
+struct ValueLess {
+    bool operator()(const QVariant& a, const QVariant& b) const {
+        if (a.isNull() || b.isNull())
+            return a.isNull() && !b.isNull();
+        const QPartialOrdering order = QVariant::compare(a, b);
+        if (order == QPartialOrdering::Unordered)
+            return a.toString() < b.toString();
+        return order == QPartialOrdering::Less;
+    }
+};
+
+// Equal values hash equal: numbers by their value, texts and dates by theirs, the rest by text.
+struct ValueHash {
+    size_t operator()(const QVariant& v) const {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            return qHash(v.toLongLong());
+        case QMetaType::Double:
+            return qHash(v.toDouble());
+        case QMetaType::QString:
+            return qHash(v.toString());
+        case QMetaType::QDate:
+            return qHash(v.toDate().toJulianDay());
+        default:
+            return v.isNull() ? 0 : qHash(v.toString());
+        }
+    }
+};
+
+constexpr quintptr kTopLevel = 0;
+} // namespace
+
+GroupModel::GroupModel(QObject* parent) : QAbstractProxyModel(parent) {}
+
+void GroupModel::setSourceModel(QAbstractItemModel* source) {
+    beginResetModel();
+    for (const auto& c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    QAbstractProxyModel::setSourceModel(source);
+    m_source = source;
+    if (source) {
+        // Flat, the rows pass through one to one; grouped, any change of rows regroups.
+        m_connections = {
+            connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                    [this](const QModelIndex&, int first, int last) {
+                        if (!grouped())
+                            beginInsertRows({}, first, last);
+                    }),
+            connect(source, &QAbstractItemModel::rowsInserted, this,
+                    [this] {
+                        if (!grouped())
+                            endInsertRows();
+                        else if (!m_fetchingAll)
+                            regroup();
+                    }),
+            connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                    [this](const QModelIndex&, int first, int last) {
+                        if (!grouped())
+                            beginRemoveRows({}, first, last);
+                    }),
+            connect(source, &QAbstractItemModel::rowsRemoved, this,
+                    [this] { grouped() ? regroup() : endRemoveRows(); }),
+            connect(source, &QAbstractItemModel::modelAboutToBeReset, this,
+                    [this] { beginResetModel(); }),
+            connect(source, &QAbstractItemModel::modelReset, this,
+                    [this] {
+                        buildGroups();
+                        endResetModel();
+                        // A model cannot fetch while it tells of its reset: the rest after it.
+                        QMetaObject::invokeMethod(
+                            this,
+                            [this] {
+                                if (grouped() && m_source && m_source->canFetchMore({}))
+                                    regroup();
+                            },
+                            Qt::QueuedConnection);
+                    }),
+            connect(source, &QAbstractItemModel::layoutChanged, this, &GroupModel::regroup),
+            connect(source, &QAbstractItemModel::dataChanged, this, &GroupModel::sourceDataChanged),
+            connect(source, &QAbstractItemModel::headerDataChanged, this,
+                    &QAbstractItemModel::headerDataChanged),
+        };
+    }
+    buildGroups();
+    endResetModel();
+}
+
+void GroupModel::setGroupColumn(int sourceColumn) {
+    if (sourceColumn == m_groupColumn)
+        return;
+    m_groupColumn = sourceColumn;
+    regroup();
+}
+
+void GroupModel::setValueText(std::function<QString(const QVariant&)> valueText) {
+    m_valueText = std::move(valueText);
+}
+
+void GroupModel::setColumns(std::vector<GridColumn> bySourceColumn) {
+    m_columns = std::move(bySourceColumn);
+    for (Group& g : m_groups)
+        summarise(g);
+    if (grouped() && !m_groups.empty())
+        emit dataChanged(index(0, 0), index(groupCount() - 1, columnCount() - 1));
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void GroupModel::regroup() {
+    beginResetModel();
+    buildGroups();
+    endResetModel();
+}
+
+void GroupModel::buildGroups() {
+    m_groups.clear();
+    m_groupOfRow.clear();
+    m_positionOfRow.clear();
+    QAbstractItemModel* source = sourceModel();
+    if (!grouped() || !source || m_groupColumn >= source->columnCount())
+        return;
+    // The rows that come in are grouped below, not one packet at a time.
+    m_fetchingAll = true;
+    while (source->canFetchMore({}))
+        source->fetchMore({});
+    m_fetchingAll = false;
+    const int rows = source->rowCount();
+    // Rows go to their group by a hash of the value; only the groups are sorted.
+    std::unordered_map<QVariant, int, ValueHash> groupOfValue;
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex cell = source->index(row, m_groupColumn);
+        QVariant value = source->data(cell, Qt::EditRole);
+        auto [it, added] = groupOfValue.try_emplace(std::move(value), int(m_groups.size()));
+        if (added) {
+            QString text = m_valueText ? m_valueText(it->first) : QString();
+            m_groups.push_back({it->first, text.isEmpty() ? cell.data().toString() : text, {}, {}});
+        }
+        m_groups[size_t(it->second)].rows.push_back(row);
+    }
+    std::stable_sort(m_groups.begin(), m_groups.end(),
+                     [](const Group& a, const Group& b) { return ValueLess()(a.value, b.value); });
+    m_groupOfRow.resize(size_t(rows));
+    m_positionOfRow.resize(size_t(rows));
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        const auto& members = m_groups[g].rows;
+        for (size_t i = 0; i < members.size(); ++i) {
+            m_groupOfRow[size_t(members[i])] = int(g);
+            m_positionOfRow[size_t(members[i])] = int(i);
+        }
+        summarise(m_groups[g]);
+    }
+}
+
+void GroupModel::summarise(Group& group) const {
+    group.summaries.assign(m_columns.size(), 0.0);
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].groupSummary != GridSummaryKind::None)
+            group.summaries[c] =
+                GridSummary::over(m_columns[c].groupSummary, *sourceModel(), int(c), group.rows);
+}
+
+void GroupModel::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                   const QList<int>& roles) {
+    if (!grouped()) {
+        emit dataChanged(mapFromSource(topLeft), mapFromSource(bottomRight), roles);
+        return;
+    }
+    if (m_groupColumn >= topLeft.column() && m_groupColumn <= bottomRight.column()) {
+        // A row that changes its group moves: regroup. Others stay where they are.
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+            if (size_t(row) >= m_groupOfRow.size() ||
+                sourceModel()->index(row, m_groupColumn).data(Qt::EditRole) !=
+                    m_groups[size_t(m_groupOfRow[size_t(row)])].value) {
+                regroup();
+                return;
+            }
+    }
+    for (int row = topLeft.row(); row <= bottomRight.row() && size_t(row) < m_groupOfRow.size();
+         ++row) {
+        const int g = m_groupOfRow[size_t(row)];
+        summarise(m_groups[size_t(g)]);
+        emit dataChanged(index(g, 0), index(g, columnCount() - 1));
+        emit dataChanged(mapFromSource(sourceModel()->index(row, topLeft.column())),
+                         mapFromSource(sourceModel()->index(row, bottomRight.column())), roles);
+    }
+}
+
+bool GroupModel::isGroupRow(const QModelIndex& index) const {
+    return grouped() && index.isValid() && index.internalId() == kTopLevel;
+}
+
+double GroupModel::groupSummary(int group, int column) const {
+    const auto& summaries = m_groups.at(size_t(group)).summaries;
+    return size_t(column) < summaries.size() ? summaries[size_t(column)] : 0.0;
+}
+
+QModelIndex GroupModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column < 0 || column >= columnCount() || row >= rowCount(parent))
+        return {};
+    if (!parent.isValid())
+        return createIndex(row, column, kTopLevel);
+    return createIndex(row, column, quintptr(parent.row()) + 1);
+}
+
+QModelIndex GroupModel::parent(const QModelIndex& child) const {
+    if (!child.isValid() || child.internalId() == kTopLevel)
+        return {};
+    return createIndex(int(child.internalId() - 1), 0, kTopLevel);
+}
+
+int GroupModel::rowCount(const QModelIndex& parent) const {
+    if (!m_source)
+        return 0;
+    if (!parent.isValid())
+        return grouped() ? groupCount() : m_source->rowCount();
+    if (isGroupRow(parent) && parent.column() == 0)
+        return int(m_groups[size_t(parent.row())].rows.size());
+    return 0;
+}
+
+int GroupModel::columnCount(const QModelIndex&) const {
+    return m_source ? m_source->columnCount() : 0;
+}
+
+bool GroupModel::hasChildren(const QModelIndex& parent) const {
+    return rowCount(parent) > 0;
+}
+
+QVariant GroupModel::data(const QModelIndex& index, int role) const {
+    if (!isGroupRow(index))
+        return m_source ? m_source->data(mapToSource(index), role) : QVariant();
+    const Group& g = m_groups[size_t(index.row())];
+    if (role == Qt::FontRole) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    if (index.column() == 0)
+        return caption(g);
+    const size_t c = size_t(index.column());
+    if (c < m_columns.size() && m_columns[c].groupSummary != GridSummaryKind::None)
+        return GridSummary::text(m_columns[c], g.summaries[c]);
+    return {};
+}
+
+QString GroupModel::caption(const Group& group) const {
+    QString text = QStringLiteral("%1 : %2").arg(
+        headerData(m_groupColumn, Qt::Horizontal).toString(), group.text);
+    QStringList summaries;
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].groupSummary != GridSummaryKind::None)
+            summaries << QStringLiteral("%1: %2").arg(
+                headerData(int(c), Qt::Horizontal).toString(),
+                GridSummary::text(m_columns[c], group.summaries[c]));
+    if (!summaries.isEmpty())
+        text += QStringLiteral(" (%1)").arg(summaries.join(QStringLiteral(", ")));
+    return text;
+}
+
+QVariant GroupModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (!sourceModel() || orientation == Qt::Vertical)
+        return {};
+    const size_t c = size_t(section);
+    if (role == Qt::DisplayRole && c < m_columns.size() && !m_columns[c].caption.isEmpty())
+        return m_columns[c].caption;
+    return sourceModel()->headerData(section, orientation, role);
+}
+
+Qt::ItemFlags GroupModel::flags(const QModelIndex& index) const {
+    if (isGroupRow(index))
+        return Qt::ItemIsEnabled;
+    if (!index.isValid() || !m_source)
+        return Qt::NoItemFlags;
+    return m_source->flags(mapToSource(index)) | Qt::ItemNeverHasChildren;
+}
+
+QModelIndex GroupModel::mapToSource(const QModelIndex& proxyIndex) const {
+    if (!proxyIndex.isValid() || !m_source || isGroupRow(proxyIndex))
+        return {};
+    if (!grouped())
+        return m_source->index(proxyIndex.row(), proxyIndex.column());
+    const Group& g = m_groups[size_t(proxyIndex.internalId() - 1)];
+    return m_source->index(g.rows[size_t(proxyIndex.row())], proxyIndex.column());
+}
+
+QModelIndex GroupModel::mapFromSource(const QModelIndex& sourceIndex) const {
+    if (!sourceIndex.isValid())
+        return {};
+    if (!grouped())
+        return createIndex(sourceIndex.row(), sourceIndex.column(), kTopLevel);
+    const size_t row = size_t(sourceIndex.row());
+    if (row >= m_groupOfRow.size())
+        return {};
+    return createIndex(m_positionOfRow[row], sourceIndex.column(), quintptr(m_groupOfRow[row]) + 1);
+}
+
+bool GroupModel::canFetchMore(const QModelIndex& parent) const {
+    return !grouped() && !parent.isValid() && sourceModel() && sourceModel()->canFetchMore({});
+}
+
+void GroupModel::fetchMore(const QModelIndex& parent) {
+    if (canFetchMore(parent))
+        sourceModel()->fetchMore({});
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "GridColumn.h"
+
+#include <QAbstractProxyModel>
+#include <functional>
+#include <vector>
+
+// A tree over a table model grouped by one column: one top-level row per value of that column
+// (in the values' order, rows keeping theirs within a group) whose children are the source rows.
+// Without a group column it passes the table through flat. Collapsing is the view's business:
+// every row stays in the model, so walkers such as the exporters see collapsed groups too.
+// Grouping needs every row, so it fetches the rest first; the flat model fetches on demand.
+// A group row's first column holds its caption with its summaries ("Absence : Holiday (Minutes:
+// 4500)"), which the grid paints across the row; the summaries stand under their columns too.
+class GroupModel : public QAbstractProxyModel {
+    Q_OBJECT
+public:
+    explicit GroupModel(QObject* parent = nullptr);
+
+    void setSourceModel(QAbstractItemModel* source) override;
+
+    // -1: flat.
+    int groupColumn() const { return m_groupColumn; }
+    void setGroupColumn(int sourceColumn);
+    // The text of a group's value (empty: the source's display text), from the next grouping on.
+    void setValueText(std::function<QString(const QVariant&)> valueText);
+    // The view's description of each source column: its caption for the header and its group
+    // summary (GridColumn::groupSummary) for the group rows.
+    void setColumns(std::vector<GridColumn> bySourceColumn);
+
+    bool isGroupRow(const QModelIndex& index) const;
+    int groupCount() const { return int(m_groups.size()); }
+    QVariant groupValue(int group) const { return m_groups.at(size_t(group)).value; }
+    double groupSummary(int group, int column) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+private:
+    struct Group {
+        QVariant value;
+        QString text;
+        std::vector<int> rows;
+        std::vector<double> summaries;
+    };
+
+    bool grouped() const { return m_groupColumn >= 0; }
+    QString caption(const Group& group) const;
+    void regroup();
+    void buildGroups();
+    void summarise(Group& group) const;
+    void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                           const QList<int>& roles);
+
+    QAbstractItemModel* m_source = nullptr; // sourceModel(), asked for every cell
+    int m_groupColumn = -1;
+    bool m_fetchingAll = false;
+    std::function<QString(const QVariant&)> m_valueText;
+    std::vector<GridColumn> m_columns;
+    std::vector<Group> m_groups;
+    std::vector<int> m_groupOfRow;
+    std::vector<int> m_positionOfRow;
+    std::vector<QMetaObject::Connection> m_connections;
+};

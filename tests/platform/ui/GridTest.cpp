@@ -1,0 +1,411 @@
+#include "Grid.h"
+#include "AbsenceRows.h"
+#include "DataSetModel.h"
+#include "GridBandHeader.h"
+#include "GridFooter.h"
+#include "GroupModel.h"
+#include "InMemoryAppServer.h"
+#include "Screenshot.h"
+#include "ScriptedDialogs.h"
+#include "WaitUntil.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kEndBeforeStart =
+    QStringLiteral("10010|Transaction End Date must be greater than Start Date.");
+
+// The absence list of a screen: a table view and a banded view of one dataset side by side.
+struct AbsenceScreen : ::testing::Test {
+    ScriptedDialogs* dialogs = nullptr;
+    TClientDataSet types;
+    TClientDataSet list;
+    DataSetModel typeModel;
+    DataSetModel listModel;
+    QWidget screen;
+    Grid* table = nullptr;
+    Grid* banded = nullptr;
+    int buttonRow = -1;
+
+    void SetUp() override {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        Dialogs::install(std::move(scripted));
+        fillAbsenceTypes(types);
+        fillNineAbsences(list);
+        typeModel.setDataSet(&types);
+        listModel.setDataSet(&list);
+        screen.setObjectName("AbsenceScreen");
+        auto* layout = new QHBoxLayout(&screen);
+        table = new Grid(&screen);
+        banded = new Grid(&screen);
+        layout->addWidget(table);
+        layout->addWidget(banded);
+        table->setModel(&listModel);
+        table->addView(tableView());
+        banded->setModel(&listModel);
+        banded->addView(bandedView());
+        screen.resize(1300, 420);
+    }
+    void TearDown() override { Dialogs::install(nullptr); }
+
+    GridColumn absence() {
+        GridColumn c("TRANS_CODE", "Absence", GridColumnKind::Lookup);
+        c.lookup = {&typeModel, 0, 1};
+        return c;
+    }
+    GridColumn minutes(int band = -1) {
+        GridColumn c("HOURS", "Minutes");
+        c.band = band;
+        c.footerSummary = GridSummaryKind::Sum;
+        c.groupSummary = GridSummaryKind::Sum;
+        return c;
+    }
+    GridView tableView() {
+        GridColumn end("END_DATE", "End Date");
+        end.validate = [this](const QVariant& value, int row) -> std::optional<QString> {
+            const QDate start =
+                listModel.index(row, listModel.columnOf("START_DATE")).data(Qt::EditRole).toDate();
+            if (start.isValid() && start > value.toDate())
+                return kEndBeforeStart;
+            return std::nullopt;
+        };
+        GridColumn mins = minutes();
+        mins.buttonCaption = "...";
+        mins.buttonClicked = [this](int row) { buttonRow = row; };
+        GridColumn hours("HRS_VIEW", "Hours", GridColumnKind::Masked);
+        hours.editRegex = QRegularExpression(R"((\d\d\d?\d?) : [0-5]\d)");
+        GridView v("cxTRAN_LIST_TV");
+        v.columns = {absence(),
+                     GridColumn("SURNAME", "Surname"),
+                     GridColumn("START_DATE", "Start Date"),
+                     end,
+                     mins,
+                     hours,
+                     GridColumn("TAKEN", "Taken", GridColumnKind::CheckBox)};
+        return v;
+    }
+    GridView bandedView() {
+        GridView v("cxTRAN_LIST_BV", {"Absence", "Period", "Time"});
+        v.columns = {absence(), GridColumn("SURNAME", "Surname"),
+                     GridColumn("START_DATE", "Start Date"), GridColumn("END_DATE", "End Date"),
+                     minutes(2)};
+        const int bands[] = {0, 0, 1, 1};
+        for (int i = 0; i < 4; ++i)
+            v.columns[i].band = bands[i];
+        return v;
+    }
+    void show() {
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    }
+    QWidget* editorAt(Grid* grid, const QModelIndex& cell) {
+        grid->view()->setCurrentIndex(cell);
+        grid->view()->edit(cell);
+        return grid->view()->indexWidget(cell);
+    }
+    // The colour at the cell's right end, where no text is; the style shades it a little.
+    static bool painted(Grid* grid, const QModelIndex& cell, const QColor& expected) {
+        const QRect r = grid->view()->visualRect(cell);
+        const QColor c =
+            grid->view()->viewport()->grab().toImage().pixelColor(r.right() - 6, r.center().y());
+        const bool near = std::abs(c.red() - expected.red()) <= 24 &&
+                          std::abs(c.green() - expected.green()) <= 24 &&
+                          std::abs(c.blue() - expected.blue()) <= 24;
+        if (!near)
+            ADD_FAILURE() << "painted " << c.name().toStdString() << ", not "
+                          << expected.name().toStdString();
+        return near;
+    }
+    // Enter commits an editor once the key's events are through.
+    void commit(QWidget* editor, const std::function<bool()>& done) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        waitUntil("the editor's value is taken or refused", done);
+    }
+};
+} // namespace
+
+TEST_F(AbsenceScreen, ShowsTwoViewsOfOneDataSetGroupedBandedAndSummed) {
+    show();
+    banded->setGroupField("TRANS_CODE");
+    banded->setGroupExpanded(1, false); // "Sick"
+    QApplication::processEvents();
+
+    GroupModel* groups = banded->groupModel();
+    ASSERT_EQ(groups->groupCount(), 3);
+    const int hours = listModel.columnOf("HOURS");
+    EXPECT_EQ(groups->index(0, 0).data().toString(), "Absence : Holiday (Minutes: 4500)");
+    EXPECT_EQ(groups->index(0, hours).data().toString(), "4500");
+    EXPECT_EQ(groups->index(1, hours).data().toString(), "2700");
+    // Collapsed in the view, whole in the model.
+    EXPECT_FALSE(banded->isGroupExpanded(1));
+    EXPECT_TRUE(banded->isGroupExpanded(0));
+    EXPECT_EQ(groups->rowCount(groups->index(1, 0)), 3);
+    EXPECT_TRUE(banded->view()->header()->isSectionHidden(listModel.columnOf("TRANS_CODE")));
+
+    EXPECT_EQ(table->footerText("HOURS"), "8100");
+    EXPECT_EQ(banded->footerText("HOURS"), "8100");
+    EXPECT_TRUE(table->footer()->isVisible());
+    EXPECT_FALSE(table->bandHeader()->isVisible());
+    ASSERT_TRUE(banded->bandHeader()->isVisible());
+    const QHeaderView* header = banded->view()->header();
+    const QRect period = banded->bandHeader()->bandRect(1);
+    EXPECT_EQ(period.width(), header->sectionSize(listModel.columnOf("START_DATE")) +
+                                  header->sectionSize(listModel.columnOf("END_DATE")));
+    EXPECT_LT(banded->bandHeader()->bandRect(0).right(), period.left());
+    saveScreenshot(screen);
+
+    // One dataset: an edit and the cursor show in both views.
+    ASSERT_TRUE(table->groupModel()->setData(table->cell(5, "HOURS"), 1900));
+    ASSERT_TRUE(table->groupModel()->submit());
+    EXPECT_EQ(banded->footerText("HOURS"), "8200");
+    EXPECT_EQ(groups->index(0, hours).data().toString(), "4600");
+    table->view()->setCurrentIndex(table->cell(4, "SURNAME"));
+    EXPECT_EQ(list.RecNo(), 5);
+    EXPECT_EQ(GridDelegate::sourceRow(banded->view()->currentIndex()), 4);
+    EXPECT_TRUE(banded->isGroupExpanded(1)); // to show the dataset's current row
+}
+
+TEST_F(AbsenceScreen, SwitchesBetweenTheColumnSetsOfItsViews) {
+    GridView hoursView("cxTRAN_LIST_TV_HRS");
+    hoursView.columns = {absence(), minutes()};
+    table->addView(hoursView);
+    show();
+    const QHeaderView* header = table->view()->header();
+    const auto shown = [&] {
+        QStringList names;
+        for (int visual = 0; visual < header->count(); ++visual)
+            if (const int logical = header->logicalIndex(visual); !header->isSectionHidden(logical))
+                names << listModel.fieldAt(logical)->FieldName();
+        return names;
+    };
+    EXPECT_EQ(shown(), QStringList({"TRANS_CODE", "SURNAME", "START_DATE", "END_DATE", "HOURS",
+                                    "HRS_VIEW", "TAKEN"}));
+    EXPECT_EQ(table->groupModel()->headerData(listModel.columnOf("HOURS"), Qt::Horizontal),
+              "Minutes");
+    table->setActiveView("cxTRAN_LIST_TV_HRS");
+    EXPECT_EQ(shown(), QStringList({"TRANS_CODE", "HOURS"}));
+    table->setActiveView("cxTRAN_LIST_TV");
+    EXPECT_EQ(shown().size(), 7);
+}
+
+TEST_F(AbsenceScreen, ARefusedValueKeepsItsEditorOpenUntilItIsValid) {
+    show();
+    const QModelIndex end = table->cell(0, "END_DATE"); // Smith, from 5 January
+    auto* editor = qobject_cast<QDateEdit*>(editorAt(table, end));
+    ASSERT_TRUE(editor);
+    editor->setDate(QDate(2026, 1, 2));
+    commit(editor, [&] { return !dialogs->asked().isEmpty(); });
+    ASSERT_EQ(dialogs->asked().size(), 1);
+    EXPECT_EQ(dialogs->asked()[0].text, kEndBeforeStart);
+    EXPECT_EQ(table->view()->indexWidget(end), editor);
+    EXPECT_EQ(list.FieldByName("END_DATE")->AsDateTime(), TDateTime::encodeDate(2026, 1, 6));
+
+    // Moving to another row does not leave the cell either, nor asks again for the same value.
+    table->view()->setCurrentIndex(table->cell(3, "SURNAME"));
+    waitUntil("the refused cell is current again",
+              [&] { return table->view()->currentIndex() == end; });
+    EXPECT_EQ(table->view()->indexWidget(end), editor);
+    EXPECT_EQ(dialogs->asked().size(), 1);
+    saveScreenshot(screen);
+
+    editor->setDate(QDate(2026, 1, 8));
+    commit(editor, [&] { return table->view()->indexWidget(end) == nullptr; });
+    EXPECT_EQ(dialogs->asked().size(), 1);
+    EXPECT_EQ(list.State(), dsBrowse);
+    EXPECT_EQ(list.FieldByName("END_DATE")->AsDateTime(), TDateTime::encodeDate(2026, 1, 8));
+
+    // Escape drops a refused value with its editor.
+    editor = qobject_cast<QDateEdit*>(editorAt(table, end));
+    ASSERT_TRUE(editor);
+    editor->setDate(QDate(2026, 1, 1));
+    commit(editor, [&] { return dialogs->asked().size() == 2; });
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(table->view()->indexWidget(end), nullptr);
+    EXPECT_EQ(list.FieldByName("END_DATE")->AsDateTime(), TDateTime::encodeDate(2026, 1, 8));
+}
+
+TEST_F(AbsenceScreen, AMaskedCellRefusesATextThatDoesNotFitItsMask) {
+    show();
+    const QModelIndex hours = table->cell(0, "HRS_VIEW");
+    auto* editor = qobject_cast<QLineEdit*>(editorAt(table, hours));
+    ASSERT_TRUE(editor);
+    editor->clear();
+    QTest::keyClicks(editor, "1x5");
+    EXPECT_EQ(editor->text(), "15"); // the letter never gets in
+    commit(editor, [&] { return !dialogs->asked().isEmpty(); });
+    ASSERT_EQ(dialogs->asked().size(), 1);
+    EXPECT_EQ(dialogs->asked()[0].text, "\"15\" is not a valid value for Hours.");
+    EXPECT_EQ(table->view()->indexWidget(hours), editor);
+    editor->setText("15 : 30");
+    commit(editor, [&] { return table->view()->indexWidget(hours) == nullptr; });
+    EXPECT_EQ(list.FieldByName("HRS_VIEW")->AsString(), "15 : 30");
+}
+
+TEST_F(AbsenceScreen, LookupCheckBoxAndButtonCellsShowAndEditTheirValues) {
+    show();
+    // The lookup shows the type's text and edits its key.
+    EXPECT_EQ(table->delegate()->textOf(table->cell(0, "TRANS_CODE")), "Sick");
+    const QModelIndex type = table->cell(0, "TRANS_CODE");
+    auto* combo = qobject_cast<QComboBox*>(editorAt(table, type));
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->currentText(), "Sick");
+    combo->setCurrentIndex(2);
+    commit(combo, [&] { return table->view()->indexWidget(type) == nullptr; });
+    EXPECT_EQ(list.FieldByName("TRANS_CODE")->AsInteger(), 3);
+    EXPECT_EQ(table->delegate()->textOf(type), "Training");
+
+    // The check box turns "F" into "T" and back, by the space key and by a click.
+    const QModelIndex taken = table->cell(1, "TAKEN");
+    table->view()->setCurrentIndex(taken);
+    QTest::keyClick(table->view(), Qt::Key_Space);
+    EXPECT_EQ(list.FieldByName("TAKEN")->AsString(), "T");
+    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {},
+                      table->view()->visualRect(taken).center());
+    EXPECT_EQ(list.FieldByName("TAKEN")->AsString(), "F");
+
+    // The button at the cell's right end is pressed for its row, without editing the cell.
+    const QRect minutes = table->view()->visualRect(table->cell(2, "HOURS"));
+    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {},
+                      QPoint(minutes.right() - 3, minutes.center().y()));
+    EXPECT_EQ(buttonRow, 2);
+    EXPECT_EQ(table->view()->indexWidget(table->cell(2, "HOURS")), nullptr);
+    saveScreenshot(screen);
+}
+
+TEST_F(AbsenceScreen, TypingSearchesTheShownTextsEvenInCollapsedGroups) {
+    GridStyleSheet styles;
+    styles.incSearch.color = QColor(Qt::yellow);
+    table->applyStyles(styles);
+    show();
+    GridTreeView* view = table->view();
+    view->setFocus();
+    view->setCurrentIndex(table->cell(1, "SURNAME"));
+    QTest::keyClicks(view, "sm");
+    EXPECT_EQ(view->currentIndex(), table->cell(3, "SURNAME")); // from Jones on: Smyth
+    EXPECT_TRUE(painted(table, view->currentIndex(), Qt::yellow));
+    QTest::keyClicks(view, "i");
+    EXPECT_EQ(view->currentIndex(), table->cell(0, "SURNAME")); // round to Smith
+    EXPECT_EQ(view->search().text(), "smi");
+    QTest::keyClicks(view, "q"); // nobody: the text and the row stay
+    EXPECT_EQ(view->search().text(), "smi");
+    EXPECT_EQ(view->currentIndex(), table->cell(0, "SURNAME"));
+    QTest::keyClick(view, Qt::Key_Backspace);
+    EXPECT_EQ(view->search().text(), "sm");
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_TRUE(view->search().text().isEmpty());
+
+    // A lookup column is searched by its texts.
+    view->setCurrentIndex(table->cell(0, "TRANS_CODE"));
+    QTest::keyClicks(view, "tr");
+    EXPECT_EQ(view->currentIndex(), table->cell(2, "TRANS_CODE"));
+
+    banded->setGroupField("TRANS_CODE");
+    banded->setGroupExpanded(2, false); // "Training"
+    banded->view()->setFocus();
+    banded->view()->setCurrentIndex(banded->cell(1, "SURNAME"));
+    QTest::keyClicks(banded->view(), "ke");
+    EXPECT_EQ(banded->view()->currentIndex(), banded->cell(6, "SURNAME"));
+    EXPECT_TRUE(banded->isGroupExpanded(2));
+    saveScreenshot(screen);
+}
+
+TEST_F(AbsenceScreen, AppliesItsStyleSheetRowStylesAndKeyHooks) {
+    GridStyleSheet styles;
+    styles.name = "Blue_Style";
+    styles.contentEven.color = QColor(230, 240, 255);
+    styles.contentOdd.color = QColor(200, 220, 255);
+    styles.header.color = QColor(0, 0, 128);
+    styles.header.textColor = QColor(Qt::white);
+    styles.selection.color = QColor(0, 128, 0);
+    table->applyStyles(styles);
+    table->setRowStyleHook([this](int row) {
+        GridElementStyle style;
+        if (listModel.index(row, listModel.columnOf("TAKEN")).data().toString() == "F")
+            style.color = QColor(255, 200, 200);
+        return style;
+    });
+    int inserts = 0;
+    table->setKeyHook([&](QKeyEvent* event) {
+        if (event->key() != Qt::Key_Insert || event->modifiers() != Qt::NoModifier)
+            return false;
+        ++inserts;
+        return true;
+    });
+    show();
+    table->view()->setCurrentIndex(table->cell(8, "SURNAME"));
+    EXPECT_TRUE(painted(table, table->cell(0, "SURNAME"), QColor(230, 240, 255)));
+    EXPECT_TRUE(painted(table, table->cell(2, "SURNAME"), QColor(230, 240, 255)));
+    EXPECT_TRUE(painted(table, table->cell(3, "SURNAME"), QColor(200, 220, 255)));
+    EXPECT_TRUE(painted(table, table->cell(1, "SURNAME"), QColor(255, 200, 200))); // not taken
+    EXPECT_TRUE(painted(table, table->cell(8, "SURNAME"), QColor(0, 128, 0)));     // selected
+    EXPECT_EQ(table->view()->header()->palette().color(QPalette::Button), QColor(0, 0, 128));
+
+    QTest::keyClick(table->view(), Qt::Key_Insert);
+    QTest::keyClick(table->view(), Qt::Key_Up);
+    EXPECT_EQ(inserts, 1);
+    EXPECT_EQ(table->view()->currentIndex(), table->cell(7, "SURNAME"));
+    saveScreenshot(screen);
+}
+
+TEST_F(AbsenceScreen, FitsAColumnToItsWidestText) {
+    show();
+    list.First();
+    list.Edit();
+    list.FieldByName("SURNAME")->setAsString("Fitzgerald-Montgomery-Ashworth");
+    list.Post();
+    const int logical = listModel.columnOf("SURNAME");
+    table->fitColumnToContent("SURNAME");
+    const QFontMetrics metrics(table->view()->font());
+    EXPECT_GE(table->view()->header()->sectionSize(logical),
+              metrics.horizontalAdvance("Fitzgerald-Montgomery-Ashworth"));
+}
+
+TEST(GridOverAServer, FetchesRowsAsItScrollsAndAllOfThemToGroup) {
+    InMemoryAppServer server;
+    InMemoryTable& t = server.addTable(
+        "JOV_EMPLOYEE", {{"EMP_HID", ftInteger}, {"SURNAME", ftString, 30}, {"DEPT", ftInteger}});
+    for (int i = 1; i <= 1000; ++i)
+        t.appendRow({i, QStringLiteral("S%1").arg(i), i % 4});
+    InMemoryAppServer::Provider p;
+    p.table = "JOV_EMPLOYEE";
+    p.keyFields = "EMP_HID";
+    server.addProvider("dsp", p);
+    TClientDataSet ds;
+    ds.setRemoteServer(&server);
+    ds.setProviderName("dsp");
+    ds.setPacketRecords(100);
+    ds.Open();
+    DataSetModel model(&ds);
+    Grid grid;
+    grid.setObjectName("cxEmp_List");
+    grid.setModel(&model);
+    grid.resize(400, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    // The tree view takes a packet more than it shows when it lays out.
+    const int opened = grid.groupModel()->rowCount();
+    EXPECT_LE(opened, 200);
+    grid.view()->scrollToBottom();
+    waitUntil("the next packet is shown", [&] { return grid.groupModel()->rowCount() > opened; });
+    EXPECT_LT(ds.RecordCount(), 1000);
+    grid.setGroupField("DEPT");
+    EXPECT_EQ(ds.RecordCount(), 1000);
+    EXPECT_EQ(grid.groupModel()->groupCount(), 4);
+    // Reopened while grouped, it groups every row again once the reset is told.
+    ds.Close();
+    ds.Open();
+    waitUntil("every row is grouped again", [&] { return ds.RecordCount() == 1000; });
+    EXPECT_EQ(grid.groupModel()->groupCount(), 4);
+    EXPECT_EQ(grid.groupModel()->rowCount(grid.groupModel()->index(0, 0)), 250);
+    saveScreenshot(grid);
+}
