@@ -2,6 +2,7 @@
 
 #include "JOV_weekNum.h"
 #include "TField.h"
+#include "TOwnedDataSet.h"
 #include "TemporaryDataSet.h"
 #include "zrGlobals.h"
 #include "zrmb_Interface.h"
@@ -69,21 +70,7 @@ int weekOf(const TClientDataSet& sheets) {
     return sheets.Eof() ? kFinished : sheets.FieldByName(kWeekNum)->AsInteger();
 }
 
-// A dataset the module made, released however the work on it ends unless handed over.
-class OwnedDataSet {
-public:
-    OwnedDataSet(TDM_COM& module, TClientDataSet* dataSet) : m_module(module), m_dataSet(dataSet) {}
-    ~OwnedDataSet() { m_module.Destroy_Dataset(m_dataSet); }
-    OwnedDataSet(const OwnedDataSet&) = delete;
-    OwnedDataSet& operator=(const OwnedDataSet&) = delete;
-    TClientDataSet& operator*() const { return *m_dataSet; }
-    TClientDataSet* operator->() const { return m_dataSet; }
-    TClientDataSet* release() { return std::exchange(m_dataSet, nullptr); }
-
-private:
-    TDM_COM& m_module;
-    TClientDataSet* m_dataSet;
-};
+using OwnedDataSet = TOwnedDataSet<TDM_COM>;
 
 // What a merged row takes from the two sets' current rows.
 struct MergeRules {

@@ -5,6 +5,7 @@
 #include "TEntitlementReads.h"
 #include "TEntitlementTimeline.h"
 #include "TField.h"
+#include "TOwnedDataSet.h"
 #include "TemporaryDataSet.h"
 #include "zrGlobals.h"
 #include "zrStopWatch.h"
@@ -40,22 +41,7 @@ TField& field(const TClientDataSet& dataSet, const char* name) {
     return *dataSet.FieldByName(QLatin1String(name));
 }
 
-// A dataset the module made for this block, released however the block ends.
-class OwnedDataSet {
-public:
-    OwnedDataSet(TDM& dm, TClientDataSet* dataSet) : m_dm(dm), m_dataSet(dataSet) {}
-    ~OwnedDataSet() { m_dm.Destroy_Dataset(m_dataSet); }
-    OwnedDataSet(const OwnedDataSet&) = delete;
-    OwnedDataSet& operator=(const OwnedDataSet&) = delete;
-
-    TClientDataSet* operator->() const { return m_dataSet; }
-    TClientDataSet* get() const { return m_dataSet; }
-    TClientDataSet* release() { return std::exchange(m_dataSet, nullptr); }
-
-private:
-    TDM& m_dm;
-    TClientDataSet* m_dataSet;
-};
+using OwnedDataSet = TOwnedDataSet<TDM>;
 
 QString valueText(const TField& column) {
     return column.IsNull() ? QStringLiteral("Null") : column.AsString();

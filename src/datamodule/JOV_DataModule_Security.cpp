@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "TField.h"
+#include "TOwnedDataSet.h"
 #include "TUserRegistration.h"
 #include "TemporaryDataSet.h"
 #include "zrGlobals.h"
@@ -16,23 +17,7 @@ const QString kGroupApprovers =
     QStringLiteral("select * from JOV_SECEMP where GROUP_ID = :GROUP_ID");
 const QString kEmployeeKey = QStringLiteral("EMP_HID");
 
-// A dataset the module made for the caller, destroyed however the caller's work ends.
-class OwnedDataSet {
-public:
-    OwnedDataSet(TDM& dm, TClientDataSet* dataSet) : m_dm(dm), m_dataSet(dataSet) {}
-    ~OwnedDataSet() { m_dm.Destroy_Dataset(m_dataSet); }
-    OwnedDataSet(const OwnedDataSet&) = delete;
-    OwnedDataSet& operator=(const OwnedDataSet&) = delete;
-
-    TClientDataSet& operator*() const { return *m_dataSet; }
-    TClientDataSet* operator->() const { return m_dataSet; }
-    // Hands the dataset over to the caller.
-    TClientDataSet* release() { return std::exchange(m_dataSet, nullptr); }
-
-private:
-    TDM& m_dm;
-    TClientDataSet* m_dataSet;
-};
+using OwnedDataSet = TOwnedDataSet<TDM>;
 
 } // namespace
 
