@@ -9,8 +9,8 @@ std::unique_ptr<Dialogs>& installed() {
 }
 
 constexpr DialogButton kOrder[] = {
-    DialogButton::Yes,    DialogButton::No,       DialogButton::Ok,     DialogButton::Cancel,
-    DialogButton::Abort,  DialogButton::Retry,    DialogButton::Ignore, DialogButton::All,
+    DialogButton::Yes,     DialogButton::No,       DialogButton::Ok,     DialogButton::Cancel,
+    DialogButton::Abort,   DialogButton::Retry,    DialogButton::Ignore, DialogButton::All,
     DialogButton::NoToAll, DialogButton::YesToAll, DialogButton::Help,
 };
 } // namespace
@@ -25,24 +25,37 @@ QList<DialogButton> buttonsInOrder(DialogButtons buttons) {
 
 QString buttonName(DialogButton button) {
     switch (button) {
-    case DialogButton::None: return QStringLiteral("None");
-    case DialogButton::Yes: return QStringLiteral("Yes");
-    case DialogButton::No: return QStringLiteral("No");
-    case DialogButton::Ok: return QStringLiteral("OK");
-    case DialogButton::Cancel: return QStringLiteral("Cancel");
-    case DialogButton::Abort: return QStringLiteral("Abort");
-    case DialogButton::Retry: return QStringLiteral("Retry");
-    case DialogButton::Ignore: return QStringLiteral("Ignore");
-    case DialogButton::All: return QStringLiteral("All");
-    case DialogButton::NoToAll: return QStringLiteral("No to All");
-    case DialogButton::YesToAll: return QStringLiteral("Yes to All");
-    case DialogButton::Help: return QStringLiteral("Help");
+    case DialogButton::None:
+        return QStringLiteral("None");
+    case DialogButton::Yes:
+        return QStringLiteral("Yes");
+    case DialogButton::No:
+        return QStringLiteral("No");
+    case DialogButton::Ok:
+        return QStringLiteral("OK");
+    case DialogButton::Cancel:
+        return QStringLiteral("Cancel");
+    case DialogButton::Abort:
+        return QStringLiteral("Abort");
+    case DialogButton::Retry:
+        return QStringLiteral("Retry");
+    case DialogButton::Ignore:
+        return QStringLiteral("Ignore");
+    case DialogButton::All:
+        return QStringLiteral("All");
+    case DialogButton::NoToAll:
+        return QStringLiteral("No to All");
+    case DialogButton::YesToAll:
+        return QStringLiteral("Yes to All");
+    case DialogButton::Help:
+        return QStringLiteral("Help");
     }
     return {};
 }
 
 DialogButton defaultAnswer(const MessageRequest& request) {
-    if (request.defaultButton != DialogButton::None && request.buttons.testFlag(request.defaultButton))
+    if (request.defaultButton != DialogButton::None &&
+        request.buttons.testFlag(request.defaultButton))
         return request.defaultButton;
     const auto order = buttonsInOrder(request.buttons);
     return order.isEmpty() ? DialogButton::None : order.first();
@@ -57,7 +70,9 @@ FileSaveAnswer Dialogs::saveFileName(const FileSaveRequest&) {
     return {};
 }
 
-Dialogs& Dialogs::instance() { return *installed(); }
+Dialogs& Dialogs::instance() {
+    return *installed();
+}
 
 void Dialogs::install(std::unique_ptr<Dialogs> dialogs) {
     installed() = dialogs ? std::move(dialogs) : std::make_unique<HeadlessDialogs>();

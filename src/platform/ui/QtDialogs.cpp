@@ -10,11 +10,16 @@
 namespace {
 QMessageBox::Icon iconFor(DialogKind kind) {
     switch (kind) {
-    case DialogKind::Warning: return QMessageBox::Warning;
-    case DialogKind::Error: return QMessageBox::Critical;
-    case DialogKind::Information: return QMessageBox::Information;
-    case DialogKind::Confirmation: return QMessageBox::Question;
-    case DialogKind::Custom: return QMessageBox::NoIcon;
+    case DialogKind::Warning:
+        return QMessageBox::Warning;
+    case DialogKind::Error:
+        return QMessageBox::Critical;
+    case DialogKind::Information:
+        return QMessageBox::Information;
+    case DialogKind::Confirmation:
+        return QMessageBox::Question;
+    case DialogKind::Custom:
+        return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
@@ -23,21 +28,28 @@ QMessageBox::ButtonRole roleFor(DialogButton button) {
     switch (button) {
     case DialogButton::Yes:
     case DialogButton::YesToAll:
-    case DialogButton::All: return QMessageBox::YesRole;
+    case DialogButton::All:
+        return QMessageBox::YesRole;
     case DialogButton::No:
-    case DialogButton::NoToAll: return QMessageBox::NoRole;
-    case DialogButton::Ok: return QMessageBox::AcceptRole;
+    case DialogButton::NoToAll:
+        return QMessageBox::NoRole;
+    case DialogButton::Ok:
+        return QMessageBox::AcceptRole;
     case DialogButton::Cancel:
-    case DialogButton::Abort: return QMessageBox::RejectRole;
-    case DialogButton::Help: return QMessageBox::HelpRole;
-    default: return QMessageBox::ActionRole;
+    case DialogButton::Abort:
+        return QMessageBox::RejectRole;
+    case DialogButton::Help:
+        return QMessageBox::HelpRole;
+    default:
+        return QMessageBox::ActionRole;
     }
 }
 } // namespace
 
 DialogButton QtDialogs::message(const MessageRequest& request) {
     QMessageBox box(iconFor(request.kind),
-                    request.title.isEmpty() ? QApplication::applicationDisplayName() : request.title,
+                    request.title.isEmpty() ? QApplication::applicationDisplayName()
+                                            : request.title,
                     request.text, QMessageBox::NoButton, QApplication::activeWindow());
     QList<QPair<QAbstractButton*, DialogButton>> map;
     const DialogButton preferred = defaultAnswer(request);

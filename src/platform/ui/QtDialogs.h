@@ -2,7 +2,6 @@
 
 #include "Dialogs.h"
 
-
 // Message boxes on Qt Widgets.
 class QtDialogs : public Dialogs {
 public:
