@@ -11,11 +11,13 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TAbsencePlugin;
 class TDMBalanceSource;
 class TEntitlementReads;
+struct TSheetTable;
 class TdmScheduleCOM_ConfData;
 class TdmZRMB;
 class TzrSQL;
@@ -229,6 +231,49 @@ public:
     bool DeleteUserzrSecurity(const QString& UserID);
     bool DeleteGroupSecurity(int GroupCode);
 
+    // ---- Time-sheet and expense-sheet workflow ----------------------------------------------
+    // Sheet status codes and the text of a set lock flag.
+    static QString SheetSubmitted() { return QStringLiteral("S"); }
+    static QString SheetApproved() { return QStringLiteral("A"); }
+    static QString SheetRejected() { return QStringLiteral("R"); }
+    static QString SheetLocked() { return QStringLiteral("disabled"); }
+
+    // Submits a week: TimeSheetID -1 adds its sheet, any other id submits that sheet again.
+    // Durations are fractions of a day. True when the server took the sheet; false when it
+    // refused it (the update-error dialog says why) or the stored sheet is still locked.
+    bool SubmitWeek_TMS(int TimeSheetID, int EMP_HID, int WeekNum, TDateTime StartDate,
+                        TDateTime EndDate, TDateTime OverTime, TDateTime Absence, TDateTime Planned,
+                        TDateTime Worked, const QString& Notes);
+    // The same for expenses; a sheet submitted again keeps what its last decision wrote.
+    bool SubmitWeek_EXP(int ExpenseSheetsCode, int EMP_HID, int WeekNum, TDateTime StartDate,
+                        TDateTime EndDate, const QString& Notes, double TotalExpense);
+    // Decides every submitted sheet of the period whose employee is in Scope (the text form of
+    // TSecurityScope; any other text raises). Status is SheetApproved() or SheetRejected().
+    void Update_Approve_ALL_TMS(int ApproverID, const QString& Scope, TDateTime StartDate,
+                                TDateTime EndDate, const QString& ApproverName,
+                                const QString& Status, const QString& Notes,
+                                TDateTime DecisionDate);
+    void Update_Approve_ALL_EXP(int ApproverID, const QString& Scope, TDateTime StartDate,
+                                TDateTime EndDate, const QString& ApproverName,
+                                const QString& Status, const QString& Notes,
+                                TDateTime DecisionDate);
+    // One sheet, for a single decision.
+    TClientDataSet& GetApprove_TMS_DataSet(int TimeSheetID);
+    TClientDataSet& GetApprove_EXP_DataSet(int ExpenseSheetsCode);
+    // Every sheet of the period in the scope, whatever its status.
+    bool GetApprove_List_TMS(const QString& Scope, TDateTime StartDate, TDateTime EndDate);
+    bool GetApprove_List_EXP(const QString& Scope, TDateTime StartDate, TDateTime EndDate);
+    bool GetReview_List_TMS(int EMP_HID, TDateTime FirstDay, TDateTime LastDay);
+    bool GetReview_List_EXP(int EMP_HID, TDateTime FirstDay, TDateTime LastDay);
+    bool GET_Approve_Request_ABS_List(const QString& Scope, TDateTime StartDate, TDateTime EndDate);
+    // A day row of a time sheet; -1: none, for appending one.
+    TClientDataSet* Get_TimeSheetDataSet(int ActualID);
+    // The employee's planned blocks of the period with the actual times over them. Each block
+    // of a day takes the actual row of the same rank, both by start time. While the week is not
+    // locked, each block's overtime is worked out and stored on its actual row at once.
+    TClientDataSet* Get_TimeSheet_Week(int EMP_HID, const QString& OwnerApplication,
+                                       TDateTime StartDate, TDateTime EndDate);
+
     // ---- The user context ------------------------------------------------------------------
     int Current_EMP_HID = 0;
     int Current_GROUP_ID = 0;
@@ -392,6 +437,14 @@ private:
     void DataModuleCreate();
     void DBFDataModuleDestroy();
     void SetGlobalUserSetting(bool ByCard, const QString& Value);
+    bool SubmitWeek(const TSheetTable& sheets, int SheetID, int EMP_HID, int WeekNum,
+                    TDateTime StartDate, TDateTime EndDate, const QString& Notes,
+                    const std::function<void(TClientDataSet&)>& setTotals);
+    void Update_Approve_ALL(const TSheetTable& sheets, int ApproverID, const QString& Scope,
+                            TDateTime StartDate, TDateTime EndDate, const QString& ApproverName,
+                            const QString& Status, const QString& Notes, TDateTime DecisionDate);
+    bool GetApprove_List(const TSheetTable& sheets, const QString& Scope, TDateTime StartDate,
+                         TDateTime EndDate);
     void LoadRights();
     // Reads one integer column of JOV_SETUP; -1 when anything fails.
     int SetupValue(const QString& column);

@@ -1,5 +1,6 @@
 #include "TField.h"
 
+#include "DelphiFormat.h"
 #include "FieldText.h"
 #include "TClientDataSet.h"
 
@@ -46,6 +47,13 @@ QString TField::AsString() const {
     if (storageKindOf(m_dataType) == TStorageKind::Bytes)
         return QString::fromLatin1(v.toBytes());
     return FieldText::format(v, m_dataType);
+}
+
+QString TField::DisplayText() const {
+    if (m_displayFormat.isEmpty() || storageKindOf(m_dataType) != TStorageKind::DateTime ||
+        IsNull())
+        return AsString();
+    return DelphiFormat::FormatDateTime(m_displayFormat, AsDateTime());
 }
 
 void TField::setAsString(const QString& text) {

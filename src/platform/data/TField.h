@@ -63,7 +63,10 @@ public:
     void setAsBoolean(bool value) { setValue(value); }
     QByteArray AsBytes() const;
     void setAsBytes(const QByteArray& value) { setValue(value); }
-    QString DisplayText() const { return AsString(); }
+    // Date and time fields show their value in DisplayFormat (the product's notation) when set.
+    QString DisplayText() const;
+    const QString& DisplayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString& format) { m_displayFormat = format; }
 
     // The current row's value before its pending change (the value itself when it has none).
     Variant OldValue() const;
@@ -83,6 +86,7 @@ private:
     TFieldKind m_fieldKind;
     bool m_persistent;
     QString m_displayLabel;
+    QString m_displayFormat;
     int m_displayWidth = -1;
     bool m_required = false;
     bool m_readOnly = false;

@@ -90,6 +90,9 @@ TEST(TClientDataSet, TypedAccessConvertsAndRefusesWhatDoesNotFit) {
     EXPECT_EQ(ds.FieldByName("D")->AsString(), "15/03/2023");
     EXPECT_EQ(ds.FieldByName("T")->AsString(), "13:05:09");
     EXPECT_EQ(ds.FieldByName("DT")->AsString(), "15/03/2023 13:05:09");
+    ds.FieldByName("T")->setDisplayFormat("hhhh:nn");
+    EXPECT_EQ(ds.FieldByName("T")->DisplayText(), "13:05");
+    EXPECT_EQ(ds.FieldByName("DT")->DisplayText(), "15/03/2023 13:05:09") << "no format set";
     ds.FieldByName("DT")->setAsString("01/02/2024");
     EXPECT_EQ(ds.FieldByName("DT")->AsDateTime(), TDateTime::encodeDate(2024, 2, 1));
     ds.FieldByName("B")->setAsString("T");
