@@ -127,8 +127,7 @@ bool TDM::SubmitWeek(const TSheetTable& sheets, int SheetID, int EMP_HID, int We
     const TimedOperation timing(this, sheets.submitLabel);
     TOwnedDataSet<TDM> sheet(*this, NewDataSet(QStringLiteral("cDS_SubmitWeek_loc")));
     const QString key(sheets.key);
-    const bool isNew = SheetID == -1;
-    if (isNew) {
+    if (SheetID == -1) {
         Load(*sheet,
              {.keyFields = key,
               .requestName = Suffixed(sheet->Name()),
@@ -137,9 +136,9 @@ bool TDM::SubmitWeek(const TSheetTable& sheets, int SheetID, int EMP_HID, int We
              QString());
         if (NewRecord(sheet.get(), key, sheets.generator) < 0)
             throw Exception(QStringLiteral("No key came from ") + sheets.generator);
-        sheet->FieldByName(QStringLiteral("WEEK_NUM"))->setAsInteger(WeekNum);
-        sheet->FieldByName(QStringLiteral("START_DATE"))->setAsDateTime(StartDate.datePart());
-        sheet->FieldByName(QStringLiteral("END_DATE"))->setAsDateTime(EndDate.datePart());
+        field(*sheet, "WEEK_NUM").setAsInteger(WeekNum);
+        field(*sheet, "START_DATE").setAsDateTime(StartDate.datePart());
+        field(*sheet, "END_DATE").setAsDateTime(EndDate.datePart());
     } else {
         Load(*sheet,
              {.keyFields = key,
@@ -272,26 +271,30 @@ bool TDM::GetApprove_List(const TSheetTable& sheets, const QString& Scope, TDate
     return !cDS_Approve_list.IsEmpty();
 }
 
+namespace {
+
+bool loadReviewList(TDM& dm, const char* relation, const char* key, int EMP_HID, TDateTime FirstDay,
+                    TDateTime LastDay, const char* operation) {
+    dm.Load(dm.cDS_Review_List,
+            {.keyFields = QLatin1String(key),
+             .requestName = QLatin1String(relation),
+             .params = {{QStringLiteral("JOV_ID"), EMP_HID},
+                        {QStringLiteral("FIRSTDAY"), FirstDay},
+                        {QStringLiteral("LASTDAY"), LastDay}}},
+            label(operation));
+    return !dm.cDS_Review_List.IsEmpty();
+}
+
+} // namespace
+
 bool TDM::GetReview_List_TMS(int EMP_HID, TDateTime FirstDay, TDateTime LastDay) {
-    Load(cDS_Review_List,
-         {.keyFields = QStringLiteral("TIMESHEETID"),
-          .requestName = QStringLiteral("rel_Review_List_TMS"),
-          .params = {{QStringLiteral("JOV_ID"), EMP_HID},
-                     {QStringLiteral("FIRSTDAY"), FirstDay},
-                     {QStringLiteral("LASTDAY"), LastDay}}},
-         label("GetReview_List_TMS"));
-    return !cDS_Review_List.IsEmpty();
+    return loadReviewList(*this, "rel_Review_List_TMS", "TIMESHEETID", EMP_HID, FirstDay, LastDay,
+                          "GetReview_List_TMS");
 }
 
 bool TDM::GetReview_List_EXP(int EMP_HID, TDateTime FirstDay, TDateTime LastDay) {
-    Load(cDS_Review_List,
-         {.keyFields = QStringLiteral("EXPENSE_SHEETS_CODE"),
-          .requestName = QStringLiteral("rel_Review_List_EXP"),
-          .params = {{QStringLiteral("JOV_ID"), EMP_HID},
-                     {QStringLiteral("FIRSTDAY"), FirstDay},
-                     {QStringLiteral("LASTDAY"), LastDay}}},
-         label("GetReview_List_EXP"));
-    return !cDS_Review_List.IsEmpty();
+    return loadReviewList(*this, "rel_Review_List_EXP", "EXPENSE_SHEETS_CODE", EMP_HID, FirstDay,
+                          LastDay, "GetReview_List_EXP");
 }
 
 bool TDM::GET_Approve_Request_ABS_List(const QString& Scope, TDateTime StartDate,

@@ -129,7 +129,7 @@ protected:
             sheet.FieldByName("SUBMIT_UPDATE")->Clear();
         else
             sheet.FieldByName("APPROVE_UPDATE")->setAsString(TDM::SheetLocked());
-        ASSERT_EQ(dm->Audit_ApplyUpdates(&sheet, 0, "Reject"), 0);
+        ASSERT_EQ(dm->Audit_ApplyUpdates(&sheet, 0, "Decision"), 0);
     }
 
     qint64 writesSoFar() const { return db->value("pragma data_version").toLongLong(); }
