@@ -472,6 +472,7 @@ void TJOV_frmRecord_Absence::BindSources() {
                QStringLiteral("PRD_CODE"), QStringLiteral("PRD_DESC"));
     m_empModel->setDataSet(&employees);
     m_transModel->setDataSet(&Transactions());
+    FitColumns(*cxEmp_List);
     m_bound = true;
 }
 
@@ -493,6 +494,13 @@ void TJOV_frmRecord_Absence::UnbindSources() {
         DM->cDS_Emp_list.setFiltered(false);
         DM->cDS_Emp_list.setFilter(QString());
     }
+}
+
+// No caption or value is cut off.
+void TJOV_frmRecord_Absence::FitColumns(Grid& grid) {
+    if (const GridView* view = grid.activeView())
+        for (const GridColumn& column : view->columns)
+            grid.fitColumnToContent(column.fieldName);
 }
 
 void TJOV_frmRecord_Absence::BuildCalendarMenu() {
@@ -597,6 +605,7 @@ void TJOV_frmRecord_Absence::Show_Detail() {
     if (!m_shown.DaysMode && m_showMinutes)
         ShowHourColumns(*m_showMinutes);
     act_HRS_MIN->setVisible(!m_shown.DaysMode);
+    FitColumns(*cxTrans_List);
     MarkBookedDays();
 
     ShowSummary();

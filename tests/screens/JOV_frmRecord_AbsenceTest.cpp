@@ -191,13 +191,28 @@ TEST_F(RecordAbsence, AYearNotYetBegunShowsAnEmptySummaryWithTheEmployeesDates) 
 TEST_F(RecordAbsence, ShowsTheEmployeeCalendarAndSummary) {
     show();
     EXPECT_EQ(screen->lb_FullName->text(), "Murphy Mary");
+    EXPECT_FALSE(screen->act_HRS_MIN->isVisible()); // a days employee
     EXPECT_FALSE(screen->PC_PERSON->isTabVisible(screen->PC_PERSON->indexOf(screen->tsSummaryHrs)));
     EXPECT_EQ(screen->popupCal->columnCount(), 1);
     EXPECT_EQ(screen->popupCal->items().first()->text(), "Book Annual Leave");
     EXPECT_EQ(screen->cxEmp_List->model()->rowCount(), 19); // Eimear Daly has left
     EXPECT_TRUE(screen->Calendar->dayStates().contains(QDate(2026, 7, 13)));
+    screen->PC_PERSON->setCurrentWidget(screen->tsCalendar);
+    screen->Calendar->selectRange(QDate(2026, 12, 14), QDate(2026, 12, 18));
+    QCoreApplication::processEvents(); // the tool bar lays itself out again
     saveScreenshot(*screen);
-    screen->PC_PERSON->setCurrentWidget(screen->tsSummary);
+}
+
+TEST_F(RecordAbsence, ShowsTheLeaveSummaryOfTheYear) {
+    show();
+    EXPECT_EQ(screen->PC_PERSON->currentWidget(), screen->tsSummary);
+    EXPECT_EQ(summaryText("ANNUAL"), "25");
+    EXPECT_EQ(summaryText("OTHERNEG"), "10");
+    EXPECT_EQ(summaryText("PLANNED"), "4");
+    EXPECT_EQ(summaryText("Start-End"), "01/01/2026-31/12/2026");
+    // Nothing left is drawn in red.
+    const QLabel* remaining = screen->SummaryDays->Amount(QStringLiteral("REMAINING"));
+    EXPECT_NE(remaining->palette().color(QPalette::WindowText), QColor(Qt::red));
     saveScreenshot(*screen->PC_PERSON);
 }
 
