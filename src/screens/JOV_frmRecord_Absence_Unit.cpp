@@ -407,6 +407,10 @@ void TJOV_frmRecord_Absence::FormShow() {
 }
 
 void TJOV_frmRecord_Absence::Refresh_ALLExecute() {
+    // Reading the list again would drop unsaved absences without a word.
+    PostTransactions();
+    if (!AskToSave(Globals->DataChanged_LeaveDetail))
+        return;
     HourGlass hourglass;
     UnbindSources();
     TodayDate = DM->Get_DatabaseDateTime();

@@ -52,6 +52,13 @@ protected:
     void focus(int TRANS_HID) const {
         ASSERT_TRUE(list().Locate(QStringLiteral("TRANS_HID"), TRANS_HID));
     }
+    // An edit of the absence's comments, left unsaved.
+    void comment(int TRANS_HID, const QString& text) const {
+        focus(TRANS_HID);
+        list().Edit();
+        list().FieldByName(QStringLiteral("COMMENTS"))->setAsString(text);
+        list().Post();
+    }
     void book(int TRANS_CODE, TDateTime from, TDateTime to) const {
         screen->Calendar->selectRange(from.toDate(), to.toDate());
         for (QAction* item : screen->popupCal->items())
@@ -101,10 +108,7 @@ TEST_F(RecordAbsence, BookingARangeRecordsATakenAbsenceAndTheSummaryFollowsTheSa
 
 TEST_F(RecordAbsence, DeleteRemovesTheFocusedAbsenceAndKeepsTheOtherEdit) {
     show();
-    focus(2);
-    list().Edit();
-    list().FieldByName(QStringLiteral("COMMENTS"))->setAsString(QStringLiteral("Christmas week"));
-    list().Post();
+    comment(2, QStringLiteral("Christmas week"));
     focus(1);
     dialogs().answerNext(DialogButton::Yes);
     screen->Del_TRANS->trigger();
@@ -122,10 +126,7 @@ TEST_F(RecordAbsence, DeleteRemovesTheFocusedAbsenceAndKeepsTheOtherEdit) {
 
 TEST_F(RecordAbsence, ARefusedSaveKeepsTheEditsOnScreen) {
     show();
-    focus(1);
-    list().Edit();
-    list().FieldByName(QStringLiteral("COMMENTS"))->setAsString(QStringLiteral("Two weeks"));
-    list().Post();
+    comment(1, QStringLiteral("Two weeks"));
     db->exec("delete from JOV_TRANSACT where TRANS_HID = 1"); // someone else was quicker
     screen->Save->trigger();
 
@@ -133,7 +134,10 @@ TEST_F(RecordAbsence, ARefusedSaveKeepsTheEditsOnScreen) {
     EXPECT_GT(list().ChangeCount(), 0);
     focus(1);
     EXPECT_EQ(list().FieldByName(QStringLiteral("COMMENTS"))->AsString(), "Two weeks");
-    // Moving to another employee does not read the list again over the refused edit.
+    // Neither a refresh nor moving to another employee reads the list again over the edit.
+    dialogs().answerNext(DialogButton::Yes);
+    screen->Refresh_ALL->trigger();
+    EXPECT_GT(list().ChangeCount(), 0);
     dialogs().answerNext(DialogButton::Yes);
     dm->cDS_Emp_list.Next();
     QTest::qWait(0);
