@@ -248,3 +248,36 @@ TEST(RecordAbsenceNode, TheRecordAbsenceNodeOpensTheScreen) {
     EXPECT_EQ(formClass, "TJOV_frmRecord_Absence");
     EXPECT_NE(TzrScreenRegistry::Find(formClass), nullptr);
 }
+
+TEST_F(RecordAbsence, CellChecksRefuseAnEndBeforeTheStartAndHoursUnderAMinute) {
+    show();
+    focus(1); // 13 to 24 July
+    const GridView* days = screen->cxTrans_List->activeView();
+    const int row = list().currentRow();
+    const auto refusal = [&](const char* field, const QVariant& value) {
+        return days->column(QString::fromLatin1(field))->validate(value, row);
+    };
+    EXPECT_EQ(refusal("END_DATE", QDate(2026, 7, 12)),
+              QString("Transaction End Date must be greater than Start Date."));
+    EXPECT_FALSE(screen->MayReload());
+    EXPECT_EQ(refusal("END_DATE", QDate(2026, 7, 13)), std::nullopt); // the same day passes
+    EXPECT_TRUE(screen->MayReload());
+    EXPECT_TRUE(refusal("START_DATE", QDate(2026, 7, 25)).has_value());
+    EXPECT_EQ(refusal("START_DATE", QDate(2026, 7, 24)), std::nullopt);
+
+    screen->cxTrans_List->setActiveView(QStringLiteral("cxTRAN_LIST_TV_HRS"));
+    const GridColumn* hours =
+        screen->cxTrans_List->activeView()->column(QStringLiteral("HRS_VIEW"));
+    EXPECT_EQ(hours->validate(QStringLiteral("0"), row),
+              QString("Duration of your request must be grater than zero."));
+    EXPECT_FALSE(screen->MayReload());
+    EXPECT_EQ(hours->validate(QStringLiteral("8"), row), std::nullopt);
+    EXPECT_TRUE(screen->MayReload());
+}
+
+TEST_F(RecordAbsence, WithExEmployeesIncludedTheLeaverIsListed) {
+    globals->IncludeEx_Employees = true;
+    show();
+    EXPECT_EQ(screen->cxEmp_List->model()->rowCount(), 20);
+    EXPECT_EQ(screen->cxEmp_List->cell(19, QStringLiteral("SURNAME")).data().toString(), "Daly");
+}
