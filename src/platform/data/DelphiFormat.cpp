@@ -2,7 +2,10 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QStringList>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace DelphiFormat {
 
@@ -148,6 +151,60 @@ QString FormatDateTime(const QString& format, TDateTime value) {
         it = converted.insert(format, toQtDateTimeFormat(format));
     // A stored time is a wall-clock time: no time zone shifts it, and none is looked up.
     return QLocale::c().toString(QDateTime(value.toDate(), value.toTime(), Qt::UTC), *it);
+}
+
+namespace {
+bool isNumberPlaceholder(QChar c) {
+    return c == u'0' || c == u'#' || c == u'.' || c == u',';
+}
+} // namespace
+
+QString FormatFloat(const QString& format, double value) {
+    if (format.isEmpty())
+        return QString::number(value, 'g', 15).replace(u'.', g_settings.decimalSeparator);
+    const QStringList sections = format.split(u';');
+    QString section = sections.value(0);
+    bool minus = value < 0;
+    if (value == 0 && sections.size() > 2) {
+        section = sections[2];
+    } else if (minus && sections.size() > 1) {
+        section = sections[1];
+        minus = false; // the section writes its own sign
+    }
+    qsizetype first = 0;
+    while (first < section.size() && !isNumberPlaceholder(section[first]))
+        ++first;
+    qsizetype last = section.size() - 1;
+    while (last >= first && !isNumberPlaceholder(section[last]))
+        --last;
+    const QString core = section.mid(first, last - first + 1);
+    const qsizetype point = core.indexOf(u'.');
+    const QString integerPart = point < 0 ? core : core.left(point);
+    const QString fractionPart = point < 0 ? QString() : core.mid(point + 1);
+    const int minInteger = int(integerPart.count(u'0'));
+    const int minFraction = int(fractionPart.count(u'0'));
+    const int maxFraction = minFraction + int(fractionPart.count(u'#'));
+
+    const QString digits = QString::number(std::abs(value), 'f', maxFraction);
+    const qsizetype dot = digits.indexOf(u'.');
+    QString whole = dot < 0 ? digits : digits.left(dot);
+    QString fraction = dot < 0 ? QString() : digits.mid(dot + 1);
+    while (fraction.size() > minFraction && fraction.endsWith(u'0'))
+        fraction.chop(1);
+    if (whole == QLatin1String("0") && minInteger == 0)
+        whole.clear();
+    while (whole.size() < minInteger)
+        whole.prepend(u'0');
+    if (integerPart.contains(u','))
+        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+            whole.insert(at, g_settings.thousandSeparator);
+    QString number = whole;
+    if (!fraction.isEmpty())
+        number += g_settings.decimalSeparator + fraction;
+    const bool zero = !std::any_of(number.cbegin(), number.cend(),
+                                   [](QChar c) { return c.isDigit() && c != u'0'; });
+    return (minus && !zero ? QStringLiteral("-") : QString()) + section.left(first) + number +
+           section.mid(last + 1);
 }
 
 } // namespace DelphiFormat

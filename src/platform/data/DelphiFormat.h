@@ -13,6 +13,7 @@ struct FormatSettings {
     QChar dateSeparator = u'/';
     QChar timeSeparator = u':';
     QChar decimalSeparator = u'.';
+    QChar thousandSeparator = u',';
 };
 const FormatSettings& formatSettings();
 void setFormatSettings(const FormatSettings& settings);
@@ -21,5 +22,10 @@ void setFormatSettings(const FormatSettings& settings);
 QString toQtDateTimeFormat(const QString& format);
 
 QString FormatDateTime(const QString& format, TDateTime value);
+
+// A number in a format of "0" (a digit always shown), "#" (a digit shown when it counts), "." and
+// "," (the decimal point and thousands grouping, localised) with literal text around them; up to
+// three sections "positive;negative;zero", the value rounded to the digits shown.
+QString FormatFloat(const QString& format, double value);
 
 } // namespace DelphiFormat

@@ -547,6 +547,8 @@ void TClientDataSet::setFieldValue(TField& field, const Variant& value) {
         m_calc.calculateBuffer(m_edit.values(), currentRecord());
     if (!m_calc.buffer())
         m_notify.rowChanged(currentRow());
+    if (field.OnChange)
+        field.OnChange(field);
 }
 
 Variant TClientDataSet::aggregate(const TField& field) const {

@@ -4,6 +4,7 @@
 #include "Variant.h"
 
 #include <QPointer>
+#include <functional>
 
 class TClientDataSet;
 
@@ -43,6 +44,8 @@ public:
     QString KeyFields;
     // Aggregate fields; the expression is read when the dataset opens.
     QString Expression;
+    // Told after a new value was written into the row being edited.
+    std::function<void(TField& Sender)> OnChange;
 
     Variant Value() const;
     void setValue(const Variant& value);

@@ -164,6 +164,25 @@ TEST(TClientDataSet, MovingOffAnEditedRowPostsItAndEventsRunInOrder) {
     EXPECT_EQ(ds.FieldByName("CODE")->AsInteger(), 3);
 }
 
+TEST(TClientDataSet, AFieldHearsOfEachValueWrittenIntoIt) {
+    TClientDataSet ds;
+    makeGrades(ds);
+    TField* annual = ds.FieldByName("ANNUAL");
+    QList<double> heard;
+    // A handler may write another field of the row it is told about.
+    annual->OnChange = [&](TField& sender) {
+        heard << sender.AsFloat();
+        ds.FieldByName("DESCRIPT")->setAsString(QStringLiteral("changed"));
+    };
+    ds.First();
+    ds.Edit();
+    annual->setAsFloat(30);
+    ds.FieldByName("CODE")->setAsInteger(7); // another field: not told
+    ds.Post();
+    EXPECT_EQ(heard, QList<double>({30}));
+    EXPECT_EQ(ds.FieldByName("DESCRIPT")->AsString(), "changed");
+}
+
 TEST(TClientDataSet, LocateAndLookupMatchByTypeCaseAndPrefix) {
     TClientDataSet ds;
     makeGrades(ds);

@@ -46,3 +46,25 @@ TEST(DelphiFormat, ATimeInTheHourSummerTimeSkipsIsShownAsStored) {
         qputenv("TZ", zone);
     tzset();
 }
+
+TEST(DelphiFormat, FormatsNumbers) {
+    struct Case {
+        const char* format;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"###,##0.##", 12.5, "12.5"},
+        {"###,##0.##", 1234.567, "1,234.57"},
+        {"###,##0.##", 0, "0"},
+        {"###,##0", 2.6, "3"},
+        {"###,##0.##", -3.25, "-3.25"},
+        {"#0.00;-#0.00", -1.5, "-1.50"},
+        {"#,0.00;(#,0.00)", -1234.5, "(1,234.50)"},
+        {"0.00", 0.004, "0.00"},
+        {"#.##", 0.5, ".5"},
+        {"0.0 days", 2, "2.0 days"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DelphiFormat::FormatFloat(c.format, c.value), QString(c.text))
+            << c.format << " " << c.value;
+}

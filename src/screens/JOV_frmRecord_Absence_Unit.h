@@ -1,0 +1,161 @@
+#pragma once
+
+#include "TDateTime.h"
+#include "zrShell_BaseNode.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ColumnPopupMenu;
+class DataSetModel;
+class Grid;
+class MonthCalendar;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class TAbsenceSummary;
+class TAbsenceSummaryPage;
+class TClientDataSet;
+
+// The absence recording screen: an administrator books absences straight as taken for the
+// employees he may see, by date range on a month calendar or in the absence grid, and sees the
+// employee's leave summary of the chosen year. Saving goes through the audited apply and drops the
+// employee's cached balances, so the summary is worked out again.
+class TJOV_frmRecord_Absence : public TfrmzrShell_BaseNode {
+    Q_OBJECT
+public:
+    TJOV_frmRecord_Absence(QWidget* Owner, const QString& Arguments);
+    ~TJOV_frmRecord_Absence() override;
+
+    bool CanLeave() override;
+
+    void FormShow();
+    void Refresh_ALLExecute();
+    // The employee of the focused list row: years, absences and summary.
+    void Show_Detail();
+    void Add_TRANSExecute();
+    void Del_TRANSExecute();
+    void SetTaken(const QString& Status);
+    void SaveExecute();
+    void Close_YearExecute();
+    void ReCalculateExecute();
+    void act_HRS_MINExecute();
+    // The calendar menu's items.
+    void Book_Transaction(int TRANS_CODE);
+    void Cancel_Transaction();
+    void Calculate_Days();
+    void Calculate_Hours();
+
+    bool MayReload() const { return m_mayReload; }
+    const TAbsenceSummary* Summary() const { return m_summary.get(); }
+    // The employee whose absences and summary are shown; 0 before the first detail load.
+    int ShownEmployee() const { return m_shown.EMP_HID; }
+
+    Grid* cxEmp_List;
+    QWidget* pan_Detail;
+    QToolBar* tbDetail;
+    QAction* Add_TRANS;
+    QAction* Del_TRANS;
+    QAction* TAKEN;
+    QAction* NOT_TAKEN;
+    QAction* Save;
+    QAction* act_HRS_MIN;
+    QWidget* panYear;
+    QComboBox* cxActive_Year;
+    Grid* cxTrans_List;
+    QPlainTextEdit* cxComments;
+    QLabel* lb_FullName;
+    QTabWidget* PC_PERSON;
+    QWidget* tsCalendar;
+    QWidget* tsSummary;
+    QWidget* tsSummaryHrs;
+    MonthCalendar* Calendar;
+    ColumnPopupMenu* popupCal;
+    TAbsenceSummaryPage* SummaryDays;
+    TAbsenceSummaryPage* SummaryHours;
+    QAction* Refresh_ALL;
+    QAction* Close_Year;
+    QAction* ReCalculate;
+    QTimer* Timer;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // What Show_Detail read from the employee row; every booking and calculation is for this one.
+    struct TShownEmployee {
+        int EMP_HID = 0;
+        int GRADE_CODE = 0;
+        int LOC_CODE = 0;
+        TDateTime StartDate;
+        TDateTime EndDate;
+        bool DaysMode = true;
+        bool Anniversary = false;
+        QString FullName;
+    };
+
+    void BuildLayout();
+    void BuildEmployeeGrid();
+    void BuildTransactionGrid();
+    void BuildBars();
+    void BindSources();
+    void UnbindSources();
+    void BuildCalendarMenu();
+    static void FitColumns(Grid& grid);
+    // A new taken absence of the shown employee, filled in by `fill` and posted.
+    void AppendAbsence(const std::function<void(TClientDataSet&)>& fill);
+    void FillYearList(const QString& Description);
+    void ShowSummary();
+    void MarkBookedDays();
+    void WatchHourFields();
+    void ShowComments();
+    void EnableRowActions();
+
+    void cxEmployee_List_TVFocusedRecordChanged();
+    void cxTRAN_LIST_TVFocusedRecordChanged();
+    void cxTRAN_LIST_TVCellClick(const QModelIndex& index);
+    void FocusedColumnChanged();
+    void TimerTimer();
+    void cxActive_YearPropertiesCloseUp(int index);
+    bool HoursKey(QKeyEvent* event);
+    bool DaysKey(QKeyEvent* event);
+    // Why a new start or end date may not stand; nullopt when it may.
+    std::optional<QString> CheckEndDate(const QVariant& value, int row);
+    std::optional<QString> CheckStartDate(const QVariant& value, int row);
+    std::optional<QString> CheckHours(const QVariant& value);
+    // The caption of the first mandatory column of the focused row without a value.
+    std::optional<std::pair<QString, QString>> MissingMandatory() const;
+    bool HasChanges() const;
+    // Asks to save the list's changes when `ask` is on; Yes saves, No cancels them.
+    // True when the list may be read again: nothing was asked, the user declined, or it saved.
+    bool AskToSave(bool ask);
+    bool ColumnShown(const QString& field) const;
+    void ShowHourColumns(bool Minutes);
+    void PostTransactions();
+    // Runs the work; an exception goes to the global handler.
+    void Guarded(const std::function<void()>& work);
+
+    TClientDataSet& Transactions() const;
+    TDateTime RowDate(int row, const QString& field) const;
+
+    DataSetModel* m_empModel;
+    DataSetModel* m_transModel;
+    std::unique_ptr<TAbsenceSummary> m_summary;
+    TShownEmployee m_shown;
+    bool m_mayReload = true;
+    bool GoToDefaultYear = true;
+    bool Adding = false;
+    bool Deleting = false;
+    bool m_bound = false;
+    bool m_syncingHours = false;
+    bool m_showingComments = false;
+    std::optional<bool> m_showMinutes; // which hour column shows; both before the first toggle
+    TDateTime TodayDate;
+    int LastEmployeeRecNo = -1;
+    int LastTransRecNo = -1;
+};

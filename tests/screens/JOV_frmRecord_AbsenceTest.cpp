@@ -1,0 +1,283 @@
+#include "JOV_frmRecord_Absence_Unit.h"
+
+#include "ColumnPopupMenu.h"
+#include "DataModuleFixture.h"
+#include "DataSetModel.h"
+#include "Grid.h"
+#include "MonthCalendar.h"
+#include "RegisterScreenClasses.h"
+#include "Screenshot.h"
+#include "TAbsenceSummaryPage.h"
+#include "TzrScreenRegistry.h"
+#include "WaitUntil.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+TDateTime day(int year, int month, int dayOfMonth) {
+    return TDateTime::encodeDate(year, month, dayOfMonth);
+}
+
+// The screen over the demo database as an administrator opens it: Mary Murphy (employee 1, the
+// first by number, on a Monday-to-Friday scheme) is shown once the detail timer fires.
+class RecordAbsence : public DataModuleTest {
+protected:
+    void SetUp() override {
+        DataModuleTest::SetUp();
+        dm->Right_Modify_Parameters = true;
+        globals->TimerInterval = 0;
+        screen = std::make_unique<TJOV_frmRecord_Absence>(nullptr, QString());
+    }
+    void TearDown() override {
+        screen.reset();
+        DataModuleTest::TearDown();
+    }
+
+    void show() {
+        screen->resize(1100, 720);
+        screen->show();
+        ASSERT_TRUE(waitUntil("Mary Murphy's detail shown", [this] {
+            return screen->ShownEmployee() == 1 && !screen->Timer->isActive();
+        }));
+    }
+    TClientDataSet& list() const { return dm->cDS_TRANSACT_List; }
+    // Moves the absence list to the row of the key.
+    void focus(int TRANS_HID) const {
+        ASSERT_TRUE(list().Locate(QStringLiteral("TRANS_HID"), TRANS_HID));
+    }
+    // An edit of the absence's comments, left unsaved.
+    void comment(int TRANS_HID, const QString& text) const {
+        focus(TRANS_HID);
+        list().Edit();
+        list().FieldByName(QStringLiteral("COMMENTS"))->setAsString(text);
+        list().Post();
+    }
+    void book(int TRANS_CODE, TDateTime from, TDateTime to) const {
+        screen->Calendar->selectRange(from.toDate(), to.toDate());
+        for (QAction* item : screen->popupCal->items())
+            if (item->data().toInt() == TRANS_CODE && !item->isSeparator()) {
+                item->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no menu item for type " << TRANS_CODE;
+    }
+    QString summaryText(const char* field) const {
+        return screen->SummaryDays->Amount(QString::fromLatin1(field))->text();
+    }
+
+    std::unique_ptr<TJOV_frmRecord_Absence> screen;
+};
+
+} // namespace
+
+TEST_F(RecordAbsence, BookingARangeRecordsATakenAbsenceAndTheSummaryFollowsTheSave) {
+    show();
+    ASSERT_NE(screen->Summary(), nullptr);
+    EXPECT_EQ(screen->Summary()->OTHERNEG, 10); // the July fortnight
+    EXPECT_GT(count("select count(*) from JOV_CLOSED_YEAR where EMP_HID = 1 and CACHED = 'T'"), 0);
+
+    book(1, day(2026, 3, 3), day(2026, 3, 7)); // Tuesday to Saturday
+    TField* start = list().FieldByName(QStringLiteral("START_DATE"));
+    EXPECT_EQ(start->AsDateTime(), day(2026, 3, 3));
+    EXPECT_EQ(list().FieldByName(QStringLiteral("END_DATE"))->AsDateTime(), day(2026, 3, 7));
+    EXPECT_EQ(list().FieldByName(QStringLiteral("TAKEN"))->AsString(), "Y");
+    EXPECT_EQ(list().FieldByName(QStringLiteral("EMP_HID"))->AsInteger(), 1);
+    EXPECT_EQ(list().FieldByName(QStringLiteral("DURATION"))->AsFloat(), 4);    // Saturday is off
+    EXPECT_EQ(count("select count(*) from JOV_TRANSACT where EMP_HID = 1"), 2); // not saved yet
+
+    // The cache row of the year would still hold the old balance: the booking ends before the
+    // row was calculated.
+    screen->Save->trigger();
+    EXPECT_EQ(count("select count(*) from JOV_TRANSACT where EMP_HID = 1 and TAKEN = 'Y' and "
+                    "TRANS_CODE = 1 and DURATION = 4 and START_DATE >= '2026-03-03' and "
+                    "END_DATE < '2026-03-08'"),
+              1);
+    EXPECT_EQ(list().ChangeCount(), 0);
+    ASSERT_NE(screen->Summary(), nullptr);
+    EXPECT_EQ(screen->Summary()->OTHERNEG, 14);
+    EXPECT_EQ(summaryText("OTHERNEG"), "14");
+    EXPECT_TRUE(dialogs().asked().isEmpty());
+}
+
+TEST_F(RecordAbsence, DeleteRemovesTheFocusedAbsenceAndKeepsTheOtherEdit) {
+    show();
+    comment(2, QStringLiteral("Christmas week"));
+    focus(1);
+    dialogs().answerNext(DialogButton::Yes);
+    screen->Del_TRANS->trigger();
+
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].text, "Would you like to save changes?");
+    EXPECT_EQ(count("select count(*) from JOV_TRANSACT where TRANS_HID = 1"), 0);
+    EXPECT_EQ(db->value("select COMMENTS from JOV_TRANSACT where TRANS_HID = 2").toString(),
+              "Christmas week");
+    EXPECT_EQ(count("select count(*) from JOV_AUDIT where AACTION = 'Delete' and ADESC = "
+                    "'Delete - Transaction'"),
+              1);
+    EXPECT_EQ(list().RecordCount(), 1);
+}
+
+TEST_F(RecordAbsence, ARefusedSaveKeepsTheEditsOnScreen) {
+    show();
+    comment(1, QStringLiteral("Two weeks"));
+    db->exec("delete from JOV_TRANSACT where TRANS_HID = 1"); // someone else was quicker
+    screen->Save->trigger();
+
+    EXPECT_EQ(dialogs().reconcileErrorsShown().size(), 1);
+    EXPECT_GT(list().ChangeCount(), 0);
+    focus(1);
+    EXPECT_EQ(list().FieldByName(QStringLiteral("COMMENTS"))->AsString(), "Two weeks");
+    // Neither a refresh nor moving to another employee reads the list again over the edit.
+    dialogs().answerNext(DialogButton::Yes);
+    screen->Refresh_ALL->trigger();
+    EXPECT_GT(list().ChangeCount(), 0);
+    dialogs().answerNext(DialogButton::Yes);
+    dm->cDS_Emp_list.Next();
+    QTest::qWait(0);
+    EXPECT_GT(list().ChangeCount(), 0);
+    EXPECT_EQ(screen->ShownEmployee(), 1);
+}
+
+TEST_F(RecordAbsence, AMissingValueStopsTheSaveAndTheLeave) {
+    show();
+    screen->Add_TRANS->trigger();
+    list().Post();
+    screen->Save->trigger();
+    ASSERT_FALSE(dialogs().asked().isEmpty());
+    EXPECT_EQ(dialogs().asked().last().text,
+              "Absence is a mandatory field. You may have left this field blank.\r\nPlease enter "
+              "your Absence and try again.");
+    EXPECT_FALSE(screen->MayReload());
+    EXPECT_FALSE(screen->CanLeave());
+    EXPECT_EQ(count("select count(*) from JOV_TRANSACT where EMP_HID = 1"), 2);
+}
+
+TEST_F(RecordAbsence, CancelDeletesOnlyTheAbsenceOfExactlyTheRange) {
+    globals->RecordDeleted = false;
+    show();
+    book(1, day(2026, 3, 10), day(2026, 3, 11));
+    screen->Calendar->selectRange(QDate(2026, 7, 13), QDate(2026, 7, 23));
+    screen->popupCal->items().last()->trigger(); // "Cancel" on a range no absence has
+    EXPECT_EQ(count("select count(*) from JOV_TRANSACT where TRANS_HID = 1"), 1);
+    screen->Calendar->selectRange(QDate(2026, 7, 13), QDate(2026, 7, 24));
+    screen->popupCal->items().last()->trigger();
+    EXPECT_EQ(count("select count(*) from JOV_TRANSACT where TRANS_HID = 1"), 0);
+    // The booking was saved with the deletion.
+    EXPECT_EQ(count("select count(*) from JOV_TRANSACT where EMP_HID = 1"), 2);
+}
+
+TEST_F(RecordAbsence, AYearNotYetBegunShowsAnEmptySummaryWithTheEmployeesDates) {
+    db->exec("insert into JOV_YEARS (YEAR_CODE, DESCRIPT, YEAR_START, YEAR_END) values (2, "
+             "'2027', '2027-01-01 00:00:00.000', '2027-12-31 00:00:00.000')");
+    show();
+    const int next = screen->cxActive_Year->findText(QStringLiteral("2027"));
+    ASSERT_GE(next, 0);
+    screen->cxActive_Year->setCurrentIndex(next);
+    emit screen->cxActive_Year->activated(next);
+
+    ASSERT_NE(screen->Summary(), nullptr);
+    EXPECT_EQ(screen->Summary()->REMAINING, 0);
+    EXPECT_EQ(screen->Summary()->CALC_DATE, 0);
+    EXPECT_EQ(summaryText("Start-End"), "01/03/2012-");
+    EXPECT_EQ(summaryText("Option"), "none");
+    EXPECT_EQ(summaryText("ANNUAL"), "0");
+    EXPECT_EQ(list().RecordCount(), 0);
+    EXPECT_FALSE(screen->Del_TRANS->isEnabled());
+}
+
+TEST_F(RecordAbsence, ShowsTheEmployeeCalendarAndSummary) {
+    show();
+    EXPECT_EQ(screen->lb_FullName->text(), "Murphy Mary");
+    EXPECT_FALSE(screen->act_HRS_MIN->isVisible()); // a days employee
+    EXPECT_FALSE(screen->PC_PERSON->isTabVisible(screen->PC_PERSON->indexOf(screen->tsSummaryHrs)));
+    EXPECT_EQ(screen->popupCal->columnCount(), 1);
+    EXPECT_EQ(screen->popupCal->items().first()->text(), "Book Annual Leave");
+    EXPECT_EQ(screen->cxEmp_List->model()->rowCount(), 19); // Eimear Daly has left
+    EXPECT_TRUE(screen->Calendar->dayStates().contains(QDate(2026, 7, 13)));
+    screen->PC_PERSON->setCurrentWidget(screen->tsCalendar);
+    screen->Calendar->selectRange(QDate(2026, 12, 14), QDate(2026, 12, 18));
+    QCoreApplication::processEvents(); // the tool bar lays itself out again
+    saveScreenshot(*screen);
+}
+
+TEST_F(RecordAbsence, ShowsTheLeaveSummaryOfTheYear) {
+    show();
+    EXPECT_EQ(screen->PC_PERSON->currentWidget(), screen->tsSummary);
+    EXPECT_EQ(summaryText("ANNUAL"), "25");
+    EXPECT_EQ(summaryText("OTHERNEG"), "10");
+    EXPECT_EQ(summaryText("PLANNED"), "4");
+    EXPECT_EQ(summaryText("Start-End"), "01/01/2026-31/12/2026");
+    // Nothing left is drawn in red.
+    const QLabel* remaining = screen->SummaryDays->Amount(QStringLiteral("REMAINING"));
+    EXPECT_NE(remaining->palette().color(QPalette::WindowText), QColor(Qt::red));
+    saveScreenshot(*screen->PC_PERSON);
+}
+
+TEST_F(RecordAbsence, HoursEmployeesBookMinutesFromTheirScheme) {
+    show();
+    ASSERT_TRUE(dm->cDS_Emp_list.Locate(QStringLiteral("EMP_HID"), 10)); // Orla Gallagher
+    ASSERT_TRUE(waitUntil("Orla Gallagher's detail shown", [this] {
+        return screen->ShownEmployee() == 10 && !screen->Timer->isActive();
+    }));
+    EXPECT_EQ(screen->cxTrans_List->activeView()->name, "cxTRAN_LIST_TV_HRS");
+    EXPECT_TRUE(screen->PC_PERSON->isTabVisible(screen->PC_PERSON->indexOf(screen->tsSummaryHrs)));
+    book(1, day(2026, 3, 2), day(2026, 3, 6)); // Monday to Thursday, 9 hours each
+    EXPECT_EQ(list().FieldByName(QStringLiteral("HOURS"))->AsInteger(), 4 * 9 * 60);
+    EXPECT_EQ(list().FieldByName(QStringLiteral("HRS_VIEW"))->AsString(), "36:00");
+    // Typed hours fill the minutes.
+    list().Edit();
+    list().FieldByName(QStringLiteral("HRS_VIEW"))->setAsString(QStringLiteral("8"));
+    EXPECT_EQ(list().FieldByName(QStringLiteral("HRS_VIEW"))->AsString(), "08:00");
+    EXPECT_EQ(list().FieldByName(QStringLiteral("HOURS"))->AsInteger(), 480);
+}
+
+TEST(RecordAbsenceNode, TheRecordAbsenceNodeOpensTheScreen) {
+    RegisterScreenClasses();
+    const auto unregister = qScopeGuard(
+        [] { TzrScreenRegistry::Unregister(QStringLiteral("TJOV_frmRecord_Absence")); });
+    ServerTestDatabase db(ServerTestDatabase::Engine::SQLite);
+    const QString formClass =
+        db.value("select FormClass from SysNodeList where NodeName = 'Record Absence'").toString();
+    EXPECT_EQ(formClass, "TJOV_frmRecord_Absence");
+    EXPECT_NE(TzrScreenRegistry::Find(formClass), nullptr);
+}
+
+TEST_F(RecordAbsence, CellChecksRefuseAnEndBeforeTheStartAndHoursUnderAMinute) {
+    show();
+    focus(1); // 13 to 24 July
+    const GridView* days = screen->cxTrans_List->activeView();
+    const int row = list().currentRow();
+    const auto refusal = [&](const char* field, const QVariant& value) {
+        return days->column(QString::fromLatin1(field))->validate(value, row);
+    };
+    EXPECT_EQ(refusal("END_DATE", QDate(2026, 7, 12)),
+              QString("Transaction End Date must be greater than Start Date."));
+    EXPECT_FALSE(screen->MayReload());
+    EXPECT_EQ(refusal("END_DATE", QDate(2026, 7, 13)), std::nullopt); // the same day passes
+    EXPECT_TRUE(screen->MayReload());
+    EXPECT_TRUE(refusal("START_DATE", QDate(2026, 7, 25)).has_value());
+    EXPECT_EQ(refusal("START_DATE", QDate(2026, 7, 24)), std::nullopt);
+
+    screen->cxTrans_List->setActiveView(QStringLiteral("cxTRAN_LIST_TV_HRS"));
+    const GridColumn* hours =
+        screen->cxTrans_List->activeView()->column(QStringLiteral("HRS_VIEW"));
+    EXPECT_EQ(hours->validate(QStringLiteral("0"), row),
+              QString("Duration of your request must be grater than zero."));
+    EXPECT_FALSE(screen->MayReload());
+    EXPECT_EQ(hours->validate(QStringLiteral("8"), row), std::nullopt);
+    EXPECT_TRUE(screen->MayReload());
+}
+
+TEST_F(RecordAbsence, WithExEmployeesIncludedTheLeaverIsListed) {
+    globals->IncludeEx_Employees = true;
+    show();
+    EXPECT_EQ(screen->cxEmp_List->model()->rowCount(), 20);
+    EXPECT_EQ(screen->cxEmp_List->cell(19, QStringLiteral("SURNAME")).data().toString(), "Daly");
+}
