@@ -8,7 +8,8 @@
 TSecGroupTree::TSecGroupTree(QWidget* parent)
     : QTreeView(parent),
       m_model(new DataSetTreeModel(QStringLiteral("GROUP_ID"), QStringLiteral("PARENT_ID"),
-                                   RootValue, QStringLiteral("DESCRIPT"), this)) {
+                                   RootValue, QStringLiteral("DESCRIPT"), this)),
+      m_source(this, [this] { bind(); }) {
     setHeaderHidden(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setModel(m_model);
@@ -18,18 +19,12 @@ TSecGroupTree::TSecGroupTree(QWidget* parent)
 }
 
 void TSecGroupTree::setDataSource(TDataSource* source) {
-    if (m_source == source)
-        return;
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = source;
-    if (m_source)
-        connect(m_source, &TDataSource::bindingChanged, this, &TSecGroupTree::bind);
-    bind();
+    m_source.setSource(source);
 }
 
 void TSecGroupTree::bind() {
-    m_model->setDataSet(m_source && m_source->Enabled() ? m_source->DataSet() : nullptr);
+    TDataSource* source = m_source.source();
+    m_model->setDataSet(source && source->Enabled() ? source->DataSet() : nullptr);
     expandAll();
 }
 

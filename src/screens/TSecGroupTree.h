@@ -1,9 +1,7 @@
 #pragma once
 
-#include "TClientDataSet.h" // before TDataSource.h, whose inline DataSet() needs it
-#include "TDataSource.h"
+#include "DataSourceLink.h"
 
-#include <QPointer>
 #include <QTreeView>
 #include <QVariant>
 
@@ -20,7 +18,7 @@ public:
 
     explicit TSecGroupTree(QWidget* parent = nullptr);
 
-    TDataSource* DataSource() const { return m_source; }
+    TDataSource* DataSource() const { return m_source.source(); }
     void setDataSource(TDataSource* source);
 
     // The GROUP_ID of the focused node; null without one.
@@ -36,5 +34,5 @@ private:
     bool closePopup();
 
     DataSetTreeModel* m_model;
-    QPointer<TDataSource> m_source;
+    DataSourceLink m_source;
 };

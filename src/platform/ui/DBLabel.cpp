@@ -5,25 +5,18 @@
 #include "TField.h"
 
 DBLabel::DBLabel(const QString& fieldName, QWidget* parent)
-    : QLabel(parent), m_fieldName(fieldName) {
+    : QLabel(parent), m_fieldName(fieldName), m_source(this, [this] { bind(); }) {
     setTextFormat(Qt::PlainText);
 }
 
 void DBLabel::setDataSource(TDataSource* source) {
-    if (m_source == source)
-        return;
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = source;
-    if (m_source)
-        connect(m_source, &TDataSource::bindingChanged, this, &DBLabel::bind);
-    bind();
+    m_source.setSource(source);
 }
 
 void DBLabel::bind() {
     if (m_dataSet)
         disconnect(m_dataSet, nullptr, this, nullptr);
-    m_dataSet = m_source ? m_source->DataSet() : nullptr;
+    m_dataSet = m_source.source() ? m_source.source()->DataSet() : nullptr;
     if (m_dataSet) {
         connect(m_dataSet, &TClientDataSet::dataReset, this, &DBLabel::refresh);
         connect(m_dataSet, &TClientDataSet::stateChanged, this, &DBLabel::refresh);
@@ -37,8 +30,8 @@ void DBLabel::bind() {
 }
 
 void DBLabel::refresh() {
-    const TField* field = m_source && m_dataSet && m_source->Enabled() && m_dataSet->Active() &&
-                                  m_dataSet->RecNo() > 0
+    const TField* field = m_source.source() && m_dataSet && m_source.source()->Enabled() &&
+                                  m_dataSet->Active() && m_dataSet->RecNo() > 0
                               ? m_dataSet->FindField(m_fieldName)
                               : nullptr;
     setText(field ? field->DisplayText() : QString());

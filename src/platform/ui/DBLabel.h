@@ -1,7 +1,6 @@
 #pragma once
 
-#include "TClientDataSet.h"
-#include "TDataSource.h"
+#include "DataSourceLink.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -13,7 +12,7 @@ class DBLabel : public QLabel {
 public:
     explicit DBLabel(const QString& fieldName, QWidget* parent = nullptr);
 
-    TDataSource* dataSource() const { return m_source; }
+    TDataSource* dataSource() const { return m_source.source(); }
     void setDataSource(TDataSource* source);
     const QString& fieldName() const { return m_fieldName; }
 
@@ -22,6 +21,6 @@ private:
     void refresh();
 
     QString m_fieldName;
-    QPointer<TDataSource> m_source;
+    DataSourceLink m_source;
     QPointer<TClientDataSet> m_dataSet;
 };
