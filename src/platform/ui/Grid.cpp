@@ -178,10 +178,11 @@ void Grid::setGroupField(const QString& fieldName) {
 void Grid::restoreExpansion() {
     if (m_groups->groupColumn() < 0)
         return;
-    m_view->expandAll();
+    // Right after the reset the view only notes what is expanded and lays its rows out once,
+    // when it is next shown.
     for (int g = 0; g < m_groups->groupCount(); ++g)
-        if (m_collapsed.contains(m_groups->groupValue(g)))
-            m_view->collapse(m_groups->index(g, 0));
+        if (!m_collapsed.contains(m_groups->groupValue(g)))
+            m_view->expand(m_groups->index(g, 0));
 }
 
 void Grid::setGroupExpanded(int group, bool expanded) {
