@@ -5,6 +5,7 @@
 #include "GridFooter.h"
 #include "GridSummary.h"
 #include "GroupModel.h"
+#include "RegistryKey.h"
 
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -95,6 +96,7 @@ void Grid::showView() {
                                              : QAbstractItemView::DoubleClicked |
                                                    QAbstractItemView::EditKeyPressed |
                                                    QAbstractItemView::SelectedClicked);
+    m_view->setHeaderHeight(v ? v->headerHeight : 0);
     layOutColumns();
     refreshFooter();
 }
@@ -227,11 +229,16 @@ void Grid::applyStyles(const GridStyleSheet& styles) {
 
     QHeaderView* header = m_view->header();
     QPalette headerPalette = header->palette();
+    // The footer and the band header paint with the header's palette.
+    const std::optional<QColor> headerText =
+        styles.header.textColor ? styles.header.textColor
+        : styles.header.color   ? std::optional(readableTextOn(*styles.header.color))
+                                : std::nullopt;
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         if (styles.header.color)
             headerPalette.setColor(group, QPalette::Button, *styles.header.color);
-        if (styles.header.textColor)
-            headerPalette.setColor(group, QPalette::ButtonText, *styles.header.textColor);
+        if (headerText)
+            headerPalette.setColor(group, QPalette::ButtonText, *headerText);
     }
     header->setPalette(headerPalette);
     if (styles.header.font)
@@ -246,6 +253,56 @@ void Grid::applyStyles(const GridStyleSheet& styles) {
 void Grid::fitColumnToContent(const QString& fieldName) {
     if (const int column = sourceColumn(fieldName); column >= 0)
         m_view->resizeColumnToContents(column);
+}
+
+void Grid::saveLayout(RegistryKey& key) const {
+    const GridView* v = activeView();
+    if (!v || !m_model)
+        return;
+    const QHeaderView* header = m_view->header();
+    QStringList entries;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        const QString name = m_model->fieldAt(logical)->FieldName();
+        const GridColumn* c = v->column(name);
+        if (!c)
+            continue;
+        // The group column is hidden only while it groups.
+        const bool shown =
+            logical == m_groups->groupColumn() ? c->visible : !header->isSectionHidden(logical);
+        const int width =
+            header->isSectionHidden(logical) ? c->width : header->sectionSize(logical);
+        entries << QStringLiteral("%1:%2:%3").arg(name).arg(width).arg(shown ? 1 : 0);
+    }
+    key.writeString(v->name, entries.join(u','));
+}
+
+void Grid::restoreLayout(const RegistryKey& key) {
+    if (m_active < 0)
+        return;
+    GridView& v = m_views[m_active];
+    const std::optional<QString> text = key.readString(v.name);
+    if (!text)
+        return;
+    QList<GridColumn> rest = v.columns;
+    QList<GridColumn> ordered;
+    for (const QString& entry : text->split(u',', Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.split(u':');
+        if (parts.size() != 3)
+            continue;
+        for (qsizetype i = 0; i < rest.size(); ++i)
+            if (rest[i].fieldName.compare(parts[0], Qt::CaseInsensitive) == 0) {
+                GridColumn c = rest.takeAt(i);
+                if (const int width = parts[1].toInt(); width > 0)
+                    c.width = width;
+                c.visible = parts[2] == u'1';
+                ordered << c;
+                break;
+            }
+    }
+    v.columns =
+        ordered + rest; // columns the saved layout does not know keep their place at the end
+    showView();
 }
 
 QModelIndex Grid::cell(int row, const QString& fieldName) const {

@@ -13,6 +13,7 @@ class DataSetModel;
 class GridBandHeader;
 class GridFooter;
 class GroupModel;
+class RegistryKey;
 
 // A dataset's grid as screens configure it: views (column sets, bands) of one DataSetModel, of
 // which one shows at a time, grouping by a column, a footer of summaries, styles and hooks. The
@@ -44,6 +45,11 @@ public:
     void setIncrementalSearch(bool on);
     void applyStyles(const GridStyleSheet& styles);
     void fitColumnToContent(const QString& fieldName);
+
+    // The active view's layout as the user left it (column order, widths, the columns shown),
+    // kept under the key in one value named after the view; restoring it makes it the view's.
+    void saveLayout(RegistryKey& key) const;
+    void restoreLayout(const RegistryKey& key);
 
     // The view's cell of a source row's field.
     QModelIndex cell(int row, const QString& fieldName) const;

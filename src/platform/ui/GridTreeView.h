@@ -21,6 +21,8 @@ public:
     explicit GridTreeView(GridDelegate* delegate, QWidget* parent = nullptr);
 
     void setKeyHook(GridKeyHook hook) { m_keyHook = std::move(hook); }
+    // 0: as high as the captions need; never less.
+    void setHeaderHeight(int pixels);
     void setIncrementalSearch(bool on);
     const IncrementalSearch& search() const { return m_search; }
 

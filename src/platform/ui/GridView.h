@@ -17,6 +17,7 @@ struct GridView {
     QStringList bands; // captions; empty: a table view
     QList<GridColumn> columns;
     bool readOnly = false;
+    int headerHeight = 0; // pixels; 0, or less than the captions need: what they need
 
     bool banded() const { return !bands.isEmpty(); }
     const GridColumn* column(const QString& fieldName) const {

@@ -5,8 +5,10 @@
 #include "GridFooter.h"
 #include "GroupModel.h"
 #include "InMemoryAppServer.h"
+#include "Registry.h"
 #include "Screenshot.h"
 #include "ScriptedDialogs.h"
+#include "TempFolder.h"
 #include "WaitUntil.h"
 
 #include <QApplication>
@@ -15,7 +17,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
+#include <QTimeEdit>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -408,4 +412,121 @@ TEST(GridOverAServer, FetchesRowsAsItScrollsAndAllOfThemToGroup) {
     EXPECT_EQ(grid.groupModel()->groupCount(), 4);
     EXPECT_EQ(grid.groupModel()->rowCount(grid.groupModel()->index(0, 0)), 250);
     saveScreenshot(grid);
+}
+
+namespace {
+// A time sheet's week: planned times of day and minutes.
+void fillWeek(TClientDataSet& week) {
+    week.setData(TDataPacket({{"DAYOFWEEK_NAME", ftString, 10},
+                              {"STARTTIME", ftTime},
+                              {"ENDTIME", ftTime},
+                              {"MINUTES", ftInteger}}));
+    for (const auto& [day, from, to] :
+         {std::tuple{"Monday", 9, 17}, {"Tuesday", 8, 16}, {"Wednesday", 10, 14}}) {
+        week.Append();
+        week.FieldByName("DAYOFWEEK_NAME")->setAsString(day);
+        week.FieldByName("STARTTIME")->setAsDateTime(TDateTime::fromTime(QTime(from, 0)));
+        week.FieldByName("ENDTIME")->setAsDateTime(TDateTime::fromTime(QTime(to, 0)));
+        week.FieldByName("MINUTES")->setAsInteger((to - from) * 60);
+        week.Post();
+    }
+    week.MergeChangeLog();
+    week.First();
+}
+} // namespace
+
+TEST(GridColumnKinds, TimeAndSpinCellsShowAndEditInTheirFormatAndRangeUnderATallHeader) {
+    TClientDataSet week;
+    fillWeek(week);
+    DataSetModel model(&week);
+    Grid grid;
+    grid.setObjectName("DBSqlGrid");
+    grid.setModel(&model);
+    GridColumn from("STARTTIME", "From", GridColumnKind::DateTime);
+    from.displayFormat = "hh:nn";
+    GridColumn to = from;
+    to.fieldName = "ENDTIME";
+    to.caption = "To";
+    GridColumn minutes("MINUTES", "Minutes", GridColumnKind::Spin);
+    minutes.minimum = 1;
+    minutes.maximum = 500000;
+    minutes.footerSummary = GridSummaryKind::Sum;
+    GridView view("cxTRAN_LIST_TV_HRS");
+    view.columns = {GridColumn("DAYOFWEEK_NAME", "Day of week"), from, to, minutes};
+    grid.addView(view);
+    const int natural = grid.view()->header()->sizeHint().height();
+    view.name = "tall";
+    view.headerHeight = natural + 20;
+    grid.addView(view);
+    grid.setActiveView("tall");
+    GridStyleSheet dark;
+    dark.header.color = QColor(0, 0, 64); // no text colour given: the texts turn light
+    dark.content.color = QColor(30, 30, 30);
+    grid.applyStyles(dark);
+    grid.resize(520, 220);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    EXPECT_EQ(grid.view()->header()->height(), natural + 20);
+    EXPECT_EQ(grid.view()->viewport()->geometry().top(),
+              grid.view()->header()->geometry().bottom() + 1);
+    EXPECT_EQ(grid.view()->header()->palette().color(QPalette::ButtonText), QColor(Qt::white));
+    EXPECT_EQ(grid.delegate()->textOf(grid.cell(1, "STARTTIME")), "08:00");
+    EXPECT_EQ(grid.footerText("MINUTES"), "1200");
+    saveScreenshot(grid);
+
+    const auto edit = [&](const QModelIndex& cell) {
+        grid.view()->setCurrentIndex(cell);
+        grid.view()->edit(cell);
+        return grid.view()->indexWidget(cell);
+    };
+    auto* time = qobject_cast<QTimeEdit*>(edit(grid.cell(0, "STARTTIME")));
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->displayFormat(), "hh':'mm");
+    time->setTime(QTime(8, 30));
+    QTest::keyClick(time, Qt::Key_Return);
+    waitUntil("the time is taken",
+              [&] { return !grid.view()->indexWidget(grid.cell(0, "STARTTIME")); });
+    EXPECT_EQ(week.FieldByName("STARTTIME")->AsDateTime().toTime(), QTime(8, 30));
+    EXPECT_EQ(grid.delegate()->textOf(grid.cell(0, "STARTTIME")), "08:30");
+
+    auto* spin = qobject_cast<QSpinBox*>(edit(grid.cell(2, "MINUTES")));
+    ASSERT_TRUE(spin);
+    EXPECT_EQ(spin->minimum(), 1);
+    EXPECT_EQ(spin->maximum(), 500000);
+    spin->setValue(600000); // held at the top of the range
+    QTest::keyClick(spin, Qt::Key_Return);
+    waitUntil("the minutes are taken",
+              [&] { return !grid.view()->indexWidget(grid.cell(2, "MINUTES")); });
+    EXPECT_EQ(week.FieldByName("MINUTES")->AsInteger(), 500000);
+    EXPECT_EQ(grid.footerText("MINUTES"), "500960");
+}
+
+TEST_F(AbsenceScreen, KeepsTheLayoutTheUserLeftUnderARegistryKey) {
+    TempFolder folder;
+    Registry::setScopeFile(Registry::Scope::CurrentUser, folder.file("user.ini"));
+    show();
+    QHeaderView* header = table->view()->header();
+    const int surname = listModel.columnOf("SURNAME");
+    const int end = listModel.columnOf("END_DATE");
+    header->moveSection(header->visualIndex(surname), 0);
+    header->resizeSection(surname, 190);
+    header->setSectionHidden(end, true);
+    RegistryKey key = Registry::createKey(Registry::Scope::CurrentUser, "\\Software\\JOV\\Grids");
+    table->saveLayout(key);
+    saveScreenshot(screen);
+
+    // Another grid of the same view takes it, and keeps it when its model is reset.
+    Grid other;
+    other.setModel(&listModel);
+    other.addView(tableView());
+    other.restoreLayout(*Registry::openKey(Registry::Scope::CurrentUser, "\\Software\\JOV\\Grids"));
+    listModel.setDataSet(&list);
+    const QHeaderView* restored = other.view()->header();
+    EXPECT_EQ(restored->visualIndex(surname), 0);
+    EXPECT_EQ(restored->visualIndex(listModel.columnOf("TRANS_CODE")), 1);
+    EXPECT_EQ(restored->sectionSize(surname), 190);
+    EXPECT_TRUE(restored->isSectionHidden(end));
+    EXPECT_FALSE(restored->isSectionHidden(listModel.columnOf("START_DATE")));
+    Registry::setScopeFile(Registry::Scope::CurrentUser, {});
 }
