@@ -2,6 +2,7 @@
 
 #include "DataSetModel.h"
 #include "GridBandHeader.h"
+#include "GridFixedColumns.h"
 #include "GridFooter.h"
 #include "GridSummary.h"
 #include "GroupModel.h"
@@ -14,7 +15,7 @@
 Grid::Grid(QWidget* parent)
     : QWidget(parent), m_groups(new GroupModel(this)), m_delegate(new GridDelegate(this)),
       m_view(new GridTreeView(m_delegate, this)), m_bands(new GridBandHeader(m_view, this)),
-      m_footer(new GridFooter(m_view, this)) {
+      m_footer(new GridFooter(m_view, this)), m_fixed(new GridFixedColumns(m_view, m_delegate)) {
     m_view->setModel(m_groups);
     m_view->setUniformRowHeights(true);
     m_view->setRootIsDecorated(false);
@@ -31,6 +32,11 @@ Grid::Grid(QWidget* parent)
     m_bands->hide();
     m_footer->hide();
     m_footer->setTexts([this] { return footerTexts(); });
+    for (GridHeaderStrip* strip :
+         {static_cast<GridHeaderStrip*>(m_bands), static_cast<GridHeaderStrip*>(m_footer)}) {
+        strip->setFixedPlaces([this](int logical) { return m_fixed->fixedLeft(logical); });
+        connect(m_fixed, &GridFixedColumns::placed, strip, qOverload<>(&QWidget::update));
+    }
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &Grid::moveCursor);
@@ -141,6 +147,14 @@ void Grid::layOutColumns() {
             m_view->setTreePosition(logical);
             break;
         }
+    std::vector<int> left, right;
+    for (int visual = 0; v && visual < count; ++visual) {
+        const int logical = header->logicalIndex(visual);
+        const GridBandFix fix = v->fixOf(bandOfColumn[size_t(logical)]);
+        if (fix != GridBandFix::None && !header->isSectionHidden(logical))
+            (fix == GridBandFix::Left ? left : right).push_back(logical);
+    }
+    m_fixed->setColumns(std::move(left), std::move(right));
     m_bands->setBands(v ? v->bands : QStringList(), bandOfColumn);
     m_bands->setVisible(v && v->banded());
     m_footer->setVisible(footer);

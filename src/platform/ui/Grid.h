@@ -11,6 +11,7 @@
 
 class DataSetModel;
 class GridBandHeader;
+class GridFixedColumns;
 class GridFooter;
 class GroupModel;
 class RegistryKey;
@@ -60,6 +61,7 @@ public:
     GridDelegate* delegate() const { return m_delegate; }
     GridBandHeader* bandHeader() const { return m_bands; }
     GridFooter* footer() const { return m_footer; }
+    GridFixedColumns* fixedColumns() const { return m_fixed; }
 
 private:
     void showView();
@@ -77,6 +79,7 @@ private:
     GridTreeView* m_view;
     GridBandHeader* m_bands;
     GridFooter* m_footer;
+    GridFixedColumns* m_fixed;
     QList<GridView> m_views;
     int m_active = -1;
     QString m_groupField;

@@ -2,6 +2,7 @@
 
 #include "DataSetModel.h"
 #include "DelphiFormat.h"
+#include "GridTreeView.h"
 #include "IncrementalSearch.h"
 
 #include <QAbstractProxyModel>
@@ -167,8 +168,8 @@ QRect GridDelegate::buttonRect(const QStyleOptionViewItem& option, const GridCol
 
 void GridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
-    const auto* view = qobject_cast<const QTreeView*>(option.widget);
-    if (!view) {
+    const auto* view = qobject_cast<const GridTreeView*>(option.widget);
+    if (!view || !view->showsGroupCaptions()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }

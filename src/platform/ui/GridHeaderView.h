@@ -8,9 +8,9 @@ class GridHeaderView : public QHeaderView {
 public:
     explicit GridHeaderView(QWidget* parent = nullptr);
 
-    // 0: as high as the captions need. (height() is this height, not the widget's.)
+    // 0: as high as the captions need.
     void setHeight(int pixels);
-    int height() const { return m_height; }
+    int askedHeight() const { return m_height; }
     QSize sizeHint() const override;
 
 private:

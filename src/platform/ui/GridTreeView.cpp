@@ -16,7 +16,7 @@ GridTreeView::GridTreeView(GridDelegate* delegate, QWidget* parent)
 
 void GridTreeView::setHeaderHeight(int pixels) {
     auto* columns = static_cast<GridHeaderView*>(header());
-    if (columns->height() == pixels)
+    if (columns->askedHeight() == pixels)
         return;
     columns->setHeight(pixels);
     if (isVisible())

@@ -2,6 +2,7 @@
 #include "AbsenceRows.h"
 #include "DataSetModel.h"
 #include "GridBandHeader.h"
+#include "GridFixedColumns.h"
 #include "GridFooter.h"
 #include "GroupModel.h"
 #include "InMemoryAppServer.h"
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimeEdit>
@@ -529,4 +531,59 @@ TEST_F(AbsenceScreen, KeepsTheLayoutTheUserLeftUnderARegistryKey) {
     EXPECT_TRUE(restored->isSectionHidden(end));
     EXPECT_FALSE(restored->isSectionHidden(listModel.columnOf("START_DATE")));
     Registry::setScopeFile(Registry::Scope::CurrentUser, {});
+}
+
+TEST_F(AbsenceScreen, FixedBandsStayAtTheirEdgesWhileTheRestScrolls) {
+    GridView week("cxTRAN_LIST_BV_FIXED", {"Absence", "Period", "Time"});
+    week.bandFixes = {GridBandFix::Left, GridBandFix::None, GridBandFix::Right};
+    week.columns = {absence(), GridColumn("START_DATE", "Start Date"),
+                    GridColumn("END_DATE", "End Date"), GridColumn("SURNAME", "Surname"),
+                    minutes(2)};
+    const int bands[] = {0, 1, 1, 1};
+    for (int i = 0; i < 4; ++i)
+        week.columns[i].band = bands[i];
+    for (GridColumn& c : week.columns)
+        c.width = 150;
+    banded->addView(week);
+    banded->setActiveView(week.name);
+    screen.resize(1000, 320); // the banded grid is narrower than its columns
+    show();
+    GridTreeView* view = banded->view();
+    GridTreeView* left = banded->fixedColumns()->edgeView(GridFixedColumns::Edge::Left);
+    GridTreeView* right = banded->fixedColumns()->edgeView(GridFixedColumns::Edge::Right);
+    ASSERT_TRUE(left && right);
+    ASSERT_GT(view->horizontalScrollBar()->maximum(), 0);
+    const auto shown = [&](const QTreeView* edge) {
+        QStringList names;
+        for (int logical = 0; logical < edge->header()->count(); ++logical)
+            if (!edge->header()->isSectionHidden(logical))
+                names << listModel.fieldAt(logical)->FieldName();
+        return names;
+    };
+    EXPECT_EQ(shown(left), QStringList({"TRANS_CODE"}));
+    EXPECT_EQ(shown(right), QStringList({"HOURS"}));
+    const QRect viewport = view->viewport()->geometry();
+    EXPECT_EQ(left->geometry().left(), viewport.left());
+    EXPECT_EQ(right->geometry().right(), viewport.right());
+    const QRect absenceBand = banded->bandHeader()->bandRect(0);
+    const QRect timeBand = banded->bandHeader()->bandRect(2);
+
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    EXPECT_EQ(banded->bandHeader()->bandRect(0), absenceBand);
+    EXPECT_EQ(banded->bandHeader()->bandRect(2), timeBand);
+    EXPECT_EQ(left->geometry().left(), viewport.left());
+    EXPECT_EQ(right->geometry().right(), viewport.right());
+    saveScreenshot(screen);
+
+    // One selection and one vertical position for all three.
+    view->setCurrentIndex(banded->cell(6, "SURNAME"));
+    EXPECT_EQ(GridDelegate::sourceRow(left->currentIndex()), 6);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    EXPECT_EQ(right->verticalScrollBar()->value(), view->verticalScrollBar()->value());
+    banded->setGroupField("TRANS_CODE");
+    banded->setGroupExpanded(0, false);
+    EXPECT_FALSE(left->isExpanded(banded->groupModel()->index(0, 0)));
+    EXPECT_TRUE(right->isExpanded(banded->groupModel()->index(1, 0)));
+    EXPECT_EQ(banded->groupModel()->index(1, listModel.columnOf("HOURS")).data().toString(),
+              "2700"); // what the right edge shows of the group
 }
