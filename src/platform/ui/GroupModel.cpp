@@ -324,10 +324,14 @@ QVariant GroupModel::headerData(int section, Qt::Orientation orientation, int ro
 }
 
 Qt::ItemFlags GroupModel::flags(const QModelIndex& index) const {
-    if (isGroupRow(index))
-        return Qt::ItemIsEnabled;
     if (!index.isValid() || !m_source)
         return Qt::NoItemFlags;
+    // Views ask this of every row as they lay out: flat, straight to the source.
+    if (!grouped())
+        return m_source->flags(m_source->index(index.row(), index.column())) |
+               Qt::ItemNeverHasChildren;
+    if (isGroupRow(index))
+        return Qt::ItemIsEnabled;
     return m_source->flags(mapToSource(index)) | Qt::ItemNeverHasChildren;
 }
 
