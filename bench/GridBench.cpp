@@ -1,6 +1,7 @@
 // The grid over a 100,000-row dataset in one run: (a) its open and first paint against a plain
 // QTableView over a minimal QAbstractTableModel of the same values (target within 2x); (b)
-// grouping by a column against std::stable_sort of that column's values (target within 3x).
+// grouping by a column against std::stable_sort of that column's values (target within 3x), also
+// with the tree view's layout of every grouped row.
 // Prints the ratios at the end.
 //   jov_grid_bench [--benchmark_filter=...]
 
@@ -150,7 +151,9 @@ int main(int argc, char** argv) {
             benchmark::DoNotOptimize(values.data());
         }
     })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_GridGroupBy", [&](benchmark::State& s) {
+    // Grouping as the model does it, and again with the tree view laying out every expanded
+    // row, which it does when it is next shown.
+    const auto groupBy = [&](benchmark::State& s, bool layOut) {
         Grid grid;
         grid.setModel(&model);
         grid.addView(absenceView());
@@ -158,12 +161,21 @@ int main(int argc, char** argv) {
         grid.show();
         for (auto _ : s) {
             grid.setGroupField("TRANS_CODE");
+            if (layOut) // asking for a row's place makes the view lay its rows out now
+                benchmark::DoNotOptimize(grid.view()->visualRect(grid.groupModel()->index(0, 0)));
             s.PauseTiming();
             if (grid.groupModel()->groupCount() != kGroups)
                 s.SkipWithError("not every group was made");
             grid.setGroupField({});
+            grid.view()->visualRect(grid.groupModel()->index(0, 0));
             s.ResumeTiming();
         }
+    };
+    benchmark::RegisterBenchmark("BM_GridGroupBy", [&](benchmark::State& s) {
+        groupBy(s, false);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_GridGroupByLaidOut", [&](benchmark::State& s) {
+        groupBy(s, true);
     })->Unit(benchmark::kMillisecond);
 
     SummaryReporter reporter;
@@ -176,9 +188,13 @@ int main(int argc, char** argv) {
     if (table > 0 && grid > 0)
         std::printf("grid open and first paint / QTableView: %.2f (target within 2)\n",
                     grid / table);
+    const double laidOut = reporter.time("BM_GridGroupByLaidOut");
     if (sort > 0 && group > 0)
         std::printf("grid grouping / std::stable_sort of the column: %.2f (target within 3)\n",
                     group / sort);
+    if (sort > 0 && laidOut > 0)
+        std::printf("grid grouping with the view's layout / std::stable_sort: %.2f\n",
+                    laidOut / sort);
     benchmark::Shutdown();
     return 0;
 }

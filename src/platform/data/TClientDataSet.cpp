@@ -7,8 +7,11 @@
 #include "TFilterExpression.h"
 #include "TRecordSet.h"
 
+#include <QHash>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 
 namespace {
 VariantList keyList(const Variant& keyValues, int count) {
@@ -484,6 +487,117 @@ Variant TClientDataSet::valueAt(int row, const TField& field) const {
         return m_edit.values().value(field.m_column, Variant::null());
     const int r = recordAt(row);
     return r < 0 || field.m_column < 0 ? Variant::null() : m_data->store.value(r, field.m_column);
+}
+
+namespace {
+struct BytesHash {
+    size_t operator()(QByteArrayView bytes) const { return qHash(bytes); }
+};
+} // namespace
+
+std::vector<Variant> TClientDataSet::distinctValues(const TField& field,
+                                                    std::vector<int>& classOfRow) const {
+    const int rows = Active() ? rowCount() : 0;
+    classOfRow.assign(size_t(rows), 0);
+    std::vector<Variant> values;
+    const auto classOf = [&values](const Variant& value) {
+        const auto it = std::find(values.begin(), values.end(), value);
+        if (it != values.end())
+            return int(it - values.begin());
+        values.push_back(value);
+        return int(values.size()) - 1;
+    };
+    const int column = field.m_column;
+    const TStorageKind kind =
+        rows && column >= 0 ? m_data->store.storage(column) : TStorageKind::Any;
+    if (field.FieldKind() == fkAggregate || column < 0 || kind == TStorageKind::Any) {
+        for (int row = 0; row < rows; ++row)
+            classOfRow[size_t(row)] = classOf(valueAt(row, field));
+        return values;
+    }
+    const TRecordStore& store = m_data->store;
+    const bool text = kind == TStorageKind::Text || kind == TStorageKind::Bytes;
+    std::unordered_map<QByteArrayView, int, BytesHash> byBytes;
+    std::unordered_map<qint64, int> byNumber;
+    int nullClass = -1;
+    const int pending = m_state == dsInsert ? m_edit.insertPosition()
+                        : m_state == dsEdit ? m_cursor.position()
+                                            : -1;
+    // A value first met in the pending row keeps the class it got there.
+    const auto classOfStored = [&](auto& map, auto key, int record) {
+        const auto [it, added] = map.try_emplace(key, 0);
+        if (added)
+            it->second = classOf(store.value(record, column));
+        return it->second;
+    };
+    for (int row = 0; row < rows; ++row) {
+        int& cls = classOfRow[size_t(row)];
+        const int record = row == pending ? -1 : recordAt(row);
+        if (record < 0) {
+            cls = classOf(valueAt(row, field));
+        } else if (store.state(record, column) != TRecordStore::Value) {
+            if (nullClass < 0)
+                nullClass = classOf(Variant::null());
+            cls = nullClass;
+        } else if (text) {
+            cls = classOfStored(byBytes, store.rawBytes(record, column), record);
+        } else if (kind == TStorageKind::Double || kind == TStorageKind::DateTime) {
+            const double d = store.doubleValue(record, column);
+            qint64 bits = 0;
+            std::memcpy(&bits, &d, sizeof bits);
+            cls = classOfStored(byNumber, bits, record);
+        } else {
+            cls = classOfStored(byNumber, store.intValue(record, column), record);
+        }
+    }
+    return values;
+}
+
+std::optional<double> TClientDataSet::numberAt(int row, const TField& field) const {
+    const TStorageKind kind = storageKindOf(field.DataType());
+    if (kind == TStorageKind::Text || kind == TStorageKind::Bytes || kind == TStorageKind::Any)
+        return std::nullopt;
+    const int column = field.m_column;
+    const bool pending = (m_state == dsInsert && row == m_edit.insertPosition()) ||
+                         (m_state == dsEdit && row == m_cursor.position());
+    if (!Active() || pending || column < 0 || field.FieldKind() == fkAggregate) {
+        const Variant value = valueAt(row, field);
+        if (!value.hasValue())
+            return std::nullopt;
+        return kind == TStorageKind::Boolean ? double(value.toBool()) : value.toDouble();
+    }
+    const int record = recordAt(row);
+    const TRecordStore& store = m_data->store;
+    if (record < 0 || store.state(record, column) != TRecordStore::Value)
+        return std::nullopt;
+    if (kind == TStorageKind::Double || kind == TStorageKind::DateTime)
+        return store.doubleValue(record, column);
+    return double(store.intValue(record, column));
+}
+
+double TClientDataSet::sumOf(const TField& field, const std::vector<int>* rows) const {
+    const int count = rows ? int(rows->size()) : (Active() ? rowCount() : 0);
+    const TStorageKind kind = storageKindOf(field.DataType());
+    const int column = field.m_column;
+    const bool cells = Active() && column >= 0 && field.FieldKind() != fkAggregate &&
+                       kind != TStorageKind::Text && kind != TStorageKind::Bytes &&
+                       kind != TStorageKind::Any;
+    const bool real = kind == TStorageKind::Double || kind == TStorageKind::DateTime;
+    const int pending = m_state == dsInsert ? m_edit.insertPosition()
+                        : m_state == dsEdit ? m_cursor.position()
+                                            : -1;
+    double total = 0;
+    for (int i = 0; i < count; ++i) {
+        const int row = rows ? (*rows)[size_t(i)] : i;
+        const int record = cells && row != pending ? recordAt(row) : -1;
+        if (record < 0) {
+            total += numberAt(row, field).value_or(0.0);
+        } else if (m_data->store.state(record, column) == TRecordStore::Value) {
+            total += real ? m_data->store.doubleValue(record, column)
+                          : double(m_data->store.intValue(record, column));
+        }
+    }
+    return total;
 }
 
 TUpdateStatus TClientDataSet::statusAt(int row) const {

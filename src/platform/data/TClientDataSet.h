@@ -18,6 +18,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TChangeLog;
 class TRecordSet;
@@ -186,6 +187,13 @@ public:
     int insertingRow() const { return m_state == dsInsert ? m_edit.insertPosition() : -1; }
     Variant valueAt(int row, const TField& field) const;
     TUpdateStatus statusAt(int row) const;
+    // Walks a whole column of the view once, making a value only for each distinct one: returns
+    // the distinct values of `field` in the order first met and sets classOfRow[row] to the index
+    // of that row's value. Nulls are one class. For grouping without a value per cell.
+    std::vector<Variant> distinctValues(const TField& field, std::vector<int>& classOfRow) const;
+    // The sum of a number field over the rows given (nullptr: every row), read from the cells;
+    // nulls count 0, true counts 1.
+    double sumOf(const TField& field, const std::vector<int>* rows = nullptr) const;
 
     // For TField.
     Variant fieldValue(const TField& field) const;
@@ -240,6 +248,8 @@ private:
     void startInsert(int pos, int beforeRecord);
     int findRecord(const QString& keyFields, const Variant& keyValues, TLocateOptions options);
     Variant aggregate(const TField& field) const;
+    // A number field's value in a row (true counts 1); nullopt for null and for no number.
+    std::optional<double> numberAt(int row, const TField& field) const;
     TChangeLog changeLog() const;
     void reconcile(ApplyResult& result);
 

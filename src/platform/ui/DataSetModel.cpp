@@ -3,6 +3,8 @@
 #include "Exception.h"
 #include "FieldText.h"
 
+#include <numeric>
+
 DataSetModel::DataSetModel(TClientDataSet* dataSet, QObject* parent) : QAbstractTableModel(parent) {
     setDataSet(dataSet);
 }
@@ -93,6 +95,13 @@ bool DataSetModel::setCurrentRow(int row) {
     return true;
 }
 
+QModelIndex DataSetModel::index(int row, int column, const QModelIndex& parent) const {
+    // Views ask for every row's index as they lay out: no virtual calls for the bounds.
+    if (parent.isValid() || row < 0 || row >= m_rows || column < 0 || column >= m_columns.size())
+        return {};
+    return createIndex(row, column);
+}
+
 int DataSetModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rows;
 }
@@ -158,6 +167,33 @@ Variant DataSetModel::fromQVariant(const QVariant& value) {
     if (value.canConvert<Variant>())
         return value.value<Variant>();
     return value.toString();
+}
+
+std::vector<QVariant> DataSetModel::distinctValues(int column, std::vector<int>& classOfRow) const {
+    const TField* field = fieldAt(column);
+    if (!m_dataSet || !field) {
+        classOfRow.assign(size_t(m_rows), 0);
+        return {QVariant()};
+    }
+    std::vector<QVariant> result;
+    for (const Variant& v : m_dataSet->distinctValues(*field, classOfRow))
+        result.push_back(toQVariant(v, field->DataType()));
+    return result;
+}
+
+std::optional<double> DataSetModel::sumOf(int column, const std::vector<int>* rows) const {
+    const TField* field = fieldAt(column);
+    if (!m_dataSet || !field)
+        return std::nullopt;
+    const TStorageKind kind = storageKindOf(field->DataType());
+    if (kind == TStorageKind::Text || kind == TStorageKind::Bytes || kind == TStorageKind::Any)
+        return std::nullopt;
+    if (rows || m_rows == m_dataSet->rowCount())
+        return m_dataSet->sumOf(*field, rows);
+    // Only the rows the model has taken in so far.
+    std::vector<int> shown(static_cast<size_t>(m_rows));
+    std::iota(shown.begin(), shown.end(), 0);
+    return m_dataSet->sumOf(*field, &shown);
 }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const {

@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <optional>
+#include <vector>
 
 Q_DECLARE_METATYPE(Variant)
 
@@ -28,6 +30,7 @@ public:
     int currentRow() const;
     bool setCurrentRow(int row);
 
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -39,6 +42,12 @@ public:
     void fetchMore(const QModelIndex& parent) override;
     bool submit() override;
     void revert() override;
+
+    // Whole-column walks without a value per cell: the column's distinct edit values and each
+    // row's index into them (see TClientDataSet::distinctValues); a number column's sum over some
+    // rows (nullptr: all), nullopt for a column of no numbers.
+    std::vector<QVariant> distinctValues(int column, std::vector<int>& classOfRow) const;
+    std::optional<double> sumOf(int column, const std::vector<int>* rows) const;
 
     // The text of the last edit the dataset refused.
     const QString& lastError() const { return m_lastError; }

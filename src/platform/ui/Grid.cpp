@@ -2,9 +2,11 @@
 
 #include "DataSetModel.h"
 #include "GridBandHeader.h"
+#include "GridFixedColumns.h"
 #include "GridFooter.h"
 #include "GridSummary.h"
 #include "GroupModel.h"
+#include "RegistryKey.h"
 
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -13,7 +15,7 @@
 Grid::Grid(QWidget* parent)
     : QWidget(parent), m_groups(new GroupModel(this)), m_delegate(new GridDelegate(this)),
       m_view(new GridTreeView(m_delegate, this)), m_bands(new GridBandHeader(m_view, this)),
-      m_footer(new GridFooter(m_view, this)) {
+      m_footer(new GridFooter(m_view, this)), m_fixed(new GridFixedColumns(m_view, m_delegate)) {
     m_view->setModel(m_groups);
     m_view->setUniformRowHeights(true);
     m_view->setRootIsDecorated(false);
@@ -30,6 +32,11 @@ Grid::Grid(QWidget* parent)
     m_bands->hide();
     m_footer->hide();
     m_footer->setTexts([this] { return footerTexts(); });
+    for (GridHeaderStrip* strip :
+         {static_cast<GridHeaderStrip*>(m_bands), static_cast<GridHeaderStrip*>(m_footer)}) {
+        strip->setFixedPlaces([this](int logical) { return m_fixed->fixedLeft(logical); });
+        connect(m_fixed, &GridFixedColumns::placed, strip, qOverload<>(&QWidget::update));
+    }
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &Grid::moveCursor);
@@ -95,6 +102,7 @@ void Grid::showView() {
                                              : QAbstractItemView::DoubleClicked |
                                                    QAbstractItemView::EditKeyPressed |
                                                    QAbstractItemView::SelectedClicked);
+    m_view->setHeaderHeight(v ? v->headerHeight : 0);
     layOutColumns();
     refreshFooter();
 }
@@ -139,6 +147,14 @@ void Grid::layOutColumns() {
             m_view->setTreePosition(logical);
             break;
         }
+    std::vector<int> left, right;
+    for (int visual = 0; v && visual < count; ++visual) {
+        const int logical = header->logicalIndex(visual);
+        const GridBandFix fix = v->fixOf(bandOfColumn[size_t(logical)]);
+        if (fix != GridBandFix::None && !header->isSectionHidden(logical))
+            (fix == GridBandFix::Left ? left : right).push_back(logical);
+    }
+    m_fixed->setColumns(std::move(left), std::move(right));
     m_bands->setBands(v ? v->bands : QStringList(), bandOfColumn);
     m_bands->setVisible(v && v->banded());
     m_footer->setVisible(footer);
@@ -178,10 +194,11 @@ void Grid::setGroupField(const QString& fieldName) {
 void Grid::restoreExpansion() {
     if (m_groups->groupColumn() < 0)
         return;
-    m_view->expandAll();
+    // Right after the reset the view only notes what is expanded and lays its rows out once,
+    // when it is next shown.
     for (int g = 0; g < m_groups->groupCount(); ++g)
-        if (m_collapsed.contains(m_groups->groupValue(g)))
-            m_view->collapse(m_groups->index(g, 0));
+        if (!m_collapsed.contains(m_groups->groupValue(g)))
+            m_view->expand(m_groups->index(g, 0));
 }
 
 void Grid::setGroupExpanded(int group, bool expanded) {
@@ -226,11 +243,16 @@ void Grid::applyStyles(const GridStyleSheet& styles) {
 
     QHeaderView* header = m_view->header();
     QPalette headerPalette = header->palette();
+    // The footer and the band header paint with the header's palette.
+    const std::optional<QColor> headerText =
+        styles.header.textColor ? styles.header.textColor
+        : styles.header.color   ? std::optional(readableTextOn(*styles.header.color))
+                                : std::nullopt;
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         if (styles.header.color)
             headerPalette.setColor(group, QPalette::Button, *styles.header.color);
-        if (styles.header.textColor)
-            headerPalette.setColor(group, QPalette::ButtonText, *styles.header.textColor);
+        if (headerText)
+            headerPalette.setColor(group, QPalette::ButtonText, *headerText);
     }
     header->setPalette(headerPalette);
     if (styles.header.font)
@@ -245,6 +267,56 @@ void Grid::applyStyles(const GridStyleSheet& styles) {
 void Grid::fitColumnToContent(const QString& fieldName) {
     if (const int column = sourceColumn(fieldName); column >= 0)
         m_view->resizeColumnToContents(column);
+}
+
+void Grid::saveLayout(RegistryKey& key) const {
+    const GridView* v = activeView();
+    if (!v || !m_model)
+        return;
+    const QHeaderView* header = m_view->header();
+    QStringList entries;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        const QString name = m_model->fieldAt(logical)->FieldName();
+        const GridColumn* c = v->column(name);
+        if (!c)
+            continue;
+        // The group column is hidden only while it groups.
+        const bool shown =
+            logical == m_groups->groupColumn() ? c->visible : !header->isSectionHidden(logical);
+        const int width =
+            header->isSectionHidden(logical) ? c->width : header->sectionSize(logical);
+        entries << QStringLiteral("%1:%2:%3").arg(name).arg(width).arg(shown ? 1 : 0);
+    }
+    key.writeString(v->name, entries.join(u','));
+}
+
+void Grid::restoreLayout(const RegistryKey& key) {
+    if (m_active < 0)
+        return;
+    GridView& v = m_views[m_active];
+    const std::optional<QString> text = key.readString(v.name);
+    if (!text)
+        return;
+    QList<GridColumn> rest = v.columns;
+    QList<GridColumn> ordered;
+    for (const QString& entry : text->split(u',', Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.split(u':');
+        if (parts.size() != 3)
+            continue;
+        for (qsizetype i = 0; i < rest.size(); ++i)
+            if (rest[i].fieldName.compare(parts[0], Qt::CaseInsensitive) == 0) {
+                GridColumn c = rest.takeAt(i);
+                if (const int width = parts[1].toInt(); width > 0)
+                    c.width = width;
+                c.visible = parts[2] == u'1';
+                ordered << c;
+                break;
+            }
+    }
+    v.columns =
+        ordered + rest; // columns the saved layout does not know keep their place at the end
+    showView();
 }
 
 QModelIndex Grid::cell(int row, const QString& fieldName) const {

@@ -11,8 +11,10 @@
 
 class DataSetModel;
 class GridBandHeader;
+class GridFixedColumns;
 class GridFooter;
 class GroupModel;
+class RegistryKey;
 
 // A dataset's grid as screens configure it: views (column sets, bands) of one DataSetModel, of
 // which one shows at a time, grouping by a column, a footer of summaries, styles and hooks. The
@@ -45,6 +47,11 @@ public:
     void applyStyles(const GridStyleSheet& styles);
     void fitColumnToContent(const QString& fieldName);
 
+    // The active view's layout as the user left it (column order, widths, the columns shown),
+    // kept under the key in one value named after the view; restoring it makes it the view's.
+    void saveLayout(RegistryKey& key) const;
+    void restoreLayout(const RegistryKey& key);
+
     // The view's cell of a source row's field.
     QModelIndex cell(int row, const QString& fieldName) const;
     QString footerText(const QString& fieldName) const;
@@ -54,6 +61,7 @@ public:
     GridDelegate* delegate() const { return m_delegate; }
     GridBandHeader* bandHeader() const { return m_bands; }
     GridFooter* footer() const { return m_footer; }
+    GridFixedColumns* fixedColumns() const { return m_fixed; }
 
 private:
     void showView();
@@ -71,6 +79,7 @@ private:
     GridTreeView* m_view;
     GridBandHeader* m_bands;
     GridFooter* m_footer;
+    GridFixedColumns* m_fixed;
     QList<GridView> m_views;
     int m_active = -1;
     QString m_groupField;

@@ -14,6 +14,8 @@ enum class GridColumnKind {
     Lookup,   // shows the list's text for the key it holds; edited with a combo box
     CheckBox, // "T" / "F"
     Masked,   // edited through an input mask or a regular expression
+    Spin,     // a number edited in a spin box within its range
+    DateTime, // a date, time or both, shown and edited in the column's display format
 };
 
 enum class GridSummaryKind { None, Sum, Count };
@@ -43,6 +45,12 @@ struct GridColumn {
     GridLookup lookup;
     QString inputMask;            // QLineEdit's notation ("!9999;1")
     QRegularExpression editRegex; // the whole text must match
+    // Spin: the range and the decimals.
+    double minimum = 0;
+    double maximum = 99;
+    int decimals = 0;
+    // DateTime: the product's display format ("hh:nn", "dd/mm/yyyy"); empty: the field's text.
+    QString displayFormat;
     // A button at the cell's right end, pressed with the source row.
     QString buttonCaption;
     std::function<void(int row)> buttonClicked;

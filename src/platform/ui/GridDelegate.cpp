@@ -1,10 +1,15 @@
 #include "GridDelegate.h"
 
+#include "DataSetModel.h"
+#include "DelphiFormat.h"
+#include "GridTreeView.h"
 #include "IncrementalSearch.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QTreeView>
 
 namespace {
@@ -20,6 +26,28 @@ constexpr int kButtonPadding = 12;
 
 bool isChecked(const QModelIndex& index) {
     return index.data(Qt::EditRole).toString() == QLatin1String("T");
+}
+
+QWidget* spinBox(QWidget* parent, const GridColumn& column) {
+    if (column.decimals > 0) {
+        auto* box = new QDoubleSpinBox(parent);
+        box->setDecimals(column.decimals);
+        box->setRange(column.minimum, column.maximum);
+        return box;
+    }
+    auto* box = new QSpinBox(parent);
+    box->setRange(int(column.minimum), int(column.maximum));
+    return box;
+}
+
+// A time, a date or both, as the cell holds.
+QWidget* dateTimeEdit(QWidget* parent, const GridColumn& column, int valueType) {
+    QDateTimeEdit* edit = valueType == QMetaType::QTime   ? new QTimeEdit(parent)
+                          : valueType == QMetaType::QDate ? new QDateEdit(parent)
+                                                          : new QDateTimeEdit(parent);
+    if (!column.displayFormat.isEmpty())
+        edit->setDisplayFormat(DelphiFormat::toQtDateTimeFormat(column.displayFormat));
+    return edit;
 }
 } // namespace
 
@@ -71,17 +99,27 @@ QString GridDelegate::lookupText(int column, const QVariant& key) const {
 
 QString GridDelegate::textOf(const QModelIndex& index) const {
     const GridColumn* c = column(index);
-    if (c && c->kind == GridColumnKind::Lookup && sourceIndex(index).isValid())
-        return lookupText(*c, index.data(Qt::EditRole));
+    if (c && sourceIndex(index).isValid()) {
+        if (c->kind == GridColumnKind::Lookup)
+            return lookupText(*c, index.data(Qt::EditRole));
+        if (c->kind == GridColumnKind::DateTime && !c->displayFormat.isEmpty()) {
+            const Variant value = DataSetModel::fromQVariant(index.data(Qt::EditRole));
+            return value.hasValue()
+                       ? DelphiFormat::FormatDateTime(c->displayFormat, value.toDateTime())
+                       : QString();
+        }
+    }
     return index.data().toString();
 }
 
 void GridDelegate::apply(const GridElementStyle& style, QStyleOptionViewItem& option) {
     if (style.color)
         option.backgroundBrush = *style.color;
-    if (style.textColor) {
-        option.palette.setColor(QPalette::Text, *style.textColor);
-        option.palette.setColor(QPalette::WindowText, *style.textColor);
+    if (const auto text = style.textColor ? style.textColor
+                          : style.color   ? std::optional(readableTextOn(*style.color))
+                                          : std::nullopt) {
+        option.palette.setColor(QPalette::Text, *text);
+        option.palette.setColor(QPalette::WindowText, *text);
     }
     if (style.font)
         option.font = *style.font;
@@ -107,9 +145,10 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     const GridColumn* c = column(index);
     if (!c)
         return;
-    if (c->kind == GridColumnKind::Lookup) {
-        option->text = lookupText(*c, index.data(Qt::EditRole));
-        option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    if (c->kind == GridColumnKind::Lookup || c->kind == GridColumnKind::DateTime) {
+        option->text = textOf(index);
+        if (c->kind == GridColumnKind::Lookup)
+            option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     } else if (c->kind == GridColumnKind::CheckBox) {
         option->features |= QStyleOptionViewItem::HasCheckIndicator;
         option->checkState = isChecked(index) ? Qt::Checked : Qt::Unchecked;
@@ -129,8 +168,8 @@ QRect GridDelegate::buttonRect(const QStyleOptionViewItem& option, const GridCol
 
 void GridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
-    const auto* view = qobject_cast<const QTreeView*>(option.widget);
-    if (!view) {
+    const auto* view = qobject_cast<const GridTreeView*>(option.widget);
+    if (!view || !view->showsGroupCaptions()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -195,6 +234,10 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         box->setModel(c->lookup.list);
         box->setModelColumn(c->lookup.textColumn);
         editor = box;
+    } else if (c && c->kind == GridColumnKind::Spin) {
+        editor = spinBox(parent, *c);
+    } else if (c && c->kind == GridColumnKind::DateTime) {
+        editor = dateTimeEdit(parent, *c, index.data(Qt::EditRole).typeId());
     } else if (c && c->kind == GridColumnKind::Masked) {
         auto* line = new QLineEdit(parent);
         if (!c->inputMask.isEmpty())

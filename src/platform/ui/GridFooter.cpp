@@ -28,9 +28,11 @@ QString GridFooter::text(int column) const {
 void GridFooter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const auto& all = texts();
-    for (size_t column = 0; column < all.size(); ++column) {
-        const QRect r = sectionRect(int(column));
-        if (!r.isEmpty())
-            paintCell(painter, r, all[column], Qt::AlignRight | Qt::AlignVCenter);
-    }
+    // Fixed columns last: the others scroll under them.
+    for (const bool fixed : {false, true})
+        for (size_t column = 0; column < all.size(); ++column) {
+            const QRect r = sectionRect(int(column));
+            if (!r.isEmpty() && isFixed(int(column)) == fixed)
+                paintCell(painter, r, all[column], Qt::AlignRight | Qt::AlignVCenter);
+        }
 }

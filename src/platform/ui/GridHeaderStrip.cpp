@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QTreeView>
+#include <algorithm>
 
 GridHeaderStrip::GridHeaderStrip(QTreeView* view, QWidget* parent) : QWidget(parent), m_view(view) {
     QHeaderView* columns = view->header();
@@ -20,6 +21,24 @@ QSize GridHeaderStrip::sizeHint() const {
     return {100, header()->fontMetrics().height() + 8};
 }
 
+void GridHeaderStrip::setFixedPlaces(std::function<std::optional<int>(int)> places) {
+    m_fixed = std::move(places);
+    update();
+}
+
+QRect GridHeaderStrip::scrollingArea() const {
+    QRect area = rect();
+    for (int logical = 0; logical < header()->count(); ++logical)
+        if (isFixed(logical)) {
+            const QRect r = sectionRect(logical);
+            if (r.center().x() < width() / 2)
+                area.setLeft(std::max(area.left(), r.right() + 1));
+            else
+                area.setRight(std::min(area.right(), r.left() - 1));
+        }
+    return area;
+}
+
 QHeaderView* GridHeaderStrip::header() const {
     return m_view->header();
 }
@@ -27,7 +46,9 @@ QHeaderView* GridHeaderStrip::header() const {
 QRect GridHeaderStrip::sectionRect(int logicalIndex) const {
     if (header()->isSectionHidden(logicalIndex))
         return {};
-    const int left = m_view->frameWidth() + header()->sectionViewportPosition(logicalIndex);
+    const std::optional<int> fixed = m_fixed ? m_fixed(logicalIndex) : std::nullopt;
+    const int left =
+        fixed ? *fixed : m_view->frameWidth() + header()->sectionViewportPosition(logicalIndex);
     return {left, 0, header()->sectionSize(logicalIndex), height()};
 }
 

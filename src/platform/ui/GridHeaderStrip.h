@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 class QHeaderView;
 class QTreeView;
@@ -13,15 +15,21 @@ public:
     explicit GridHeaderStrip(QTreeView* view, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    // Where the columns of fixed bands start, in the view's coordinates (nullopt: it scrolls).
+    void setFixedPlaces(std::function<std::optional<int>(int logicalIndex)> places);
 
 protected:
     QHeaderView* header() const;
     // Where the section stands in this strip; empty for a hidden section.
     QRect sectionRect(int logicalIndex) const;
+    bool isFixed(int logicalIndex) const { return m_fixed && m_fixed(logicalIndex); }
+    // The strip between the columns fixed at its edges, where the other columns show.
+    QRect scrollingArea() const;
     // Paints one cell of the strip like a header section.
     void paintCell(QPainter& painter, const QRect& rect, const QString& text,
                    Qt::Alignment alignment) const;
 
 private:
     QTreeView* m_view;
+    std::function<std::optional<int>(int)> m_fixed;
 };

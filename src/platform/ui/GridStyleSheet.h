@@ -12,6 +12,11 @@ struct GridElementStyle {
     std::optional<QFont> font;
 };
 
+// The text colour for a background whose style names none: black on light, white on dark.
+inline QColor readableTextOn(const QColor& background) {
+    return qGray(background.rgb()) < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 // The styles a grid paints its elements with, under one name ("Maple", "Blue_Style").
 struct GridStyleSheet {
     QString name;

@@ -1,33 +1,47 @@
 #include "GridSummary.h"
 
+#include "DataSetModel.h"
+
 #include <QAbstractItemModel>
-#include <ranges>
 
 namespace {
-template <typename Rows>
-double summarise(GridSummaryKind kind, const QAbstractItemModel& model, int column,
-                 const Rows& rows) {
-    if (kind == GridSummaryKind::Count)
-        return double(std::ranges::size(rows));
+// A dataset's number column is summed from its cells; any other column from its edit values.
+double sum(const QAbstractItemModel& model, int column, const std::vector<int>* rows) {
+    if (const auto* dataSet = qobject_cast<const DataSetModel*>(&model))
+        if (const auto total = dataSet->sumOf(column, rows))
+            return *total;
     double total = 0;
-    if (kind == GridSummaryKind::Sum)
-        for (int row : rows) {
-            const QVariant value = model.data(model.index(row, column), Qt::EditRole);
-            if (!value.isNull())
-                total += value.toDouble();
-        }
+    const int count = rows ? int(rows->size()) : model.rowCount();
+    for (int i = 0; i < count; ++i) {
+        const QVariant value =
+            model.data(model.index(rows ? (*rows)[size_t(i)] : i, column), Qt::EditRole);
+        if (!value.isNull())
+            total += value.toDouble();
+    }
     return total;
 }
 
+double summarise(GridSummaryKind kind, const QAbstractItemModel& model, int column,
+                 const std::vector<int>* rows) {
+    switch (kind) {
+    case GridSummaryKind::Count:
+        return rows ? double(rows->size()) : double(model.rowCount());
+    case GridSummaryKind::Sum:
+        return sum(model, column, rows);
+    case GridSummaryKind::None:
+        break;
+    }
+    return 0;
+}
 } // namespace
 
 double GridSummary::over(GridSummaryKind kind, const QAbstractItemModel& model, int column,
                          const std::vector<int>& rows) {
-    return summarise(kind, model, column, rows);
+    return summarise(kind, model, column, &rows);
 }
 
 double GridSummary::overAll(GridSummaryKind kind, const QAbstractItemModel& model, int column) {
-    return summarise(kind, model, column, std::views::iota(0, model.rowCount()));
+    return summarise(kind, model, column, nullptr);
 }
 
 QString GridSummary::text(const GridColumn& column, double value) {

@@ -2,14 +2,25 @@
 
 #include "Dialogs.h"
 #include "GridDelegate.h"
+#include "GridHeaderView.h"
 
 #include <QKeyEvent>
 
 GridTreeView::GridTreeView(GridDelegate* delegate, QWidget* parent)
     : QTreeView(parent), m_delegate(delegate) {
+    setHeader(new GridHeaderView(this));
     setItemDelegate(delegate);
     m_search.setTextOf([delegate](const QModelIndex& index) { return delegate->textOf(index); });
     delegate->setSearch(&m_search);
+}
+
+void GridTreeView::setHeaderHeight(int pixels) {
+    auto* columns = static_cast<GridHeaderView*>(header());
+    if (columns->askedHeight() == pixels)
+        return;
+    columns->setHeight(pixels);
+    if (isVisible())
+        updateGeometries(); // the rows start below the header's size hint
 }
 
 void GridTreeView::setIncrementalSearch(bool on) {

@@ -21,7 +21,13 @@ public:
     explicit GridTreeView(GridDelegate* delegate, QWidget* parent = nullptr);
 
     void setKeyHook(GridKeyHook hook) { m_keyHook = std::move(hook); }
+    // 0: as high as the captions need; never less.
+    void setHeaderHeight(int pixels);
     void setIncrementalSearch(bool on);
+    // A group row's caption runs across the row from the first shown column; a view beside the
+    // one that shows it shows the group's summaries under their columns instead.
+    void setShowsGroupCaptions(bool on) { m_groupCaptions = on; }
+    bool showsGroupCaptions() const { return m_groupCaptions; }
     const IncrementalSearch& search() const { return m_search; }
 
 protected:
@@ -38,6 +44,7 @@ private:
     GridKeyHook m_keyHook;
     IncrementalSearch m_search;
     bool m_searchEnabled = true;
+    bool m_groupCaptions = true;
     bool m_searching = false;
     // While the reason of a refusal is showing, its box has the focus: the editor stays.
     bool m_refusing = false;

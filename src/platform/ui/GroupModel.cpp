@@ -1,5 +1,6 @@
 #include "GroupModel.h"
 
+#include "DataSetModel.h"
 #include "GridSummary.h"
 
 #include <QDate>
@@ -111,9 +112,17 @@ void GroupModel::setValueText(std::function<QString(const QVariant&)> valueText)
 }
 
 void GroupModel::setColumns(std::vector<GridColumn> bySourceColumn) {
+    const auto summaries = [](const std::vector<GridColumn>& columns) {
+        std::vector<GridSummaryKind> kinds;
+        for (const GridColumn& c : columns)
+            kinds.push_back(c.groupSummary);
+        return kinds;
+    };
+    const bool resummarise = summaries(bySourceColumn) != summaries(m_columns);
     m_columns = std::move(bySourceColumn);
-    for (Group& g : m_groups)
-        summarise(g);
+    if (resummarise)
+        for (Group& g : m_groups)
+            summarise(g);
     if (grouped() && !m_groups.empty())
         emit dataChanged(index(0, 0), index(groupCount() - 1, columnCount() - 1));
     if (columnCount() > 0)
@@ -124,6 +133,23 @@ void GroupModel::regroup() {
     beginResetModel();
     buildGroups();
     endResetModel();
+}
+
+std::vector<QVariant> GroupModel::distinctValues(std::vector<int>& classOfRow) const {
+    if (const auto* dataSet = qobject_cast<const DataSetModel*>(m_source))
+        return dataSet->distinctValues(m_groupColumn, classOfRow);
+    const int rows = m_source->rowCount();
+    classOfRow.resize(size_t(rows));
+    std::vector<QVariant> values;
+    std::unordered_map<QVariant, int, ValueHash> classOfValue;
+    for (int row = 0; row < rows; ++row) {
+        QVariant value = m_source->index(row, m_groupColumn).data(Qt::EditRole);
+        const auto [it, added] = classOfValue.try_emplace(std::move(value), int(values.size()));
+        if (added)
+            values.push_back(it->first);
+        classOfRow[size_t(row)] = it->second;
+    }
+    return values;
 }
 
 void GroupModel::buildGroups() {
@@ -139,18 +165,33 @@ void GroupModel::buildGroups() {
         source->fetchMore({});
     m_fetchingAll = false;
     const int rows = source->rowCount();
-    // Rows go to their group by a hash of the value; only the groups are sorted.
+    // One pass over the column sorts the rows into classes of equal values; classes whose edit
+    // values are equal make one group, and only the groups are sorted.
+    std::vector<int> classOfRow;
+    const std::vector<QVariant> values = distinctValues(classOfRow);
+    std::vector<int> groupOfClass(values.size(), -1);
     std::unordered_map<QVariant, int, ValueHash> groupOfValue;
     for (int row = 0; row < rows; ++row) {
-        const QModelIndex cell = source->index(row, m_groupColumn);
-        QVariant value = source->data(cell, Qt::EditRole);
-        auto [it, added] = groupOfValue.try_emplace(std::move(value), int(m_groups.size()));
+        int& group = groupOfClass[size_t(classOfRow[size_t(row)])];
+        if (group >= 0)
+            continue;
+        const QVariant& value = values[size_t(classOfRow[size_t(row)])];
+        const auto [it, added] = groupOfValue.try_emplace(value, int(m_groups.size()));
         if (added) {
-            QString text = m_valueText ? m_valueText(it->first) : QString();
-            m_groups.push_back({it->first, text.isEmpty() ? cell.data().toString() : text, {}, {}});
+            QString text = m_valueText ? m_valueText(value) : QString();
+            if (text.isEmpty())
+                text = source->index(row, m_groupColumn).data().toString();
+            m_groups.push_back({value, std::move(text), {}, {}});
         }
-        m_groups[size_t(it->second)].rows.push_back(row);
+        group = it->second;
     }
+    std::vector<int> sizes(m_groups.size(), 0);
+    for (const int c : classOfRow)
+        ++sizes[size_t(groupOfClass[size_t(c)])];
+    for (size_t g = 0; g < m_groups.size(); ++g)
+        m_groups[g].rows.reserve(size_t(sizes[g]));
+    for (int row = 0; row < rows; ++row)
+        m_groups[size_t(groupOfClass[size_t(classOfRow[size_t(row)])])].rows.push_back(row);
     std::stable_sort(m_groups.begin(), m_groups.end(),
                      [](const Group& a, const Group& b) { return ValueLess()(a.value, b.value); });
     m_groupOfRow.resize(size_t(rows));
@@ -283,10 +324,14 @@ QVariant GroupModel::headerData(int section, Qt::Orientation orientation, int ro
 }
 
 Qt::ItemFlags GroupModel::flags(const QModelIndex& index) const {
-    if (isGroupRow(index))
-        return Qt::ItemIsEnabled;
     if (!index.isValid() || !m_source)
         return Qt::NoItemFlags;
+    // Views ask this of every row as they lay out: flat, straight to the source.
+    if (!grouped())
+        return m_source->flags(m_source->index(index.row(), index.column())) |
+               Qt::ItemNeverHasChildren;
+    if (isGroupRow(index))
+        return Qt::ItemIsEnabled;
     return m_source->flags(mapToSource(index)) | Qt::ItemNeverHasChildren;
 }
 

@@ -60,6 +60,8 @@ private:
     QString caption(const Group& group) const;
     void regroup();
     void buildGroups();
+    // The group column's distinct values, each row's index into them.
+    std::vector<QVariant> distinctValues(std::vector<int>& classOfRow) const;
     void summarise(Group& group) const;
     void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                            const QList<int>& roles);

@@ -400,6 +400,38 @@ TEST(TClientDataSet, AggregatesFollowInsertsEditsDeletesFiltersAndClones) {
     EXPECT_EQ(a.values(), QStringList({"", "0", "", "", ""}));
 }
 
+TEST(TClientDataSet, ColumnWalksSeeNullsTheViewAndThePendingRow) {
+    TClientDataSet ds;
+    makeGrades(ds); // in index order: 1 Alpha 25, 2 gamma 22.5, 3 beta 20, 4 Beta 18
+    ds.setIndexFieldNames("CODE");
+    ASSERT_TRUE(ds.Locate("CODE", 2));
+    ds.Edit();
+    ds.FieldByName("DESCRIPT")->setAsString("beta");
+    ds.FieldByName("ANNUAL")->Clear();
+    ds.Post();
+    ASSERT_TRUE(ds.Locate("CODE", 4));
+    ds.Edit();
+    ds.FieldByName("DESCRIPT")->setAsString("Alpha"); // pending: counts as it will be posted
+    ds.FieldByName("ANNUAL")->setAsFloat(100);
+
+    std::vector<int> classes;
+    const std::vector<Variant> texts = ds.distinctValues(*ds.FieldByName("DESCRIPT"), classes);
+    EXPECT_EQ(texts, std::vector<Variant>({"Alpha", "beta"}));
+    EXPECT_EQ(classes, std::vector<int>({0, 1, 1, 0}));
+    const std::vector<Variant> annual = ds.distinctValues(*ds.FieldByName("ANNUAL"), classes);
+    EXPECT_EQ(annual, std::vector<Variant>({25.0, Variant::null(), 20.0, 100.0}));
+    EXPECT_EQ(classes, std::vector<int>({0, 1, 2, 3}));
+
+    const TField& field = *ds.FieldByName("ANNUAL");
+    EXPECT_DOUBLE_EQ(ds.sumOf(field), 145.0);
+    const std::vector<int> some{1, 3};
+    EXPECT_DOUBLE_EQ(ds.sumOf(field, &some), 100.0);
+    ds.Cancel();
+    ds.setFilter("CODE > 2");
+    ds.setFiltered(true);
+    EXPECT_DOUBLE_EQ(ds.sumOf(field), 38.0);
+}
+
 TEST(TClientDataSet, AnAggregateItCannotComputeIsRefusedWhenTheDataSetOpens) {
     const struct {
         const char* expression;

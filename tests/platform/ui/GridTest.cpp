@@ -2,11 +2,14 @@
 #include "AbsenceRows.h"
 #include "DataSetModel.h"
 #include "GridBandHeader.h"
+#include "GridFixedColumns.h"
 #include "GridFooter.h"
 #include "GroupModel.h"
 #include "InMemoryAppServer.h"
+#include "Registry.h"
 #include "Screenshot.h"
 #include "ScriptedDialogs.h"
+#include "TempFolder.h"
 #include "WaitUntil.h"
 
 #include <QApplication>
@@ -15,7 +18,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
+#include <QTimeEdit>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -408,4 +414,176 @@ TEST(GridOverAServer, FetchesRowsAsItScrollsAndAllOfThemToGroup) {
     EXPECT_EQ(grid.groupModel()->groupCount(), 4);
     EXPECT_EQ(grid.groupModel()->rowCount(grid.groupModel()->index(0, 0)), 250);
     saveScreenshot(grid);
+}
+
+namespace {
+// A time sheet's week: planned times of day and minutes.
+void fillWeek(TClientDataSet& week) {
+    week.setData(TDataPacket({{"DAYOFWEEK_NAME", ftString, 10},
+                              {"STARTTIME", ftTime},
+                              {"ENDTIME", ftTime},
+                              {"MINUTES", ftInteger}}));
+    for (const auto& [day, from, to] :
+         {std::tuple{"Monday", 9, 17}, {"Tuesday", 8, 16}, {"Wednesday", 10, 14}}) {
+        week.Append();
+        week.FieldByName("DAYOFWEEK_NAME")->setAsString(day);
+        week.FieldByName("STARTTIME")->setAsDateTime(TDateTime::fromTime(QTime(from, 0)));
+        week.FieldByName("ENDTIME")->setAsDateTime(TDateTime::fromTime(QTime(to, 0)));
+        week.FieldByName("MINUTES")->setAsInteger((to - from) * 60);
+        week.Post();
+    }
+    week.MergeChangeLog();
+    week.First();
+}
+} // namespace
+
+TEST(GridColumnKinds, TimeAndSpinCellsShowAndEditInTheirFormatAndRangeUnderATallHeader) {
+    TClientDataSet week;
+    fillWeek(week);
+    DataSetModel model(&week);
+    Grid grid;
+    grid.setObjectName("DBSqlGrid");
+    grid.setModel(&model);
+    GridColumn from("STARTTIME", "From", GridColumnKind::DateTime);
+    from.displayFormat = "hh:nn";
+    GridColumn to = from;
+    to.fieldName = "ENDTIME";
+    to.caption = "To";
+    GridColumn minutes("MINUTES", "Minutes", GridColumnKind::Spin);
+    minutes.minimum = 1;
+    minutes.maximum = 500000;
+    minutes.footerSummary = GridSummaryKind::Sum;
+    GridView view("cxTRAN_LIST_TV_HRS");
+    view.columns = {GridColumn("DAYOFWEEK_NAME", "Day of week"), from, to, minutes};
+    grid.addView(view);
+    const int natural = grid.view()->header()->sizeHint().height();
+    view.name = "tall";
+    view.headerHeight = natural + 20;
+    grid.addView(view);
+    grid.setActiveView("tall");
+    GridStyleSheet dark;
+    dark.header.color = QColor(0, 0, 64); // no text colour given: the texts turn light
+    dark.content.color = QColor(30, 30, 30);
+    grid.applyStyles(dark);
+    grid.resize(520, 220);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    EXPECT_EQ(grid.view()->header()->height(), natural + 20);
+    EXPECT_EQ(grid.view()->viewport()->geometry().top(),
+              grid.view()->header()->geometry().bottom() + 1);
+    EXPECT_EQ(grid.view()->header()->palette().color(QPalette::ButtonText), QColor(Qt::white));
+    EXPECT_EQ(grid.delegate()->textOf(grid.cell(1, "STARTTIME")), "08:00");
+    EXPECT_EQ(grid.footerText("MINUTES"), "1200");
+    saveScreenshot(grid);
+
+    const auto edit = [&](const QModelIndex& cell) {
+        grid.view()->setCurrentIndex(cell);
+        grid.view()->edit(cell);
+        return grid.view()->indexWidget(cell);
+    };
+    auto* time = qobject_cast<QTimeEdit*>(edit(grid.cell(0, "STARTTIME")));
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->displayFormat(), "hh':'mm");
+    time->setTime(QTime(8, 30));
+    QTest::keyClick(time, Qt::Key_Return);
+    waitUntil("the time is taken",
+              [&] { return !grid.view()->indexWidget(grid.cell(0, "STARTTIME")); });
+    EXPECT_EQ(week.FieldByName("STARTTIME")->AsDateTime().toTime(), QTime(8, 30));
+    EXPECT_EQ(grid.delegate()->textOf(grid.cell(0, "STARTTIME")), "08:30");
+
+    auto* spin = qobject_cast<QSpinBox*>(edit(grid.cell(2, "MINUTES")));
+    ASSERT_TRUE(spin);
+    EXPECT_EQ(spin->minimum(), 1);
+    EXPECT_EQ(spin->maximum(), 500000);
+    spin->setValue(600000); // held at the top of the range
+    QTest::keyClick(spin, Qt::Key_Return);
+    waitUntil("the minutes are taken",
+              [&] { return !grid.view()->indexWidget(grid.cell(2, "MINUTES")); });
+    EXPECT_EQ(week.FieldByName("MINUTES")->AsInteger(), 500000);
+    EXPECT_EQ(grid.footerText("MINUTES"), "500960");
+}
+
+TEST_F(AbsenceScreen, KeepsTheLayoutTheUserLeftUnderARegistryKey) {
+    TempFolder folder;
+    Registry::setScopeFile(Registry::Scope::CurrentUser, folder.file("user.ini"));
+    show();
+    QHeaderView* header = table->view()->header();
+    const int surname = listModel.columnOf("SURNAME");
+    const int end = listModel.columnOf("END_DATE");
+    header->moveSection(header->visualIndex(surname), 0);
+    header->resizeSection(surname, 190);
+    header->setSectionHidden(end, true);
+    RegistryKey key = Registry::createKey(Registry::Scope::CurrentUser, "\\Software\\JOV\\Grids");
+    table->saveLayout(key);
+    saveScreenshot(screen);
+
+    // Another grid of the same view takes it, and keeps it when its model is reset.
+    Grid other;
+    other.setModel(&listModel);
+    other.addView(tableView());
+    other.restoreLayout(*Registry::openKey(Registry::Scope::CurrentUser, "\\Software\\JOV\\Grids"));
+    listModel.setDataSet(&list);
+    const QHeaderView* restored = other.view()->header();
+    EXPECT_EQ(restored->visualIndex(surname), 0);
+    EXPECT_EQ(restored->visualIndex(listModel.columnOf("TRANS_CODE")), 1);
+    EXPECT_EQ(restored->sectionSize(surname), 190);
+    EXPECT_TRUE(restored->isSectionHidden(end));
+    EXPECT_FALSE(restored->isSectionHidden(listModel.columnOf("START_DATE")));
+    Registry::setScopeFile(Registry::Scope::CurrentUser, {});
+}
+
+TEST_F(AbsenceScreen, FixedBandsStayAtTheirEdgesWhileTheRestScrolls) {
+    GridView week("cxTRAN_LIST_BV_FIXED", {"Absence", "Period", "Time"});
+    week.bandFixes = {GridBandFix::Left, GridBandFix::None, GridBandFix::Right};
+    week.columns = {absence(), GridColumn("START_DATE", "Start Date"),
+                    GridColumn("END_DATE", "End Date"), GridColumn("SURNAME", "Surname"),
+                    minutes(2)};
+    const int bands[] = {0, 1, 1, 1};
+    for (int i = 0; i < 4; ++i)
+        week.columns[i].band = bands[i];
+    for (GridColumn& c : week.columns)
+        c.width = 150;
+    banded->addView(week);
+    banded->setActiveView(week.name);
+    screen.resize(1000, 320); // the banded grid is narrower than its columns
+    show();
+    GridTreeView* view = banded->view();
+    GridTreeView* left = banded->fixedColumns()->edgeView(GridFixedColumns::Edge::Left);
+    GridTreeView* right = banded->fixedColumns()->edgeView(GridFixedColumns::Edge::Right);
+    ASSERT_TRUE(left && right);
+    ASSERT_GT(view->horizontalScrollBar()->maximum(), 0);
+    const auto shown = [&](const QTreeView* edge) {
+        QStringList names;
+        for (int logical = 0; logical < edge->header()->count(); ++logical)
+            if (!edge->header()->isSectionHidden(logical))
+                names << listModel.fieldAt(logical)->FieldName();
+        return names;
+    };
+    EXPECT_EQ(shown(left), QStringList({"TRANS_CODE"}));
+    EXPECT_EQ(shown(right), QStringList({"HOURS"}));
+    const QRect viewport = view->viewport()->geometry();
+    EXPECT_EQ(left->geometry().left(), viewport.left());
+    EXPECT_EQ(right->geometry().right(), viewport.right());
+    const QRect absenceBand = banded->bandHeader()->bandRect(0);
+    const QRect timeBand = banded->bandHeader()->bandRect(2);
+
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    EXPECT_EQ(banded->bandHeader()->bandRect(0), absenceBand);
+    EXPECT_EQ(banded->bandHeader()->bandRect(2), timeBand);
+    EXPECT_EQ(left->geometry().left(), viewport.left());
+    EXPECT_EQ(right->geometry().right(), viewport.right());
+    saveScreenshot(screen);
+
+    // One selection and one vertical position for all three.
+    view->setCurrentIndex(banded->cell(6, "SURNAME"));
+    EXPECT_EQ(GridDelegate::sourceRow(left->currentIndex()), 6);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    EXPECT_EQ(right->verticalScrollBar()->value(), view->verticalScrollBar()->value());
+    banded->setGroupField("TRANS_CODE");
+    banded->setGroupExpanded(0, false);
+    EXPECT_FALSE(left->isExpanded(banded->groupModel()->index(0, 0)));
+    EXPECT_TRUE(right->isExpanded(banded->groupModel()->index(1, 0)));
+    EXPECT_EQ(banded->groupModel()->index(1, listModel.columnOf("HOURS")).data().toString(),
+              "2700"); // what the right edge shows of the group
 }
