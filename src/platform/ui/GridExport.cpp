@@ -37,8 +37,8 @@ constexpr QFileDevice::Permissions kNewFilePermissions =
     QFileDevice::ReadOther;
 } // namespace
 
-void GridExport::write(QAbstractItemModel& model, GridExportFormat format,
-                       const QString& fileName) {
+void GridExport::write(QAbstractItemModel& model, GridExportFormat format, const QString& fileName,
+                       const GridExportColumns& columns) {
     const QFileInfo target(fileName);
     QTemporaryFile beside(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                           QStringLiteral(".XXXXXX"));
@@ -46,7 +46,7 @@ void GridExport::write(QAbstractItemModel& model, GridExportFormat format,
         throw EInOutError(beside.errorString());
     beside.close();
 
-    writerFor(format)->write(GridExportRows(model), beside.fileName());
+    writerFor(format)->write(GridExportRows(model, columns), beside.fileName());
 
     beside.setPermissions(target.exists() ? target.permissions() : kNewFilePermissions);
     std::error_code error;

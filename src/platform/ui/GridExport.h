@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "GridExportRows.h"
 
-class QAbstractItemModel;
+#include <QString>
 
 // The file formats of "Send To", in the order of the menu.
 enum class GridExportFormat { Html, Text, Excel, Xml, DataSet };
@@ -12,7 +12,8 @@ enum class GridExportFormat { Html, Text, Excel, Xml, DataSet };
 // half-written file under that name. Throws EInOutError with the reason.
 class GridExport {
 public:
-    static void write(QAbstractItemModel& model, GridExportFormat format, const QString& fileName);
+    static void write(QAbstractItemModel& model, GridExportFormat format, const QString& fileName,
+                      const GridExportColumns& columns = {});
 
     // "html", "txt", "xlsx", "xml", "cds".
     static QString extension(GridExportFormat format);

@@ -94,7 +94,8 @@ void GridPopupMenu::sendTo(GridExportFormat format) {
     m_folder = QFileInfo(answer.fileName).absolutePath();
     emit folderChosen(m_folder);
     try {
-        GridExport::write(*m_grid->model(), format, answer.fileName);
+        GridExport::write(*m_grid->model(), format, answer.fileName,
+                          GridExportColumns::shownBy(*m_grid));
     } catch (const Exception& e) {
         onError(EInOutError(QStringLiteral("%1|The results could not be saved to \"%2\": %3")
                                 .arg(ExportFailedCode)

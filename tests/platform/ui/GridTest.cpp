@@ -2,6 +2,7 @@
 #include "AbsenceRows.h"
 #include "DataSetModel.h"
 #include "GridBandHeader.h"
+#include "GridExport.h"
 #include "GridFixedColumns.h"
 #include "GridFooter.h"
 #include "GroupModel.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
@@ -179,6 +181,34 @@ TEST_F(AbsenceScreen, ShowsTwoViewsOfOneDataSetGroupedBandedAndSummed) {
     EXPECT_EQ(list.RecNo(), 5);
     EXPECT_EQ(GridDelegate::sourceRow(banded->view()->currentIndex()), 4);
     EXPECT_TRUE(banded->isGroupExpanded(1)); // to show the dataset's current row
+}
+
+TEST_F(AbsenceScreen, ExportsWhatItsViewsShow) {
+    TempFolder folder;
+    const auto exportedLines = [&](Grid* grid) {
+        GridExport::write(*grid->view()->model(), GridExportFormat::Text, folder.file("shown.txt"),
+                          GridExportColumns::shownBy(*grid->view()));
+        return QString::fromUtf8(folder.read("shown.txt")).split('\n');
+    };
+    const QStringList flat = exportedLines(table);
+    EXPECT_EQ(flat[0], "Absence|Surname|Start Date|End Date|Minutes|Hours|Taken");
+    EXPECT_TRUE(flat[1].startsWith("Sick|Smith|05/01/2026|06/01/2026|900|15 : 00|"))
+        << flat[1].toStdString();
+
+    banded->setGroupField("TRANS_CODE");
+    const QStringList grouped = exportedLines(banded);
+    EXPECT_EQ(grouped[0], "Surname|Start Date|End Date|Minutes");
+    EXPECT_EQ(grouped[1], "Absence : Holiday (Minutes: 4500)|||4500");
+    EXPECT_EQ(grouped[2], "Jones|07/01/2026|09/01/2026|1350");
+
+    const QString xlsx = folder.file("shown.xlsx");
+    GridExport::write(*table->view()->model(), GridExportFormat::Excel, xlsx,
+                      GridExportColumns::shownBy(*table->view()));
+    QProcess unzip;
+    unzip.start("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    EXPECT_TRUE(unzip.readAllStandardOutput().contains(">Sick</t>"))
+        << "a lookup cell is written as its text, not its key";
 }
 
 TEST_F(AbsenceScreen, SwitchesBetweenTheColumnSetsOfItsViews) {
