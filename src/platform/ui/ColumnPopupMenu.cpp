@@ -2,9 +2,19 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+QIcon blankIcon() {
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+} // namespace
 
 ColumnPopupMenu::ColumnPopupMenu(QWidget* parent)
     : QFrame(parent, Qt::Popup), m_columns(new QHBoxLayout(this)) {
@@ -81,7 +91,10 @@ void ColumnPopupMenu::rebuild() {
         auto* button = new QToolButton(this);
         button->setDefaultAction(item);
         button->setAutoRaise(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        // Beside an icon, even an empty one, the style reads the text from the left as in a menu.
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        if (item->icon().isNull())
+            button->setIcon(blankIcon());
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         column->addWidget(button);
     }
