@@ -1,6 +1,8 @@
 #include "AppServerEngine.h"
 #include "AppServerEngineFactory.h"
 #include "Clock.h"
+#include "DbConnection.h"
+#include "DemoLogins.h"
 #include "Exception.h"
 #include "QtMessageLog.h"
 #include "ServerLog.h"
@@ -17,13 +19,23 @@
 
 namespace {
 
-int createAdministrator(AppServerEngine& server, const QString& user) {
+int createAdministrator(AppServerEngine& server, const QString& user, bool demoLogins) {
+    DbConnection db(server.location());
+    if (demoLogins && !DemoLogins::available(db))
+        throw Exception(QStringLiteral("The database holds no demo data: --demo-logins has "
+                                       "nothing to register."));
     QString password = qEnvironmentVariable("JOV_ADMIN_PASSWORD");
     qunsetenv("JOV_ADMIN_PASSWORD");
     if (password.isEmpty())
         password = TerminalPassword::read(QStringLiteral("Password for %1: ").arg(user));
     server.createAdministrator(user, password);
-    QTextStream(stdout) << "Administrator " << user << " created." << Qt::endl;
+    QTextStream out(stdout);
+    out << "Administrator " << user << " created." << Qt::endl;
+    if (demoLogins) {
+        const QStringList users = DemoLogins::registerAll(db, user, password);
+        out << "Demo log-ins with the same password: " << users.join(QStringLiteral(", "))
+            << Qt::endl;
+    }
     return 0;
 }
 
@@ -45,8 +57,13 @@ int main(int argc, char** argv) {
     const QCommandLineOption adminOption(
         QStringLiteral("create-admin"),
         QStringLiteral("Registers the first administrator USER and ends."), QStringLiteral("USER"));
+    const QCommandLineOption demoLoginsOption(
+        QStringLiteral("demo-logins"),
+        QStringLiteral("With --create-admin: also registers every account of the demo data with "
+                       "the same password."));
     parser.addOption(settingsOption);
     parser.addOption(adminOption);
+    parser.addOption(demoLoginsOption);
     parser.process(app);
 
     QTextStream err(stderr);
@@ -74,7 +91,8 @@ int main(int argc, char** argv) {
         const auto server = AppServerEngineFactory::create(settings.Database, options);
 
         if (parser.isSet(adminOption))
-            return createAdministrator(*server, parser.value(adminOption));
+            return createAdministrator(*server, parser.value(adminOption),
+                                       parser.isSet(demoLoginsOption));
 
         // Every session thread ends in here, before the engine they use is destroyed.
         ZrmbServer listener(*server, settings, *log);

@@ -1,4 +1,7 @@
+#include "DbConnection.h"
+#include "DemoLogins.h"
 #include "JOV_DataModule_Unit.h"
+#include "RegisterScreenClasses.h"
 #include "Schedule_Intf.h"
 #include "Screenshot.h"
 #include "ScriptedDialogs.h"
@@ -432,6 +435,76 @@ TEST_F(Startup, SecurityActionsRegisterTheProductsPermissionCodes) {
                       "PermissionCode)"))
             .toString();
     EXPECT_EQ(rows.split(u','), expected);
+}
+
+// The first run's demo log-ins: every account of the demo, with the administrator's password.
+class DemoFirstRun : public Startup {
+protected:
+    void SetUp() override {
+        Startup::SetUp();
+        DbConnection connection(db->location());
+        registered =
+            DemoLogins::registerAll(connection, ServerLogon::AdminUser, ServerLogon::AdminPassword);
+    }
+    QStringList registered;
+};
+
+TEST_F(DemoFirstRun, EveryDemoLogInLogsOnInTheProfileOfItsRole) {
+    EXPECT_EQ(registered, QStringList({"MMURPHY", "SKELLY", "SWALSH", "BMCCARTHY", "admin"}));
+    struct Case {
+        const char* user;
+        int employee;
+        QString scope;
+        bool modifyParameters, approveTimesheets, recordAbsence;
+    };
+    const Case cases[] = {
+        {"admin", 0, "( -1 )", true, true, true},
+        {"mmurphy", 1, "( 1 ,2 ,3 ,4 ,5 )", true, true, true},
+        {"SKELLY", 2, "( -1 )", false, false, false},
+        {"swalsh", 5, "( 2 )", false, true, false},
+        {"bmccarthy", 9, "( 3 ,5 )", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        bool checked = false;
+        inLoop = [&] {
+            checked = true;
+            EXPECT_EQ(DM->Current_EMP_HID, c.employee);
+            EXPECT_EQ(DM->Security_Groups, c.scope);
+            EXPECT_EQ(DM->Right_Modify_Parameters, c.modifyParameters);
+            EXPECT_EQ(DM->Right_Approve_Timesheets, c.approveTimesheets);
+            EXPECT_EQ(frmzrShell_Main->GoToNodeByKey(QStringLiteral("Record Absence"), 0),
+                      c.recordAbsence);
+        };
+        EXPECT_EQ(run({"-login", c.user, ServerLogon::AdminPassword}), 7);
+        EXPECT_TRUE(checked);
+        EXPECT_TRUE(mainWindowShown);
+    }
+    answers = {{QStringLiteral("SKELLY"), QStringLiteral("wrong")}};
+    mainWindowShown = false;
+    EXPECT_EQ(run({}), 0);
+    EXPECT_FALSE(mainWindowShown);
+}
+
+TEST_F(DemoFirstRun, TheAdministratorRecordsTheAbsencesOfTheDemoStaff) {
+    RegisterScreenClasses();
+    inLoop = [&] {
+        frmzrShell_Main->resize(1280, 800);
+        ASSERT_TRUE(frmzrShell_Main->GoToNodeByKey(QStringLiteral("Record Absence"), 0));
+        TClientDataSet& staff = DM->cDS_Emp_list;
+        ASSERT_TRUE(waitUntil("the staff listed", [&] {
+            return frmzrShell_Main->Screen(frmzrShell_Main->CurrentNodeID()) != nullptr &&
+                   staff.Active() && staff.rowCount() > 0;
+        }));
+        // Every demo employee but the one who has left.
+        EXPECT_EQ(staff.rowCount(),
+                  db->value(QStringLiteral("select count(*) from JOV_EMPLOYEE where END_DATE is "
+                                           "null"))
+                      .toInt());
+        saveScreenshot(*frmzrShell_Main);
+    };
+    EXPECT_EQ(run({"-login", "admin", ServerLogon::AdminPassword}), 7);
+    EXPECT_TRUE(mainWindowShown);
 }
 
 // The splash alone.

@@ -108,6 +108,56 @@ TEST_F(Zrmbsrv, CreateAdminTakesThePasswordFromTheEnvironmentAndNeverShowsIt) {
               0);
 }
 
+TEST_F(Zrmbsrv, DemoLoginsRegisterEveryDemoAccountInItsProfileWithThePassword) {
+    TempFolder folder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("JOV_ADMIN_PASSWORD", "Very$ecret-1");
+    QString out;
+    folder.write("plain.ini", "[Database]\nLocation=plain.db\n[Log]\nFile=zrmbsrv.log\n");
+    EXPECT_EQ(ZrmbsrvProcess::run({"--settings", folder.file("plain.ini"), "--create-admin", "boss",
+                                   "--demo-logins"},
+                                  &out, env),
+              1);
+    EXPECT_TRUE(out.contains("no demo data")) << out.toStdString();
+    DbConnection plain(DatabaseLocation::sqliteFile(folder.file("plain.db")));
+    EXPECT_EQ(plain.selectValue("select count(*) from SysSecUsers").toInt(), 0);
+
+    folder.write("zrmbsrv.ini",
+                 "[Database]\nLocation=jov.db\nDemoData=1\n[Log]\nFile=zrmbsrv.log\n");
+    ASSERT_EQ(ZrmbsrvProcess::run({"--settings", folder.file("zrmbsrv.ini"), "--create-admin",
+                                   "boss", "--demo-logins"},
+                                  &out, env),
+              0)
+        << out.toStdString();
+    EXPECT_TRUE(out.contains("MMURPHY, SKELLY, SWALSH, BMCCARTHY, boss")) << out.toStdString();
+    EXPECT_FALSE(out.contains("Very$ecret-1"));
+
+    DbConnection check(DatabaseLocation::sqliteFile(folder.file("jov.db")));
+    const auto rows = [&](const char* sql) {
+        QStringList texts;
+        for (const QVariantList& row : check.select(QString::fromLatin1(sql))) {
+            QStringList values;
+            for (const QVariant& value : row)
+                values << value.toString();
+            texts << values.join(u'|');
+        }
+        return texts;
+    };
+    EXPECT_EQ(rows("select m.UserID, g.GroupName from SysSecUserGroups m join SysSecGroups g on "
+                   "g.GroupCode = m.GroupCode where m.Application = 'JOV' order by m.UserID"),
+              QStringList({"BMCCARTHY|Manager", "MMURPHY|Administrator", "SKELLY|Employee",
+                           "SWALSH|Manager", "boss|Administrator"}));
+    EXPECT_EQ(rows("select UserID, Application from SysSecUserApplications order by UserID, "
+                   "Application"),
+              QStringList({"BMCCARTHY|JOV", "MMURPHY|JOV", "SKELLY|JOV", "SWALSH|JOV",
+                           "boss|Administrators", "boss|JOV"}));
+    EXPECT_EQ(rows("select Surname, FirstName from SysSecUsers where UserID = 'SWALSH'"),
+              QStringList({"Walsh|Siobhan"}));
+    // Each password is hashed with its own salt.
+    EXPECT_EQ(
+        check.selectValue("select count(distinct EncryptedPassword) from SysSecUsers").toInt(), 5);
+}
+
 TEST_F(Zrmbsrv, BadInputGetsAnErrorAnswerOrAClosedConnectionAndOthersGoOn) {
     start("[Limits]\nMaxFrameBytes=65536\n");
     const auto bystander = greeted();

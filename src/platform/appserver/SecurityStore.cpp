@@ -41,26 +41,36 @@ bool SecurityStore::verifyPassword(const QString& userId, const QString& passwor
     return PasswordHasher::verify(hash.toString(), password) && !password.isEmpty();
 }
 
-void SecurityStore::createAdministrator(const QString& userId, const QString& password) {
+QString SecurityStore::checkedNewUserId(const QString& userId, const QString& password,
+                                        const QString& operation) {
     const QString id = userId.trimmed();
     if (id.isEmpty())
-        throw Exception(QStringLiteral("CreateAdministrator: UserID must be specified."));
+        throw Exception(QStringLiteral("%1: UserID must be specified.").arg(operation));
     if (password.isEmpty())
-        throw Exception(QStringLiteral("CreateAdministrator: Password must be specified."));
+        throw Exception(QStringLiteral("%1: Password must be specified.").arg(operation));
     if (m_db.selectValue(
                 QStringLiteral("SELECT COUNT(*) FROM SysSecUsers WHERE lower(UserID) = lower(?)"),
                 {id})
             .toLongLong() > 0)
         throw Exception(
-            QStringLiteral("CreateAdministrator: UserID: \"%1\" already registered.").arg(id));
-    const QString hash = PasswordHasher::hash(password);
-    DbTransaction transaction(m_db);
+            QStringLiteral("%1: UserID: \"%2\" already registered.").arg(operation, id));
+    return id;
+}
+
+void SecurityStore::ensureApplication(const QString& application) {
     if (m_db.selectValue(
                 QStringLiteral("SELECT COUNT(*) FROM SysApplication WHERE Application = ?"),
-                {AdministratorsApplication})
+                {application})
             .toLongLong() == 0)
         m_db.execute(QStringLiteral("INSERT INTO SysApplication (Application) VALUES (?)"),
-                     {AdministratorsApplication});
+                     {application});
+}
+
+void SecurityStore::createAdministrator(const QString& userId, const QString& password) {
+    const QString id = checkedNewUserId(userId, password, QStringLiteral("CreateAdministrator"));
+    const QString hash = PasswordHasher::hash(password);
+    DbTransaction transaction(m_db);
+    ensureApplication(AdministratorsApplication);
     m_db.execute(QStringLiteral("INSERT INTO SysSecUsers (UserID, Surname, EncryptedPassword)"
                                 " VALUES (?, ?, ?)"),
                  {id, id, hash});
@@ -68,4 +78,49 @@ void SecurityStore::createAdministrator(const QString& userId, const QString& pa
         QStringLiteral("INSERT INTO SysSecUserApplications (UserID, Application) VALUES (?, ?)"),
         {id, AdministratorsApplication});
     transaction.commit();
+}
+
+void SecurityStore::registerUser(const NewUser& user, const QString& password) {
+    const QString id = checkedNewUserId(user.UserID, password, QStringLiteral("RegisterUser"));
+    const QString hash = PasswordHasher::hash(password);
+    DbTransaction transaction(m_db);
+    m_db.execute(QStringLiteral("INSERT INTO SysSecUsers (UserID, Surname, FirstName,"
+                                " EncryptedPassword) VALUES (?, ?, ?, ?)"),
+                 {id, user.Surname, user.FirstName, hash});
+    registerFor(id, user.Application, user.GroupCodes);
+    transaction.commit();
+}
+
+void SecurityStore::addToApplication(const QString& userId, const QString& application,
+                                     const QList<int>& groupCodes) {
+    if (m_db.selectValue(
+                QStringLiteral("SELECT COUNT(*) FROM SysSecUsers WHERE lower(UserID) = lower(?)"),
+                {userId})
+            .toLongLong() == 0)
+        throw Exception(
+            QStringLiteral("AddToApplication: UserID: \"%1\" is not registered.").arg(userId));
+    DbTransaction transaction(m_db);
+    registerFor(userId, application, groupCodes);
+    transaction.commit();
+}
+
+void SecurityStore::registerFor(const QString& userId, const QString& application,
+                                const QList<int>& groupCodes) {
+    ensureApplication(application);
+    if (m_db.selectValue(QStringLiteral("SELECT COUNT(*) FROM SysSecUserApplications"
+                                        " WHERE lower(UserID) = lower(?) AND Application = ?"),
+                         {userId, application})
+            .toLongLong() == 0)
+        m_db.execute(QStringLiteral(
+                         "INSERT INTO SysSecUserApplications (UserID, Application) VALUES (?, ?)"),
+                     {userId, application});
+    for (const int group : groupCodes)
+        if (m_db.selectValue(QStringLiteral("SELECT COUNT(*) FROM SysSecUserGroups WHERE"
+                                            " Application = ? AND lower(UserID) = lower(?)"
+                                            " AND GroupCode = ?"),
+                             {application, userId, group})
+                .toLongLong() == 0)
+            m_db.execute(QStringLiteral("INSERT INTO SysSecUserGroups (Application, UserID,"
+                                        " GroupCode) VALUES (?, ?, ?)"),
+                         {application, userId, group});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -32,6 +33,27 @@ public:
     // "Administrators". Throws Exception for a blank id or password and for a user already there.
     void createAdministrator(const QString& userId, const QString& password);
 
+    struct NewUser {
+        QString UserID;
+        QString Surname;
+        QString FirstName;
+        QString Application;
+        QList<int> GroupCodes; // rights profiles of the application
+    };
+    // Registers a user with the password's hash for the application, in the given profiles.
+    // Throws Exception for a blank id or password and for a user already there.
+    void registerUser(const NewUser& user, const QString& password);
+    // Registers an existing user for the application too, and adds it to the profiles it is not
+    // in yet.
+    void addToApplication(const QString& userId, const QString& application,
+                          const QList<int>& groupCodes);
+
 private:
+    QString checkedNewUserId(const QString& userId, const QString& password,
+                             const QString& operation);
+    void ensureApplication(const QString& application);
+    void registerFor(const QString& userId, const QString& application,
+                     const QList<int>& groupCodes);
+
     DbConnection& m_db;
 };

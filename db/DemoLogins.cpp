@@ -1,0 +1,51 @@
+#include "DemoLogins.h"
+
+#include "DbConnection.h"
+#include "Exception.h"
+#include "SecurityStore.h"
+
+const QString DemoLogins::Application = QStringLiteral("JOV");
+
+namespace {
+
+QVariant administratorProfile(DbConnection& db) {
+    return db.selectValue(QStringLiteral("SELECT GroupCode FROM SysSecGroups"
+                                         " WHERE Application = ? AND GroupName = 'Administrator'"),
+                          {DemoLogins::Application});
+}
+
+} // namespace
+
+bool DemoLogins::available(DbConnection& db) {
+    return !administratorProfile(db).isNull();
+}
+
+QStringList DemoLogins::registerAll(DbConnection& db, const QString& administrator,
+                                    const QString& password) {
+    const QVariant profile = administratorProfile(db);
+    if (profile.isNull())
+        throw Exception(QStringLiteral(
+            "The database has no demo rights profiles: its log-ins cannot be registered."));
+
+    SecurityStore store(db);
+    QStringList registered;
+    const QList<QVariantList> accounts = db.select(
+        QStringLiteral("SELECT u.USER_NAME, e.SURNAME, e.FIRSTNAME, u.PROFILE_ID FROM JOV_USERS u"
+                       " JOIN SysSecGroups g ON g.GroupCode = u.PROFILE_ID AND g.Application = ?"
+                       " LEFT JOIN JOV_EMPLOYEE e ON e.EMP_HID = u.PERSON_ID"
+                       " WHERE u.USER_NAME IS NOT NULL ORDER BY u.USER_CODE"),
+        {Application});
+    for (const QVariantList& account : accounts) {
+        const QString userId = account.value(0).toString();
+        store.registerUser({userId,
+                            account.value(1).toString(),
+                            account.value(2).toString(),
+                            Application,
+                            {account.value(3).toInt()}},
+                           password);
+        registered << userId;
+    }
+    store.addToApplication(administrator, Application, {profile.toInt()});
+    registered << administrator;
+    return registered;
+}
