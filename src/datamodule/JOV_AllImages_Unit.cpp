@@ -15,12 +15,18 @@ namespace {
 const QString kExportKey = QStringLiteral("\\SOFTWARE\\Hovak Software\\JOV\\Grid Export");
 const QString kLastFolder = QStringLiteral("LastFolder");
 
+// The folder of the last export, else the documents folder, else the home folder: the program's
+// folder is not the user's to write on Linux, and not every account has a documents folder.
 QString lastExportFolder() {
+    QStringList candidates;
     if (const auto key = Registry::openKey(Registry::Scope::CurrentUser, kExportKey))
-        if (const auto folder = key->readString(kLastFolder); folder && QDir(*folder).exists())
-            return *folder;
-    // The program's folder is not the user's to write on Linux.
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (const auto folder = key->readString(kLastFolder))
+            candidates << *folder;
+    candidates << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    for (const QString& folder : candidates)
+        if (!folder.isEmpty() && QDir(folder).exists())
+            return folder;
+    return QDir::homePath();
 }
 } // namespace
 

@@ -30,6 +30,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -69,19 +70,41 @@ TDateTime dateOf(const QVariant& value) {
     }
 }
 
-// A lookup list of two columns, key and text, copied from a dataset's rows.
+// A lookup list copied from a dataset's rows: the key, then the fields it shows under their
+// labels.
 void fillLookup(QStandardItemModel& list, TClientDataSet& dataSet, const QString& keyField,
-                const QString& textField) {
+                const QStringList& shownFields) {
     list.clear();
     if (!dataSet.Active())
         return;
     const TField* key = dataSet.FieldByName(keyField);
-    const TField* text = dataSet.FieldByName(textField);
+    QList<const TField*> shown;
+    QStringList labels = {key->DisplayLabel()};
+    for (const QString& name : shownFields) {
+        shown << dataSet.FieldByName(name);
+        labels << shown.last()->DisplayLabel();
+    }
+    list.setHorizontalHeaderLabels(labels);
     for (int row = 0; row < dataSet.rowCount(); ++row) {
         auto* keyItem = new QStandardItem;
         keyItem->setData(dataSet.valueAt(row, *key).toInt(), Qt::EditRole);
-        list.appendRow({keyItem, new QStandardItem(dataSet.valueAt(row, *text).toString())});
+        QList<QStandardItem*> items = {keyItem};
+        for (const TField* field : shown)
+            items << new QStandardItem(dataSet.valueAt(row, *field).toString());
+        list.appendRow(items);
     }
+}
+
+// As wide as its text, at the product's measure or at ours, whichever needs more, within the
+// product's bounds.
+int yearSelectorWidth(const QComboBox& box, const QString& text) {
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.currentText = text;
+    const QSize content(box.fontMetrics().horizontalAdvance(text), box.fontMetrics().height());
+    const int natural =
+        box.style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, &box).width();
+    return std::clamp(std::max(TGlobals::TextWidth(text), natural), 150, 550);
 }
 
 } // namespace
@@ -228,7 +251,8 @@ void TJOV_frmRecord_Absence::BuildTransactionGrid() {
     const auto absence = [types] {
         GridColumn c(QStringLiteral("TRANS_CODE"), QStringLiteral("Absence"),
                      GridColumnKind::Lookup);
-        c.lookup = {types, 0, 1};
+        c.lookup.list = types;
+        c.lookup.listColumns = {1, 2};
         return c;
     };
     const auto date = [this](const char* field, const char* caption, bool end) {
@@ -244,10 +268,11 @@ void TJOV_frmRecord_Absence::BuildTransactionGrid() {
     GridView days(kDaysView);
     GridColumn duration(QStringLiteral("DURATION"), QStringLiteral("Duration"));
     duration.readOnly = true;
+    duration.displayFormat = QStringLiteral("0.00");
     duration.buttonCaption = QStringLiteral("...");
     duration.buttonClicked = [this](int) { Guarded([this] { Calculate_Days(); }); };
     GridColumn period(QStringLiteral("PRD_CODE"), QStringLiteral("Period"), GridColumnKind::Lookup);
-    period.lookup = {periods, 0, 1};
+    period.lookup.list = periods;
     days.columns = {absence(),
                     date("START_DATE", "Start Date", false),
                     date("END_DATE", "End Date", true),
@@ -256,6 +281,8 @@ void TJOV_frmRecord_Absence::BuildTransactionGrid() {
                     taken};
 
     GridView hours(kHoursView);
+    // Grouped by type, and a new absence still needs its type entered.
+    hours.showsGroupColumn = true;
     GridColumn minutes(QStringLiteral("HOURS"), QStringLiteral("Minutes"));
     minutes.footerSummary = GridSummaryKind::Sum;
     minutes.groupSummary = GridSummaryKind::Sum;
@@ -339,7 +366,7 @@ void TJOV_frmRecord_Absence::BuildBars() {
     year->addWidget(new QLabel(QStringLiteral("Year :"), panYear));
     cxActive_Year = new QComboBox(panYear);
     cxActive_Year->setObjectName(QStringLiteral("cxActive_Year"));
-    year->addWidget(cxActive_Year, 1);
+    year->addWidget(cxActive_Year);
     tbDetail->addWidget(panYear);
     connect(cxActive_Year, &QComboBox::activated, this,
             &TJOV_frmRecord_Absence::cxActive_YearPropertiesCloseUp);
@@ -471,9 +498,10 @@ void TJOV_frmRecord_Absence::BindSources() {
         cxEmp_List->setRowStyleHook({});
     }
     fillLookup(*findChild<QStandardItemModel*>(QStringLiteral("lookupTRANSCOD")), DM->cDS_TRANSCOD,
-               QStringLiteral("TRANS_CODE"), QStringLiteral("DESCRIPT"));
+               QStringLiteral("TRANS_CODE"),
+               {QStringLiteral("DESCRIPT"), QStringLiteral("WORKDAYS")});
     fillLookup(*findChild<QStandardItemModel*>(QStringLiteral("lookupPERIOD")), DM->cDS_PERIOD,
-               QStringLiteral("PRD_CODE"), QStringLiteral("PRD_DESC"));
+               QStringLiteral("PRD_CODE"), {QStringLiteral("PRD_DESC")});
     m_empModel->setDataSet(&employees);
     m_transModel->setDataSet(&Transactions());
     FitColumns(*cxEmp_List);
@@ -606,8 +634,6 @@ void TJOV_frmRecord_Absence::Show_Detail() {
     EnableRowActions();
     cxTrans_List->setActiveView(m_shown.DaysMode ? kDaysView : kHoursView);
     cxTrans_List->setGroupField(m_shown.DaysMode ? QString() : QStringLiteral("TRANS_CODE"));
-    if (!m_shown.DaysMode && m_showMinutes)
-        ShowHourColumns(*m_showMinutes);
     act_HRS_MIN->setVisible(!m_shown.DaysMode);
     FitColumns(*cxTrans_List);
     MarkBookedDays();
@@ -651,7 +677,7 @@ void TJOV_frmRecord_Absence::FillYearList(const QString& Description) {
         cxActive_Year->setCurrentIndex(years.currentRow());
     }
     cxActive_Year->setCurrentText(Description);
-    panYear->setMinimumWidth(std::clamp(TGlobals::TextWidth(Description), 150, 550));
+    cxActive_Year->setFixedWidth(yearSelectorWidth(*cxActive_Year, Description));
 }
 
 void TJOV_frmRecord_Absence::MarkBookedDays() {
@@ -1077,26 +1103,16 @@ bool TJOV_frmRecord_Absence::ColumnShown(const QString& field) const {
     return column >= 0 && !cxTrans_List->view()->header()->isSectionHidden(column);
 }
 
-void TJOV_frmRecord_Absence::ShowHourColumns(bool Minutes) {
-    QHeaderView* header = cxTrans_List->view()->header();
-    const int minutes = m_transModel->columnOf(QStringLiteral("HOURS"));
-    const int text = m_transModel->columnOf(QStringLiteral("HRS_VIEW"));
-    if (minutes < 0 || text < 0)
-        return;
-    header->setSectionHidden(minutes, !Minutes);
-    header->setSectionHidden(text, Minutes);
-}
-
 void TJOV_frmRecord_Absence::act_HRS_MINExecute() {
     const GridView* view = cxTrans_List->activeView();
     if (!view || view->name != kHoursView)
         return;
-    // Both show until the first toggle; then one at a time.
-    const bool showMinutes = m_showMinutes ? !*m_showMinutes : true;
-    ShowHourColumns(showMinutes);
-    m_showMinutes = showMinutes;
-    cxTrans_List->fitColumnToContent(showMinutes ? QStringLiteral("HOURS")
-                                                 : QStringLiteral("HRS_VIEW"));
+    // Both show until the first press, which hides the minutes; then one at a time.
+    const bool minutes = !ColumnShown(QStringLiteral("HOURS"));
+    cxTrans_List->setColumnVisible(QStringLiteral("HOURS"), minutes);
+    cxTrans_List->setColumnVisible(QStringLiteral("HRS_VIEW"), !minutes);
+    cxTrans_List->fitColumnToContent(minutes ? QStringLiteral("HOURS")
+                                             : QStringLiteral("HRS_VIEW"));
 }
 
 bool TJOV_frmRecord_Absence::CanLeave() {

@@ -135,7 +135,6 @@ private:
     // True when the list may be read again: nothing was asked, the user declined, or it saved.
     bool AskToSave(bool ask);
     bool ColumnShown(const QString& field) const;
-    void ShowHourColumns(bool Minutes);
     void PostTransactions();
     // Runs the work; an exception goes to the global handler.
     void Guarded(const std::function<void()>& work);
@@ -154,7 +153,6 @@ private:
     bool m_bound = false;
     bool m_syncingHours = false;
     bool m_showingComments = false;
-    std::optional<bool> m_showMinutes; // which hour column shows; both before the first toggle
     TDateTime TodayDate;
     int LastEmployeeRecNo = -1;
     int LastTransRecNo = -1;

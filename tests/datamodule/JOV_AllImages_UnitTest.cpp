@@ -6,6 +6,8 @@
 #include "zrGlobals.h"
 
 #include <QAction>
+#include <QDir>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QToolTip>
 #include <QTreeView>
@@ -67,4 +69,35 @@ TEST_F(AllImagesTest, TheFolderOfTheLastExportIsOfferedNextTimeToBothMenus) {
     TdmAllImages again(nullptr);
     EXPECT_EQ(again.cxGeneralPopUp.folder(), home.path());
     EXPECT_EQ(again.cxGeneralPopUp2.folder(), home.path());
+}
+
+TEST_F(AllImagesTest, ExportsStartInTheDocumentsFolderElseInTheHomeFolder) {
+    const QByteArray previousHome = qgetenv("HOME");
+    const auto restore = qScopeGuard([&previousHome] { qputenv("HOME", previousHome); });
+    TempFolder user;
+    qputenv("HOME", user.path().toUtf8());
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem("row"));
+    QTreeView grid;
+    grid.setModel(&model);
+    {
+        TdmAllImages images(nullptr); // an account without a documents folder
+        EXPECT_EQ(images.cxGeneralPopUp.folder(), user.path());
+        images.cxGeneralPopUp.setGrid(&grid);
+        sandbox.dialogs().answerSaveFileNext({true, user.file("results.txt"), 4});
+        images.cxGeneralPopUp.action(GridExportFormat::Text)->trigger();
+        ASSERT_EQ(sandbox.dialogs().saveFilesAsked().size(), 1);
+        EXPECT_EQ(sandbox.dialogs().saveFilesAsked()[0].fileName, user.file("results.txt"));
+        EXPECT_TRUE(sandbox.dialogs().asked().isEmpty());
+        EXPECT_TRUE(user.exists("results.txt"));
+        // The next export goes to a folder that is gone by the next start.
+        ASSERT_TRUE(QDir(user.path()).mkdir("gone"));
+        sandbox.dialogs().answerSaveFileNext({true, user.file("gone/results.txt"), 4});
+        images.cxGeneralPopUp.action(GridExportFormat::Text)->trigger();
+    }
+    ASSERT_TRUE(QDir(user.file("gone")).removeRecursively());
+    ASSERT_TRUE(QDir(user.path()).mkdir("Documents"));
+    TdmAllImages again(nullptr);
+    EXPECT_EQ(again.cxGeneralPopUp.folder(), user.file("Documents"));
+    EXPECT_EQ(again.cxGeneralPopUp2.folder(), user.file("Documents"));
 }

@@ -10,12 +10,15 @@
 #include "TAbsenceSummaryPage.h"
 #include "TzrScreenRegistry.h"
 #include "WaitUntil.h"
+#include "zrGlobals.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 
 #include <memory>
 
@@ -67,6 +70,27 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no menu item for type " << TRANS_CODE;
+    }
+    // Orla Gallagher (employee 10) keeps her absences in hours: one of Annual Leave (36:00) and
+    // one of Time in Lieu (09:00) this year.
+    void showHoursEmployee() {
+        show();
+        ASSERT_TRUE(dm->cDS_Emp_list.Locate(QStringLiteral("EMP_HID"), 10));
+        ASSERT_TRUE(waitUntil("Orla Gallagher's detail shown", [this] {
+            return screen->ShownEmployee() == 10 && !screen->Timer->isActive();
+        }));
+    }
+    QStringList groupCaptions() const {
+        const QAbstractItemModel* groups = screen->cxTrans_List->view()->model();
+        QStringList captions;
+        for (int g = 0; g < groups->rowCount(); ++g)
+            captions << groups->index(g, 0).data().toString();
+        return captions;
+    }
+    bool columnShown(const char* field) const {
+        const QModelIndex any = screen->cxTrans_List->cell(0, QString::fromLatin1(field));
+        return any.isValid() &&
+               !screen->cxTrans_List->view()->header()->isSectionHidden(any.column());
     }
     QString summaryText(const char* field) const {
         return screen->SummaryDays->Amount(QString::fromLatin1(field))->text();
@@ -280,4 +304,124 @@ TEST_F(RecordAbsence, WithExEmployeesIncludedTheLeaverIsListed) {
     show();
     EXPECT_EQ(screen->cxEmp_List->model()->rowCount(), 20);
     EXPECT_EQ(screen->cxEmp_List->cell(19, QStringLiteral("SURNAME")).data().toString(), "Daly");
+}
+
+TEST_F(RecordAbsence, AnAbsenceAddedInTheHoursViewIsFilledInThereAndSavedUnderItsTypesName) {
+    showHoursEmployee();
+    EXPECT_EQ(groupCaptions(), QStringList({"Absence : Annual Leave (Minutes: 2160)",
+                                            "Absence : Time in Lieu (Minutes: 540)"}));
+    screen->Add_TRANS->trigger();
+    Grid& grid = *screen->cxTrans_List;
+    const auto cell = [&](const char* field) {
+        return grid.cell(list().currentRow(), QString::fromLatin1(field));
+    };
+    const QModelIndex type = cell("TRANS_CODE");
+    ASSERT_TRUE(type.isValid());
+    EXPECT_TRUE(columnShown("TRANS_CODE"));
+    EXPECT_TRUE(type.flags() & Qt::ItemIsEditable);
+    QCoreApplication::processEvents();
+    saveScreenshot(*screen->pan_Detail, "AfterAdd");
+
+    grid.view()->setCurrentIndex(type);
+    grid.view()->edit(type);
+    auto* combo = qobject_cast<QComboBox*>(grid.view()->indexWidget(type));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Annual Leave")));
+    QTest::keyClick(combo, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil("the type is taken", [&] {
+        return list().FieldByName(QStringLiteral("TRANS_CODE"))->AsInteger() == 1;
+    }));
+    // The row went to its type's group and stays the current one there.
+    EXPECT_EQ(GridDelegate::sourceRow(grid.view()->currentIndex()), list().currentRow());
+    EXPECT_TRUE(grid.view()->model()->setData(cell("START_DATE"), QDate(2026, 3, 2)));
+    EXPECT_TRUE(grid.view()->model()->setData(cell("END_DATE"), QDate(2026, 3, 3)));
+    grid.view()->setCurrentIndex(cell("HOURS")); // leaving the date works out the minutes
+    EXPECT_EQ(list().FieldByName(QStringLiteral("HOURS"))->AsInteger(), 2 * 9 * 60);
+
+    screen->Save->trigger();
+    EXPECT_TRUE(dialogs().asked().isEmpty());
+    EXPECT_EQ(count("select count(*) from JOV_TRANSACT where EMP_HID = 10 and TRANS_CODE = 1 and "
+                    "HOURS = 1080 and HRS_VIEW = '18:00'"),
+              1);
+    EXPECT_EQ(groupCaptions(), QStringList({"Absence : Annual Leave (Minutes: 3240)",
+                                            "Absence : Time in Lieu (Minutes: 540)"}));
+    QCoreApplication::processEvents();
+    saveScreenshot(*screen->pan_Detail, "AfterSave");
+}
+
+TEST_F(RecordAbsence, HoursMinutesHidesTheMinutesFirstAndKeepsItsChoiceOverReloads) {
+    showHoursEmployee();
+    ASSERT_TRUE(columnShown("HOURS"));
+    ASSERT_TRUE(columnShown("HRS_VIEW"));
+    screen->act_HRS_MIN->trigger();
+    EXPECT_FALSE(columnShown("HOURS"));
+    EXPECT_TRUE(columnShown("HRS_VIEW"));
+    // Reading the list again, and a row moving to another group, leave the choice as it was.
+    screen->Show_Detail();
+    focus(19);
+    list().Edit();
+    list().FieldByName(QStringLiteral("TRANS_CODE"))->setAsInteger(1);
+    list().Post();
+    EXPECT_EQ(groupCaptions().size(), 1);
+    EXPECT_FALSE(columnShown("HOURS"));
+    EXPECT_TRUE(columnShown("HRS_VIEW"));
+    screen->act_HRS_MIN->trigger();
+    EXPECT_TRUE(columnShown("HOURS"));
+    EXPECT_FALSE(columnShown("HRS_VIEW"));
+    screen->act_HRS_MIN->trigger();
+    EXPECT_FALSE(columnShown("HOURS"));
+    EXPECT_TRUE(columnShown("HRS_VIEW"));
+}
+
+TEST_F(RecordAbsence, DurationsShowTwoDecimalsAndTheTypesListTheirWorkDays) {
+    show();
+    focus(1);
+    Grid& grid = *screen->cxTrans_List;
+    const QModelIndex duration = grid.cell(list().currentRow(), QStringLiteral("DURATION"));
+    EXPECT_EQ(grid.delegate()->textOf(duration), "10.00");
+
+    const QModelIndex type = grid.cell(list().currentRow(), QStringLiteral("TRANS_CODE"));
+    grid.view()->setCurrentIndex(type);
+    grid.view()->edit(type);
+    auto* combo = qobject_cast<QComboBox*>(grid.view()->indexWidget(type));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), "Annual Leave");
+    const auto* types = qobject_cast<QTreeView*>(combo->view());
+    ASSERT_NE(types, nullptr);
+    const QAbstractItemModel* list = types->model();
+    QStringList shown;
+    for (int visual = 0; visual < types->header()->count(); ++visual)
+        if (const int column = types->header()->logicalIndex(visual);
+            !types->header()->isSectionHidden(column))
+            shown << list->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(shown, QStringList({"DESCRIPT", "WORKDAYS"}));
+    const int lateArrival = combo->findText(QStringLiteral("Late Arrival"));
+    ASSERT_GE(lateArrival, 0);
+    EXPECT_EQ(list->index(lateArrival, 2).data().toString(), "F");
+    combo->showPopup();
+    ASSERT_TRUE(waitUntil("the types' list open", [&] { return types->isVisible(); }));
+    saveScreenshot(*types->window());
+    combo->hidePopup();
+}
+
+TEST_F(RecordAbsence, TheYearSelectorIsAsWideAsItsTextWithinItsBounds) {
+    db->exec("insert into JOV_YEARS (YEAR_CODE, DESCRIPT, YEAR_START, YEAR_END) values (2, "
+             "'1 January 2027 to 31 December 2027', "
+             "'2027-01-01 00:00:00.000', '2027-12-31 00:00:00.000')");
+    show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->cxActive_Year->width(), 150);                           // "2026"
+    EXPECT_EQ(screen->panYear->width(), screen->panYear->sizeHint().width()); // not stretched
+    const int next =
+        screen->cxActive_Year->findText(QStringLiteral("1 January 2027 to 31 December 2027"));
+    ASSERT_GE(next, 0);
+    screen->cxActive_Year->setCurrentIndex(next);
+    emit screen->cxActive_Year->activated(next);
+    QCoreApplication::processEvents();
+    const int width = screen->cxActive_Year->width();
+    EXPECT_GE(width, TGlobals::TextWidth(screen->cxActive_Year->currentText()));
+    EXPECT_GT(width, 150);
+    EXPECT_LE(width, 550);
+    EXPECT_EQ(screen->panYear->width(), screen->panYear->sizeHint().width());
+    saveScreenshot(*screen->pan_Detail);
 }

@@ -6,11 +6,24 @@
 
 #include <gtest/gtest.h>
 
-void saveScreenshot(QWidget& widget) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+namespace {
+void save(QWidget& widget, QString name) {
     const QDir folder(QStringLiteral(JOV_SCREENSHOT_DIR));
     ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    QString name = QStringLiteral("%1.%2.png").arg(test->test_suite_name(), test->name());
     name.replace(u'/', u'_');
     EXPECT_TRUE(widget.grab().save(folder.filePath(name))) << name.toStdString();
+}
+
+QString testName() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return QStringLiteral("%1.%2").arg(test->test_suite_name(), test->name());
+}
+} // namespace
+
+void saveScreenshot(QWidget& widget) {
+    save(widget, testName() + QStringLiteral(".png"));
+}
+
+void saveScreenshot(QWidget& widget, const char* step) {
+    save(widget, QStringLiteral("%1.%2.png").arg(testName(), QString::fromUtf8(step)));
 }

@@ -5,3 +5,5 @@ class QWidget;
 // Saves the widget's picture under build/screenshots/, named after the running test, so the
 // screens can be looked at without running them.
 void saveScreenshot(QWidget& widget);
+// The same for one of several pictures of a test, named after the test and the step.
+void saveScreenshot(QWidget& widget, const char* step);

@@ -45,6 +45,11 @@ Grid::Grid(QWidget* parent)
         restoreExpansion();
         refreshFooter();
     });
+    // A row that changed its group has moved into it; a new group opens as the others did.
+    connect(m_groups, &QAbstractItemModel::layoutChanged, this, [this] {
+        restoreExpansion();
+        refreshFooter();
+    });
     const auto rowsChanged = [this] { refreshFooter(); };
     connect(m_groups, &QAbstractItemModel::rowsInserted, this, rowsChanged);
     connect(m_groups, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
@@ -139,8 +144,8 @@ void Grid::layOutColumns() {
             }
     }
     for (int logical = 0; logical < count; ++logical)
-        header->setSectionHidden(logical, !columns[size_t(logical)].visible ||
-                                              logical == m_groups->groupColumn());
+        header->setSectionHidden(logical,
+                                 !columns[size_t(logical)].visible || hidesAsGroupColumn(logical));
     // The expand buttons go into the first column shown.
     for (int visual = 0; visual < count; ++visual)
         if (const int logical = header->logicalIndex(visual); !header->isSectionHidden(logical)) {
@@ -181,12 +186,18 @@ std::vector<QString> Grid::footerTexts() const {
     return texts;
 }
 
+bool Grid::hidesAsGroupColumn(int logical) const {
+    const GridView* v = activeView();
+    return logical == m_groups->groupColumn() && !(v && v->showsGroupColumn);
+}
+
 void Grid::setGroupField(const QString& fieldName) {
     m_groupField = fieldName;
     m_collapsed.clear();
     const int column = sourceColumn(fieldName);
-    m_groups->setValueText(
-        [this, column](const QVariant& value) { return m_delegate->lookupText(column, value); });
+    m_groups->setValueText([this](const QVariant& value) {
+        return m_delegate->lookupText(sourceColumn(m_groupField), value);
+    });
     m_view->setRootIsDecorated(column >= 0);
     m_groups->setGroupColumn(column);
 }
@@ -269,6 +280,16 @@ void Grid::fitColumnToContent(const QString& fieldName) {
         m_view->resizeColumnToContents(column);
 }
 
+void Grid::setColumnVisible(const QString& fieldName, bool visible) {
+    if (m_active < 0)
+        return;
+    for (GridColumn& c : m_views[m_active].columns)
+        if (c.fieldName.compare(fieldName, Qt::CaseInsensitive) == 0 && c.visible != visible) {
+            c.visible = visible;
+            layOutColumns();
+        }
+}
+
 void Grid::saveLayout(RegistryKey& key) const {
     const GridView* v = activeView();
     if (!v || !m_model)
@@ -283,7 +304,7 @@ void Grid::saveLayout(RegistryKey& key) const {
             continue;
         // The group column is hidden only while it groups.
         const bool shown =
-            logical == m_groups->groupColumn() ? c->visible : !header->isSectionHidden(logical);
+            hidesAsGroupColumn(logical) ? c->visible : !header->isSectionHidden(logical);
         const int width =
             header->isSectionHidden(logical) ? c->width : header->sectionSize(logical);
         entries << QStringLiteral("%1:%2:%3").arg(name).arg(width).arg(shown ? 1 : 0);

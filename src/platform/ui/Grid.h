@@ -35,7 +35,7 @@ public:
     const GridView* activeView() const;
 
     // Groups the rows by the field's values; an empty name ungroups. The group column is hidden
-    // while it groups.
+    // while it groups, unless the view shows it (GridView::showsGroupColumn).
     void setGroupField(const QString& fieldName);
     const QString& groupField() const { return m_groupField; }
     void setGroupExpanded(int group, bool expanded);
@@ -46,6 +46,8 @@ public:
     void setIncrementalSearch(bool on);
     void applyStyles(const GridStyleSheet& styles);
     void fitColumnToContent(const QString& fieldName);
+    // Shows or hides a column of the active view; the view keeps it so, over reloads too.
+    void setColumnVisible(const QString& fieldName, bool visible);
 
     // The active view's layout as the user left it (column order, widths, the columns shown),
     // kept under the key in one value named after the view; restoring it makes it the view's.
@@ -72,6 +74,7 @@ private:
     void followCursor(int row);
     void moveCursor(const QModelIndex& current);
     int sourceColumn(const QString& fieldName) const;
+    bool hidesAsGroupColumn(int logical) const;
 
     DataSetModel* m_model = nullptr;
     GroupModel* m_groups;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRegularExpression>
 #include <QString>
 #include <QVariant>
@@ -25,6 +26,9 @@ struct GridLookup {
     QAbstractItemModel* list = nullptr;
     int keyColumn = 0;
     int textColumn = 1;
+    // The list's columns its drop-down shows side by side under their headers, in this order;
+    // empty: the text column alone.
+    QList<int> listColumns;
 };
 
 // One column of a grid view, described by the screen: which field, how it looks and what it
@@ -49,7 +53,8 @@ struct GridColumn {
     double minimum = 0;
     double maximum = 99;
     int decimals = 0;
-    // DateTime: the product's display format ("hh:nn", "dd/mm/yyyy"); empty: the field's text.
+    // DateTime: the product's display format ("hh:nn", "dd/mm/yyyy"); a number: its number format
+    // ("0.00"); empty: the field's text.
     QString displayFormat;
     // A button at the cell's right end, pressed with the source row.
     QString buttonCaption;

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTreeView>
 
@@ -38,6 +39,31 @@ QWidget* spinBox(QWidget* parent, const GridColumn& column) {
     auto* box = new QSpinBox(parent);
     box->setRange(int(column.minimum), int(column.maximum));
     return box;
+}
+
+// The combo box's drop-down as a table of the list's columns, wide enough for each.
+void showListColumns(QComboBox& box, const QList<int>& columns) {
+    auto* table = new QTreeView(&box);
+    const QAbstractItemView& rows = *table; // QTreeView hides its size hints
+    table->setRootIsDecorated(false);
+    table->setItemsExpandable(false);
+    table->setAllColumnsShowFocus(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->header()->setStretchLastSection(false);
+    table->header()->setSectionsMovable(true);
+    box.setView(table);
+    QHeaderView* header = table->header();
+    for (int column = 0; column < header->count(); ++column)
+        header->setSectionHidden(column, !columns.contains(column));
+    int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    for (int visual = 0; visual < columns.size(); ++visual) {
+        const int column = columns[visual];
+        header->moveSection(header->visualIndex(column), visual);
+        const int size = std::max(rows.sizeHintForColumn(column), header->sectionSizeHint(column));
+        header->resizeSection(column, size);
+        width += size;
+    }
+    table->setMinimumWidth(width);
 }
 
 // A time, a date or both, as the cell holds.
@@ -108,6 +134,15 @@ QString GridDelegate::textOf(const QModelIndex& index) const {
                        ? DelphiFormat::FormatDateTime(c->displayFormat, value.toDateTime())
                        : QString();
         }
+        if (!c->displayFormat.isEmpty()) {
+            const QVariant value = index.data(Qt::EditRole);
+            if (value.isNull())
+                return {};
+            bool number = false;
+            const double n = value.toDouble(&number);
+            if (number)
+                return DelphiFormat::FormatFloat(c->displayFormat, n);
+        }
     }
     return index.data().toString();
 }
@@ -145,7 +180,8 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     const GridColumn* c = column(index);
     if (!c)
         return;
-    if (c->kind == GridColumnKind::Lookup || c->kind == GridColumnKind::DateTime) {
+    if (c->kind == GridColumnKind::Lookup || c->kind == GridColumnKind::DateTime ||
+        !c->displayFormat.isEmpty()) {
         option->text = textOf(index);
         if (c->kind == GridColumnKind::Lookup)
             option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -233,6 +269,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         auto* box = new QComboBox(parent);
         box->setModel(c->lookup.list);
         box->setModelColumn(c->lookup.textColumn);
+        if (!c->lookup.listColumns.isEmpty())
+            showListColumns(*box, c->lookup.listColumns);
         editor = box;
     } else if (c && c->kind == GridColumnKind::Spin) {
         editor = spinBox(parent, *c);

@@ -21,6 +21,9 @@ struct GridView {
     QList<GridBandFix> bandFixes; // by band; the bands past its end scroll
     QList<GridColumn> columns;
     bool readOnly = false;
+    // The column the grid groups by stays among the columns, to be filled in and changed there;
+    // otherwise it leaves them while it groups.
+    bool showsGroupColumn = false;
     int headerHeight = 0; // pixels; 0, or less than the captions need: what they need
 
     bool banded() const { return !bands.isEmpty(); }

@@ -135,6 +135,42 @@ void GroupModel::regroup() {
     endResetModel();
 }
 
+void GroupModel::regroupMovingRows() {
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    // A group is known again by its value, a row by its source row.
+    struct Place {
+        QVariant groupValue;
+        int sourceRow;
+        int column;
+    };
+    std::vector<Place> places;
+    places.reserve(size_t(before.size()));
+    for (const QModelIndex& index : before)
+        places.push_back(isGroupRow(index) ? Place{groupValue(index.row()), -1, index.column()}
+                                           : Place{{}, mapToSource(index).row(), index.column()});
+    buildGroups();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const Place& place : places) {
+        if (place.sourceRow >= 0) {
+            after << mapFromSource(m_source->index(place.sourceRow, place.column));
+        } else {
+            const int group = groupOf(place.groupValue);
+            after << (group >= 0 ? index(group, place.column) : QModelIndex());
+        }
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
+}
+
+int GroupModel::groupOf(const QVariant& value) const {
+    for (size_t g = 0; g < m_groups.size(); ++g)
+        if (m_groups[g].value == value)
+            return int(g);
+    return -1;
+}
+
 std::vector<QVariant> GroupModel::distinctValues(std::vector<int>& classOfRow) const {
     if (const auto* dataSet = qobject_cast<const DataSetModel*>(m_source))
         return dataSet->distinctValues(m_groupColumn, classOfRow);
@@ -177,12 +213,8 @@ void GroupModel::buildGroups() {
             continue;
         const QVariant& value = values[size_t(classOfRow[size_t(row)])];
         const auto [it, added] = groupOfValue.try_emplace(value, int(m_groups.size()));
-        if (added) {
-            QString text = m_valueText ? m_valueText(value) : QString();
-            if (text.isEmpty())
-                text = source->index(row, m_groupColumn).data().toString();
-            m_groups.push_back({value, std::move(text), {}, {}});
-        }
+        if (added)
+            m_groups.push_back({value, {}, {}});
         group = it->second;
     }
     std::vector<int> sizes(m_groups.size(), 0);
@@ -221,14 +253,18 @@ void GroupModel::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex
         return;
     }
     if (m_groupColumn >= topLeft.column() && m_groupColumn <= bottomRight.column()) {
-        // A row that changes its group moves: regroup. Others stay where they are.
-        for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
-            if (size_t(row) >= m_groupOfRow.size() ||
-                sourceModel()->index(row, m_groupColumn).data(Qt::EditRole) !=
-                    m_groups[size_t(m_groupOfRow[size_t(row)])].value) {
+        // A row that changes its group moves. Others stay where they are.
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+            if (size_t(row) >= m_groupOfRow.size()) {
                 regroup();
                 return;
             }
+            if (sourceModel()->index(row, m_groupColumn).data(Qt::EditRole) !=
+                m_groups[size_t(m_groupOfRow[size_t(row)])].value) {
+                regroupMovingRows();
+                return;
+            }
+        }
     }
     for (int row = topLeft.row(); row <= bottomRight.row() && size_t(row) < m_groupOfRow.size();
          ++row) {
@@ -301,8 +337,11 @@ QVariant GroupModel::data(const QModelIndex& index, int role) const {
 }
 
 QString GroupModel::caption(const Group& group) const {
-    QString text = QStringLiteral("%1 : %2").arg(
-        headerData(m_groupColumn, Qt::Horizontal).toString(), group.text);
+    QString value = m_valueText ? m_valueText(group.value) : QString();
+    if (value.isEmpty() && !group.rows.empty())
+        value = m_source->index(group.rows.front(), m_groupColumn).data().toString();
+    QString text =
+        QStringLiteral("%1 : %2").arg(headerData(m_groupColumn, Qt::Horizontal).toString(), value);
     QStringList summaries;
     for (size_t c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].groupSummary != GridSummaryKind::None)

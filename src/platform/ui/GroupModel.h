@@ -11,6 +11,8 @@
 // Without a group column it passes the table through flat. Collapsing is the view's business:
 // every row stays in the model, so walkers such as the exporters see collapsed groups too.
 // Grouping needs every row, so it fetches the rest first; the flat model fetches on demand.
+// A row whose group value changes moves to its new group as a layout change, so that its current
+// cell and an open editor go with it.
 // A group row's first column holds its caption with its summaries ("Absence : Holiday (Minutes:
 // 4500)"), which the grid paints across the row; the summaries stand under their columns too.
 class GroupModel : public QAbstractProxyModel {
@@ -23,7 +25,8 @@ public:
     // -1: flat.
     int groupColumn() const { return m_groupColumn; }
     void setGroupColumn(int sourceColumn);
-    // The text of a group's value (empty: the source's display text), from the next grouping on.
+    // The text of a group's value (empty: the source's display text), asked whenever a caption
+    // is, so that it follows the lookup lists it reads.
     void setValueText(std::function<QString(const QVariant&)> valueText);
     // The view's description of each source column: its caption for the header and its group
     // summary (GridColumn::groupSummary) for the group rows.
@@ -51,7 +54,6 @@ public:
 private:
     struct Group {
         QVariant value;
-        QString text;
         std::vector<int> rows;
         std::vector<double> summaries;
     };
@@ -59,7 +61,10 @@ private:
     bool grouped() const { return m_groupColumn >= 0; }
     QString caption(const Group& group) const;
     void regroup();
+    // Regroups the same rows: persistent indexes follow their rows and groups.
+    void regroupMovingRows();
     void buildGroups();
+    int groupOf(const QVariant& value) const;
     // The group column's distinct values, each row's index into them.
     std::vector<QVariant> distinctValues(std::vector<int>& classOfRow) const;
     void summarise(Group& group) const;

@@ -13,17 +13,21 @@
 #include "TempFolder.h"
 #include "WaitUntil.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTreeView>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -68,7 +72,7 @@ struct AbsenceScreen : ::testing::Test {
 
     GridColumn absence() {
         GridColumn c("TRANS_CODE", "Absence", GridColumnKind::Lookup);
-        c.lookup = {&typeModel, 0, 1};
+        c.lookup.list = &typeModel;
         return c;
     }
     GridColumn minutes(int band = -1) {
@@ -316,6 +320,89 @@ TEST_F(AbsenceScreen, LookupCheckBoxAndButtonCellsShowAndEditTheirValues) {
     EXPECT_EQ(buttonRow, 2);
     EXPECT_EQ(table->view()->indexWidget(table->cell(2, "HOURS")), nullptr);
     saveScreenshot(screen);
+}
+
+TEST_F(AbsenceScreen, AViewThatShowsItsGroupColumnEditsItThereAndTheRowMovesWithItsCursor) {
+    GridView byType("cxTRAN_LIST_TV_HRS");
+    byType.showsGroupColumn = true;
+    byType.columns = {absence(), GridColumn("SURNAME", "Surname"), minutes()};
+    table->addView(byType);
+    table->setActiveView("cxTRAN_LIST_TV_HRS");
+    table->setGroupField("TRANS_CODE");
+    GroupModel* groups = table->groupModel();
+    QAbstractItemModelTester tester(groups, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    show();
+    EXPECT_FALSE(table->view()->header()->isSectionHidden(listModel.columnOf("TRANS_CODE")));
+
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                warnings << text;
+        });
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    // Brown and then Kelly leave Training for Holiday, in their cells: Training goes.
+    for (const int row : {2, 6}) {
+        auto* combo = qobject_cast<QComboBox*>(editorAt(table, table->cell(row, "TRANS_CODE")));
+        ASSERT_TRUE(combo);
+        combo->setCurrentIndex(0);
+        const QPointer<QComboBox> editor(combo);
+        commit(combo, [&] { return !editor || !editor->isVisible(); });
+        EXPECT_EQ(listModel.index(row, listModel.columnOf("TRANS_CODE")).data(Qt::EditRole), 1);
+        const QModelIndex current = table->view()->currentIndex();
+        EXPECT_EQ(GridDelegate::sourceRow(current), row);
+        EXPECT_EQ(current.parent().row(), 0);
+        EXPECT_EQ(list.RecNo(), row + 1);
+    }
+    EXPECT_EQ(warnings, QStringList());
+    ASSERT_EQ(groups->groupCount(), 2);
+    EXPECT_EQ(groups->index(0, 0).data().toString(), "Absence : Holiday (Minutes: 5400)");
+    EXPECT_EQ(groups->index(1, 0).data().toString(), "Absence : Sick (Minutes: 2700)");
+    EXPECT_TRUE(table->isGroupExpanded(0));
+
+    // Back to Training: its group comes again, open like the others.
+    ASSERT_TRUE(groups->setData(table->cell(2, "TRANS_CODE"), 3));
+    ASSERT_TRUE(groups->submit());
+    ASSERT_EQ(groups->groupCount(), 3);
+    EXPECT_EQ(groups->index(2, 0).data().toString(), "Absence : Training (Minutes: 450)");
+    EXPECT_TRUE(table->isGroupExpanded(2));
+    saveScreenshot(screen);
+}
+
+TEST_F(AbsenceScreen, NumberFormatsListColumnsAndColumnsShownOrHiddenByTheScreen) {
+    GridView v("formatted");
+    GridColumn type = absence();
+    type.lookup.listColumns = {1, 0};
+    GridColumn mins = minutes();
+    mins.displayFormat = "0.00";
+    v.columns = {type, GridColumn("SURNAME", "Surname"), mins};
+    table->addView(v);
+    table->setActiveView("formatted");
+    show();
+    EXPECT_EQ(table->delegate()->textOf(table->cell(0, "HOURS")), "900.00");
+    EXPECT_EQ(table->delegate()->textOf(table->cell(0, "SURNAME")), "Smith");
+
+    auto* combo = qobject_cast<QComboBox*>(editorAt(table, table->cell(0, "TRANS_CODE")));
+    ASSERT_TRUE(combo);
+    auto* dropDown = qobject_cast<QTreeView*>(combo->view());
+    ASSERT_TRUE(dropDown);
+    const QHeaderView* listHeader = dropDown->header();
+    EXPECT_EQ(listHeader->logicalIndex(0), 1);
+    EXPECT_EQ(listHeader->logicalIndex(1), 0);
+    EXPECT_GE(dropDown->minimumWidth(), listHeader->sectionSize(0) + listHeader->sectionSize(1));
+    EXPECT_EQ(combo->currentText(), "Sick");
+    QTest::keyClick(combo, Qt::Key_Escape);
+
+    // Hidden by the screen, a column stays hidden when the rows are read again.
+    table->setColumnVisible("SURNAME", false);
+    const int surname = listModel.columnOf("SURNAME");
+    EXPECT_TRUE(table->view()->header()->isSectionHidden(surname));
+    listModel.setDataSet(nullptr);
+    listModel.setDataSet(&list);
+    EXPECT_TRUE(table->view()->header()->isSectionHidden(surname));
+    table->setColumnVisible("SURNAME", true);
+    EXPECT_FALSE(table->view()->header()->isSectionHidden(surname));
 }
 
 TEST_F(AbsenceScreen, TypingSearchesTheShownTextsEvenInCollapsedGroups) {

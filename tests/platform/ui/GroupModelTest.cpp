@@ -3,6 +3,7 @@
 #include "DataSetModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,4 +102,34 @@ TEST_F(GroupedAbsences, GroupsNullsFirstAndDatesByDateNotByText) {
         order << groups.index(0, column("SURNAME"), groups.index(g, 0)).data().toString();
     EXPECT_EQ(order, QStringList({"Undated", "Smith", "Jones", "Brown", "Smyth", "Walsh", "Byrne",
                                   "Kelly", "Ryan", "Doyle", "February"}));
+}
+
+TEST_F(GroupedAbsences, CaptionsAskTheValuesTextAsTheyAreShown) {
+    QMap<int, QString> names;
+    groups.setValueText([&names](const QVariant& value) { return names.value(value.toInt()); });
+    groups.setGroupColumn(column("TRANS_CODE"));
+    // Until the names are there, the value itself.
+    EXPECT_EQ(groups.index(0, 0).data().toString(), "TRANS_CODE : 1 (SURNAME: 4, HOURS: 4500)");
+    names = {{1, "Holiday"}, {2, "Sick"}};
+    EXPECT_EQ(groups.index(0, 0).data().toString(),
+              "TRANS_CODE : Holiday (SURNAME: 4, HOURS: 4500)");
+    EXPECT_EQ(groups.index(2, 0).data().toString(), "TRANS_CODE : 3 (SURNAME: 2, HOURS: 900)");
+}
+
+TEST_F(GroupedAbsences, ARowThatChangesItsGroupTakesItsPersistentIndexesAlong) {
+    QAbstractItemModelTester tester(&groups, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    groups.setGroupColumn(column("TRANS_CODE"));
+    const QPersistentModelIndex brown =
+        groups.mapFromSource(source.index(2, column("SURNAME"))); // the first in Training
+    const QPersistentModelIndex sick = groups.index(1, 0);
+    const QPersistentModelIndex training = groups.index(2, 0);
+    for (const int row : {2, 6}) { // Brown and Kelly: Training is left empty
+        ASSERT_TRUE(source.setData(source.index(row, column("TRANS_CODE")), 1));
+        ASSERT_TRUE(source.submit());
+    }
+    EXPECT_EQ(groups.groupCount(), 2);
+    EXPECT_EQ(brown.data().toString(), "Brown");
+    EXPECT_EQ(brown.parent().row(), 0);
+    EXPECT_EQ(sick.row(), 1);
+    EXPECT_FALSE(training.isValid());
 }
