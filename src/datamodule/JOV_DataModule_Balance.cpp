@@ -58,8 +58,8 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
     }
     QList<TYearChain::Year> years;
     if (Anniversary) {
-        // The same years as the year selector's, up to the one holding AsOf even on its first day.
-        for (const TAnniversaryYears::Year& year : TAnniversaryYears::Build(EmpStart, AsOf))
+        for (const TAnniversaryYears::Year& year :
+             TAnniversaryYears::StartingBefore(EmpStart, AsOf))
             years.append({year.Start, year.End});
     } else {
         TemporaryDataSet table(m_zrmb, QStringLiteral("cDS_Years_Calc_ABS"));

@@ -81,7 +81,8 @@ public:
     // localises.
     static QString AbsenceNumberFormat(int Decimals);
     void Get_Year_Active(bool Refresh, bool GoToDefault, QString& Description);
-    // The employee's anniversary years from StartDate until EndDate (today when EndDate is 0).
+    // The employee's anniversary years from StartDate until EndDate (when 0, the server's date
+    // and time to the nearest whole day).
     void Get_Year_Active(int EMP_HID, bool Refresh, QString& Description, TDateTime StartDate,
                          TDateTime EndDate);
     void Get_Year_includes_Date(TDateTime Day, TDateTime& YearStart, TDateTime& YearEnd,

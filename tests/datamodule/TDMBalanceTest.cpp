@@ -385,7 +385,8 @@ TEST_F(TDMBalanceTest, AnEmployeeWhoLeftHasNoLaterBalance) {
     EXPECT_DOUBLE_EQ(s->OTHERNEG_HRS, 1440);
 }
 
-TEST_F(TDMBalanceTest, AnniversaryEmployeesGetTheYearHoldingAsOf) {
+// The last year that starts on a day before AsOf.
+TEST_F(TDMBalanceTest, AnniversaryEmployeesGetTheLastYearStartedBeforeAsOf) {
     struct Case {
         const char* what;
         TDateTime empStart;
@@ -395,8 +396,11 @@ TEST_F(TDMBalanceTest, AnniversaryEmployeesGetTheYearHoldingAsOf) {
     };
     const Case cases[] = {
         {"third year", day(2003, 3, 15), day(2005, 6, 1), day(2005, 3, 15), day(2006, 3, 14)},
-        {"on the anniversary", day(2003, 3, 15), day(2005, 3, 15), day(2005, 3, 15),
-         day(2006, 3, 14)},
+        {"on the anniversary", day(2003, 3, 15), day(2005, 3, 15), day(2004, 3, 15),
+         day(2005, 3, 14)},
+        {"on the anniversary, at noon", day(2003, 3, 15), day(2005, 3, 15) + 0.5, day(2004, 3, 15),
+         day(2005, 3, 14)},
+        {"the day after", day(2003, 3, 15), day(2005, 3, 16), day(2005, 3, 15), day(2006, 3, 14)},
         {"the day before", day(2003, 3, 15), day(2005, 3, 14) + 0.9, day(2004, 3, 15),
          day(2005, 3, 14)},
         {"from 29 February", day(2004, 2, 29), day(2005, 6, 1), day(2005, 2, 28), day(2006, 2, 27)},

@@ -1,5 +1,6 @@
 #include "DataModuleFixture.h"
 
+#include "FixedClock.h"
 #include "TAbsencePlugin.h"
 #include "TField.h"
 
@@ -395,14 +396,31 @@ TEST_F(TDMYearsTest, AnniversaryYearsReplaceTheListOfYears) {
     EXPECT_EQ(dm->cDS_Years.RecordCount(), 3);
 }
 
-TEST_F(TDMYearsTest, AnniversaryYearsRunToTheServerDateWithoutAnEndDate) {
+// 16 December 2026 is the last day of the sixth year.
+TEST_F(TDMYearsTest, AnniversaryYearsRunToTheServerDateToTheNearestDayWithoutAnEndDate) {
+    struct Case {
+        const char* name;
+        TDateTime now;
+        int years;
+        QString description;
+        TDateTime end;
+    };
+    const QList<Case> cases = {
+        {"in the morning", date(2026, 12, 16) + TDateTime::encodeTime(11, 59).days(), 6,
+         "2025 - 17/12/25-16/12/26", date(2026, 12, 16)},
+        {"in the afternoon", date(2026, 12, 16) + TDateTime::encodeTime(12, 1).days(), 7,
+         "2026 - 17/12/26-16/12/27", date(2027, 12, 16)},
+    };
     createModule();
-    QString description;
-    // The clock stands at noon of 16 December 2026, the last day of the sixth year.
-    dm->Get_Year_Active(7, true, description, date(2020, 12, 17), TDateTime());
-    EXPECT_EQ(dm->cDS_Years.RecordCount(), 6);
-    EXPECT_EQ(description, QStringLiteral("2025 - 17/12/25-16/12/26"));
-    EXPECT_EQ(dm->Year_Active_End, date(2026, 12, 16));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clock::install(std::make_unique<FixedClock>(c.now));
+        QString description;
+        dm->Get_Year_Active(7, true, description, date(2020, 12, 17), TDateTime());
+        EXPECT_EQ(dm->cDS_Years.RecordCount(), c.years);
+        EXPECT_EQ(description, c.description);
+        EXPECT_EQ(dm->Year_Active_End, c.end);
+    }
 }
 
 TEST_F(TDMYearsTest, AnniversaryYearsEndingBeforeTheyStartLeaveNoActiveYear) {
