@@ -550,6 +550,9 @@ std::unique_ptr<TClientDataSet> TdmScheduleCOM_ConfData::GetResourcePlan(int Res
                           {QStringLiteral("Actual_ID"), ftInteger},
                           {QStringLiteral("JobType_ID"), ftInteger},
                           {QStringLiteral("DESCRIPTION"), ftString, 255}});
+    for (const char* time :
+         {"StartTime", "EndTime", "TotalTime", "A_StartTime", "A_EndTime", "OverTime", "Absence"})
+        field(*plan, time).setDisplayFormat(QStringLiteral("hh:nn"));
 
     OpenPeriodsForResource(ResourceID);
     QList<Period> periods;

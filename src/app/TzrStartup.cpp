@@ -81,6 +81,8 @@ void TzrStartup::Start() {
     bool loginRequested = false;
     bool clockInRequested = false;
     bool confirmed = false;
+    // A card splash cancelled or left empty names no card to bind the log-in to.
+    bool cardGiven = false;
 
     if (Application::Tag() == 0) {
         if (m_commandLine.Login) {
@@ -98,6 +100,7 @@ void TzrStartup::Start() {
         } else if (m_commandLine.ClockIn) {
             m_cardSplash = std::make_unique<TfrmZRShell_Splash_TC>();
             confirmed = ShowCardSplash();
+            cardGiven = confirmed && !m_cardSplash->editCN->text().trimmed().isEmpty();
             clockInRequested = true;
         }
     }
@@ -147,7 +150,7 @@ void TzrStartup::Start() {
             m_dm->SetGlobalUserSettingByUser(userID);
             Globals->LastKnownUser = userID;
         }
-        if (clockInRequested)
+        if (clockInRequested && cardGiven)
             m_dm->SetGlobalUserSettingByCard(m_cardSplash->editCN->text());
         m_splash.reset();
         m_cardSplash.reset();

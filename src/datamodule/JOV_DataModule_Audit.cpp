@@ -2,7 +2,6 @@
 
 #include "Clock.h"
 #include "Exception.h"
-#include "RequestContext.h"
 #include "TField.h"
 #include "zrGlobals.h"
 #include "zrmb_Interface.h"
@@ -15,15 +14,6 @@ const QString kAuditGenerator = QStringLiteral("JOV_AUDIT_G_NEW_REC");
 const QString kAuditTable = QStringLiteral("select * from JOV_AUDIT");
 const QString kNull = QStringLiteral("Null");
 
-// True while cDS_Audit holds the plain table that audit rows are appended to, not the viewer's
-// list or anything else loaded into it.
-bool holdsAuditTable(TdmZRMB& module, const TClientDataSet& audit) {
-    if (!audit.Active())
-        return false;
-    const TRelationInfoItem* entry = module.RelationInfo().FindByDataSet(&audit);
-    return entry && entry->OwnerData.at(RequestContext::CommandText) == Variant(kAuditTable);
-}
-
 bool isPassword(const TField& field) {
     return field.FieldName().compare(QLatin1String("PASSWRD"), Qt::CaseInsensitive) == 0;
 }
@@ -32,11 +22,13 @@ QString valueText(const TField& field) {
     return field.IsNull() ? kNull : field.AsString();
 }
 
-// The audit rows of one save: its incident number, the server time it started at and who made it.
+// The audit rows of one save, appended to `audit`: its incident number, the server time it
+// started at and who made it.
 class AuditRows {
 public:
-    AuditRows(TDM& dm, int incident, TDateTime now, QString user, QString caption)
-        : m_dm(dm), m_incident(incident), m_now(now), m_user(std::move(user)),
+    AuditRows(TDM& dm, TClientDataSet& audit, int incident, TDateTime now, QString user,
+              QString caption)
+        : m_dm(dm), m_audit(audit), m_incident(incident), m_now(now), m_user(std::move(user)),
           m_caption(std::move(caption)) {}
 
     void inserted(const TField& column) {
@@ -62,7 +54,7 @@ private:
     void append(const QString& action, const QString& description,
                 const std::optional<QString>& column, const std::optional<QString>& newValue,
                 const std::optional<QString>& oldValue) {
-        TClientDataSet& audit = m_dm.cDS_Audit;
+        TClientDataSet& audit = m_audit;
         if (m_dm.NewRecord(&audit, QStringLiteral("AUDITID"), kAuditGenerator) < 0)
             throw Exception(QStringLiteral("No key came from ") + kAuditGenerator);
         const auto set = [&audit](const char* name, const std::optional<QString>& text) {
@@ -84,16 +76,17 @@ private:
     }
 
     TDM& m_dm;
+    TClientDataSet& m_audit;
     int m_incident;
     TDateTime m_now;
     QString m_user;
     QString m_caption;
 };
 
-// Appends and applies the audit rows of the dataset's pending changes; raises when any of them
-// cannot be written, with none of them left pending.
-void writeAuditRows(TDM& dm, const TClientDataSet& dataSet, const QString& caption) {
-    TClientDataSet& audit = dm.cDS_Audit;
+// Appends the audit rows of the dataset's pending changes to `audit` and applies them; raises
+// when any of them cannot be written, with none of them left pending.
+void writeAuditRows(TDM& dm, TClientDataSet& audit, const TClientDataSet& dataSet,
+                    const QString& caption) {
     try {
         Variant incident;
         dm.ConnectionModule().GenerateUniqueID(kAuditGenerator, 1, incident);
@@ -105,9 +98,9 @@ void writeAuditRows(TDM& dm, const TClientDataSet& dataSet, const QString& capti
         TClientDataSet before;
         before.CloneCursor(&changes, true);
         const TDateTime now = dm.Get_DatabaseDateTime();
-        if (!holdsAuditTable(dm.ConnectionModule(), audit))
+        if (!audit.Active())
             dm.OpenAudit();
-        AuditRows rows(dm, incident.toInt(), now,
+        AuditRows rows(dm, audit, incident.toInt(), now,
                        dm.Current_FullName.isEmpty() ? dm.Current_USER_NAME : dm.Current_FullName,
                        caption);
         const auto eachColumn = [&](auto audited) {
@@ -161,7 +154,7 @@ void writeAuditRows(TDM& dm, const TClientDataSet& dataSet, const QString& capti
 } // namespace
 
 void TDM::OpenAudit() {
-    Load(cDS_Audit,
+    Load(m_auditWriter,
          {.requestName = Suffixed(QStringLiteral("cDS_Audit")),
           .sql = kAuditTable,
           .packetRecords = 0},
@@ -171,18 +164,17 @@ void TDM::OpenAudit() {
 int TDM::Audit_Message(const QString& AType, const QString& AUser, const QString& ADesc,
                        const QString& ASource, const QString& AAction) {
     OpenAudit();
-    NewRecord(&cDS_Audit, QStringLiteral("AUDITID"), kAuditGenerator);
-    cDS_Audit.FieldByName(QStringLiteral("ADATE"))
-        ->setAsDateTime(Get_DatabaseDateTime().datePart());
-    cDS_Audit.FieldByName(QStringLiteral("ATIME"))
-        ->setAsDateTime(Clock::instance().now().timePart());
-    cDS_Audit.FieldByName(QStringLiteral("AUSER"))->setAsString(AUser);
-    cDS_Audit.FieldByName(QStringLiteral("AACTION"))->setAsString(AAction);
-    cDS_Audit.FieldByName(QStringLiteral("ASOURCE"))->setAsString(ASource);
-    cDS_Audit.FieldByName(QStringLiteral("ADESC"))->setAsString(ADesc);
-    cDS_Audit.FieldByName(QStringLiteral("ATYPE"))->setAsString(AType);
-    cDS_Audit.Post();
-    return cDS_Audit.ChangeCount() > 0 ? cDS_Audit.ApplyUpdates(0) : 0;
+    TClientDataSet& audit = m_auditWriter;
+    NewRecord(&audit, QStringLiteral("AUDITID"), kAuditGenerator);
+    audit.FieldByName(QStringLiteral("ADATE"))->setAsDateTime(Get_DatabaseDateTime().datePart());
+    audit.FieldByName(QStringLiteral("ATIME"))->setAsDateTime(Clock::instance().now().timePart());
+    audit.FieldByName(QStringLiteral("AUSER"))->setAsString(AUser);
+    audit.FieldByName(QStringLiteral("AACTION"))->setAsString(AAction);
+    audit.FieldByName(QStringLiteral("ASOURCE"))->setAsString(ASource);
+    audit.FieldByName(QStringLiteral("ADESC"))->setAsString(ADesc);
+    audit.FieldByName(QStringLiteral("ATYPE"))->setAsString(AType);
+    audit.Post();
+    return audit.ChangeCount() > 0 ? audit.ApplyUpdates(0) : 0;
 }
 
 int TDM::Audit_ApplyUpdates(TClientDataSet* DataSet, int MaxErrors, const QString& Caption) {
@@ -194,7 +186,7 @@ int TDM::Audit_ApplyUpdates(TClientDataSet* DataSet, int MaxErrors, const QStrin
         return 0;
     TzrStopWatch watch;
     watch.Start();
-    writeAuditRows(*this, *DataSet, Caption);
+    writeAuditRows(*this, m_auditWriter, *DataSet, Caption);
     DataSet->OnReconcileError = [this](TClientDataSet& Data, TReconcileError& E,
                                        TUpdateKind UpdateKind, TReconcileAction& Action) {
         Action = ClientDataSetReconcileError(Data, E, UpdateKind);

@@ -58,8 +58,8 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
     }
     QList<TYearChain::Year> years;
     if (Anniversary) {
-        // The same years as the year selector's, up to the one holding AsOf even on its first day.
-        for (const TAnniversaryYears::Year& year : TAnniversaryYears::Build(EmpStart, AsOf))
+        for (const TAnniversaryYears::Year& year :
+             TAnniversaryYears::StartingBefore(EmpStart, AsOf))
             years.append({year.Start, year.End});
     } else {
         TemporaryDataSet table(m_zrmb, QStringLiteral("cDS_Years_Calc_ABS"));
@@ -219,13 +219,16 @@ bool TDM::Close_Year(int EMP_HID, TAbsenceSummary& Summary, bool Close) {
             changed |= assign(field(name), Variant(value));
     }
     changed |= assign(field("CACHED"), Variant(QStringLiteral("T")));
-    changed |= assign(field("CREATED"), Variant(TDateTime(Summary.CALC_DATE)));
     if (Close)
         changed |= assign(field("CLOSED"), Variant(QStringLiteral("T")));
-    if (changed)
+    // A row that still holds the same balance keeps the day it was worked out on: a later day
+    // alone is no change to store or audit.
+    if (changed) {
+        field("CREATED").setAsDateTime(TDateTime(Summary.CALC_DATE));
         row.Post();
-    else
+    } else {
         row.Cancel();
+    }
     Summary.CLOSED = field("CLOSED").AsString() == QLatin1String("T");
     Summary.CACHED = field("CACHED").AsString() == QLatin1String("T");
     if (row.ChangeCount() == 0)

@@ -62,13 +62,11 @@ void TDM::SetGlobalUserSetting(bool ByCard, const QString& Value) {
          QString());
 
     if (user->IsEmpty()) {
-        // Nothing of the previous user may stay: saves would be written in that user's name.
-        Current_EMP_HID = 0;
-        Current_GROUP_ID = 0;
-        Current_GRADE_CODE = 0;
-        Current_LOC_CODE = 0;
-        Current_FullName.clear();
-        Current_USER_NAME = ByCard ? QString() : Value.toUpper();
+        // Whoever logged on stays the user, so that their saves are audited in their name: an
+        // account without an employee is named by its log-in name, and an unknown card leaves
+        // the context of the log-in as it was.
+        if (!ByCard)
+            Current_USER_NAME = Value.toUpper();
         Audit_Message(QStringLiteral("S"), Value,
                       QStringLiteral("Login Unsuccessful - Not found user in JOV!"), operation,
                       QStringLiteral("Login"));
@@ -86,9 +84,9 @@ void TDM::SetGlobalUserSetting(bool ByCard, const QString& Value) {
     Current_GROUP_ID = integer("GROUP_ID");
     Current_GRADE_CODE = integer("GRADE_CODE");
     Current_LOC_CODE = integer("LOC_CODE");
-    // The card's query knows no account.
-    const TField* userName = user->FindField(QStringLiteral("USER_NAME"));
-    Current_USER_NAME = userName ? userName->AsString() : QString();
+    // The card's query knows no account: the one that logged on stays.
+    if (const TField* userName = user->FindField(QStringLiteral("USER_NAME")))
+        Current_USER_NAME = userName->AsString();
     LoadRights();
     GetSecurityGroups(Current_EMP_HID, Security_Groups);
     Audit_Message(QStringLiteral("S"),

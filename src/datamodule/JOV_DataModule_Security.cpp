@@ -64,8 +64,7 @@ bool TDM::Check_Group_Members(TClientDataSet* Members, int GroupID) {
         for (stored->First(); !stored->Eof(); stored->Next())
             approvers.insert(stored->FieldByName(kEmployeeKey)->AsInteger());
     }
-    // The changes in the order the server applies them: an approver deleted or moved away first
-    // no longer counts against the rows after it.
+    // A stored approver stays one for the whole save, even when it deletes or moves the row.
     const TDataPacket changes = Members->Delta();
     const int column = changes.fieldIndex(kEmployeeKey);
     if (column < 0)
@@ -73,25 +72,14 @@ bool TDM::Check_Group_Members(TClientDataSet* Members, int GroupID) {
     bool unique = true;
     for (int row = 0; unique && row < changes.rowCount(); ++row) {
         const Variant employee = changes.value(row, column);
-        switch (changes.status(row)) {
-        case usDeleted:
-            approvers.remove(employee.toInt());
-            break;
-        case usModified:
-            if (!employee.isAssigned())
-                break;
-            approvers.remove(changes.value(row - 1, column).toInt());
-            [[fallthrough]];
-        case usInserted:
-            if (!employee.hasValue())
-                break;
-            if (approvers.contains(employee.toInt()))
-                unique = false;
-            approvers.insert(employee.toInt());
-            break;
-        case usUnmodified:
-            break;
-        }
+        const bool added = changes.status(row) == usInserted ||
+                           (changes.status(row) == usModified && employee.isAssigned());
+        if (!added)
+            continue;
+        // As the field reads it: a row without an employee is employee 0.
+        const int approver = employee.hasValue() ? employee.toInt() : 0;
+        unique = !approvers.contains(approver);
+        approvers.insert(approver);
     }
     watch.Stop();
     Globals->DebugLog({this}, QStringLiteral(" DebugMessage "), watch.ElapsedText());

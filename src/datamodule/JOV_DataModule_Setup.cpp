@@ -8,6 +8,7 @@
 #include "zrStopWatch.h"
 
 #include <QScopeGuard>
+#include <cmath>
 
 namespace {
 
@@ -179,9 +180,9 @@ void TDM::Get_Year_Active(int EMP_HID, bool Refresh, QString& Description, TDate
     Load(cDS_Years,
          {.requestName = Suffixed(QStringLiteral("cDS_Years")), .sql = kYears, .packetRecords = 0},
          QString());
-    // The date the server is on, not the nearest day: from noon on a year's last day that would
-    // already be the next year.
-    const TDateTime until = EndDate.isEmpty() ? Get_DatabaseDateTime().datePart() : EndDate;
+    // From noon on a year's last day the nearest whole day is the next year's first.
+    const TDateTime until =
+        EndDate.isEmpty() ? TDateTime(std::round(Get_DatabaseDateTime().days())) : EndDate;
     for (const TAnniversaryYears::Year& year : TAnniversaryYears::Build(StartDate, until)) {
         cDS_Years.Append();
         cDS_Years.FieldByName(QStringLiteral("YEAR_CODE"))->setAsInteger(year.Code);

@@ -39,6 +39,8 @@ TDM::TDM(QObject* Owner, TdmZRMB& ConnectionModule, const QString& pluginFolder)
                                            TUpdateKind UpdateKind, TReconcileAction& Action) {
             Action = ClientDataSetReconcileError(DataSet, E, UpdateKind);
         };
+    // Audit rows are written through a dataset of their own, refused as cDS_Audit's would be.
+    m_auditWriter.OnReconcileError = cDS_Audit.OnReconcileError;
     for (TClientDataSet* dataSet :
          {&cDS_Approve_list, &cDS_Approve_TS_Detail, &cDS_Review_List, &cDS_Audit})
         dataSet->setFilterOptions(TFilterOption::foCaseInsensitive);

@@ -81,7 +81,8 @@ public:
     // localises.
     static QString AbsenceNumberFormat(int Decimals);
     void Get_Year_Active(bool Refresh, bool GoToDefault, QString& Description);
-    // The employee's anniversary years from StartDate until EndDate (today when EndDate is 0).
+    // The employee's anniversary years from StartDate until EndDate (when 0, the server's date
+    // and time to the nearest whole day).
     void Get_Year_Active(int EMP_HID, bool Refresh, QString& Description, TDateTime StartDate,
                          TDateTime EndDate);
     void Get_Year_includes_Date(TDateTime Day, TDateTime& YearStart, TDateTime& YearEnd,
@@ -215,6 +216,8 @@ public:
     int Audit_ApplyUpdates(TClientDataSet* DataSet, int MaxErrors, const QString& Caption);
     int Audit_Message(const QString& AType, const QString& AUser, const QString& ADesc,
                       const QString& ASource, const QString& AAction);
+    // Opens the dataset that audit rows are written through with the audit columns and no rows.
+    // It is the module's own: the viewer's list in cDS_Audit stays as GetAudit_List loaded it.
     void OpenAudit();
     bool GetAudit_List(TDateTime StartDate, TDateTime EndDate);
 
@@ -452,6 +455,7 @@ private:
 
     TdmZRMB& m_zrmb;
     std::unique_ptr<TAbsencePlugin> m_plugin;
+    TClientDataSet m_auditWriter{this, QStringLiteral("AuditWriter")};
 };
 
 // The module of the current log-in attempt; null while none exists.

@@ -462,8 +462,11 @@ TClientDataSet* TDM::Get_TimeSheet_Week(int EMP_HID, const QString& OwnerApplica
             field(block, "Absence").setValue(field(day, "ABSENCE").Value());
             field(block, "DESCRIPTION").setValue(field(day, "DESCRIPTION").Value());
             field(block, "TotalTime").setAsDateTime(TDateTime(end - start));
-            field(block, "JobType").setValue(field(day, "jobtype").Value());
-            field(block, "JobType_ID").setValue(field(day, "JobType_ID").Value());
+            // A day row without a job type of the table keeps the default.
+            if (!field(day, "JobType_ID").IsNull()) {
+                field(block, "JobType").setValue(field(day, "jobtype").Value());
+                field(block, "JobType_ID").setValue(field(day, "JobType_ID").Value());
+            }
             field(block, "Actual_ID").setValue(field(day, "ACTUAL_ID").Value());
         }
         block.Post();

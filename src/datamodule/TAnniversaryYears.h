@@ -19,9 +19,15 @@ public:
         friend bool operator==(const Year&, const Year&) = default;
     };
 
-    // The years from StartDate up to the one that holds Until; none when Until lies before
-    // StartDate. Times of day are ignored.
+    // The year selector's years: the first when StartDate lies before Until, then more as long as
+    // the last one ends before Until. None when Until is not after StartDate.
     static QList<Year> Build(TDateTime StartDate, TDateTime Until);
+    // The balance's years: every year that starts on a day before Until's.
+    static QList<Year> StartingBefore(TDateTime StartDate, TDateTime Until);
     // "2004 - 01/03/04-28/02/05" for "dd/mm/yy".
     static QString Description(const Year& year, const QString& dateFormat);
+
+private:
+    // The year after the last of `years`, or the first, from StartDate, when there is none.
+    static Year Next(const QList<Year>& years, TDateTime StartDate);
 };

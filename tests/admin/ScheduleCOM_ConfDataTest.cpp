@@ -499,6 +499,26 @@ TEST_P(ScheduleData, APlanHasARowPerWorkingDayWithTheKindOfItsDayOff) {
     }
 }
 
+TEST_P(ScheduleData, ThePlansTimesShowAsHoursAndMinutes) {
+    const Resource r = resourceWithPeriod("P", date(2026, 1, 1), date(2026, 12, 31));
+    ASSERT_GT(data->AddTimeConfig("P", "Test", r.period, "3", "09:00", "17:30", 30), 0);
+    std::unique_ptr<TClientDataSet> plan =
+        data->GetResourcePlan(r.id, QString(), date(2026, 2, 3), date(2026, 2, 3));
+    ASSERT_EQ(plan->RecordCount(), 1);
+    plan->Edit();
+    plan->FieldByName("A_StartTime")->setAsDateTime(timeOf("08:05"));
+    plan->FieldByName("A_EndTime")->setAsDateTime(timeOf("18:15"));
+    plan->FieldByName("OverTime")->setAsDateTime(timeOf("00:45"));
+    plan->FieldByName("Absence")->setAsDateTime(timeOf("01:30"));
+    plan->Post();
+    const QList<QPair<const char*, const char*>> shown = {
+        {"StartTime", "09:00"},   {"EndTime", "17:30"},   {"TotalTime", "08:30"},
+        {"A_StartTime", "08:05"}, {"A_EndTime", "18:15"}, {"OverTime", "00:45"},
+        {"Absence", "01:30"}};
+    for (const auto& [column, text] : shown)
+        EXPECT_EQ(plan->FieldByName(column)->DisplayText(), text) << column;
+}
+
 TEST_P(ScheduleData, APlanFollowsTheResourcesPeriodsAndTheirHours) {
     // Monday 5 to Wednesday 7 January 9 to 5, from Friday 9 January 8 to 12, Thursday between.
     const Resource r = resourceWithPeriod("T", date(2026, 1, 5), date(2026, 1, 7));

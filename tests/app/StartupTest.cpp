@@ -327,6 +327,63 @@ TEST_F(Startup, ClockInTakesTheContextOfTheCardAfterTheUsers) {
     EXPECT_EQ(order.toString(), QStringLiteral("SetGlobalUserSettingByUser>Login(Card)"));
 }
 
+// A card that binds no employee leaves the log-in's user in place, and a save made in that
+// session names them.
+TEST_F(Startup, ClockInWithoutACardsEmployeeKeepsTheUserOfTheLogIn) {
+    struct Case {
+        const char* name;
+        bool userHasEmployee;
+        QString card;
+        bool cardAccepted;
+        int employee;
+        QString fullName;
+        QString auditUser;
+    };
+    const QList<Case> cases = {
+        {"an unknown card", true, "C-0042", true, 1, "Murphy Mary", "Murphy Mary"},
+        {"a known card, cancelled", true, "C01002", false, 1, "Murphy Mary", "Murphy Mary"},
+        {"no card number", true, "", true, 1, "Murphy Mary", "Murphy Mary"},
+        {"an unknown card for a user without employee", false, "C-0042", true, 0, "", "ADMIN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("delete from JOV_USERS where USER_CODE = 9"));
+        if (c.userHasEmployee)
+            db->exec(QStringLiteral("insert into JOV_USERS (USER_CODE, USER_NAME, PROFILE_ID, "
+                                    "PERSON_ID) values (9, 'ADMIN', 1, 1)"));
+        const int lastAudit =
+            db->value(QStringLiteral("select max(AUDITID) from JOV_AUDIT")).toInt();
+        cardNumber = c.card;
+        cardAnswer = c.cardAccepted;
+        answers = {{QStringLiteral("admin"), ServerLogon::AdminPassword}};
+        int employee = -1;
+        QString fullName;
+        QString userName;
+        inLoop = [&] {
+            employee = DM->Current_EMP_HID;
+            fullName = DM->Current_FullName;
+            userName = DM->Current_USER_NAME;
+            EXPECT_TRUE(DM->Set_Round_TC(DM->Get_Round_TC() + 1));
+        };
+        EXPECT_EQ(run({"-clockin"}), 7);
+
+        EXPECT_EQ(employee, c.employee);
+        EXPECT_EQ(fullName, c.fullName);
+        EXPECT_EQ(userName, QStringLiteral("ADMIN")) << "the account that logged on";
+        EXPECT_EQ(db->value(QStringLiteral("select AUSER from JOV_AUDIT where AUDITID > ? and "
+                                           "ACOL_NAME = 'ROUND_TC'"),
+                            {lastAudit})
+                      .toString(),
+                  c.auditUser);
+        EXPECT_EQ(db->value(QStringLiteral("select count(*) from JOV_AUDIT where AUDITID > ? and "
+                                           "coalesce(AUSER, '') = ''"),
+                            {lastAudit})
+                      .toInt(),
+                  0)
+            << "every row of the session names someone";
+    }
+}
+
 TEST_F(Startup, DataModuleFailureShowsNoMainWindow) {
     db->exec(QStringLiteral("DROP TABLE JOV_SETUP"));
     EXPECT_EQ(run({"-login", "admin", ServerLogon::AdminPassword}), 0);

@@ -14,10 +14,10 @@
 
 #include <memory>
 
-// The common-query module and the central data module over a fresh demo database on SQLite behind
-// the real server (in process), with settings in a folder of its own and the clock fixed: built in
-// the order the program builds it, and taken down in reverse. The database may be changed between
-// open() and createModule().
+// The common-query module and the central data module over a fresh demo database (SQLite unless
+// told otherwise) behind the real server (in process), with settings in a folder of its own and the
+// clock fixed: built in the order the program builds it, and taken down in reverse. The database
+// may be changed between open() and createModule().
 class DataModuleStack {
 public:
     DataModuleStack() = default;
@@ -25,13 +25,14 @@ public:
     DataModuleStack(const DataModuleStack&) = delete;
     DataModuleStack& operator=(const DataModuleStack&) = delete;
 
-    void open(TDateTime now) {
+    void open(TDateTime now,
+              ServerTestDatabase::Engine engine = ServerTestDatabase::Engine::SQLite) {
         sandbox = std::make_unique<SettingsSandbox>(now);
         globals = std::make_unique<TGlobals>(home.path());
         globals->PluginActiveModule = -1;
         scheduler = std::make_unique<TzrScheduler>(programFolder.path());
         com = std::make_unique<TDM_COM>(nullptr);
-        db = std::make_unique<ServerTestDatabase>(ServerTestDatabase::Engine::SQLite);
+        db = std::make_unique<ServerTestDatabase>(engine);
         Application::setTag(0);
     }
     void close() {

@@ -12,7 +12,7 @@ using Year = TAnniversaryYears::Year;
 
 } // namespace
 
-TEST(TAnniversaryYears, BuildsTheYearsUpToTheOneHoldingUntil) {
+TEST(TAnniversaryYears, BuildsTheYearsUntilOneEndsOnOrAfterUntil) {
     struct Case {
         const char* name;
         TDateTime start;
@@ -32,19 +32,49 @@ TEST(TAnniversaryYears, BuildsTheYearsUpToTheOneHoldingUntil) {
          date(2004, 2, 29),
          date(2005, 3, 1),
          {{1, date(2004, 2, 29), date(2005, 2, 27)}, {2, date(2005, 2, 28), date(2006, 2, 27)}}},
-        {"noon of a year's last day is still that year",
+        {"until a year's last day",
          date(2020, 12, 17),
-         date(2021, 12, 16) + 0.5,
+         date(2021, 12, 16),
          {{1, date(2020, 12, 17), date(2021, 12, 16)}}},
-        {"a year that begins on Until holds it",
-         date(2026, 12, 16),
-         date(2026, 12, 16),
-         {{1, date(2026, 12, 16), date(2027, 12, 15)}}},
+        {"until the moment after it",
+         date(2020, 12, 17),
+         date(2021, 12, 16) + 0.001,
+         {{1, date(2020, 12, 17), date(2021, 12, 16)},
+          {2, date(2021, 12, 17), date(2022, 12, 16)}}},
+        {"until the start itself", date(2026, 12, 16), date(2026, 12, 16), {}},
         {"an end before the start", date(2004, 3, 1), date(2004, 2, 29), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TAnniversaryYears::Build(c.start, c.until), c.years);
+    }
+}
+
+TEST(TAnniversaryYears, TheBalanceTakesTheYearsStartingOnADayBeforeUntil) {
+    struct Case {
+        const char* name;
+        TDateTime start;
+        TDateTime until;
+        QList<Year> years;
+    };
+    const QList<Year> threeYears = {{1, date(2003, 3, 15), date(2004, 3, 14)},
+                                    {2, date(2004, 3, 15), date(2005, 3, 14)},
+                                    {3, date(2005, 3, 15), date(2006, 3, 14)}};
+    const QList<Case> cases = {
+        {"well into the third year", date(2003, 3, 15), date(2005, 6, 1), threeYears},
+        {"the third year's first day", date(2003, 3, 15), date(2005, 3, 15) + 0.5,
+         threeYears.mid(0, 2)},
+        {"the day after it", date(2003, 3, 15), date(2005, 3, 16), threeYears},
+        {"from 29 February",
+         date(2004, 2, 29),
+         date(2005, 6, 1),
+         {{1, date(2004, 2, 29), date(2005, 2, 27)}, {2, date(2005, 2, 28), date(2006, 2, 27)}}},
+        {"until the start day", date(2003, 3, 15), date(2003, 3, 15) + 0.75, {}},
+        {"an end before the start", date(2003, 3, 15), date(2003, 1, 1), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TAnniversaryYears::StartingBefore(c.start, c.until), c.years);
     }
 }
 

@@ -223,9 +223,10 @@ TEST_F(AuditTrail, EachSaveHasAnIncidentOfItsOwn) {
 
 TEST_F(AuditTrail, WithoutChangesNothingIsWritten) {
     openAddresses();
+    const int requests = module->RelationInfo().Count();
     EXPECT_EQ(dm->Audit_ApplyUpdates(addresses.get(), 0, "Address"), 0);
     EXPECT_TRUE(auditRows().isEmpty());
-    EXPECT_FALSE(dm->cDS_Audit.Active()) << "not even the audit table was asked for";
+    EXPECT_EQ(module->RelationInfo().Count(), requests) << "not even the audit table was asked for";
 }
 
 TEST_F(AuditTrail, AUserWithoutAnEmployeeIsNamedByTheUserName) {
@@ -360,20 +361,41 @@ TEST_F(AuditTrail, TheViewersListIsTheAuditRowsOfThePeriodInOrder) {
     }
 }
 
-TEST_F(AuditTrail, ASaveAfterTheViewerLoadedItsListWritesOnlyTheRowsOfTheSave) {
+// The viewer's list is its own: neither a save nor an audit message written while it is shown
+// changes its rows or its current row.
+TEST_F(AuditTrail, WritingAuditRowsLeavesTheViewersListAsItWasLoaded) {
+    const auto listed = [this] {
+        QStringList ids;
+        TClientDataSet& list = dm->cDS_Audit;
+        const int current = list.RecNo();
+        for (list.First(); !list.Eof(); list.Next())
+            ids << list.FieldByName("AUDITID")->AsString();
+        list.setRecNo(current);
+        return ids;
+    };
     ASSERT_TRUE(
         dm->GetAudit_List(TDateTime::encodeDate(2026, 1, 1), TDateTime::encodeDate(2026, 12, 31)));
+    const QStringList loaded = listed();
+    ASSERT_EQ(loaded, QStringList({"1", "2", "3"}));
+    dm->cDS_Audit.setRecNo(2);
+
     openAddresses();
     edit(*addresses, 1, {{"PHONE", "01 555 0199"}});
     ASSERT_EQ(dm->Audit_ApplyUpdates(addresses.get(), 0, "Address"), 0);
-    EXPECT_EQ(auditRows(),
-              QStringList({"Modified|PHONE|01 555 0199|01 555 0101|Modify - Address"}));
-    EXPECT_EQ(count("select count(*) from JOV_AUDIT"), firstNew);
-    EXPECT_EQ(dm->cDS_Audit.RecordCount(), 1) << "the rows were written to the audit table, not "
-                                                 "to the period's list";
-    EXPECT_EQ(
-        dm->GetAudit_List(TDateTime::encodeDate(2026, 12, 16), TDateTime::encodeDate(2026, 12, 16)),
-        true);
+    edit(*addresses, 1, {{"PHONE", "01 555 0200"}});
+    ASSERT_EQ(dm->Audit_ApplyUpdates(addresses.get(), 0, "Address"), 0);
+    ASSERT_EQ(dm->Audit_Message("S", "Murphy Mary", "Employee deleted", "Employees", "Delete"), 0);
+    EXPECT_EQ(auditRows(), QStringList({"Modified|PHONE|01 555 0199|01 555 0101|Modify - Address",
+                                        "Modified|PHONE|01 555 0200|01 555 0199|Modify - Address",
+                                        "Delete|~|~|~|Employee deleted"}));
+    EXPECT_EQ(listed(), loaded);
+    EXPECT_EQ(dm->cDS_Audit.RecNo(), 2);
+    EXPECT_EQ(dm->cDS_Audit.ChangeCount(), 0);
+
+    // Loaded again, the list holds them.
+    ASSERT_TRUE(dm->GetAudit_List(TDateTime::encodeDate(2026, 12, 16),
+                                  TDateTime::encodeDate(2026, 12, 16)));
+    EXPECT_EQ(dm->cDS_Audit.RecordCount(), 3);
     EXPECT_EQ(dm->cDS_Audit.FieldByName("AUDITID")->AsInteger(),
               count("select max(AUDITID) from JOV_AUDIT"));
 }

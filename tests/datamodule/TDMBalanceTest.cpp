@@ -18,6 +18,8 @@ protected:
 
     void SetUp() override {
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         globals->Allow_cached_ABS = false;
         db->exec(QStringLiteral(
             "insert into JOV_GRADES (GRADE_CODE, DESCRIPT, ANNUAL, CARRYFWD, UNSICK, SERV_DAYS, "
@@ -171,6 +173,53 @@ TEST_F(TDMBalanceTest, AnAbsenceEndingAfterTheCurrentYearWasCachedKeepsItsCarryF
     EXPECT_EQ(rowValue(2005, "OTHERNEG").toDouble(), 28);
     EXPECT_EQ(rowValue(2005, "CREATED").toString(), "2005-06-03 12:00:00.000");
 }
+
+// Reading a cache row back gives the values that were stored, on either engine.
+class TDMBalanceCacheTest : public TDMBalanceTest,
+                            public ::testing::WithParamInterface<ServerTestDatabase::Engine> {
+protected:
+    ServerTestDatabase::Engine engine() const override { return GetParam(); }
+};
+
+// A save of an absence drops the cache rows from its year on and runs the chain again on a later
+// day: the rows of the years before it are read back unchanged and are neither written nor given
+// a new CREATED.
+TEST_P(TDMBalanceCacheTest, ALaterRunWritesOnlyTheYearsWhoseBalanceChanged) {
+    globals->Allow_cached_ABS = true;
+    addChainAbsences();
+    ASSERT_TRUE(full(day(2005, 6, 1) + 0.5));
+    const int audited = auditRows();
+    const int lastAudit = count(QStringLiteral("select max(AUDITID) from JOV_AUDIT"));
+    const auto created = [this] {
+        return QVariantList{rowValue(2003, "CREATED"), rowValue(2004, "CREATED"),
+                            rowValue(2005, "CREATED")};
+    };
+    const QVariantList first = created();
+
+    // The next year is not cached, so the whole chain runs.
+    ASSERT_TRUE(dm->Calculate_Absence_Full(kEmp, 90, day(2003, 1, 1), TDateTime(), day(2006, 1, 1),
+                                           day(2006, 12, 31), day(2005, 9, 1) + 0.5, false, false));
+    EXPECT_EQ(auditRows(), audited) << "a later day alone changes no balance";
+    EXPECT_EQ(created(), first);
+
+    addAbsence(kEmp, "2005-09-05", "2005-09-06", 2, 900);
+    dm->Delete_Closed_Year(kEmp, day(2005, 1, 1));
+    ASSERT_TRUE(full(day(2005, 9, 10) + 0.5));
+    const QVariantList after = created();
+    EXPECT_EQ(after.mid(0, 2), first.mid(0, 2));
+    EXPECT_NE(after[2], first[2]);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JOV_AUDIT where AUDITID > ? and "
+                                   "upper(ACOL_NAME) = 'CREATED'"),
+                    {lastAudit}),
+              1)
+        << "the new row of 2005 alone";
+    EXPECT_EQ(rowValue(2005, "OTHERNEG").toDouble(), 28);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TDMBalanceCacheTest,
+                         ::testing::Values(ServerTestDatabase::Engine::SQLite,
+                                           ServerTestDatabase::Engine::PostgreSQL),
+                         [](const auto& info) { return std::string(engineName(info.param)); });
 
 TEST_F(TDMBalanceTest, CloseYearWritesTheCarryForwardOfRowsNotClosedAndNeverReopens) {
     struct Case {
@@ -351,7 +400,8 @@ TEST_F(TDMBalanceTest, AnEmployeeWhoLeftHasNoLaterBalance) {
     EXPECT_DOUBLE_EQ(s->OTHERNEG_HRS, 1440);
 }
 
-TEST_F(TDMBalanceTest, AnniversaryEmployeesGetTheYearHoldingAsOf) {
+// The last year that starts on a day before AsOf.
+TEST_F(TDMBalanceTest, AnniversaryEmployeesGetTheLastYearStartedBeforeAsOf) {
     struct Case {
         const char* what;
         TDateTime empStart;
@@ -361,8 +411,11 @@ TEST_F(TDMBalanceTest, AnniversaryEmployeesGetTheYearHoldingAsOf) {
     };
     const Case cases[] = {
         {"third year", day(2003, 3, 15), day(2005, 6, 1), day(2005, 3, 15), day(2006, 3, 14)},
-        {"on the anniversary", day(2003, 3, 15), day(2005, 3, 15), day(2005, 3, 15),
-         day(2006, 3, 14)},
+        {"on the anniversary", day(2003, 3, 15), day(2005, 3, 15), day(2004, 3, 15),
+         day(2005, 3, 14)},
+        {"on the anniversary, at noon", day(2003, 3, 15), day(2005, 3, 15) + 0.5, day(2004, 3, 15),
+         day(2005, 3, 14)},
+        {"the day after", day(2003, 3, 15), day(2005, 3, 16), day(2005, 3, 15), day(2006, 3, 14)},
         {"the day before", day(2003, 3, 15), day(2005, 3, 14) + 0.9, day(2004, 3, 15),
          day(2005, 3, 14)},
         {"from 29 February", day(2004, 2, 29), day(2005, 6, 1), day(2005, 2, 28), day(2006, 2, 27)},

@@ -1,5 +1,6 @@
 #include "DataModuleFixture.h"
 
+#include "FixedClock.h"
 #include "TAbsencePlugin.h"
 #include "TField.h"
 
@@ -66,8 +67,7 @@ protected:
     }
 };
 
-// One module serves every log-in in turn, so each case also shows that nothing of the one
-// before it stays.
+// Each case on a module of its own, as each log-in attempt has.
 TEST_F(TDMContextTest, LogInFillsTheContextOfTheUserOrCardFound) {
     db->exec(QStringLiteral("update JOV_USERS set USER_NAME = 'BMcCarthy' where USER_CODE = 4"));
     db->exec(QStringLiteral("insert into JOV_USERS (USER_CODE, USER_NAME, PROFILE_ID, PERSON_ID) "
@@ -85,7 +85,6 @@ TEST_F(TDMContextTest, LogInFillsTheContextOfTheUserOrCardFound) {
     const Rights all{true, true, true, true, true};
     const Rights manager{false, true, true, true, true};
     const Rights employee{false, true, true, false, false};
-    dm->cDS_Emp_list.FieldDefs() = {{QStringLiteral("EMP_HID"), ftInteger}};
     const QList<Case> cases = {
         {"a name typed in lower case",
          false,
@@ -170,8 +169,10 @@ TEST_F(TDMContextTest, LogInFillsTheContextOfTheUserOrCardFound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        createModule();
         logOnAs(QStringLiteral("user%1").arg(c.profile), c.profile);
         const int auditRows = count(QStringLiteral("select count(*) from JOV_AUDIT"));
+        dm->cDS_Emp_list.FieldDefs() = {{QStringLiteral("EMP_HID"), ftInteger}};
         dm->cDS_Emp_list.CreateDataSet();
         if (c.byCard)
             dm->SetGlobalUserSettingByCard(c.value);
@@ -188,6 +189,38 @@ TEST_F(TDMContextTest, LogInFillsTheContextOfTheUserOrCardFound) {
         EXPECT_EQ(rights(), c.rights);
         EXPECT_EQ(count(QStringLiteral("select count(*) from JOV_AUDIT")), auditRows + 1);
         EXPECT_EQ(lastAuditRow(), c.audit);
+    }
+}
+
+// The card's context follows the user's on the same module: a card without an employee changes
+// nothing of it, and no card changes the account that logged on.
+TEST_F(TDMContextTest, ACardReplacesTheEmployeeOnlyWhenItHasOne) {
+    struct Step {
+        const char* name;
+        bool byCard;
+        QString value;
+        int empHid, group, grade;
+        QString fullName;
+    };
+    const QList<Step> steps = {
+        {"the user", false, "mmurphy", 1, 1, 3, "Murphy Mary"},
+        {"an unknown card", true, "C-0042", 1, 1, 3, "Murphy Mary"},
+        {"no card number", true, "", 1, 1, 3, "Murphy Mary"},
+        {"the card of another employee", true, "C01002", 2, 2, 1, "Kelly Sean"},
+        {"an unknown card again", true, "C-0042", 2, 2, 1, "Kelly Sean"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.byCard)
+            dm->SetGlobalUserSettingByCard(s.value);
+        else
+            dm->SetGlobalUserSettingByUser(s.value);
+        EXPECT_EQ(dm->Current_EMP_HID, s.empHid);
+        EXPECT_EQ(dm->Current_GROUP_ID, s.group);
+        EXPECT_EQ(dm->Current_GRADE_CODE, s.grade);
+        EXPECT_EQ(dm->Current_LOC_CODE, 1);
+        EXPECT_EQ(dm->Current_FullName, s.fullName);
+        EXPECT_EQ(dm->Current_USER_NAME, QStringLiteral("MMURPHY"));
     }
 }
 
@@ -363,14 +396,31 @@ TEST_F(TDMYearsTest, AnniversaryYearsReplaceTheListOfYears) {
     EXPECT_EQ(dm->cDS_Years.RecordCount(), 3);
 }
 
-TEST_F(TDMYearsTest, AnniversaryYearsRunToTheServerDateWithoutAnEndDate) {
+// 16 December 2026 is the last day of the sixth year.
+TEST_F(TDMYearsTest, AnniversaryYearsRunToTheServerDateToTheNearestDayWithoutAnEndDate) {
+    struct Case {
+        const char* name;
+        TDateTime now;
+        int years;
+        QString description;
+        TDateTime end;
+    };
+    const QList<Case> cases = {
+        {"in the morning", date(2026, 12, 16) + TDateTime::encodeTime(11, 59).days(), 6,
+         "2025 - 17/12/25-16/12/26", date(2026, 12, 16)},
+        {"in the afternoon", date(2026, 12, 16) + TDateTime::encodeTime(12, 1).days(), 7,
+         "2026 - 17/12/26-16/12/27", date(2027, 12, 16)},
+    };
     createModule();
-    QString description;
-    // The clock stands at noon of 16 December 2026, the last day of the sixth year.
-    dm->Get_Year_Active(7, true, description, date(2020, 12, 17), TDateTime());
-    EXPECT_EQ(dm->cDS_Years.RecordCount(), 6);
-    EXPECT_EQ(description, QStringLiteral("2025 - 17/12/25-16/12/26"));
-    EXPECT_EQ(dm->Year_Active_End, date(2026, 12, 16));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clock::install(std::make_unique<FixedClock>(c.now));
+        QString description;
+        dm->Get_Year_Active(7, true, description, date(2020, 12, 17), TDateTime());
+        EXPECT_EQ(dm->cDS_Years.RecordCount(), c.years);
+        EXPECT_EQ(description, c.description);
+        EXPECT_EQ(dm->Year_Active_End, c.end);
+    }
 }
 
 TEST_F(TDMYearsTest, AnniversaryYearsEndingBeforeTheyStartLeaveNoActiveYear) {

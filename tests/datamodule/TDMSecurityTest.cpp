@@ -97,17 +97,38 @@ TEST_F(SecurityOperations, NewApproversOfAGroupMustNotRepeatOne) {
          [](TClientDataSet& ds) { setApprover(ds, 5, "EMP_HID", 8); }, true},
         {"a stored approver changed to the other stored one",
          [](TClientDataSet& ds) { setApprover(ds, 5, "EMP_HID", 7); }, false},
+        // The stored approvers are those read before the save, whatever it does to their rows.
         {"a stored approver changed away, then added again",
          [](TClientDataSet& ds) {
              setApprover(ds, 5, "EMP_HID", 8);
              addApprover(ds, 5);
          },
-         true},
+         false},
         {"a stored approver deleted, then added again",
          [](TClientDataSet& ds) {
              ASSERT_TRUE(ds.Locate(QStringLiteral("EMP_HID"), 5));
              ds.Delete();
              addApprover(ds, 5);
+         },
+         false},
+        {"a stored approver deleted, another added",
+         [](TClientDataSet& ds) {
+             ASSERT_TRUE(ds.Locate(QStringLiteral("EMP_HID"), 5));
+             ds.Delete();
+             addApprover(ds, 8);
+         },
+         true},
+        {"two stored approvers swapped",
+         [](TClientDataSet& ds) {
+             setApprover(ds, 5, "EMP_HID", 8);
+             setApprover(ds, 7, "EMP_HID", 5);
+         },
+         false},
+        {"a new approver changed to another before the save",
+         [](TClientDataSet& ds) {
+             addApprover(ds, 8);
+             setApprover(ds, 8, "EMP_HID", 9);
+             addApprover(ds, 8);
          },
          true},
         {"a new approver, then the same employee as a stored one's replacement",

@@ -424,6 +424,18 @@ TEST_F(TimeSheetWeek, OvertimeIsWorkedOutPerDayUntilTheWeekIsLocked) {
     EXPECT_EQ(storedOvertime().first(), "11 90 3");
 }
 
+TEST_F(TimeSheetWeek, ADayRowWithoutAJobTypeShowsTheDefaultOne) {
+    addActual({11, monday(50), "09:00", "16:30"});
+    addActual({12, monday(50) + 1, "09:00", "16:30", "00:00", 99}); // no such job type
+    addActual({13, monday(50) + 2, "09:00", "16:30", "00:00", 3});
+    db->exec("update JOV_SCHEDULE_ACTUAL set ITEM_TYPE = NULL where ACTUAL_ID = 11");
+    EXPECT_EQ(week(50), QStringList({"07/12 09:00-16:30 09:00-16:30 0 Normal/1 11 00:00 row 11",
+                                     "08/12 09:00-16:30 09:00-16:30 0 Normal/1 12 00:00 row 12",
+                                     "09/12 09:00-16:30 09:00-16:30 0 Travel/3 13 00:00 row 13",
+                                     "10/12 09:00-16:30 ~-~ ~ Normal/1 -1 ~ ~",
+                                     "11/12 09:00-16:30 ~-~ ~ Normal/1 -1 ~ ~"}));
+}
+
 TEST_F(TimeSheetWeek, AWeekWithoutDayRowsShowsThePlanAndWritesNothing) {
     addActual({11, monday(51), "09:00", "17:00"});
     const qint64 writes = writesSoFar();
