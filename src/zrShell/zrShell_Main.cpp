@@ -85,8 +85,7 @@ TfrmzrShell_Main::TfrmzrShell_Main(QWidget* parent) : QMainWindow(parent) {
 
         m_treeReady = false;
         TzrShellAdvanced::Create<TzrShellAdvancedIMPLEMENTED>();
-        if (dmZRMB && Globals)
-            CreateShellNodes(*dmZRMB, Globals->ApplicationName);
+        createShellNodes();
         m_treeReady = true;
 
         setWindowState(Qt::WindowMaximized);
@@ -120,6 +119,18 @@ TfrmzrShell_Main::~TfrmzrShell_Main() {
     debugLog(this, QStringLiteral(" TfrmzrShell_Main.FormDestroy - end"));
     if (frmzrShell_Main == this)
         frmzrShell_Main = nullptr;
+}
+
+// Without its nodes the window still opens, with an empty tree, so the user is not shut out.
+void TfrmzrShell_Main::createShellNodes() {
+    if (!dmZRMB || !Globals)
+        return;
+    try {
+        CreateShellNodes(*dmZRMB, Globals->ApplicationName);
+    } catch (const std::exception& e) {
+        Globals->LogException(this, e);
+        Dialogs::messageDlg(NodeListFailedText, DialogKind::Warning, DialogButton::Ok);
+    }
 }
 
 void TfrmzrShell_Main::createComponents() {

@@ -33,6 +33,9 @@ class TfrmzrShell_Main : public QMainWindow {
 public:
     // How long a selection must stay before its node is activated.
     static constexpr int SelectionDelayMs = 350;
+    static inline const QString NodeListFailedText =
+        QStringLiteral("The navigation nodes could not be read, so the tree is empty.\r\n"
+                       "The exception log holds the details.");
     // Docking styles of the bars as the registry holds them.
     enum DockingStyle { dsNone = 0, dsLeft = 1, dsTop = 2, dsRight = 3, dsBottom = 4 };
 
@@ -108,6 +111,7 @@ protected:
 
 private:
     void createComponents();
+    void createShellNodes();
     void createMainMenu();
     void readLayout();
     void writeLayout();

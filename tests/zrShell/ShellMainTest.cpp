@@ -160,6 +160,12 @@ protected:
         return *window;
     }
     ScriptedDialogs& dialogs() { return sandbox->dialogs(); }
+    QByteArray exceptionLog() const {
+        QByteArray entries;
+        for (const QString& name : QDir(home.path()).entryList({"zrExcept_JOV*"}, QDir::Files))
+            entries += home.read(name);
+        return entries;
+    }
     TzrShellAdvanced& shell() { return *TzrShellAdvanced::Instance(); }
     FakeScreen* screen(int id) { return dynamic_cast<FakeScreen*>(window->Screen(id)); }
     // A click in the tree, as far as the window sees it.
@@ -704,6 +710,36 @@ TEST_F(ShellMain, WithoutPermittedNodesTheWindowOpensEmpty) {
     EXPECT_TRUE(FakeScreen::made.isEmpty());
     EXPECT_TRUE(window->pnlContext->findChildren<QWidget*>().isEmpty());
     EXPECT_EQ(menuCaptions(), QStringList({"&File", "&View", "Back", "Forward"}));
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(ShellMain, ANodeOutsideTheTableIsLeftOutLoggedAndReported) {
+    addNode({101, 0, "Beyond", kFakeClass});
+    showWindow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->RazaVoda->find(101));
+    EXPECT_EQ(window->RazaVoda->nodes().size(), kNodes.size());
+    ASSERT_TRUE(screen(1));
+    EXPECT_TRUE(screen(1)->isVisible());
+    const QString reason =
+        QStringLiteral("The node \"Beyond\" has the id 101; node ids run from 1 to 100");
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].kind, DialogKind::Warning);
+    EXPECT_EQ(dialogs().asked()[0].text,
+              QStringLiteral("A node is left out of the navigation tree:\r\n") + reason);
+    EXPECT_TRUE(exceptionLog().contains(reason.toUtf8()));
+}
+
+TEST_F(ShellMain, AFailingNodeListStillOpensTheWindowAndSaysSo) {
+    db->exec("drop table SysNodeList");
+    showWindow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->RazaVoda->rowCount(), 0);
+    EXPECT_TRUE(FakeScreen::made.isEmpty());
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].kind, DialogKind::Warning);
+    EXPECT_EQ(dialogs().asked()[0].text, TfrmzrShell_Main::NodeListFailedText);
+    EXPECT_TRUE(exceptionLog().contains("frmzrShell_Main")) << exceptionLog().toStdString();
     EXPECT_TRUE(window->close());
 }
 
