@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +33,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TfrmzrShell_Main* frmzrShell_Main = nullptr;
 
@@ -640,6 +642,9 @@ void TfrmzrShell_Main::CloseShell(bool Force) {
 
 void TfrmzrShell_Main::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // Key preview: every key typed in the window passes the screen before the focused control.
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
     if (event->spontaneous())
         return;
     applyPaneWidths();
@@ -879,11 +884,24 @@ void TfrmzrShell_Main::onTreeContextMenu(const QPoint& pos) {
     m_treePopupMenu->popup(dxDBTreeView1->viewport()->mapToGlobal(pos));
 }
 
-void TfrmzrShell_Main::keyPressEvent(QKeyEvent* event) {
-    if (m_screenKeyDown)
-        m_screenKeyDown(*event);
-    else
-        QMainWindow::keyPressEvent(event);
+bool TfrmzrShell_Main::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == windowHandle() && m_screenKeyDown &&
+        !QApplication::activePopupWidget())
+        return previewKey(static_cast<QKeyEvent&>(*event));
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// A screen keeps a key from the focused control by accepting it.
+bool TfrmzrShell_Main::previewKey(QKeyEvent& event) {
+    const bool accepted = event.isAccepted();
+    event.ignore();
+    // The handler may move to another node, which replaces the member.
+    const TKeyEvent handler = m_screenKeyDown;
+    handler(event);
+    if (event.isAccepted())
+        return true;
+    event.setAccepted(accepted);
+    return false;
 }
 
 // ---- Closing ------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 struct Bar;
 class BarManager;
 class BarPopupMenu;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMimeData;
@@ -107,9 +108,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool previewKey(QKeyEvent& event);
     void createComponents();
     void createShellNodes();
     void createMainMenu();

@@ -34,6 +34,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
@@ -765,8 +767,47 @@ TEST_F(ShellMain, PassesKeysToTheHandlerOfTheScreenShown) {
     activate(4); // the handler is taken when a screen is shown
     screen(4)->OnKeyDown = [&keys](QKeyEvent& event) { keys << -event.key(); };
     activate(2);
-    QTest::keyClick(window->dxDBTreeView1, Qt::Key_F5);
+    window->dxDBTreeView1->setFocus();
+    QTest::keyClick(window->windowHandle(), Qt::Key_F5);
     EXPECT_EQ(keys, QList<int>({Qt::Key_F5}));
+}
+
+TEST_F(ShellMain, TheScreenHearsAKeyBeforeTheFocusedGridAndMayKeepItFromIt) {
+    showWindow();
+    FakeScreen* home = screen(1);
+    QStandardItemModel rows(3, 1);
+    auto* grid = new QTableView(home);
+    grid->setModel(&rows);
+    home->layout()->addWidget(grid);
+    grid->setCurrentIndex(rows.index(0, 0));
+    grid->setFocus();
+    struct Heard {
+        int key;
+        int gridRow;
+        bool operator==(const Heard&) const = default;
+    };
+    QList<Heard> heard;
+    bool keep = false;
+    home->OnKeyDown = [&](QKeyEvent& event) {
+        heard << Heard{event.key(), grid->currentIndex().row()};
+        if (keep)
+            event.accept();
+    };
+    activate(2); // the handler is taken when the screen is shown
+    activate(1);
+    grid->setFocus();
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(heard, QList<Heard>({{Qt::Key_Down, 0}})); // before the grid moved
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    keep = true;
+    QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(heard, QList<Heard>({{Qt::Key_Down, 0}, {Qt::Key_Down, 1}}));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    // A key the grid leaves reaches the screen itself, which does not hear it a second time.
+    keep = false;
+    QTest::keyClick(window->windowHandle(), Qt::Key_F5);
+    EXPECT_EQ(heard.size(), 3);
 }
 
 TEST_F(ShellMain, AnUnwritableRegistryIsReportedWhenTheLayoutIsSaved) {
