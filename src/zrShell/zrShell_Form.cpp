@@ -80,7 +80,8 @@ bool TzrShellForm::AskSaveChanges() {
 }
 
 void TzrShellForm::keyPressEvent(QKeyEvent* event) {
-    if (OnKeyDown)
+    // An embedded screen hears its keys from the shell, before its controls do.
+    if (OnKeyDown && !Embedded)
         OnKeyDown(*event);
     else
         QWidget::keyPressEvent(event);

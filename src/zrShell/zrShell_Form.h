@@ -26,6 +26,8 @@ public:
     QString Key;
     QStringList Arguments;
     IniFile ArgumentsIni;
+    // The screen's keys; an embedded screen hears them from the shell before the focused control,
+    // which does not get a key the handler accepts.
     TKeyEvent OnKeyDown;
     // The form-level action; a screen that shows one week makes it its refresh-all action.
     QPointer<QAction> Action;

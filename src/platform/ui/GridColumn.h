@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class IconList;
 class QAbstractItemModel;
 
 // How a cell shows and edits its value.
@@ -17,6 +18,7 @@ enum class GridColumnKind {
     Masked,   // edited through an input mask or a regular expression
     Spin,     // a number edited in a spin box within its range
     DateTime, // a date, time or both, shown and edited in the column's display format
+    Image,    // the picture and description of the value it holds; not edited in the cell
 };
 
 enum class GridSummaryKind { None, Sum, Count };
@@ -29,6 +31,13 @@ struct GridLookup {
     // The list's columns its drop-down shows side by side under their headers, in this order;
     // empty: the text column alone.
     QList<int> listColumns;
+};
+
+// What an image column draws for one value of its cells.
+struct GridImageItem {
+    QVariant value;
+    int imageIndex = -1;
+    QString description;
 };
 
 // One column of a grid view, described by the screen: which field, how it looks and what it
@@ -56,6 +65,11 @@ struct GridColumn {
     // DateTime: the product's display format ("hh:nn", "dd/mm/yyyy"); a number: its number format
     // ("0.00"); empty: the field's text.
     QString displayFormat;
+    // Image: the pictures of the values, compared as texts; the description shows beside the
+    // picture unless hidden, and is the cell's text in the exports either way.
+    const IconList* images = nullptr;
+    QList<GridImageItem> imageItems;
+    bool showDescriptions = true;
     // A button at the cell's right end, pressed with the source row.
     QString buttonCaption;
     std::function<void(int row)> buttonClicked;

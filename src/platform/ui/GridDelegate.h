@@ -14,8 +14,8 @@ class IncrementalSearch;
 using GridRowStyleHook = std::function<GridElementStyle(int row)>;
 
 // Paints and edits a grid's cells by their column's kind: lookup texts and combo boxes, "T"/"F"
-// check boxes, masked editors and buttons inside cells; colours rows by the style sheet and the
-// row hook, and marks the incremental search's match.
+// check boxes, pictures by value, masked editors and buttons inside cells; colours rows by the
+// style sheet and the row hook, and marks the incremental search's match.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -62,6 +62,8 @@ protected:
 private:
     void paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option,
                        const QModelIndex& index) const;
+    void paintImage(QPainter* painter, const QStyleOptionViewItem& option,
+                    const QModelIndex& index) const;
     static void apply(const GridElementStyle& style, QStyleOptionViewItem& option);
     QRect buttonRect(const QStyleOptionViewItem& option, const GridColumn& column) const;
     QString lookupText(const GridColumn& column, const QVariant& key) const;

@@ -6,6 +6,8 @@
 #include "GridFixedColumns.h"
 #include "GridFooter.h"
 #include "GroupModel.h"
+#include "IconList.h"
+#include "IconSets.h"
 #include "InMemoryAppServer.h"
 #include "Registry.h"
 #include "Screenshot.h"
@@ -619,6 +621,81 @@ TEST(GridColumnKinds, TimeAndSpinCellsShowAndEditInTheirFormatAndRangeUnderATall
               [&] { return !grid.view()->indexWidget(grid.cell(2, "MINUTES")); });
     EXPECT_EQ(week.FieldByName("MINUTES")->AsInteger(), 500000);
     EXPECT_EQ(grid.footerText("MINUTES"), "500960");
+}
+
+namespace {
+// The rectangle of the pixels that differ from the cell's background, empty when none does.
+QRect paintedRect(const QImage& cell) {
+    const QColor background = cell.pixelColor(1, 1);
+    QRect found;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            if (cell.pixelColor(x, y) != background)
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+} // namespace
+
+TEST(GridColumnKinds, AnImageCellDrawsThePictureOfItsValueBesideOrWithoutItsDescription) {
+    TClientDataSet sheets;
+    sheets.setData(TDataPacket(
+        {{"STATUS", ftString, 1}, {"WEEK_NUM", ftInteger}, {"STATUS_EXP", ftString, 1}}));
+    for (const auto& [week, status] : {std::pair{1, "S"}, {2, "R"}, {3, "A"}, {4, "X"}}) {
+        sheets.Append();
+        sheets.FieldByName("WEEK_NUM")->setAsInteger(week);
+        sheets.FieldByName("STATUS")->setAsString(status);
+        sheets.FieldByName("STATUS_EXP")->setAsString(status);
+        sheets.Post();
+    }
+    sheets.MergeChangeLog();
+    const IconSets icons;
+    IconList status;
+    status.set(0, icons.icon("ImageList_STATUS", "Submitted"));
+    status.set(1, icons.icon("ImageList_STATUS", "Rejected"));
+    status.set(2, icons.icon("ImageList_STATUS", "Approved"));
+    GridColumn described("STATUS_EXP", "Status", GridColumnKind::Image);
+    described.images = &status;
+    described.imageItems = {{"S", 0, "Submitted"}, {"R", 1, "Rejected"}, {"A", 2, "Approved"}};
+    GridColumn pictureOnly = described;
+    pictureOnly.fieldName = "STATUS";
+    pictureOnly.caption = "S";
+    pictureOnly.showDescriptions = false;
+    pictureOnly.width = 60;
+    DataSetModel model(&sheets);
+    Grid grid;
+    grid.setObjectName("dxReviewTMS");
+    grid.setModel(&model);
+    GridView view("cxReviewTMS_TV");
+    view.columns = {pictureOnly, GridColumn("WEEK_NUM", "Week No."), described};
+    grid.addView(view);
+    grid.resize(360, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    saveScreenshot(grid);
+
+    QTreeView& v = *grid.view();
+    const auto cellImage = [&](int row, const char* field) {
+        return v.viewport()->grab(v.visualRect(grid.cell(row, field))).toImage();
+    };
+    for (const auto& [row, text] : {std::pair{0, "Submitted"}, {1, "Rejected"}, {2, "Approved"}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(grid.delegate()->textOf(grid.cell(row, "STATUS_EXP")), text);
+        EXPECT_EQ(grid.delegate()->textOf(grid.cell(row, "STATUS")), text); // for the exports
+        // Alone, the picture sits in the middle of its cell.
+        const QImage cell = cellImage(row, "STATUS");
+        const QRect picture = paintedRect(cell);
+        ASSERT_FALSE(picture.isEmpty());
+        EXPECT_LE(std::abs(picture.center().x() - cell.width() / 2), 2);
+        // Beside its description it starts at the cell's left.
+        EXPECT_LT(paintedRect(cellImage(row, "STATUS_EXP")).left(), 8);
+    }
+    // A value without a picture draws none and has no text.
+    EXPECT_TRUE(paintedRect(cellImage(3, "STATUS")).isEmpty());
+    EXPECT_EQ(grid.delegate()->textOf(grid.cell(3, "STATUS")), QString());
+    // The cell is not edited in place.
+    v.setCurrentIndex(grid.cell(0, "STATUS"));
+    v.edit(grid.cell(0, "STATUS"));
+    EXPECT_EQ(v.indexWidget(grid.cell(0, "STATUS")), nullptr);
 }
 
 TEST_F(AbsenceScreen, KeepsTheLayoutTheUserLeftUnderARegistryKey) {
