@@ -214,6 +214,9 @@ void PostgresSeal::resetLoginSettings() {
     if (!holds(kHasOwnSettings, {m_client}))
         return;
     DbConnection client(*m_location.clientLogin());
+    // Its defaults hold for this session too.
+    client.execute(QStringLiteral("SET default_transaction_read_only = off"));
+    client.execute(QStringLiteral("SET statement_timeout = 0"));
     client.execute(QStringLiteral("ALTER ROLE CURRENT_USER RESET ALL"));
     client.execute(QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 RESET ALL")
                        .arg(quotedDatabase(client)));
