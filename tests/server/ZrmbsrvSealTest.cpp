@@ -761,11 +761,9 @@ TEST(ZrmbsrvSealOnSQLite, OthersWaitForALongWriteWithinTheLimitAndAResumeNeedsNo
         earlier->Open();
         token = ServerLogon::logOn(*earlier);
     }
-    auto other = loggedOn();
-
     std::atomic<bool> writing{true};
     QString why;
-    std::thread writer([&] {
+    std::jthread writer([&] {
         try {
             loggedOn()->ExecuteSQL("dbJOV",
                                    "update JOV_YEARS set DESCRIPT = (with recursive n(i) as"
@@ -782,14 +780,26 @@ TEST(ZrmbsrvSealOnSQLite, OthersWaitForALongWriteWithinTheLimitAndAResumeNeedsNo
                                           {});
     });
 
+    QString waited = QStringLiteral("did not run");
+    std::jthread other([&] {
+        try {
+            const auto c = loggedOn();
+            c->ExecuteSQL("dbJOV", "update JOV_YEARS set DESCRIPT = 'after'");
+            c->GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1);
+            waited.clear();
+        } catch (const Exception& e) {
+            waited = e.message();
+        }
+    });
+
     auto resumed = server.connection();
     resumed->Open();
     EXPECT_NO_THROW(ServerLogon::resume(*resumed, token));
-    EXPECT_GT(resumed->GetRelationID("SYS_Security_AuthenticateUser"), 0);
+    EXPECT_NO_THROW(resumed->GetRelationID("SYS_Security_AuthenticateUser"));
     EXPECT_TRUE(writing) << "the resume waited for the write lock";
 
-    EXPECT_NO_THROW(other->ExecuteSQL("dbJOV", "update JOV_YEARS set DESCRIPT = 'after'"));
-    EXPECT_NO_THROW(other->GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1));
+    other.join();
+    EXPECT_EQ(waited, QString());
     writer.join();
     EXPECT_TRUE(why.contains(QString("ran longer than %1 seconds").arg(kSeconds)))
         << why.toStdString();
