@@ -185,9 +185,9 @@ void PostgresSeal::grant() {
     }
 }
 
-// Granted to PUBLIC by PostgreSQL itself: a login that shares the client login's name with every
-// session could end or cancel the others' backends, change its settings past the server's limits,
-// and make functions and tables of its own in pg_temp.
+// Granted to PUBLIC by PostgreSQL itself. Every session's statements run as the one client login,
+// and a login may signal its own backends: one session could end or cancel the others'. It could
+// also change its settings past the server's limits, and make functions and tables in pg_temp.
 void PostgresSeal::withholdServerControl() {
     const bool superuser = holds(
         QStringLiteral("SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user"));

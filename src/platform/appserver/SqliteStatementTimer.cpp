@@ -3,6 +3,7 @@
 #include "DatabaseLocation.h"
 
 #include <algorithm>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -22,12 +23,14 @@ SqliteStatementTimer::SqliteStatementTimer(sqlite3* db, int seconds)
 }
 
 int SqliteStatementTimer::lockWaitMilliseconds() const {
-    return std::max(DatabaseLocation::SqliteLockWaitMilliseconds,
-                    (m_seconds + kLockReleaseSeconds) * 1000);
+    return int(std::clamp<qint64>((qint64(m_seconds) + kLockReleaseSeconds) * 1000,
+                                  DatabaseLocation::SqliteLockWaitMilliseconds,
+                                  std::numeric_limits<int>::max()));
 }
 
 SqliteStatementTimer::~SqliteStatementTimer() {
     sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    sqlite3_busy_timeout(m_db, DatabaseLocation::SqliteLockWaitMilliseconds);
 }
 
 int SqliteStatementTimer::progress(void* self) {
