@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -17,9 +18,11 @@ enum class GridColumnKind {
     Masked,   // edited through an input mask or a regular expression
     Spin,     // a number edited in a spin box within its range
     DateTime, // a date, time or both, shown and edited in the column's display format
+    Image,    // the picture of its value (GridColumn::icon), with the cell's text beside it
 };
 
-enum class GridSummaryKind { None, Sum, Count };
+// Custom: the kit works nothing out; the column's summaryText says what to show.
+enum class GridSummaryKind { None, Sum, Count, Custom };
 
 // The list a lookup column takes its texts from, usually a DataSetModel over a lookup dataset.
 struct GridLookup {
@@ -56,6 +59,11 @@ struct GridColumn {
     // DateTime: the product's display format ("hh:nn", "dd/mm/yyyy"); a number: its number format
     // ("0.00"); empty: the field's text.
     QString displayFormat;
+    // The text a cell shows for its value, ahead of the display format: what the grid paints,
+    // searches, filters and exports. Empty: the format's text.
+    std::function<QString(const QVariant& value)> cellText;
+    // Image: the picture of a value, a null icon for none.
+    std::function<QIcon(const QVariant& value)> icon;
     // A button at the cell's right end, pressed with the source row.
     QString buttonCaption;
     std::function<void(int row)> buttonClicked;

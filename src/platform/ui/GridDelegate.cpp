@@ -116,16 +116,24 @@ QString GridDelegate::lookupText(const GridColumn& column, const QVariant& key) 
     return {};
 }
 
-QString GridDelegate::lookupText(int column, const QVariant& key) const {
+QString GridDelegate::valueText(int column, const QVariant& value) const {
     const size_t c = size_t(column);
-    if (c >= m_columns.size() || m_columns[c].kind != GridColumnKind::Lookup)
+    if (c >= m_columns.size())
         return {};
-    return lookupText(m_columns[c], key);
+    if (m_columns[c].cellText)
+        return m_columns[c].cellText(value);
+    if (m_columns[c].kind != GridColumnKind::Lookup)
+        return {};
+    return lookupText(m_columns[c], value);
 }
 
 QString GridDelegate::textOf(const QModelIndex& index) const {
     const GridColumn* c = column(index);
     if (c && sourceIndex(index).isValid()) {
+        if (c->cellText)
+            return c->cellText(index.data(Qt::EditRole));
+        if (c->kind == GridColumnKind::Image)
+            return {};
         if (c->kind == GridColumnKind::Lookup)
             return lookupText(*c, index.data(Qt::EditRole));
         if (c->kind == GridColumnKind::DateTime && !c->displayFormat.isEmpty()) {
@@ -180,8 +188,17 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     const GridColumn* c = column(index);
     if (!c)
         return;
-    if (c->kind == GridColumnKind::Lookup || c->kind == GridColumnKind::DateTime ||
-        !c->displayFormat.isEmpty()) {
+    if (c->kind == GridColumnKind::Image) {
+        option->text = textOf(index);
+        option->icon = c->icon ? c->icon(index.data(Qt::EditRole)) : QIcon();
+        if (!option->icon.isNull()) {
+            option->features |= QStyleOptionViewItem::HasDecoration;
+            const int side = option->fontMetrics.height();
+            option->decorationSize = QSize(side, side);
+        }
+        option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    } else if (c->cellText || c->kind == GridColumnKind::Lookup ||
+               c->kind == GridColumnKind::DateTime || !c->displayFormat.isEmpty()) {
         option->text = textOf(index);
         if (c->kind == GridColumnKind::Lookup)
             option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -262,7 +279,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
                                     const QModelIndex& index) const {
     const GridColumn* c = column(index);
     if (!sourceIndex(index).isValid() ||
-        (c && (c->readOnly || c->kind == GridColumnKind::CheckBox)))
+        (c &&
+         (c->readOnly || c->kind == GridColumnKind::CheckBox || c->kind == GridColumnKind::Image)))
         return nullptr;
     QWidget* editor = nullptr;
     if (c && c->kind == GridColumnKind::Lookup && c->lookup.list) {
