@@ -14,6 +14,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -64,6 +65,9 @@ Grid::Grid(QWidget* parent)
         layOutColumns();
         restoreExpansion();
         refreshFooter();
+        if (m_fitsColumns && m_rowsRead)
+            fitColumnsToContent();
+        m_rowsRead = false;
     });
     // A row that changed its group has moved into it; a new group opens as the others did.
     connect(m_groups, &QAbstractItemModel::layoutChanged, this, [this] {
@@ -91,9 +95,13 @@ void Grid::setModel(DataSetModel* model) {
         disconnect(c);
     m_modelConnections.clear();
     m_model = model;
-    if (model)
+    if (model) {
         m_modelConnections << connect(model, &DataSetModel::currentRowChanged, this,
                                       &Grid::followCursor);
+        // Not a change of the filter or the grouping: the columns may fit the rows again.
+        m_modelConnections << connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+                                      [this] { m_rowsRead = true; });
+    }
     m_filter->setSourceModel(m_filtering ? model : nullptr);
     m_groups->setSourceModel(rows());
     showView();
@@ -386,9 +394,29 @@ void Grid::fitColumnToContent(const QString& fieldName) {
 }
 
 void Grid::fitColumnsToContent() {
-    if (const GridView* v = activeView())
-        for (const GridColumn& column : v->columns)
-            fitColumnToContent(column.fieldName);
+    const GridView* v = activeView();
+    if (!v || !m_model)
+        return;
+    for (const GridColumn& column : v->columns)
+        fitColumnToContent(column.fieldName);
+    // A band's caption needs its columns' room too: the last of them takes what is missing.
+    QHeaderView* header = m_view->header();
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+    for (int band = 0; band < v->bands.size(); ++band) {
+        int width = 0;
+        int last = -1;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            const GridColumn* c = v->column(m_model->fieldAt(logical)->FieldName());
+            if (c && c->band == band && !header->isSectionHidden(logical)) {
+                width += header->sectionSize(logical);
+                last = logical;
+            }
+        }
+        const int needed = header->fontMetrics().horizontalAdvance(v->bands[band]) + margin;
+        if (last >= 0 && width < needed)
+            header->resizeSection(last, header->sectionSize(last) + needed - width);
+    }
 }
 
 void Grid::setColumnVisible(const QString& fieldName, bool visible) {

@@ -63,6 +63,8 @@ public:
     void fitColumnToContent(const QString& fieldName);
     // Every column of the active view, so that no caption or value is cut off.
     void fitColumnsToContent();
+    // Fits them again whenever the rows are read again.
+    void setFitsColumnsToContent(bool on) { m_fitsColumns = on; }
     // Shows or hides a column of the active view; the view keeps it so, over reloads too.
     void setColumnVisible(const QString& fieldName, bool visible);
 
@@ -111,6 +113,8 @@ private:
     GridFilterRow* m_filterRow;
     GridGroupByPanel* m_groupBy;
     bool m_filtering = false;
+    bool m_fitsColumns = false;
+    bool m_rowsRead = false; // the model is being read again
     QList<GridView> m_views;
     int m_active = -1;
     QString m_groupField;

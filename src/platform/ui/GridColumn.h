@@ -45,7 +45,8 @@ struct GridColumn {
     QString fieldName;
     QString caption; // empty: the field's display label
     GridColumnKind kind = GridColumnKind::Text;
-    int width = 0; // 0: the view's default
+    int width = 0;           // 0: the view's default
+    Qt::Alignment alignment; // empty: as the field aligns its values
     bool visible = true;
     bool readOnly = false;
     int band = -1; // index into the view's bands; -1 outside any band

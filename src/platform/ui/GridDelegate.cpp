@@ -208,6 +208,8 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
         option->text.clear();
         option->displayAlignment = Qt::AlignCenter;
     }
+    if (c->alignment)
+        option->displayAlignment = c->alignment | Qt::AlignVCenter;
 }
 
 QRect GridDelegate::buttonRect(const QStyleOptionViewItem& option, const GridColumn& column) const {

@@ -1,6 +1,7 @@
 #include "AbsenceRows.h"
 #include "DataSetModel.h"
 #include "Grid.h"
+#include "GridBandHeader.h"
 #include "GridExport.h"
 #include "GridFilterRow.h"
 #include "GridFooter.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -256,4 +258,30 @@ TEST_F(AbsenceList, AColumnDraggedOntoTheGroupByPanelGroupsAndDraggedOffItUngrou
     mouse(captions, QEvent::MouseMove, onAbsence + QPoint(0, -60));
     mouse(captions, QEvent::MouseButtonRelease, onAbsence + QPoint(0, -60));
     EXPECT_TRUE(grid.groupField().isEmpty());
+}
+
+TEST_F(AbsenceList, AGridWiderThanItsColumnsShowsTheCaptionsOfTheBandsBetweenItsFixedOnes) {
+    GridView week("cxTRAN_LIST_BV_FIXED", {"Absence", "Period", "Time of the absence in minutes"});
+    week.bandFixes = {GridBandFix::Left, GridBandFix::None, GridBandFix::Right};
+    week.columns = {GridColumn("TRANS_CODE", "Absence"), GridColumn("START_DATE", "Start Date"),
+                    GridColumn("END_DATE", "End Date"), GridColumn("HOURS", "Minutes")};
+    const int bands[] = {0, 1, 1, 2};
+    for (int i = 0; i < 4; ++i)
+        week.columns[i].band = bands[i];
+    grid.addView(week);
+    grid.setActiveView(week.name);
+    grid.resize(1200, 300); // the fixed right band stands just after the others, not at the edge
+    show();
+    const QRect period = grid.bandHeader()->bandRect(1);
+    ASSERT_FALSE(period.isEmpty());
+    const QImage strip = grid.bandHeader()->grab().toImage();
+    QSet<QRgb> colours;
+    for (int x = period.left(); x <= period.right(); ++x)
+        for (int y = 0; y < strip.height(); ++y)
+            colours.insert(strip.pixel(x, y));
+    EXPECT_GT(colours.size(), 2) << "the band's caption and frame are painted";
+    // Fitted, a band is as wide as its caption needs, though its columns need less.
+    EXPECT_GT(grid.bandHeader()->bandRect(2).width(),
+              grid.view()->header()->fontMetrics().horizontalAdvance(week.bands[2]));
+    saveScreenshot(grid);
 }
