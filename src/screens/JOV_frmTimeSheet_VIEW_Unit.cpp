@@ -165,6 +165,8 @@ void TJOV_frmTimeSheet_View::BuildGrid() {
     DBSqlGrid->addView(std::move(week));
     DBSqlGrid->setModel(m_model);
     DBSqlGrid->setFitsColumnsToContent(true);
+    // Room for a week of days and a second block on some of them, without scrolling.
+    DBSqlGrid->setMinimumHeight(DBSqlGrid->fontMetrics().lineSpacing() * 16);
 }
 
 QGroupBox* TJOV_frmTimeSheet_View::BuildDayPanel() {

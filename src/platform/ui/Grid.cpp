@@ -68,6 +68,9 @@ Grid::Grid(QWidget* parent)
         if (m_fitsColumns && m_rowsRead)
             fitColumnsToContent();
         m_rowsRead = false;
+        // Rows read, filtered or grouped anew show where the dataset's cursor stands.
+        if (m_model)
+            followCursor(m_model->currentRow());
     });
     // A row that changed its group has moved into it; a new group opens as the others did.
     connect(m_groups, &QAbstractItemModel::layoutChanged, this, [this] {

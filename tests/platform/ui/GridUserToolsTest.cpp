@@ -108,7 +108,7 @@ struct AbsenceList : ::testing::Test {
 
 TEST_F(AbsenceList, AnImageColumnPaintsItsValuesPictureBesideTheTextThatIsSearchedAndExported) {
     show();
-    EXPECT_TRUE(pictured(0, kTakenColour));  // Smith, taken
+    EXPECT_TRUE(pictured(2, kTakenColour));  // Brown, taken (Smith's row is the current one)
     EXPECT_FALSE(pictured(1, kTakenColour)); // Jones, planned: no picture
     const QModelIndex taken = grid.cell(0, "TAKEN");
     EXPECT_EQ(grid.delegate()->textOf(taken), "Taken");
@@ -223,6 +223,7 @@ TEST_F(AbsenceList, AColumnDraggedOntoTheGroupByPanelGroupsAndDraggedOffItUngrou
     EXPECT_TRUE(grid.groupField().isEmpty());
 
     const int visual = header->visualIndex(absence);
+    ASSERT_TRUE(list.Locate("SURNAME", "Walsh"));
     mouse(captions, QEvent::MouseButtonPress, onAbsence);
     mouse(captions, QEvent::MouseMove, onAbsence + QPoint(0, -10));
     mouse(captions, QEvent::MouseMove, onPanel);
@@ -234,6 +235,7 @@ TEST_F(AbsenceList, AColumnDraggedOntoTheGroupByPanelGroupsAndDraggedOffItUngrou
     EXPECT_EQ(grid.groupModel()->groupCount(), 3);
     EXPECT_EQ(grid.groupModel()->index(0, 0).data().toString(), "Absence : Holiday");
     EXPECT_EQ(header->visualIndex(absence), visual); // it went nowhere in the header
+    EXPECT_EQ(GridDelegate::sourceRow(grid.view()->currentIndex()), 4); // still on Walsh
     // The first column makes room for the indent of the group's rows.
     EXPECT_GE(header->sectionSize(listModel.columnOf("TAKEN")),
               grid.view()->indentation() + grid.fontMetrics().horizontalAdvance("Planned"));
