@@ -33,14 +33,6 @@ GridColumn totalColumn(const char* field, const char* caption, const QString& te
     return column;
 }
 
-TDateTime durationOf(const TClientDataSet& list, int row, const char* field) {
-    const TField* f = list.FindField(QString::fromLatin1(field));
-    if (!f)
-        return TDateTime();
-    const Variant value = list.valueAt(row, *f);
-    return value.hasValue() ? value.toDateTime() : TDateTime();
-}
-
 } // namespace
 
 TJOV_frmReview_TMS::TJOV_frmReview_TMS(QWidget* Owner, const QString& Arguments)
@@ -180,17 +172,9 @@ void TJOV_frmReview_TMS::Refresh_ListExecute() {
 
 void TJOV_frmReview_TMS::KeepTotals() {
     const TClientDataSet& list = DM->cDS_Review_List;
-    double total = 0;
-    double overTime = 0;
-    double annualLeave = 0;
-    for (int row = 0; list.Active() && row < list.rowCount(); ++row) {
-        total += durationOf(list, row, "TOTAL_TIME").days();
-        overTime += durationOf(list, row, "TOTAL_OT").days();
-        annualLeave += durationOf(list, row, "TOTAL_AL").days();
-    }
-    m_totalTime = TDurationText::HoursMinutes(TDateTime(total));
-    m_overTime = TDurationText::HoursMinutes(TDateTime(overTime));
-    m_annualLeave = TDurationText::HoursMinutes(TDateTime(annualLeave));
+    m_totalTime = TDurationText::HoursMinutes(TSheetListColumns::TotalOf(list, "TOTAL_TIME"));
+    m_overTime = TDurationText::HoursMinutes(TSheetListColumns::TotalOf(list, "TOTAL_OT"));
+    m_annualLeave = TDurationText::HoursMinutes(TSheetListColumns::TotalOf(list, "TOTAL_AL"));
     dxReviewTMS->footer()->invalidate();
 }
 

@@ -11,6 +11,7 @@
 #include "JOV_frmEmpBriefDetail_Unit.h"
 #include "JOV_weekNum.h"
 #include "TDurationText.h"
+#include "TSheetListColumns.h"
 #include "zrGlobals.h"
 
 #include <QAction>
@@ -43,17 +44,6 @@ GridColumn totalColumn(const char* field, const char* caption, const QString& te
     column.footerSummary = GridSummaryKind::Custom;
     column.summaryText = [&text](double) { return text; };
     return column;
-}
-
-double sumOf(TClientDataSet& week, const char* field) {
-    const TField* f = week.FindField(QString::fromLatin1(field));
-    double total = 0;
-    for (int row = 0; f && row < week.rowCount(); ++row) {
-        const Variant value = week.valueAt(row, *f);
-        if (value.hasValue())
-            total += value.toDateTime().days();
-    }
-    return total;
 }
 
 DBLabel* boundLabel(const char* field, const char* name, TDataSource* source, QWidget* parent) {
@@ -263,9 +253,9 @@ void TJOV_frmTimeSheet_View::Refresh_AllExecute() {
 }
 
 void TJOV_frmTimeSheet_View::CalcFooters() {
-    m_totalTime = TDurationText::HoursBareMinutes(TDateTime(sumOf(*m_week, "TotalTime")));
-    m_overTime = TDurationText::HoursBareMinutes(TDateTime(sumOf(*m_week, "OverTime")));
-    m_absence = TDurationText::HoursBareMinutes(TDateTime(sumOf(*m_week, "Absence")));
+    m_totalTime = TDurationText::HoursBareMinutes(TSheetListColumns::TotalOf(*m_week, "TotalTime"));
+    m_overTime = TDurationText::HoursBareMinutes(TSheetListColumns::TotalOf(*m_week, "OverTime"));
+    m_absence = TDurationText::HoursBareMinutes(TSheetListColumns::TotalOf(*m_week, "Absence"));
     DBSqlGrid->footer()->invalidate();
 }
 

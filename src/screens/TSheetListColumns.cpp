@@ -1,6 +1,7 @@
 #include "TSheetListColumns.h"
 
 #include "DataSetModel.h"
+#include "TClientDataSet.h"
 #include "TDurationText.h"
 #include "TSheetStatus.h"
 
@@ -32,4 +33,16 @@ GridColumn TSheetListColumns::Duration(const QString& FieldName, const QString& 
         return value.isNull() ? QString() : TDurationText::HoursMinutes(DurationOf(value));
     };
     return column;
+}
+
+TDateTime TSheetListColumns::TotalOf(const TClientDataSet& dataSet, const char* FieldName) {
+    const TField* field =
+        dataSet.Active() ? dataSet.FindField(QString::fromLatin1(FieldName)) : nullptr;
+    double total = 0;
+    for (int row = 0; field && row < dataSet.rowCount(); ++row) {
+        const Variant value = dataSet.valueAt(row, *field);
+        if (value.hasValue())
+            total += value.toDateTime().days();
+    }
+    return TDateTime(total);
 }

@@ -1,19 +1,15 @@
 #include "GridFilterRow.h"
 
 #include <QHash>
-#include <QHeaderView>
 #include <QLineEdit>
-#include <QScrollBar>
-#include <QTreeView>
 
 GridFilterRow::GridFilterRow(QTreeView* view, QWidget* parent) : GridHeaderStrip(view, parent) {
     setObjectName(QStringLiteral("filterRow"));
-    QHeaderView* columns = view->header();
-    const auto replace = [this] { place(); };
-    connect(columns, &QHeaderView::sectionResized, this, replace);
-    connect(columns, &QHeaderView::sectionMoved, this, replace);
-    connect(columns, &QHeaderView::geometriesChanged, this, replace);
-    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, replace);
+}
+
+void GridFilterRow::columnsChanged() {
+    GridHeaderStrip::columnsChanged();
+    place();
 }
 
 void GridFilterRow::setFields(const QStringList& fieldByColumn) {

@@ -26,6 +26,7 @@ signals:
     void textEdited(const QString& fieldName, const QString& text);
 
 protected:
+    void columnsChanged() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

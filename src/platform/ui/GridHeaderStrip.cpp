@@ -9,7 +9,7 @@
 
 GridHeaderStrip::GridHeaderStrip(QTreeView* view, QWidget* parent) : QWidget(parent), m_view(view) {
     QHeaderView* columns = view->header();
-    const auto repaint = [this] { update(); };
+    const auto repaint = [this] { columnsChanged(); };
     connect(columns, &QHeaderView::sectionResized, this, repaint);
     connect(columns, &QHeaderView::sectionMoved, this, repaint);
     connect(columns, &QHeaderView::geometriesChanged, this, repaint);

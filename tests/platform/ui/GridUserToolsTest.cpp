@@ -7,9 +7,9 @@
 #include "GridFooter.h"
 #include "GridGroupByPanel.h"
 #include "GroupModel.h"
-#include "InMemoryAppServer.h"
 #include "Screenshot.h"
 #include "TempFolder.h"
+#include "ThousandEmployees.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -172,20 +172,8 @@ TEST_F(AbsenceList, TheUserFilterKeepsTheRowsWhoseShownTextsContainWhatIsTyped) 
 }
 
 TEST(GridUserFilter, TurningTheFilterOnFetchesEveryRowOfTheServersDataSet) {
-    InMemoryAppServer server;
-    InMemoryTable& t =
-        server.addTable("JOV_EMPLOYEE", {{"EMP_HID", ftInteger}, {"SURNAME", ftString, 30}});
-    for (int i = 1; i <= 1000; ++i)
-        t.appendRow({i, QStringLiteral("S%1").arg(i)});
-    InMemoryAppServer::Provider p;
-    p.table = "JOV_EMPLOYEE";
-    p.keyFields = "EMP_HID";
-    server.addProvider("dsp", p);
-    TClientDataSet ds;
-    ds.setRemoteServer(&server);
-    ds.setProviderName("dsp");
-    ds.setPacketRecords(100);
-    ds.Open();
+    ThousandEmployees employees;
+    TClientDataSet& ds = employees.ds;
     DataSetModel model(&ds);
     Grid grid;
     grid.setModel(&model);
