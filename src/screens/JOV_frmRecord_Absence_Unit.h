@@ -106,7 +106,6 @@ private:
     void BindSources();
     void UnbindSources();
     void BuildCalendarMenu();
-    static void FitColumns(Grid& grid);
     // A new taken absence of the shown employee, filled in by `fill` and posted.
     void AppendAbsence(const std::function<void(TClientDataSet&)>& fill);
     void FillYearList(const QString& Description);
@@ -136,8 +135,6 @@ private:
     bool AskToSave(bool ask);
     bool ColumnShown(const QString& field) const;
     void PostTransactions();
-    // Runs the work; an exception goes to the global handler.
-    void Guarded(const std::function<void()>& work);
 
     TClientDataSet& Transactions() const;
     TDateTime RowDate(int row, const QString& field) const;

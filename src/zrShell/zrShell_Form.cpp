@@ -5,10 +5,12 @@
 #include "Component.h"
 #include "Dialogs.h"
 #include "TzrShellAdvanced.h"
+#include "zrGlobals.h"
 
 #include <QKeyEvent>
 #include <QLayout>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,6 +79,20 @@ bool TzrShellForm::AskSaveChanges() {
     return Dialogs::messageDlg(QStringLiteral("Would you like to save changes?"),
                                DialogKind::Confirmation,
                                DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
+}
+
+void TzrShellForm::Guarded(const std::function<void()>& work) {
+    Globals->Guarded(this, work);
+}
+
+bool TzrShellForm::GoToNode(const QString& NodeName) {
+    if (!ShellAdvanced)
+        ConnectShell();
+    if (!ShellAdvanced)
+        return false;
+    ShellAdvanced->BeginUpdate();
+    const auto done = qScopeGuard([this] { ShellAdvanced->EndUpdate(); });
+    return ShellAdvanced->GoToNodeByKey(NodeName, 0);
 }
 
 void TzrShellForm::keyPressEvent(QKeyEvent* event) {

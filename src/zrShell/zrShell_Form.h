@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class TzrShellAdvanced;
 
 // The base of every screen. A screen is made unparented with the node's argument text, which its
@@ -57,5 +59,10 @@ protected:
     // The question of a screen that is left with unsaved changes: true when the user wants them
     // saved.
     static bool AskSaveChanges();
+    // Runs the work of a handler; an exception goes to the global handler.
+    void Guarded(const std::function<void()>& work);
+    // Moves the user to the node of that name, among the top nodes, in one tree update. False
+    // when there is no such node, or no shell.
+    bool GoToNode(const QString& NodeName);
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -13,14 +13,23 @@ public:
 
     void reset() {
         nodes.clear();
+        wentTo.clear();
         beginUpdates = endUpdates = 0;
     }
 
     QList<TNodeRecord> nodes;
+    // The keys asked for by GoToNodeByKey, with the update brackets open at the time.
+    QList<std::pair<QString, int>> wentTo;
     int beginUpdates = 0;
     int endUpdates = 0;
 
-    bool GoToNodeByKey(const QString&, int) override { return false; }
+    bool GoToNodeByKey(const QString& Key, int ParentID) override {
+        wentTo.append({Key, beginUpdates - endUpdates});
+        for (const TNodeRecord& n : std::as_const(nodes))
+            if (n.ParentID == ParentID && n.Key() == Key)
+                return true;
+        return false;
+    }
     void DeleteNode(const QString&, int) override {}
     bool GoToParentNode() override { return false; }
     bool NodeExists(const TNodeRecord& Node) override {

@@ -70,6 +70,10 @@ FileSaveAnswer Dialogs::saveFileName(const FileSaveRequest&) {
     return {};
 }
 
+int Dialogs::showModal(QObject&) {
+    return 0;
+}
+
 Dialogs& Dialogs::instance() {
     return *installed();
 }

@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <memory>
 
-// Every message box and question of the program goes through here. The GUI installs QtDialogs;
-// tests install ScriptedDialogs, which records each question and answers it.
+class QObject;
+
+// Every message box, question and modal form of the program goes through here. The GUI installs
+// QtDialogs; tests install ScriptedDialogs, which records each question and answers it.
 
 enum class DialogKind { Warning, Error, Information, Confirmation, Custom };
 
@@ -100,6 +102,9 @@ public:
     virtual ReconcileErrorAnswer reconcileError(ReconcileErrorContent& content);
     // Asks for a file to save to. Without a GUI: cancelled.
     virtual FileSaveAnswer saveFileName(const FileSaveRequest& request);
+    // Shows a form (a QDialog) modally and returns its result (QDialog::Accepted is 1). Without a
+    // GUI: rejected (0), never shown.
+    virtual int showModal(QObject& form);
     // The system's warning sound. Without a GUI: none.
     virtual void beep() {}
 
@@ -112,6 +117,7 @@ public:
                                    int helpContext = 0);
     // A plain information box with OK.
     static void showMessage(const QString& text);
+    static int modal(QObject& form) { return instance().showModal(form); }
 };
 
 // Used when no GUI is installed: writes the text to standard error and takes the default button.

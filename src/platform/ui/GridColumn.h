@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -21,7 +22,8 @@ enum class GridColumnKind {
     Image,    // the picture and description of the value it holds; not edited in the cell
 };
 
-enum class GridSummaryKind { None, Sum, Count };
+// Custom: the kit works nothing out; the column's summaryText says what to show.
+enum class GridSummaryKind { None, Sum, Count, Custom };
 
 // The list a lookup column takes its texts from, usually a DataSetModel over a lookup dataset.
 struct GridLookup {
@@ -51,7 +53,8 @@ struct GridColumn {
     QString fieldName;
     QString caption; // empty: the field's display label
     GridColumnKind kind = GridColumnKind::Text;
-    int width = 0; // 0: the view's default
+    int width = 0;           // 0: the view's default
+    Qt::Alignment alignment; // empty: as the field aligns its values
     bool visible = true;
     bool readOnly = false;
     int band = -1; // index into the view's bands; -1 outside any band
@@ -70,6 +73,9 @@ struct GridColumn {
     const IconList* images = nullptr;
     QList<GridImageItem> imageItems;
     bool showDescriptions = true;
+    // The text a cell shows for its value, ahead of the display format: what the grid paints,
+    // searches, filters and exports. Empty: the format's text.
+    std::function<QString(const QVariant& value)> cellText;
     // A button at the cell's right end, pressed with the source row.
     QString buttonCaption;
     std::function<void(int row)> buttonClicked;

@@ -128,16 +128,22 @@ QString GridDelegate::lookupText(const GridColumn& column, const QVariant& key) 
     return {};
 }
 
-QString GridDelegate::lookupText(int column, const QVariant& key) const {
+QString GridDelegate::valueText(int column, const QVariant& value) const {
     const size_t c = size_t(column);
-    if (c >= m_columns.size() || m_columns[c].kind != GridColumnKind::Lookup)
+    if (c >= m_columns.size())
         return {};
-    return lookupText(m_columns[c], key);
+    if (m_columns[c].cellText)
+        return m_columns[c].cellText(value);
+    if (m_columns[c].kind != GridColumnKind::Lookup)
+        return {};
+    return lookupText(m_columns[c], value);
 }
 
 QString GridDelegate::textOf(const QModelIndex& index) const {
     const GridColumn* c = column(index);
     if (c && sourceIndex(index).isValid()) {
+        if (c->cellText)
+            return c->cellText(index.data(Qt::EditRole));
         if (c->kind == GridColumnKind::Lookup)
             return lookupText(*c, index.data(Qt::EditRole));
         if (c->kind == GridColumnKind::Image) {
@@ -196,8 +202,13 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     const GridColumn* c = column(index);
     if (!c)
         return;
-    if (c->kind == GridColumnKind::Lookup || c->kind == GridColumnKind::DateTime ||
-        !c->displayFormat.isEmpty()) {
+    if (c->kind == GridColumnKind::Image) {
+        const GridImageItem* item = imageItem(*c, index);
+        option->icon = item && c->images ? c->images->icon(item->imageIndex) : QIcon();
+        option->features.setFlag(QStyleOptionViewItem::HasDecoration, !option->icon.isNull());
+        option->text = c->showDescriptions ? textOf(index) : QString();
+    } else if (c->cellText || c->kind == GridColumnKind::Lookup ||
+               c->kind == GridColumnKind::DateTime || !c->displayFormat.isEmpty()) {
         option->text = textOf(index);
         if (c->kind == GridColumnKind::Lookup)
             option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -206,12 +217,9 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
         option->checkState = isChecked(index) ? Qt::Checked : Qt::Unchecked;
         option->text.clear();
         option->displayAlignment = Qt::AlignCenter;
-    } else if (c->kind == GridColumnKind::Image) {
-        const GridImageItem* item = imageItem(*c, index);
-        option->icon = item && c->images ? c->images->icon(item->imageIndex) : QIcon();
-        option->features.setFlag(QStyleOptionViewItem::HasDecoration, !option->icon.isNull());
-        option->text = c->showDescriptions ? textOf(index) : QString();
     }
+    if (c->alignment)
+        option->displayAlignment = c->alignment | Qt::AlignVCenter;
 }
 
 QRect GridDelegate::buttonRect(const QStyleOptionViewItem& option, const GridColumn& column) const {

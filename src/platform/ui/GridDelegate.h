@@ -30,8 +30,9 @@ public:
 
     // The text a cell shows (the lookup's text for a lookup cell).
     QString textOf(const QModelIndex& index) const;
-    // The lookup's text for a key of the source column; empty when it is no lookup column.
-    QString lookupText(int column, const QVariant& key) const;
+    // The text the source column shows for a value when its column gives one (its cell text or
+    // its lookup's text); empty otherwise.
+    QString valueText(int column, const QVariant& value) const;
     // The value the editor holds, as it would be written into the model.
     QVariant editorValue(QWidget* editor) const;
     // Why the editor's value may not be written into its cell; nullopt when it may.

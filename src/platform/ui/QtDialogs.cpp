@@ -3,6 +3,7 @@
 #include "ReconcileErrorDialog.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -89,4 +90,9 @@ FileSaveAnswer QtDialogs::saveFileName(const FileSaveRequest& request) {
         return {};
     return {true, dialog.selectedFiles().first(),
             int(request.filters.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+int QtDialogs::showModal(QObject& form) {
+    auto* dialog = qobject_cast<QDialog*>(&form);
+    return dialog ? dialog->exec() : QDialog::Rejected;
 }

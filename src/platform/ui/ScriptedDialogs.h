@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 
 #include <QQueue>
+#include <functional>
 
 // Test stand-in: records every box and answers from a script, then with each box's default.
 class ScriptedDialogs : public Dialogs {
@@ -39,6 +40,13 @@ public:
     void answerSaveFileNext(const FileSaveAnswer& answer) { m_saveScript.enqueue(answer); }
     const QList<FileSaveRequest>& saveFilesAsked() const { return m_saveAsked; }
 
+    // Modal forms are not shown: each is named in modalsShown() and handed to the next handler,
+    // which may look at it (showing it itself) and returns its result; without one, rejected.
+    using ModalHandler = std::function<int(QObject& form)>;
+    int showModal(QObject& form) override;
+    void answerModalNext(ModalHandler handler) { m_modalScript.enqueue(std::move(handler)); }
+    const QStringList& modalsShown() const { return m_modalsShown; }
+
     void beep() override { ++m_beeps; }
     int beeps() const { return m_beeps; }
 
@@ -51,6 +59,8 @@ public:
         m_reconcileShown.clear();
         m_saveScript.clear();
         m_saveAsked.clear();
+        m_modalScript.clear();
+        m_modalsShown.clear();
         m_beeps = 0;
     }
 
@@ -61,5 +71,7 @@ private:
     QList<ReconcileErrorShown> m_reconcileShown;
     QQueue<FileSaveAnswer> m_saveScript;
     QList<FileSaveRequest> m_saveAsked;
+    QQueue<ModalHandler> m_modalScript;
+    QStringList m_modalsShown;
     int m_beeps = 0;
 };

@@ -13,6 +13,7 @@
 #include "Screenshot.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
+#include "ThousandEmployees.h"
 #include "WaitUntil.h"
 
 #include <QAbstractItemModelTester>
@@ -496,20 +497,8 @@ TEST_F(AbsenceScreen, FitsAColumnToItsWidestText) {
 }
 
 TEST(GridOverAServer, FetchesRowsAsItScrollsAndAllOfThemToGroup) {
-    InMemoryAppServer server;
-    InMemoryTable& t = server.addTable(
-        "JOV_EMPLOYEE", {{"EMP_HID", ftInteger}, {"SURNAME", ftString, 30}, {"DEPT", ftInteger}});
-    for (int i = 1; i <= 1000; ++i)
-        t.appendRow({i, QStringLiteral("S%1").arg(i), i % 4});
-    InMemoryAppServer::Provider p;
-    p.table = "JOV_EMPLOYEE";
-    p.keyFields = "EMP_HID";
-    server.addProvider("dsp", p);
-    TClientDataSet ds;
-    ds.setRemoteServer(&server);
-    ds.setProviderName("dsp");
-    ds.setPacketRecords(100);
-    ds.Open();
+    ThousandEmployees employees;
+    TClientDataSet& ds = employees.ds;
     DataSetModel model(&ds);
     Grid grid;
     grid.setObjectName("cxEmp_List");
@@ -648,6 +637,7 @@ TEST(GridColumnKinds, AnImageCellDrawsThePictureOfItsValueBesideOrWithoutItsDesc
         sheets.Post();
     }
     sheets.MergeChangeLog();
+    sheets.First(); // the grid shows the current row selected
     const IconSets icons;
     IconList status;
     status.set(0, icons.icon("ImageList_STATUS", "Submitted"));

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "GridColumn.h"
+
+#include <QIcon>
+#include <QString>
+#include <optional>
+
+// How a sheet's status shows in the sheet lists: "S" Submitted, "R" Rejected, "A" Approved, each
+// with its picture of the shared status images (positions 0, 1 and 2).
+class TSheetStatus {
+public:
+    struct TLook {
+        int ImageIndex;
+        QString Description;
+    };
+
+    static std::optional<TLook> Of(const QString& Status);
+    // The picture of a status; a null icon for an unknown one or without the image module.
+    static QIcon Icon(const QString& Status);
+    // The status column of a sheet list: picture and description by value.
+    static GridColumn Column(const QString& FieldName, const QString& Caption);
+};
