@@ -178,8 +178,11 @@ void ClientSession::handle(QByteArray payload) {
         // The message goes back to the client only. It may name what the request named (a
         // provider, a relation): never at more than a message's length.
         log(QStringLiteral("%1 failed (%2)").arg(call, QLatin1String(classNameOf(e))));
-        send(AppServerFrameWriter::error(QLatin1String(classNameOf(e)),
-                                         messageOf(e).left(MaxMessageLength)));
+        const QString message = messageOf(e).trimmed();
+        send(AppServerFrameWriter::error(
+            QLatin1String(classNameOf(e)),
+            message.isEmpty() ? QStringLiteral("The server could not complete the call")
+                              : message.left(MaxMessageLength)));
     }
     if (!m_ended)
         m_idleTimer->start(); // a long request is no silence

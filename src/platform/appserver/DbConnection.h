@@ -27,6 +27,9 @@ struct sqlite3;
 // reading is read to its end into memory, so every statement sees the data as it is now, a write
 // never waits behind this connection's own reader, and on PostgreSQL a result streamed from the
 // wire is never dropped by the driver. A refused statement raises ESqlError.
+// A PostgreSQL connection the database dropped (a restart, an ended backend) is opened again
+// before the next statement, outside a transaction; a statement that fails meanwhile raises
+// ESqlError saying that the database is not available.
 class DbConnection {
 public:
     explicit DbConnection(const DatabaseLocation& location);
@@ -35,6 +38,12 @@ public:
     DbConnection& operator=(const DbConnection&) = delete;
 
     bool isSQLite() const { return m_location.isSQLite(); }
+    // Opens the connection again when the database dropped it; throws ESqlError when it cannot,
+    // or when the connection was lost inside a transaction.
+    void ensureOpen();
+    // How many times the connection was opened: a new one is a new backend without the settings
+    // of the one before.
+    int generation() const { return m_generation; }
 
     enum class StatementOwner { Server, Client };
     // Whose statements run while it lives: the server's (the default) or a client's, which on
@@ -103,6 +112,10 @@ private:
     QStringList cachedNames(QHash<QString, QStringList>& cache, const QString& table,
                             const std::function<QSqlRecord(const QString&)>& read);
     void finishReader();
+    // finishReader(), then ensureOpen(): before a statement of this connection runs.
+    void readyForStatement();
+    bool connectionLost();
+    [[noreturn]] void failUnavailable();
     std::unique_ptr<DbCursor> openPostgresCursor(const QString& sql, const QVariantList& values);
     QSqlQuery& prepared(const QString& sql);
     QSqlQuery& run(const QString& sql, const QVariantList& values);
@@ -119,6 +132,7 @@ private:
     PostgresTableNames m_tableNames;
     ConnectionReader* m_reader = nullptr;
     bool m_inTransaction = false;
+    int m_generation = 1;
     SqliteStatementCache m_cursorStatements;
     std::unique_ptr<SqliteSeal> m_seal;
     std::unique_ptr<SqliteStatementTimer> m_timer;

@@ -45,8 +45,9 @@ template <typename Number> bool parsed(const char* text, int length, Number& val
 
 } // namespace
 
-PostgresCursor::PostgresCursor(QSqlQuery query, const QStringList& originTables)
-    : m_query(std::move(query)), m_unconverted(m_columns) {
+PostgresCursor::PostgresCursor(DbConnection& connection, QSqlQuery query,
+                               const QStringList& originTables)
+    : m_connection(connection), m_query(std::move(query)), m_unconverted(m_columns) {
     using Domain = SqlColumnType::Domain;
     const QSqlRecord record = m_query.record();
     for (int i = 0; i < record.count(); ++i) {
@@ -96,8 +97,8 @@ bool PostgresCursor::atEnd() {
         if (m_done && m_query.lastError().isValid()) {
             const QSqlError error = m_query.lastError();
             const QString text = error.databaseText().trimmed();
-            throw ESqlError(text.isEmpty() ? error.text().trimmed() : text,
-                            error.nativeErrorCode());
+            throw m_connection.errorFor(text.isEmpty() ? error.text().trimmed() : text,
+                                        error.nativeErrorCode());
         }
         if (m_done)
             m_query.finish();

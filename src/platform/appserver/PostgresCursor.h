@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <vector>
 
+class DbConnection;
 struct pg_result;
 
 // The rows of an executed Qt SQL query on PostgreSQL, one column's origin table per column
@@ -16,7 +17,7 @@ struct pg_result;
 // (see UnconvertedValues).
 class PostgresCursor : public DbCursor {
 public:
-    PostgresCursor(QSqlQuery query, const QStringList& originTables);
+    PostgresCursor(DbConnection& connection, QSqlQuery query, const QStringList& originTables);
 
     const ResultColumns& columns() const override { return m_columns; }
     int fetch(TDataPacket& packet, int count) override;
@@ -30,6 +31,7 @@ private:
     bool readText(TRecordStore& records, int row, int column, const char* text, int length);
     void readByDriver(TRecordStore& records, int row, int column);
 
+    DbConnection& m_connection;
     QSqlQuery m_query;
     ResultColumns m_columns;
     std::vector<Reading> m_readings;

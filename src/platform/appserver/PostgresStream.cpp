@@ -9,7 +9,7 @@
 PostgresStream::PostgresStream(DbConnection& connection, QSqlQuery query,
                                const QStringList& originTables)
     : m_connection(connection),
-      m_rows(std::make_unique<PostgresCursor>(std::move(query), originTables)),
+      m_rows(std::make_unique<PostgresCursor>(connection, std::move(query), originTables)),
       m_columns(m_rows->columns()) {
     m_connection.setReader(this);
 }
