@@ -120,6 +120,9 @@ ServerSettings ServerSettings::load(const QString& fileName) {
                                              DefaultMaxUngreetedConnections, 1, 100000));
     s.StatementSeconds =
         int(positive(ini, "Limits", "StatementSeconds", DefaultStatementSeconds, 1, 30 * 86400));
+    s.MaxResultBytesPerSession =
+        positive(ini, "Limits", "MaxResultBytesPerSession", DefaultMaxResultBytesPerSession,
+                 1024 * 1024, qint64(1) << 40);
 
     const QString log = ini.ReadString(QStringLiteral("Log"), QStringLiteral("File"), QString());
     s.LogFile = log.trimmed().isEmpty() ? QString() : folder.absoluteFilePath(log.trimmed());
@@ -166,6 +169,14 @@ QString ServerSettings::help() {
         "  MaxUngreetedConnections=200\n"
         "                           connections before Hello beyond this are refused\n"
         "  StatementSeconds=30      a client statement running longer is cancelled\n"
+        "  MaxResultBytesPerSession=16777216\n"
+        "                           what one session holds of results in memory: the rest\n"
+        "                           of half-read results, read aside while it runs other\n"
+        "                           statements, and answers its client has not taken yet.\n"
+        "                           Past it the result read aside longest ago is closed\n"
+        "                           (the client asks for it again) and answers wait for the\n"
+        "                           client to read; one that takes nothing for FrameSeconds\n"
+        "                           is closed. In all at most MaxSessions times this\n"
         "  [Log]\n"
         "  File=                    log file, relative to the settings file; empty: stderr\n"
         "\n"

@@ -132,7 +132,7 @@ void DbConnection::readerFinished(ConnectionReader* reader) {
 void DbConnection::finishReader() {
     if (ConnectionReader* reader = m_reader) {
         m_reader = nullptr;
-        reader->readToMemory();
+        reader->readToMemory(m_heldResults);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 
 class ConnectionReader;
+class HeldResults;
 class PasswordColumns;
 class SqliteSeal;
 class SqliteStatementTimer;
@@ -24,9 +25,10 @@ struct sqlite3;
 
 // One connection to the server's database, used from one thread. Values are always bound to "?"
 // placeholders. At most one statement reads at a time: before anything else runs, a cursor still
-// reading is read to its end into memory, so every statement sees the data as it is now, a write
-// never waits behind this connection's own reader, and on PostgreSQL a result streamed from the
-// wire is never dropped by the driver. A refused statement raises ESqlError.
+// reading is read to its end into memory (within the session's HeldResults, past which it is
+// closed instead), so every statement sees the data as it is now, a write never waits behind this
+// connection's own reader, and on PostgreSQL a result streamed from the wire is never dropped by
+// the driver. A refused statement raises ESqlError.
 // A PostgreSQL connection the database dropped (a restart, an ended backend) is opened again
 // before the next statement, outside a transaction; a statement that fails meanwhile raises
 // ESqlError saying that the database is not available.
@@ -99,6 +101,8 @@ public:
 
     // For the SQLite cursors: what they prepared before, to be used again.
     SqliteStatementCache& cursorStatements() { return m_cursorStatements; }
+    // The budget of what a cursor reads aside into memory (see ConnectionReader); none: no limit.
+    void setHeldResults(HeldResults* held) { m_heldResults = held; }
     // For the cursors: this one is reading now, or has stopped.
     void setReader(ConnectionReader* reader);
     void readerFinished(ConnectionReader* reader);
@@ -131,6 +135,7 @@ private:
     QHash<QString, QHash<QString, SqlColumnType>> m_columnTypes;
     PostgresTableNames m_tableNames;
     ConnectionReader* m_reader = nullptr;
+    HeldResults* m_heldResults = nullptr;
     bool m_inTransaction = false;
     int m_generation = 1;
     SqliteStatementCache m_cursorStatements;

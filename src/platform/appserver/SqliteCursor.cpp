@@ -239,14 +239,13 @@ int SqliteCursor::fetch(TDataPacket& packet, int count) {
     return taken;
 }
 
-void SqliteCursor::readToMemory() {
+void SqliteCursor::readToMemory(HeldResults* held) {
     if (m_rest)
         return;
-    TDataPacket rest(fieldDefsOf(m_columns));
     const qint64 position = m_position;
-    fetch(rest, -1);
+    std::unique_ptr<BufferedCursor> rest = BufferedCursor::readRest(*this, held);
     m_position = position;
-    m_rest = std::make_unique<BufferedCursor>(m_columns, std::move(rest));
+    m_rest = std::move(rest);
     finish();
 }
 
