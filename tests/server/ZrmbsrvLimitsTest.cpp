@@ -523,3 +523,24 @@ TEST_P(ZrmbsrvMemory, AClientThatReadsNothingHoldsUpItsSessionNotTheServersMemor
 INSTANTIATE_TEST_SUITE_P(Engines, ZrmbsrvMemory,
                          ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto& info) { return std::string(engineName(info.param)); });
+
+TEST_F(ZrmbsrvLimits, AClientThatTakesNoAnswerForFrameSecondsIsClosed) {
+    start("FrameSeconds=2\nMaxResultBytesPerSession=1048576\n");
+    const auto working = loggedOn();
+    RawClient client(server->port());
+    client.send(RawClient::hello());
+    ASSERT_TRUE(client.answer());
+    client.send(RawClient::resume(ServerLogon::AdminUser, ServerLogon::logOn(*loggedOn())));
+    ASSERT_TRUE(client.answer());
+    client.send(RawClient::frameOf("RequestProvider", {QString(), wideRows(Engine::SQLite, 40'000),
+                                                       "dbJOV", Variant(), requestContext()}));
+    const auto requested = client.answer();
+    ASSERT_TRUE(requested && requested->name == "ok");
+    const QString provider = AppServerFrameReader(requested->bytes).variant().toString();
+    client.send(
+        RawClient::frameOf("GetRecords", {provider, -1, true, Variant(), requestContext()}));
+    EXPECT_TRUE(waitUntil("the session to be closed", [&] {
+        return server->log().contains("closed after 2 s without taking its answers");
+    }));
+    expectServing(*working);
+}
