@@ -16,6 +16,7 @@
 #include "WireCodec.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QThread>
@@ -33,6 +34,8 @@ constexpr qsizetype MaxMessageLength = 1000;
 constexpr auto CloseGrace = std::chrono::seconds(1);
 // How often a session waiting for its client looks whether it has to stop.
 constexpr int ClientWaitSliceMsecs = 100;
+// A client that has taken nothing this long is slow enough for the log.
+constexpr qint64 SlowClientMsecs = 1000;
 
 // A call's name as the log shows it: only names the server knows, never one a client made up.
 QString knownName(const QString& name) {
@@ -207,7 +210,7 @@ void ClientSession::answer(const QByteArray& frame) {
     send(frame);
     if (m_socket)
         m_socket->flush(); // on its way while the next part is read
-    waitForClient();
+    waitForClient(frame.size());
 }
 
 qint64 ClientSession::unsentBytes() const {
@@ -217,16 +220,23 @@ qint64 ClientSession::unsentBytes() const {
     return bytes;
 }
 
-void ClientSession::waitForClient() {
+// At most one answer waits in the server for its client, and no more than the budget leaves for
+// it beside the session's half-read results: past that the session stops producing until the
+// client reads.
+void ClientSession::waitForClient(qint64 frameBytes) {
     if (m_ended || !m_session)
         return;
-    const qint64 budget = m_settings.MaxResultBytesPerSession;
+    const auto room = [&] {
+        return std::min(frameBytes,
+                        m_settings.MaxResultBytesPerSession - m_session->heldResultBytes());
+    };
     const auto stallLimit = std::chrono::seconds(m_settings.FrameSeconds);
     QDeadlineTimer stalled(stallLimit);
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
     qint64 unsent = unsentBytes();
-    while (!m_ended && m_socket->state() == QAbstractSocket::ConnectedState &&
-           unsent + m_session->heldResultBytes() > budget) {
-        if (!std::exchange(m_waitLogged, true))
+    while (!m_ended && m_socket->state() == QAbstractSocket::ConnectedState && unsent > room()) {
+        if (sinceProgress.hasExpired(SlowClientMsecs) && !std::exchange(m_waitLogged, true))
             log(QStringLiteral("waits for its client to take %1 bytes of answers").arg(unsent));
         if (QThread::currentThread()->isInterruptionRequested()) {
             end(QStringLiteral("closed for the server's shut-down"));
@@ -234,11 +244,13 @@ void ClientSession::waitForClient() {
         }
         m_socket->waitForBytesWritten(ClientWaitSliceMsecs);
         const qint64 now = m_socket ? unsentBytes() : 0;
-        if (now < unsent)
+        if (now < unsent) {
             stalled.setRemainingTime(stallLimit);
-        else if (stalled.hasExpired())
+            sinceProgress.start();
+        } else if (stalled.hasExpired()) {
             end(QStringLiteral("closed after %1 s without taking its answers")
                     .arg(m_settings.FrameSeconds));
+        }
         unsent = now;
     }
 }

@@ -23,9 +23,9 @@ class ServerSettings;
 // on in time, and after a time without a whole request; the session's providers go with it. A
 // request is only run once it has arrived whole, so a client that goes away in the middle of
 // sending one leaves nothing half done. Answers never quote what the request carried. A client
-// that does not take its answers holds up its own session, not the server's memory: past the
-// session's budget (with what its half-read results hold) the session waits for the client to
-// read, and closes the connection when it takes nothing for FrameSeconds.
+// that does not take its answers holds up its own session, not the server's memory: the session
+// waits for the client to read before it produces more, and closes the connection when the client
+// takes nothing for FrameSeconds.
 class ClientSession : public QObject {
     Q_OBJECT
 public:
@@ -50,7 +50,7 @@ private:
     void send(const QByteArray& frame);
     // Sends an answer or a part of one, then waits until the client has taken enough of it.
     void answer(const QByteArray& frame);
-    void waitForClient();
+    void waitForClient(qint64 frameBytes);
     qint64 unsentBytes() const;
     // What end() leaves for after the request that is running.
     void release();

@@ -137,7 +137,8 @@ void DbConnection::finishReader() {
 }
 
 // An idle connection has nothing to read: what is there is the backend saying it ended, then the
-// end of its socket, which libpq notes as a bad connection.
+// end of its socket, which libpq notes as a bad connection. While a result streams, its rows are
+// what is there: they stay on the wire for their reader.
 bool DbConnection::connectionLost() {
     if (isSQLite())
         return false;
@@ -147,7 +148,7 @@ bool DbConnection::connectionLost() {
     PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
     if (!connection)
         return true;
-    for (int read = 0; read < 3 && PQstatus(connection) == CONNECTION_OK; ++read) {
+    for (int read = 0; read < 3 && !m_reader && PQstatus(connection) == CONNECTION_OK; ++read) {
         pollfd socket{PQsocket(connection), POLLIN, 0};
         if (::poll(&socket, 1, 0) <= 0)
             break;

@@ -38,6 +38,8 @@ TFieldType typeOfValue(QMetaType type) {
     }
 }
 
+constexpr int ReservedRows = 4096;
+
 template <typename Number> bool parsed(const char* text, int length, Number& value) {
     const auto [end, error] = std::from_chars(text, text + length, value);
     return error == std::errc() && end == text + length;
@@ -176,6 +178,9 @@ void PostgresCursor::readByDriver(TRecordStore& records, int row, int column) {
 
 int PostgresCursor::fetch(TDataPacket& packet, int count) {
     TRecordStore& records = packet.records();
+    // Room for a packet's rows at once, whatever count a client asks for.
+    if (count > 0)
+        records.reserve(records.recordCount() + std::min(count, ReservedRows));
     const int columns = int(m_columns.size());
     int taken = 0;
     while ((count < 0 || taken < count) && !atEnd()) {
