@@ -167,6 +167,7 @@ void DbConnection::ensureOpen() {
     // What ran in the transaction is gone with the connection: nothing after it may run alone.
     if (m_inTransaction)
         failUnavailable();
+    finishReader(); // what still streamed ends with the error the stream met
     m_statements.clear();
     m_db.close();
     m_db = QSqlDatabase();
