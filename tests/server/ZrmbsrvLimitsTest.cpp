@@ -10,6 +10,7 @@
 #include "TestRequestContext.h"
 #include "WaitUntil.h"
 #include "WireCodec.h"
+#include "ZrmbsrvOverEngine.h"
 #include "ZrmbsrvProcess.h"
 
 #include <QtEndian>
@@ -395,25 +396,10 @@ int rowsIn(const RawClient::Answer& answer) {
 
 // What a session holds for its client stays within [Limits] MaxResultBytesPerSession, on each
 // engine, however the client leaves its results half-read or unread.
-class ZrmbsrvMemory : public ::testing::TestWithParam<Engine> {
+class ZrmbsrvMemory : public ZrmbsrvOverEngine {
 protected:
-    void SetUp() override {
-        const QString reason = ServerTestDatabase::unavailableReason(GetParam());
-        if (!reason.isEmpty())
-            GTEST_SKIP() << reason.toStdString();
-        db = std::make_unique<ServerTestDatabase>(GetParam());
-        ServerLogon::createAdministrator(db->location());
-        server = std::make_unique<ZrmbsrvProcess>(
-            db->location(),
-            QStringLiteral("[Limits]\nMaxResultBytesPerSession=%1\n").arg(kBudgetBytes));
-    }
-    std::unique_ptr<SocketConnection> loggedOn(QString* token = nullptr) {
-        auto c = server->connection();
-        c->Open();
-        const QString t = ServerLogon::logOn(*c);
-        if (token)
-            *token = t;
-        return c;
+    QString settings() const override {
+        return QStringLiteral("[Limits]\nMaxResultBytesPerSession=%1\n").arg(kBudgetBytes);
     }
     // The server's peak since `before` in KiB, printed for the record.
     qint64 growthKiB(qint64 before, const char* what) const {
@@ -422,9 +408,6 @@ protected:
                   << " KiB, budget " << kBudgetBytes / 1024 << " KiB per session\n";
         return peak - before;
     }
-
-    std::unique_ptr<ServerTestDatabase> db;
-    std::unique_ptr<ZrmbsrvProcess> server;
 };
 
 TEST_P(ZrmbsrvMemory, HalfReadResultsBeyondTheBudgetAreClosedOldestFirst) {
@@ -520,9 +503,7 @@ TEST_P(ZrmbsrvMemory, AClientThatReadsNothingHoldsUpItsSessionNotTheServersMemor
     EXPECT_EQ(next->name, "ok");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ZrmbsrvMemory,
-                         ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
-                         [](const auto& info) { return std::string(engineName(info.param)); });
+JOV_INSTANTIATE_ZRMBSRV_ENGINES(ZrmbsrvMemory);
 
 TEST_F(ZrmbsrvLimits, AClientThatTakesNoAnswerForFrameSecondsIsClosed) {
     start("FrameSeconds=2\nMaxResultBytesPerSession=1048576\n");

@@ -5,7 +5,7 @@
 #include "TClientDataSet.h"
 #include "TField.h"
 #include "TestRequestContext.h"
-#include "ZrmbsrvProcess.h"
+#include "ZrmbsrvOverEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,35 +93,25 @@ QString failure(const std::function<void()>& call) {
 
 } // namespace
 
-class ZrmbsrvRestart : public ::testing::TestWithParam<Engine> {
+class ZrmbsrvRestart : public ZrmbsrvOverEngine {
 protected:
     void SetUp() override {
         if (GetParam() == Engine::SQLite)
             GTEST_SKIP() << "an SQLite file has no server that restarts";
-        const QString reason = ServerTestDatabase::unavailableReason(GetParam());
-        if (!reason.isEmpty())
-            GTEST_SKIP() << reason.toStdString();
-        db = std::make_unique<ServerTestDatabase>(GetParam());
+        ZrmbsrvOverEngine::SetUp();
+        if (IsSkipped())
+            return;
         cluster = std::make_unique<PostgresCluster>(db->location());
         if (!cluster->unavailableReason().isEmpty())
             GTEST_SKIP() << cluster->unavailableReason().toStdString();
-        ServerLogon::createAdministrator(db->location());
-        server = std::make_unique<ZrmbsrvProcess>(db->location(), "[Limits]\nStatementSeconds=1\n");
     }
+    QString settings() const override { return "[Limits]\nStatementSeconds=1\n"; }
     void TearDown() override {
         if (cluster && stopped)
             cluster->start();
     }
-    std::unique_ptr<SocketConnection> loggedOn() {
-        auto c = server->connection();
-        c->Open();
-        ServerLogon::logOn(*c);
-        return c;
-    }
 
-    std::unique_ptr<ServerTestDatabase> db;
     std::unique_ptr<PostgresCluster> cluster;
-    std::unique_ptr<ZrmbsrvProcess> server;
     bool stopped = false;
 };
 
@@ -153,6 +143,4 @@ TEST_P(ZrmbsrvRestart, AnOpenSessionSaysTheDatabaseIsAwayAndServesAgainWhenItIsB
     EXPECT_FALSE(server->log().contains("database not open")) << server->log().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ZrmbsrvRestart,
-                         ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
-                         [](const auto& info) { return std::string(engineName(info.param)); });
+JOV_INSTANTIATE_ZRMBSRV_ENGINES(ZrmbsrvRestart);
