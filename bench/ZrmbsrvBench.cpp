@@ -3,7 +3,7 @@
 // - 20 clients fetching 100,000 rows each at once, against one client alone (target: the 20
 //   within 20 / cores x 1.5 of the one's time, i.e. the server scales with the cores);
 // - on PostgreSQL (when JOV_TEST_PG names a database) the same fetch against libpq stepping the
-//   same query (target within 3x), and the server's peak memory for a fetch of 100,000 and of
+//   same query (target within 2.5x), and the server's peak memory for a fetch of 100,000 and of
 //   400,000 rows, which the packet size should bound, not the result.
 // Prints the ratios at the end.
 //   jov_zrmbsrv_bench [--benchmark_filter=...]
@@ -212,7 +212,7 @@ void reportRatios(const SummaryReporter& reporter) {
         reporter.time(caseName("BM_ClientsFetchingOverPostgres", "/1", "manual_time"));
     const double libpq = reporter.time(caseName("BM_LibpqSteppingPostgres", "", "real_time"));
     if (server > 0 && libpq > 0)
-        std::printf("PostgreSQL: zrmbsrv / libpq %.2f (target below 3)\n", server / libpq);
+        std::printf("PostgreSQL: zrmbsrv / libpq %.2f (target below 2.5)\n", server / libpq);
     reportPostgresMemory();
 }
 

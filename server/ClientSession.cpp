@@ -15,7 +15,11 @@
 #include "WireCall.h"
 #include "WireCodec.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QSslSocket>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -28,6 +32,10 @@ constexpr qint64 SocketBufferBytes = 256 * 1024;
 constexpr qsizetype MaxMessageLength = 1000;
 // How long a closed connection waits for its client to take the last answer.
 constexpr auto CloseGrace = std::chrono::seconds(1);
+// How often a session waiting for its client looks whether it has to stop.
+constexpr int ClientWaitSliceMsecs = 100;
+// A client that has taken nothing this long is slow enough for the log.
+constexpr qint64 SlowClientMsecs = 1000;
 
 // A call's name as the log shows it: only names the server knows, never one a client made up.
 QString knownName(const QString& name) {
@@ -123,6 +131,10 @@ void ClientSession::idleTimedOut() {
 }
 
 void ClientSession::readFrames() {
+    // A socket waited on while a request runs signals what came meanwhile: the loop of the request
+    // that is running reads it after that request.
+    if (m_running)
+        return;
     while (!m_ended) {
         std::optional<QByteArray> payload;
         try {
@@ -158,16 +170,19 @@ void ClientSession::handle(QByteArray payload) {
     }
     m_idleTimer->start();
     QString call = QStringLiteral("?");
+    m_running = true;
+    m_waitLogged = false;
     try {
         AppServerFrameReader request(std::move(payload));
         call = knownName(request.name());
         if (WireCalls::Hello.isNamed(call))
             throw Exception(QStringLiteral("\"Hello\" came twice"));
         CallDispatcher dispatcher(*m_session, [this](const QByteArray& part) {
-            send(part);
-            m_socket->flush(); // on its way while the next part is read
+            answer(part);
+            if (m_ended)
+                throw Exception(QStringLiteral("The session has ended"));
         });
-        send(dispatcher.dispatch(request));
+        answer(dispatcher.dispatch(request));
     } catch (const ENotLoggedOn& e) {
         log(QStringLiteral("refused %1: not logged on").arg(call));
         send(AppServerFrameWriter::error(QLatin1String(e.className()), e.message()));
@@ -178,11 +193,66 @@ void ClientSession::handle(QByteArray payload) {
         // The message goes back to the client only. It may name what the request named (a
         // provider, a relation): never at more than a message's length.
         log(QStringLiteral("%1 failed (%2)").arg(call, QLatin1String(classNameOf(e))));
-        send(AppServerFrameWriter::error(QLatin1String(classNameOf(e)),
-                                         messageOf(e).left(MaxMessageLength)));
+        const QString message = messageOf(e).trimmed();
+        send(AppServerFrameWriter::error(
+            QLatin1String(classNameOf(e)),
+            message.isEmpty() ? QStringLiteral("The server could not complete the call")
+                              : message.left(MaxMessageLength)));
     }
-    if (!m_ended)
+    m_running = false;
+    if (m_ended)
+        release();
+    else
         m_idleTimer->start(); // a long request is no silence
+}
+
+void ClientSession::answer(const QByteArray& frame) {
+    send(frame);
+    if (m_socket)
+        m_socket->flush(); // on its way while the next part is read
+    waitForClient(frame.size());
+}
+
+qint64 ClientSession::unsentBytes() const {
+    qint64 bytes = m_socket->bytesToWrite();
+    if (const auto* tls = qobject_cast<const QSslSocket*>(m_socket))
+        bytes += tls->encryptedBytesToWrite();
+    return bytes;
+}
+
+// At most one answer waits in the server for its client, and no more than the budget leaves for
+// it beside the session's half-read results: past that the session stops producing until the
+// client reads.
+void ClientSession::waitForClient(qint64 frameBytes) {
+    if (m_ended || !m_session)
+        return;
+    const auto room = [&] {
+        return std::min(frameBytes,
+                        m_settings.MaxResultBytesPerSession - m_session->heldResultBytes());
+    };
+    const auto stallLimit = std::chrono::seconds(m_settings.FrameSeconds);
+    QDeadlineTimer stalled(stallLimit);
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    qint64 unsent = unsentBytes();
+    while (!m_ended && m_socket->state() == QAbstractSocket::ConnectedState && unsent > room()) {
+        if (sinceProgress.hasExpired(SlowClientMsecs) && !std::exchange(m_waitLogged, true))
+            log(QStringLiteral("waits for its client to take %1 bytes of answers").arg(unsent));
+        if (QThread::currentThread()->isInterruptionRequested()) {
+            end(QStringLiteral("closed for the server's shut-down"));
+            break;
+        }
+        m_socket->waitForBytesWritten(ClientWaitSliceMsecs);
+        const qint64 now = m_socket ? unsentBytes() : 0;
+        if (now < unsent) {
+            stalled.setRemainingTime(stallLimit);
+            sinceProgress.start();
+        } else if (stalled.hasExpired()) {
+            end(QStringLiteral("closed after %1 s without taking its answers")
+                    .arg(m_settings.FrameSeconds));
+        }
+        unsent = now;
+    }
 }
 
 void ClientSession::greet(QByteArray payload) {
@@ -232,7 +302,7 @@ void ClientSession::refuse(const QString& errorClass, const QString& message, co
 }
 
 void ClientSession::send(const QByteArray& frame) {
-    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
+    if (!m_ended && m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
         m_socket->write(frame);
 }
 
@@ -246,6 +316,15 @@ void ClientSession::end(const QString& why) {
         if (t)
             t->stop();
     m_frames.clear();
+    // The request running on the session finishes first: handle() releases it after.
+    if (!m_running)
+        release();
+}
+
+void ClientSession::release() {
+    if (m_released)
+        return;
+    m_released = true;
     m_session.reset(); // its providers and its connection to the database
     m_admission.release(m_address, m_greeted);
     if (!m_socket || m_socket->state() == QAbstractSocket::UnconnectedState) {

@@ -22,7 +22,10 @@ class ServerSettings;
 // frame does not arrive whole in time (its bytes are dropped), when the session has not logged
 // on in time, and after a time without a whole request; the session's providers go with it. A
 // request is only run once it has arrived whole, so a client that goes away in the middle of
-// sending one leaves nothing half done. Answers never quote what the request carried.
+// sending one leaves nothing half done. Answers never quote what the request carried. A client
+// that does not take its answers holds up its own session, not the server's memory: the session
+// waits for the client to read before it produces more, and closes the connection when the client
+// takes nothing for FrameSeconds.
 class ClientSession : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +48,12 @@ private:
     void handle(QByteArray payload);
     void greet(QByteArray payload);
     void send(const QByteArray& frame);
+    // Sends an answer or a part of one, then waits until the client has taken enough of it.
+    void answer(const QByteArray& frame);
+    void waitForClient(qint64 frameBytes);
+    qint64 unsentBytes() const;
+    // What end() leaves for after the request that is running.
+    void release();
     void refuse(const QString& errorClass, const QString& message, const QString& why);
     void end(const QString& why);
     void closed();
@@ -71,6 +80,9 @@ private:
     std::unique_ptr<ServerSession> m_session;
     AppServerFrameAssembler m_frames;
     bool m_greeted = false;
+    bool m_running = false;    // a request runs on the session
+    bool m_waitLogged = false; // for the request running
     bool m_ended = false;
+    bool m_released = false;
     bool m_closed = false;
 };

@@ -120,6 +120,9 @@ ServerSettings ServerSettings::load(const QString& fileName) {
                                              DefaultMaxUngreetedConnections, 1, 100000));
     s.StatementSeconds =
         int(positive(ini, "Limits", "StatementSeconds", DefaultStatementSeconds, 1, 30 * 86400));
+    s.MaxResultBytesPerSession =
+        positive(ini, "Limits", "MaxResultBytesPerSession", DefaultMaxResultBytesPerSession,
+                 1024 * 1024, qint64(1) << 40);
 
     const QString log = ini.ReadString(QStringLiteral("Log"), QStringLiteral("File"), QString());
     s.LogFile = log.trimmed().isEmpty() ? QString() : folder.absoluteFilePath(log.trimmed());
@@ -158,7 +161,8 @@ QString ServerSettings::help() {
         "  MaxProvidersPerSession=256\n"
         "  HelloSeconds=10          a connection that has not said Hello is closed\n"
         "  FrameSeconds=30          a request not arrived whole this long after its first\n"
-        "                           byte is dropped and the connection closed\n"
+        "                           byte is dropped and the connection closed; so is a\n"
+        "                           client that takes nothing of its answers this long\n"
         "  LogOnSeconds=120         a session not logged on this long after Hello is closed\n"
         "  MaxConnectionsPerAddress=64\n"
         "                           connections from one client address beyond this are\n"
@@ -166,6 +170,13 @@ QString ServerSettings::help() {
         "  MaxUngreetedConnections=200\n"
         "                           connections before Hello beyond this are refused\n"
         "  StatementSeconds=30      a client statement running longer is cancelled\n"
+        "  MaxResultBytesPerSession=16777216\n"
+        "                           what one session holds of results in memory: the rest\n"
+        "                           of half-read results, read aside while it runs other\n"
+        "                           statements, and answers its client has not taken yet.\n"
+        "                           Past it the result read aside longest ago is closed\n"
+        "                           (the client asks for it again) and answers wait for the\n"
+        "                           client to read. In all at most MaxSessions times this.\n"
         "  [Log]\n"
         "  File=                    log file, relative to the settings file; empty: stderr\n"
         "\n"

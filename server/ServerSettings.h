@@ -18,7 +18,7 @@
 //              HandshakeSeconds  a TLS handshake not completed within this is closed (default 10)
 //   [Limits]   MaxFrameBytes, MaxSessions, SessionIdleSeconds, MaxProvidersPerSession,
 //              HelloSeconds, FrameSeconds, LogOnSeconds, MaxConnectionsPerAddress,
-//              MaxUngreetedConnections, StatementSeconds
+//              MaxUngreetedConnections, StatementSeconds, MaxResultBytesPerSession
 //   [Log]      File      the log file (default: standard error)
 class ServerSettings {
 public:
@@ -40,6 +40,9 @@ public:
     // Connections that have not said "Hello" yet each hold a thread and a descriptor.
     static constexpr int DefaultMaxUngreetedConnections = 200;
     static constexpr int DefaultStatementSeconds = 30;
+    // A grid's worth of half-read results and a few parts of a large fetch on their way; a
+    // hundred sessions hold at most a few GB in all.
+    static constexpr qint64 DefaultMaxResultBytesPerSession = 16 * 1024 * 1024;
 
     // Reads the file; a missing file gives the defaults. Throws Exception for values that cannot
     // be used, naming the key.
@@ -65,5 +68,6 @@ public:
     int MaxConnectionsPerAddress = DefaultMaxConnectionsPerAddress;
     int MaxUngreetedConnections = DefaultMaxUngreetedConnections;
     int StatementSeconds = DefaultStatementSeconds;
+    qint64 MaxResultBytesPerSession = DefaultMaxResultBytesPerSession;
     QString LogFile;
 };

@@ -70,8 +70,11 @@ void ZrmbServer::reap(int id) {
 void ZrmbServer::shutDown() {
     close();
     // Each session ends after the request it runs, all at once; then every thread is waited for.
-    for (QThread* thread : std::as_const(m_threads))
+    // A session waiting for a client that does not read looks for the interruption.
+    for (QThread* thread : std::as_const(m_threads)) {
+        thread->requestInterruption();
         thread->quit();
+    }
     for (QThread* thread : std::as_const(m_threads)) {
         thread->wait();
         delete thread;

@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
         options.maxProvidersPerSession = settings.MaxProvidersPerSession;
         options.clientsMustLogOn = true;
         options.statementSeconds = settings.StatementSeconds;
+        options.maxHeldResultBytes = settings.MaxResultBytesPerSession;
         const auto server = AppServerEngineFactory::create(settings.Database, options);
 
         if (parser.isSet(adminOption))

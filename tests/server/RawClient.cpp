@@ -11,6 +11,8 @@
 RawClient::RawClient(quint16 port, const QHostAddress& from) {
     if (!from.isNull())
         m_socket.bind(from);
+    // What it has not asked for stays with the server, even while the test's events run.
+    m_socket.setReadBufferSize(64 * 1024);
     m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     m_socket.waitForConnected(10000);
 }

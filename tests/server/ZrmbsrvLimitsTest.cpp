@@ -1,4 +1,6 @@
+#include "AppServerFrameReader.h"
 #include "AppServerFrameWriter.h"
+#include "EProviderNotFound.h"
 #include "RawClient.h"
 #include "RequestContext.h"
 #include "ServerLogon.h"
@@ -8,12 +10,14 @@
 #include "TestRequestContext.h"
 #include "WaitUntil.h"
 #include "WireCodec.h"
+#include "ZrmbsrvOverEngine.h"
 #include "ZrmbsrvProcess.h"
 
 #include <QtEndian>
 #include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <thread>
 
 // zrmbsrv under clients that overstay, flood, send too much or go on working while it stops.
@@ -79,8 +83,9 @@ TEST_F(ZrmbsrvLimits, EveryLimitIsASettingThatHelpNamesAndThatRefusesNonsense) {
     QString help;
     ASSERT_EQ(ZrmbsrvProcess::run({"--help"}, &help), 0);
     TempFolder folder;
-    for (const char* key : {"HelloSeconds", "FrameSeconds", "LogOnSeconds",
-                            "MaxConnectionsPerAddress", "MaxUngreetedConnections"}) {
+    for (const char* key :
+         {"HelloSeconds", "FrameSeconds", "LogOnSeconds", "MaxConnectionsPerAddress",
+          "MaxUngreetedConnections", "MaxResultBytesPerSession"}) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(help.contains(QString(key) + "=")) << help.toStdString();
         folder.write("bad.ini", QStringLiteral("[Limits]\n%1=0\n").arg(key).toUtf8());
@@ -359,4 +364,164 @@ TEST_F(ZrmbsrvLimits, AStopSignalEndsBusySessionsAndTheServerInOrder) {
         EXPECT_TRUE(log.trimmed().endsWith("stopped")) << log.toStdString();
         server.reset(); // reports what a sanitizer found
     }
+}
+
+namespace {
+
+using Engine = ServerTestDatabase::Engine;
+
+constexpr qint64 kBudgetBytes = 4 * 1024 * 1024;
+
+// `rows` rows of a thousand characters, made by the query itself.
+QString wideRows(Engine engine, int rows) {
+    if (engine == Engine::SQLite)
+        return QStringLiteral(
+                   "with recursive n(i) as (select 1 union all select i + 1 from n"
+                   " where i < %1) select i as ID, hex(zeroblob(500)) || i as TXT from n")
+            .arg(rows);
+    return QStringLiteral("select i as ID, repeat('0', 1000) || i as TXT from"
+                          " generate_series(1, %1) as g(i)")
+        .arg(rows);
+}
+
+// The rows an answer to a fetch carries, a part's or the last one's.
+int rowsIn(const RawClient::Answer& answer) {
+    AppServerFrameReader reader(answer.bytes);
+    if (answer.name == "part")
+        return reader.packet().rowCount();
+    return answer.name == "ok" ? reader.fetchResult().Packet.rowCount() : -1;
+}
+
+} // namespace
+
+// What a session holds for its client stays within [Limits] MaxResultBytesPerSession, on each
+// engine, however the client leaves its results half-read or unread.
+class ZrmbsrvMemory : public ZrmbsrvOverEngine {
+protected:
+    QString settings() const override {
+        return QStringLiteral("[Limits]\nMaxResultBytesPerSession=%1\n").arg(kBudgetBytes);
+    }
+    // The server's peak since `before` in KiB, printed for the record.
+    qint64 growthKiB(qint64 before, const char* what) const {
+        const qint64 peak = server->memoryKiB("VmHWM");
+        std::cout << what << ": server memory before " << before << " KiB, peak " << peak
+                  << " KiB, budget " << kBudgetBytes / 1024 << " KiB per session\n";
+        return peak - before;
+    }
+};
+
+TEST_P(ZrmbsrvMemory, HalfReadResultsBeyondTheBudgetAreClosedOldestFirst) {
+    constexpr int kSessions = 3;
+    constexpr int kProviders = 12;
+    constexpr int kRows = 2000; // some 2 MB each
+    std::vector<std::unique_ptr<SocketConnection>> sessions;
+    for (int s = 0; s < kSessions; ++s)
+        sessions.push_back(loggedOn());
+    const qint64 before = server->memoryKiB();
+    server->resetPeakMemory();
+    std::vector<std::vector<QString>> providers(kSessions);
+    for (int s = 0; s < kSessions; ++s)
+        for (int p = 0; p < kProviders; ++p) {
+            // Each new one reads the rest of the one before it aside.
+            Variant ownerData = requestContext();
+            const QString provider = sessions[s]->RequestProvider({}, wideRows(GetParam(), kRows),
+                                                                  "dbJOV", Variant(), ownerData);
+            ASSERT_EQ(
+                sessions[s]->getRecords(provider, 10, true, Variant(), ownerData).Packet.rowCount(),
+                10);
+            providers[s].push_back(provider);
+        }
+    const qint64 grown = growthKiB(before, "half-read results");
+    // A rest growing past its storage briefly holds the old and the new; left unchecked the
+    // results would take some 75 MB.
+    if (MemoryIsMeasurable) {
+        EXPECT_LE(grown, kSessions * 2 * kBudgetBytes / 1024 + 16 * 1024);
+    }
+
+    for (int s = 0; s < kSessions; ++s) {
+        try {
+            Variant ownerData = requestContext();
+            sessions[s]->getRecords(providers[s].front(), 10, false, Variant(), ownerData);
+            ADD_FAILURE() << "the oldest half-read result was kept";
+        } catch (const EProviderNotFound& e) {
+            EXPECT_TRUE(e.message().contains("closed this half-read result"))
+                << e.message().toStdString();
+        }
+        // The newest is whole; and the one before it, read aside, within the budget.
+        for (auto p = providers[s].rbegin(); p != providers[s].rbegin() + 2; ++p) {
+            Variant ownerData = requestContext();
+            const FetchResult rest = sessions[s]->getRecords(*p, -1, false, Variant(), ownerData);
+            EXPECT_EQ(rest.Packet.rowCount(), kRows - 10);
+            EXPECT_EQ(rest.Packet.value(0, 0).toInt64(), 11);
+        }
+    }
+}
+
+TEST_P(ZrmbsrvMemory, AClientThatReadsNothingHoldsUpItsSessionNotTheServersMemory) {
+    constexpr int kRows = 80'000; // some 80 MB
+    QString token;
+    const auto other = loggedOn(&token);
+    RawClient client(server->port());
+    client.send(RawClient::hello());
+    ASSERT_TRUE(client.answer());
+    client.send(RawClient::resume(ServerLogon::AdminUser, token));
+    ASSERT_TRUE(client.answer());
+    client.send(RawClient::frameOf("RequestProvider", {QString(), wideRows(GetParam(), kRows),
+                                                       "dbJOV", Variant(), requestContext()}));
+    const auto requested = client.answer();
+    ASSERT_TRUE(requested && requested->name == "ok") << requested->detail.toStdString();
+    const QString provider = AppServerFrameReader(requested->bytes).variant().toString();
+
+    const qint64 before = server->memoryKiB();
+    server->resetPeakMemory();
+    client.send(
+        RawClient::frameOf("GetRecords", {provider, -1, true, Variant(), requestContext()}));
+    ASSERT_TRUE(waitUntil("the session to wait for its client",
+                          [&] { return server->log().contains("waits for its client"); }));
+    // The rest of the server serves meanwhile.
+    EXPECT_GT(other->GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1).toInt64(), 0);
+    const qint64 grown = growthKiB(before, "an unread fetch");
+    // Besides what waits for the client, one part of the fetch on its way: its rows, its frame
+    // and the socket's copy. Left unchecked the answer would take the whole result.
+    if (MemoryIsMeasurable) {
+        EXPECT_LE(grown, kBudgetBytes / 1024 + 32 * 1024);
+    }
+
+    int rows = 0;
+    for (;;) {
+        const auto a = client.answer(30000);
+        ASSERT_TRUE(a);
+        ASSERT_NE(a->name, "error") << a->detail.toStdString();
+        rows += rowsIn(*a);
+        if (a->name == "ok")
+            break;
+    }
+    EXPECT_EQ(rows, kRows);
+    client.send(RawClient::frameOf("GenerateUniqueID", {"JOV_YEARS_G_NEW_REC", 1}));
+    const auto next = client.answer();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->name, "ok");
+}
+
+JOV_INSTANTIATE_ZRMBSRV_ENGINES(ZrmbsrvMemory);
+
+TEST_F(ZrmbsrvLimits, AClientThatTakesNoAnswerForFrameSecondsIsClosed) {
+    start("FrameSeconds=2\nMaxResultBytesPerSession=1048576\n");
+    const auto working = loggedOn();
+    RawClient client(server->port());
+    client.send(RawClient::hello());
+    ASSERT_TRUE(client.answer());
+    client.send(RawClient::resume(ServerLogon::AdminUser, ServerLogon::logOn(*loggedOn())));
+    ASSERT_TRUE(client.answer());
+    client.send(RawClient::frameOf("RequestProvider", {QString(), wideRows(Engine::SQLite, 40'000),
+                                                       "dbJOV", Variant(), requestContext()}));
+    const auto requested = client.answer();
+    ASSERT_TRUE(requested && requested->name == "ok");
+    const QString provider = AppServerFrameReader(requested->bytes).variant().toString();
+    client.send(
+        RawClient::frameOf("GetRecords", {provider, -1, true, Variant(), requestContext()}));
+    EXPECT_TRUE(waitUntil("the session to be closed", [&] {
+        return server->log().contains("closed after 2 s without taking its answers");
+    }));
+    expectServing(*working);
 }

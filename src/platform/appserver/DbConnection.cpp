@@ -1,5 +1,6 @@
 #include "DbConnection.h"
 
+#include "AppServerLog.h"
 #include "ESqlError.h"
 #include "PostgresStream.h"
 #include "SqliteCursor.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 
 namespace {
@@ -24,6 +26,8 @@ constexpr int kSqliteBusy = 5;
 constexpr int kSqliteInterrupted = 9;
 constexpr int kSqliteNotAuthorized = 23;
 const QString kPostgresCancelled = QStringLiteral("57014");
+const QString kPostgresConnectionFailure = QStringLiteral("08006");
+const QString kUnavailable = QStringLiteral("The database is not available; try again later");
 
 QString nextConnectionName() {
     static std::atomic<int> serial{0};
@@ -85,7 +89,7 @@ void DbConnection::statementStarts() {
         m_timer->restart();
     } else if (!isSQLite() && m_statementSeconds > 0 && m_owner == StatementOwner::Client) {
         // Only before the client's statements: the server's own (a rollback) run in any state.
-        finishReader(); // an open stream would lose its rows to this statement
+        readyForStatement(); // an open stream would lose its rows to this statement
         QSqlQuery query(m_db);
         if (!query.exec(QStringLiteral("SET statement_timeout = %1")
                             .arg(qint64(m_statementSeconds) * 1000)))
@@ -94,6 +98,12 @@ void DbConnection::statementStarts() {
 }
 
 ESqlError DbConnection::errorFor(const QString& text, const QString& code) {
+    if (connectionLost()) {
+        // The driver's words on a lost connection name no value.
+        qCWarning(lcAppServer).noquote() << QStringLiteral("the connection to %1 was lost: %2")
+                                                .arg(m_location.displayName(), text);
+        return ESqlError(kUnavailable, kPostgresConnectionFailure);
+    }
     const QString refusal = m_seal ? m_seal->takeRefusal() : QString();
     if (isSQLite() && code.toInt() == kSqliteNotAuthorized && !refusal.isEmpty())
         return ESqlError(refusal, code);
@@ -105,6 +115,9 @@ ESqlError DbConnection::errorFor(const QString& text, const QString& code) {
             QStringLiteral("The statement ran longer than %1 seconds and was cancelled")
                 .arg(m_statementSeconds),
             code);
+    if (text.isEmpty())
+        return ESqlError(QStringLiteral("The database refused the statement without a reason"),
+                         code);
     return ESqlError(text, code);
 }
 
@@ -122,12 +135,65 @@ void DbConnection::readerFinished(ConnectionReader* reader) {
 void DbConnection::finishReader() {
     if (ConnectionReader* reader = m_reader) {
         m_reader = nullptr;
-        reader->readToMemory();
+        reader->readToMemory(m_heldResults);
     }
 }
 
-std::unique_ptr<DbCursor> DbConnection::openCursor(const QString& sql, const QVariantList& values) {
+// An idle connection has nothing to read: what is there is the backend saying it ended, then the
+// end of its socket, which libpq notes as a bad connection. While a result streams, its rows are
+// what is there: they stay on the wire for their reader.
+bool DbConnection::connectionLost() {
+    if (isSQLite())
+        return false;
+    if (!m_db.isOpen())
+        return true;
+    const QVariant handle = m_db.driver()->handle();
+    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    if (!connection)
+        return true;
+    for (int read = 0; read < 3 && !m_reader && PQstatus(connection) == CONNECTION_OK; ++read) {
+        pollfd socket{PQsocket(connection), POLLIN, 0};
+        if (::poll(&socket, 1, 0) <= 0)
+            break;
+        PQconsumeInput(connection);
+    }
+    return PQstatus(connection) != CONNECTION_OK;
+}
+
+void DbConnection::failUnavailable() {
+    throw ESqlError(kUnavailable, kPostgresConnectionFailure);
+}
+
+void DbConnection::ensureOpen() {
+    if (!connectionLost())
+        return;
+    // What ran in the transaction is gone with the connection: nothing after it may run alone.
+    if (m_inTransaction)
+        failUnavailable();
+    finishReader(); // what still streamed ends with the error the stream met
+    m_statements.clear();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+    m_name = nextConnectionName();
+    try {
+        m_db = m_location.open(m_name);
+    } catch (const Exception& e) {
+        qCWarning(lcAppServer).noquote() << e.message();
+        failUnavailable();
+    }
+    ++m_generation;
+    qCInfo(lcAppServer).noquote()
+        << QStringLiteral("the connection to %1 was opened again").arg(m_location.displayName());
+}
+
+void DbConnection::readyForStatement() {
     finishReader();
+    ensureOpen();
+}
+
+std::unique_ptr<DbCursor> DbConnection::openCursor(const QString& sql, const QVariantList& values) {
+    readyForStatement();
     if (isSQLite())
         return std::make_unique<SqliteCursor>(*this, sqliteHandle(), sql, values);
     return openPostgresCursor(sql, values);
@@ -175,7 +241,7 @@ QSqlQuery& DbConnection::prepared(const QString& sql) {
 }
 
 QSqlQuery& DbConnection::run(const QString& sql, const QVariantList& values) {
-    finishReader();
+    readyForStatement();
     QSqlQuery& query = prepared(sql);
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
@@ -200,7 +266,7 @@ qint64 DbConnection::execute(const QString& sql, const QVariantList& values) {
         return executeSingle(sql);
     if (values.isEmpty()) {
         // Without values nothing is prepared, so statements the engine cannot prepare run too.
-        finishReader();
+        readyForStatement();
         statementStarts();
         QSqlQuery query(m_db);
         if (!query.exec(sql))
@@ -236,7 +302,7 @@ bool DbConnection::executeUnlessLocked(const QString& sql, const QVariantList& v
 
 // The extended protocol takes one statement of any kind, where a simple query would run them all.
 qint64 DbConnection::executeSingle(const QString& sql) {
-    finishReader();
+    readyForStatement();
     statementStarts();
     const QVariant handle = m_db.driver()->handle();
     PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
@@ -316,7 +382,7 @@ QStringList DbConnection::cachedNames(QHash<QString, QStringList>& cache, const 
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
-    finishReader();
+    readyForStatement();
     // PostgreSQL keeps unquoted names in lower case.
     const QSqlRecord record = read(isSQLite() ? table : key);
     QStringList names;

@@ -17,6 +17,7 @@
 #include <memory>
 
 class ConnectionReader;
+class HeldResults;
 class PasswordColumns;
 class SqliteSeal;
 class SqliteStatementTimer;
@@ -24,9 +25,13 @@ struct sqlite3;
 
 // One connection to the server's database, used from one thread. Values are always bound to "?"
 // placeholders. At most one statement reads at a time: before anything else runs, a cursor still
-// reading is read to its end into memory, so every statement sees the data as it is now, a write
-// never waits behind this connection's own reader, and on PostgreSQL a result streamed from the
-// wire is never dropped by the driver. A refused statement raises ESqlError.
+// reading is read to its end into memory (within the session's HeldResults, past which it is
+// closed instead), so every statement sees the data as it is now, a write never waits behind this
+// connection's own reader, and on PostgreSQL a result streamed from the wire is never dropped by
+// the driver. A refused statement raises ESqlError.
+// A PostgreSQL connection the database dropped (a restart, an ended backend) is opened again
+// before the next statement, outside a transaction; a statement that fails meanwhile raises
+// ESqlError saying that the database is not available.
 class DbConnection {
 public:
     explicit DbConnection(const DatabaseLocation& location);
@@ -35,6 +40,12 @@ public:
     DbConnection& operator=(const DbConnection&) = delete;
 
     bool isSQLite() const { return m_location.isSQLite(); }
+    // Opens the connection again when the database dropped it; throws ESqlError when it cannot,
+    // or when the connection was lost inside a transaction.
+    void ensureOpen();
+    // How many times the connection was opened: a new one is a new backend without the settings
+    // of the one before.
+    int generation() const { return m_generation; }
 
     enum class StatementOwner { Server, Client };
     // Whose statements run while it lives: the server's (the default) or a client's, which on
@@ -93,6 +104,9 @@ public:
 
     // For the SQLite cursors: what they prepared before, to be used again.
     SqliteStatementCache& cursorStatements() { return m_cursorStatements; }
+    // The budget of what a cursor reads aside into memory (see ConnectionReader); none: no limit.
+    void setHeldResults(HeldResults* held) { m_heldResults = held; }
+    HeldResults* heldResults() const { return m_heldResults; }
     // For the cursors: this one is reading now, or has stopped.
     void setReader(ConnectionReader* reader);
     void readerFinished(ConnectionReader* reader);
@@ -106,6 +120,10 @@ private:
     QStringList cachedNames(QHash<QString, QStringList>& cache, const QString& table,
                             const std::function<QSqlRecord(const QString&)>& read);
     void finishReader();
+    // finishReader(), then ensureOpen(): before a statement of this connection runs.
+    void readyForStatement();
+    bool connectionLost();
+    [[noreturn]] void failUnavailable();
     std::unique_ptr<DbCursor> openPostgresCursor(const QString& sql, const QVariantList& values);
     QSqlQuery& prepared(const QString& sql);
     QSqlQuery& run(const QString& sql, const QVariantList& values);
@@ -121,7 +139,9 @@ private:
     QHash<QString, QHash<QString, SqlColumnType>> m_columnTypes;
     PostgresTableNames m_tableNames;
     ConnectionReader* m_reader = nullptr;
+    HeldResults* m_heldResults = nullptr;
     bool m_inTransaction = false;
+    int m_generation = 1;
     SqliteStatementCache m_cursorStatements;
     std::unique_ptr<SqliteSeal> m_seal;
     std::unique_ptr<SqliteStatementTimer> m_timer;

@@ -16,6 +16,10 @@ public:
     virtual bool atEnd() = 0;
     // Rows handed out so far.
     qint64 position() const { return m_position; }
+    // Memory its rows read aside hold against the session's HeldResults.
+    virtual qint64 heldBytes() const { return 0; }
+    // Why the session closed it; empty while it can be read.
+    virtual QString closedReason() const { return {}; }
 
 protected:
     qint64 m_position = 0;

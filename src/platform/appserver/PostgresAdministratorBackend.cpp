@@ -6,9 +6,15 @@
 
 PostgresAdministratorBackend::PostgresAdministratorBackend(DbConnection& server,
                                                            DbConnection& client)
-    : m_server(server) {
+    : m_server(server), m_client(client) {
+    identify();
+}
+
+void PostgresAdministratorBackend::identify() {
+    m_generation = m_client.generation();
+    m_pid = 0;
     // As text, so the start time compares to the microsecond.
-    const QList<QVariantList> rows = client.select(
+    const QList<QVariantList> rows = m_client.select(
         QStringLiteral("SELECT pg_catalog.pg_backend_pid(), backend_start::text FROM"
                        " pg_catalog.pg_stat_activity WHERE pid = pg_catalog.pg_backend_pid()"));
     if (!rows.isEmpty()) {
@@ -19,15 +25,26 @@ PostgresAdministratorBackend::PostgresAdministratorBackend(DbConnection& server,
 
 PostgresAdministratorBackend::~PostgresAdministratorBackend() {
     try {
-        follow(false);
+        if (m_marked)
+            mark(false);
     } catch (const Exception&) {
         // The backend ends with the connection; a mark left behind matches no later backend.
     }
 }
 
 void PostgresAdministratorBackend::follow(bool administrator) {
-    if (administrator == m_marked || m_pid == 0)
-        return;
+    m_client.ensureOpen();
+    if (m_client.generation() != m_generation) {
+        // The backend marked before has ended: its mark goes, and the new one is marked afresh.
+        if (m_marked)
+            mark(false);
+        identify();
+    }
+    if (administrator != m_marked && m_pid != 0)
+        mark(administrator);
+}
+
+void PostgresAdministratorBackend::mark(bool administrator) {
     if (administrator)
         m_server.execute(QStringLiteral("INSERT INTO %1 (pid, started) VALUES (?, CAST(? AS"
                                         " timestamptz)) ON CONFLICT (pid) DO UPDATE SET started"
@@ -35,8 +52,10 @@ void PostgresAdministratorBackend::follow(bool administrator) {
                              .arg(PostgresSeal::BackendsTable),
                          {m_pid, m_started});
     else
-        m_server.execute(
-            QStringLiteral("DELETE FROM %1 WHERE pid = ?").arg(PostgresSeal::BackendsTable),
-            {m_pid});
+        // By its start too: after a restart another backend may have the pid.
+        m_server.execute(QStringLiteral("DELETE FROM %1 WHERE pid = ? AND started = CAST(? AS"
+                                        " timestamptz)")
+                             .arg(PostgresSeal::BackendsTable),
+                         {m_pid, m_started});
     m_marked = administrator;
 }

@@ -9,7 +9,7 @@
 PostgresStream::PostgresStream(DbConnection& connection, QSqlQuery query,
                                const QStringList& originTables)
     : m_connection(connection),
-      m_rows(std::make_unique<PostgresCursor>(std::move(query), originTables)),
+      m_rows(std::make_unique<PostgresCursor>(connection, std::move(query), originTables)),
       m_columns(m_rows->columns()) {
     m_connection.setReader(this);
 }
@@ -64,16 +64,11 @@ void PostgresStream::settle() {
     m_connection.readerFinished(this);
 }
 
-void PostgresStream::readToMemory() {
+void PostgresStream::readToMemory(HeldResults* held) {
     if (!m_streaming)
         return;
-    TDataPacket rest(fieldDefsOf(m_columns));
-    try {
-        m_rows->fetch(rest, -1);
-    } catch (...) {
-        m_failure = std::current_exception();
-    }
-    m_rows = std::make_unique<BufferedCursor>(m_columns, std::move(rest));
+    std::unique_ptr<DbCursor> rest = BufferedCursor::readRest(*m_rows, held, &m_failure);
+    m_rows = std::move(rest);
     m_streaming = false;
     m_connection.readerFinished(this);
 }

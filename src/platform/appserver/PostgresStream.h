@@ -25,7 +25,11 @@ public:
     int fetch(TDataPacket& packet, int count) override;
     bool atEnd() override;
 
-    void readToMemory() override;
+    void readToMemory(HeldResults* held) override;
+    qint64 heldBytes() const override { return m_streaming ? 0 : m_rows->heldBytes(); }
+    QString closedReason() const override {
+        return m_streaming ? QString() : m_rows->closedReason();
+    }
 
 private:
     void settle();

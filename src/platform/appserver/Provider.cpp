@@ -10,6 +10,15 @@ void Provider::skipTo(qint64 pagingState) {
     }
 }
 
+void Provider::closeResult(const QString& reason) {
+    if (!m_cursor)
+        return;
+    auto closed = std::make_unique<BufferedCursor>(m_cursor->columns(),
+                                                   TDataPacket(fieldDefsOf(m_cursor->columns())));
+    closed->close(reason);
+    m_cursor = std::move(closed);
+}
+
 QList<int> Provider::maskedColumns(const ResultColumns&) const {
     return {};
 }

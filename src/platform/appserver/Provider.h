@@ -19,6 +19,11 @@ public:
     FetchResult getRecords(int count, bool reset, const TParams& params, qint64 pagingState = -1);
     // Rows handed out since the last reset.
     qint64 position() const { return m_cursor ? m_cursor->position() : 0; }
+    // Memory the rest of its result holds, read aside for another statement.
+    qint64 heldBytes() const { return m_cursor ? m_cursor->heldBytes() : 0; }
+    // Drops its result for the reason, which the client is told at its next call.
+    void closeResult(const QString& reason);
+    QString closedReason() const { return m_cursor ? m_cursor->closedReason() : QString(); }
     virtual TParams getParams() = 0;
     // Runs the command; returns the parameters with their output values.
     virtual TParams execute(const TParams& params) = 0;

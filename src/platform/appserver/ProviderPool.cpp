@@ -25,8 +25,23 @@ Provider& ProviderPool::get(const QString& handle) {
     const auto it = m_entries.find(handle);
     if (it == m_entries.end())
         throw EProviderNotFound(QStringLiteral("Provider \"%1\" not found").arg(handle));
+    if (const QString closed = it->second.provider->closedReason(); !closed.isEmpty()) {
+        m_entries.erase(it);
+        throw EProviderNotFound(closed);
+    }
     it->second.lastUse = ++m_clock;
     return *it->second.provider;
+}
+
+bool ProviderPool::closeOldestHeld(const QString& reason) {
+    Entry* oldest = nullptr;
+    for (auto& [handle, entry] : m_entries)
+        if (entry.provider->heldBytes() > 0 && (!oldest || entry.lastUse < oldest->lastUse))
+            oldest = &entry;
+    if (!oldest)
+        return false;
+    oldest->provider->closeResult(reason);
+    return true;
 }
 
 bool ProviderPool::release(const QString& handle) {

@@ -8,7 +8,7 @@
 
 // The providers of one session under their handles. The client names a provider once per request
 // and rarely releases it, so the pool holds at most `capacity` of them: a new one beyond that
-// replaces the one used longest ago.
+// replaces the one used longest ago. A provider whose result was closed goes at its next call.
 class ProviderPool {
 public:
     explicit ProviderPool(int capacity);
@@ -17,8 +17,11 @@ public:
     // of a restarted server, so no other pool gives out the same handle.
     QString add(const QString& label, std::unique_ptr<Provider> provider);
     // Throws EProviderNotFound for a handle the pool does not hold (released, replaced or never
-    // given).
+    // given) and for a provider whose result was closed, with the reason.
     Provider& get(const QString& handle);
+    // Closes the result of the provider used longest ago that holds rows read aside; false when
+    // none does.
+    bool closeOldestHeld(const QString& reason);
     bool release(const QString& handle);
     bool contains(const QString& handle) const { return m_entries.count(handle) > 0; }
     void clear() { m_entries.clear(); }

@@ -12,6 +12,9 @@ struct ServerOptions {
     bool clientsMustLogOn = false;
     // A client statement running longer is cancelled.
     int statementSeconds = 30;
+    // What one session's half-read results may hold in memory (see HeldResults); 0: no limit, as
+    // for the in-process server, whose results are the program's own.
+    qint64 maxHeldResultBytes = 0;
     // Password columns besides the security store's own SysSecUsers.EncryptedPassword.
     PasswordColumns passwordColumns;
 };

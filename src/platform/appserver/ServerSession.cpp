@@ -43,7 +43,8 @@ QString textAt(const Variant& array, int index) {
 } // namespace
 
 ServerSession::ServerSession(AppServerEngine& server)
-    : m_server(server), m_gate(server.options().clientsMustLogOn), m_db(server.location()),
+    : m_server(server), m_gate(server.options().clientsMustLogOn),
+      m_heldResults(server.options().maxHeldResultBytes), m_db(server.location()),
       m_securityChanges(m_state, server.options().clientsMustLogOn),
       m_providers(server.maxProvidersPerSession()) {
     if (const std::optional<DatabaseLocation> login = server.location().clientLogin()) {
@@ -51,6 +52,11 @@ ServerSession::ServerSession(AppServerEngine& server)
         m_clientDb->runClientStatementsSingly();
         m_administratorBackend = std::make_unique<PostgresAdministratorBackend>(m_db, *m_clientDb);
     }
+    m_heldResults.setCloseOldest(
+        [this] { return m_providers.closeOldestHeld(m_heldResults.closedMessage()); });
+    m_db.setHeldResults(&m_heldResults);
+    if (m_clientDb)
+        m_clientDb->setHeldResults(&m_heldResults);
     m_db.sealForClients(server.passwordColumns(),
                         [this] { return m_securityChanges.mayChangeSecurity(); });
     clientDb().setStatementSeconds(server.options().statementSeconds);

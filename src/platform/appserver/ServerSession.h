@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbConnection.h"
+#include "HeldResults.h"
 #include "IAppServerCalls.h"
 #include "LogonGate.h"
 #include "ProviderPool.h"
@@ -18,8 +19,8 @@ class PostgresAdministratorBackend;
 // in-process connection or by zrmbsrv for its client. It owns a connection of its own and its
 // providers. The client's statements (its commands, ExecuteSQL, relations stored in the database)
 // run under the client's rules: on SQLite the connection's seal, on PostgreSQL a connection of
-// the login for client statements when the database names one. Errors are raised as Exception. When the server's
-// clients must log on, every call first passes the session's LogonGate.
+// the login for client statements when the database names one. Errors are raised as Exception. When
+// the server's clients must log on, every call first passes the session's LogonGate.
 class ServerSession : public IAppServerCalls {
 public:
     explicit ServerSession(AppServerEngine& server);
@@ -55,6 +56,9 @@ public:
     const SessionState& state() const { return m_state; }
     void setClientAddress(const QString& address) { m_state.setClientAddress(address); }
     int providerCount() const { return m_providers.count(); }
+    // Memory the session's half-read results hold now.
+    qint64 heldResultBytes() const { return m_heldResults.bytes(); }
+    qint64 maxHeldResultBytes() const { return m_heldResults.maxBytes(); }
 
 private:
     Variant userLogon(const Variant& logonArray);
@@ -70,6 +74,7 @@ private:
 
     AppServerEngine& m_server;
     LogonGate m_gate;
+    HeldResults m_heldResults; // before the connections and providers that count against it
     DbConnection m_db;
     std::unique_ptr<DbConnection> m_clientDb;
     std::unique_ptr<PostgresAdministratorBackend> m_administratorBackend;

@@ -75,7 +75,7 @@ SqliteCursor::SqliteCursor(DbConnection& connection, sqlite3* db, const QString&
         // A write holds the write lock until it finishes: it runs to its end at once, not at
         // the pace its reader fetches.
         if (m_statement && !sqlite3_stmt_readonly(m_statement))
-            readToMemory();
+            readToMemory(m_connection.heldResults());
     } catch (...) {
         finish();
         throw;
@@ -243,14 +243,13 @@ int SqliteCursor::fetch(TDataPacket& packet, int count) {
     return taken;
 }
 
-void SqliteCursor::readToMemory() {
+void SqliteCursor::readToMemory(HeldResults* held) {
     if (m_rest)
         return;
-    TDataPacket rest(fieldDefsOf(m_columns));
     const qint64 position = m_position;
-    fetch(rest, -1);
+    std::unique_ptr<BufferedCursor> rest = BufferedCursor::readRest(*this, held);
     m_position = position;
-    m_rest = std::make_unique<BufferedCursor>(m_columns, std::move(rest));
+    m_rest = std::move(rest);
     finish();
 }
 

@@ -29,7 +29,9 @@ public:
     int fetch(TDataPacket& packet, int count) override;
     bool atEnd() override;
 
-    void readToMemory() override;
+    void readToMemory(HeldResults* held) override;
+    qint64 heldBytes() const override { return m_rest ? m_rest->heldBytes() : 0; }
+    QString closedReason() const override { return m_rest ? m_rest->closedReason() : QString(); }
 
 private:
     void bind(const QVariantList& values);

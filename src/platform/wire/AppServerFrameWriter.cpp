@@ -39,11 +39,19 @@ AppServerFrameWriter& AppServerFrameWriter::operator<<(const Variant& value) {
     return add(value);
 }
 
+// Rows take about as many bytes on the wire as in the packet: the frame grows into room made
+// once, not by a copy at each doubling.
+void AppServerFrameWriter::reserveFor(const TDataPacket& packet) {
+    m_bytes.reserve(m_bytes.size() + qsizetype(packet.records().memoryBytes()));
+}
+
 AppServerFrameWriter& AppServerFrameWriter::operator<<(const TDataPacket& packet) {
+    reserveFor(packet);
     return add(packet);
 }
 
 AppServerFrameWriter& AppServerFrameWriter::operator<<(const FetchResult& result) {
+    reserveFor(result.Packet);
     return add(result);
 }
 

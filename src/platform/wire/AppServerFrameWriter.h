@@ -31,6 +31,7 @@ public:
 
 private:
     template <typename Shape> AppServerFrameWriter& add(const Shape& shape);
+    void reserveFor(const TDataPacket& packet);
 
     QByteArray m_bytes;
     QBuffer m_device;

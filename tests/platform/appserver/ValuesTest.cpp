@@ -239,6 +239,52 @@ TEST_P(AppServerValues, StoredValuesThatDoNotConvertAreNullAndLoggedOncePerColum
     EXPECT_FALSE(ds->FieldByName("START_DATE")->IsNull());
 }
 
+// PostgreSQL sends every value as text: each type's text reads as its value, to the millisecond,
+// and the extremes of each type keep their value.
+TEST_P(AppServerValues, EveryPostgresTypeReadsItsTextAsItsValue) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "the result texts of PostgreSQL";
+    const struct {
+        const char* expression;
+        Variant expected;
+    } cases[] = {
+        {"cast(-32768 as smallint)", Variant(-32768)},
+        {"cast(-2147483648 as integer)", Variant(qint64(-2147483648LL))},
+        {"cast(9223372036854775807 as bigint)", Variant(std::numeric_limits<qint64>::max())},
+        {"cast(0.1 as double precision)", Variant(0.1)},
+        {"cast(1.5e300 as double precision)", Variant(1.5e300)},
+        {"cast('-Infinity' as double precision)", Variant(-HUGE_VAL)},
+        {"cast(2.5 as real)", Variant(2.5)},
+        {"cast(12.34 as numeric(6, 2))", Variant(12.34)},
+        {"true", Variant(true)},
+        {"cast('a b' as char(4))", Variant(QStringLiteral("a b "))},
+        {"cast('Gr\u00fc\u00dfe' as varchar(10))", Variant(QString::fromUtf8("Gr\u00fc\u00dfe"))},
+        {"cast('' as text)", Variant(QString())},
+        {"cast('\\x00ff41' as bytea)", Variant(QByteArray("\x00\xff"
+                                                          "A",
+                                                          3))},
+        {"cast('2026-02-03' as date)", Variant(at(2026, 2, 3, 0, 0))},
+        {"cast('0099-12-31 23:59:59.999' as timestamp(3))",
+         Variant(at(99, 12, 31, 23, 59, 59'999))},
+        {"cast('2026-02-03 04:05:06.7895' as timestamp)", Variant(at(2026, 2, 3, 4, 5, 6'790))},
+        {"cast('04:05:06.5' as time)", Variant(TDateTime::encodeTime(4, 5, 6, 500))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        auto ds = dataSet(QStringLiteral("select %1 as V").arg(QString::fromUtf8(c.expression)));
+        ds->Open();
+        const Variant v = ds->FieldByName("V")->Value();
+        if (c.expected.type() == Variant::Type::DateTime) {
+            EXPECT_EQ(v.toDateTime().msecsOfDay(), c.expected.toDateTime().msecsOfDay());
+        }
+        EXPECT_TRUE(Variant::sameValue(v, c.expected))
+            << v.toString().toStdString() << " for " << c.expected.toString().toStdString();
+    }
+    auto nan = dataSet("select cast('NaN' as double precision) as V");
+    nan->Open();
+    EXPECT_TRUE(std::isnan(nan->FieldByName("V")->AsFloat()));
+}
+
 JOV_INSTANTIATE_ENGINES(AppServerValues);
 
 } // namespace

@@ -1,0 +1,15 @@
+#include "HeldResults.h"
+
+bool HeldResults::take(qint64 more) {
+    while (m_maxBytes > 0 && m_bytes + more > m_maxBytes)
+        if (!m_closeOldest || !m_closeOldest())
+            return false;
+    m_bytes += more;
+    return true;
+}
+
+QString HeldResults::closedMessage() const {
+    return QStringLiteral("The server closed this half-read result to keep the session within its "
+                          "memory limit (%1 MB of rows not sent yet); open it again to read on")
+        .arg(double(m_maxBytes) / (1024 * 1024), 0, 'f', 1);
+}
