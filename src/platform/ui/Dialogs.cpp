@@ -70,6 +70,14 @@ FileSaveAnswer Dialogs::saveFileName(const FileSaveRequest&) {
     return {};
 }
 
+int Dialogs::showModal(QObject&) {
+    return 0;
+}
+
+bool Dialogs::execModal(QObject& form) {
+    return instance().showModal(form) == 1;
+}
+
 Dialogs& Dialogs::instance() {
     return *installed();
 }

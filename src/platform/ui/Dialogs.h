@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <memory>
 
+class QObject;
+
 // Every message box and question of the program goes through here. The GUI installs QtDialogs;
 // tests install ScriptedDialogs, which records each question and answers it.
 
@@ -102,6 +104,9 @@ public:
     virtual FileSaveAnswer saveFileName(const FileSaveRequest& request);
     // The system's warning sound. Without a GUI: none.
     virtual void beep() {}
+    // Runs a modal form (a QDialog) and returns its result, QDialog::Accepted (1) or Rejected
+    // (0). Without a GUI: rejected, as if cancelled.
+    virtual int showModal(QObject& form);
 
     static Dialogs& instance();
     // Installs the implementation for the whole process; null puts the headless one back.
@@ -112,6 +117,8 @@ public:
                                    int helpContext = 0);
     // A plain information box with OK.
     static void showMessage(const QString& text);
+    // True when the modal form closed accepted.
+    static bool execModal(QObject& form);
 };
 
 // Used when no GUI is installed: writes the text to standard error and takes the default button.

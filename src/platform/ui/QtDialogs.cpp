@@ -3,6 +3,7 @@
 #include "ReconcileErrorDialog.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -71,6 +72,11 @@ ReconcileErrorAnswer QtDialogs::reconcileError(ReconcileErrorContent& content) {
     ReconcileErrorDialog dialog(content, QApplication::activeWindow());
     const bool accepted = dialog.exec() == QDialog::Accepted;
     return {accepted, dialog.selectedAction()};
+}
+
+int QtDialogs::showModal(QObject& form) {
+    auto* dialog = qobject_cast<QDialog*>(&form);
+    return dialog ? dialog->exec() : 0;
 }
 
 void QtDialogs::beep() {

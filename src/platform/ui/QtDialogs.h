@@ -9,4 +9,5 @@ public:
     ReconcileErrorAnswer reconcileError(ReconcileErrorContent& content) override;
     FileSaveAnswer saveFileName(const FileSaveRequest& request) override;
     void beep() override;
+    int showModal(QObject& form) override;
 };

@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include <QObject>
+
 DialogButton ScriptedDialogs::message(const MessageRequest& request) {
     m_asked.append(request);
     return m_script.isEmpty() ? defaultAnswer(request) : m_script.dequeue();
@@ -37,4 +39,9 @@ ReconcileErrorAnswer ScriptedDialogs::reconcileError(ReconcileErrorContent& cont
 FileSaveAnswer ScriptedDialogs::saveFileName(const FileSaveRequest& request) {
     m_saveAsked.append(request);
     return m_saveScript.isEmpty() ? FileSaveAnswer{} : m_saveScript.dequeue();
+}
+
+int ScriptedDialogs::showModal(QObject& form) {
+    m_modalsShown.append(form.objectName());
+    return m_modalScript.isEmpty() ? 0 : m_modalScript.dequeue()(form);
 }

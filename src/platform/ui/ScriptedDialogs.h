@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 
 #include <QQueue>
+#include <functional>
 
 // Test stand-in: records every box and answers from a script, then with each box's default.
 class ScriptedDialogs : public Dialogs {
@@ -39,6 +40,13 @@ public:
     void answerSaveFileNext(const FileSaveAnswer& answer) { m_saveScript.enqueue(answer); }
     const QList<FileSaveRequest>& saveFilesAsked() const { return m_saveAsked; }
 
+    // Modal forms are answered by a script that may fill the form in and returns its result;
+    // without one they are cancelled. The object names of the forms shown are kept.
+    using ModalScript = std::function<int(QObject& form)>;
+    int showModal(QObject& form) override;
+    void answerModalNext(ModalScript script) { m_modalScript.enqueue(std::move(script)); }
+    const QStringList& modalsShown() const { return m_modalsShown; }
+
     void beep() override { ++m_beeps; }
     int beeps() const { return m_beeps; }
 
@@ -51,6 +59,8 @@ public:
         m_reconcileShown.clear();
         m_saveScript.clear();
         m_saveAsked.clear();
+        m_modalScript.clear();
+        m_modalsShown.clear();
         m_beeps = 0;
     }
 
@@ -61,5 +71,7 @@ private:
     QList<ReconcileErrorShown> m_reconcileShown;
     QQueue<FileSaveAnswer> m_saveScript;
     QList<FileSaveRequest> m_saveAsked;
+    QQueue<ModalScript> m_modalScript;
+    QStringList m_modalsShown;
     int m_beeps = 0;
 };
