@@ -391,14 +391,6 @@ void TJOV_frmRecord_Absence::BuildBars() {
     EnableRowActions();
 }
 
-void TJOV_frmRecord_Absence::Guarded(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        Globals->HandleException(LogSender(this), e);
-    }
-}
-
 TClientDataSet& TJOV_frmRecord_Absence::Transactions() const {
     return DM->cDS_TRANSACT_List;
 }

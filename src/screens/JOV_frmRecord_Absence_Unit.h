@@ -136,8 +136,6 @@ private:
     bool AskToSave(bool ask);
     bool ColumnShown(const QString& field) const;
     void PostTransactions();
-    // Runs the work; an exception goes to the global handler.
-    void Guarded(const std::function<void()>& work);
 
     TClientDataSet& Transactions() const;
     TDateTime RowDate(int row, const QString& field) const;

@@ -4,7 +4,9 @@
 #include "BarPopupMenu.h"
 #include "Component.h"
 #include "Dialogs.h"
+#include "LogSender.h"
 #include "TzrShellAdvanced.h"
+#include "zrGlobals.h"
 
 #include <QKeyEvent>
 #include <QLayout>
@@ -77,6 +79,14 @@ bool TzrShellForm::AskSaveChanges() {
     return Dialogs::messageDlg(QStringLiteral("Would you like to save changes?"),
                                DialogKind::Confirmation,
                                DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
+}
+
+void TzrShellForm::Guarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        Globals->HandleException(LogSender(this), e);
+    }
 }
 
 void TzrShellForm::keyPressEvent(QKeyEvent* event) {

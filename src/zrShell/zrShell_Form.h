@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class TzrShellAdvanced;
 
@@ -55,5 +56,7 @@ protected:
     // The question of a screen that is left with unsaved changes: true when the user wants them
     // saved.
     static bool AskSaveChanges();
+    // Runs the work of an event; what it raises goes to the global handler.
+    void Guarded(const std::function<void()>& work);
     void keyPressEvent(QKeyEvent* event) override;
 };
