@@ -27,11 +27,21 @@ void GridHeaderStrip::setFixedPlaces(std::function<std::optional<int>(int)> plac
 }
 
 QRect GridHeaderStrip::scrollingArea() const {
+    // Columns fixed at the left come before every scrolling one, those at the right after them,
+    // wherever a narrow view happens to place them.
+    QHeaderView* columns = header();
+    int firstScrolling = columns->count();
+    for (int visual = 0; visual < columns->count(); ++visual)
+        if (const int logical = columns->logicalIndex(visual);
+            !columns->isSectionHidden(logical) && !isFixed(logical)) {
+            firstScrolling = visual;
+            break;
+        }
     QRect area = rect();
-    for (int logical = 0; logical < header()->count(); ++logical)
+    for (int logical = 0; logical < columns->count(); ++logical)
         if (isFixed(logical)) {
             const QRect r = sectionRect(logical);
-            if (r.center().x() < width() / 2)
+            if (columns->visualIndex(logical) < firstScrolling)
                 area.setLeft(std::max(area.left(), r.right() + 1));
             else
                 area.setRight(std::min(area.right(), r.left() - 1));
