@@ -1,9 +1,11 @@
 #include "RegisterScreenClasses.h"
 
 #include "JOV_frmRecord_Absence_Unit.h"
+#include "JOV_frmTimeSheet_Entry_Unit.h"
 #include "TzrScreenRegistry.h"
 
 void RegisterScreenClasses() {
     // Each screen adds its line here: TzrScreenRegistry::Register<TJOV_frmX>("TJOV_frmX");
     TzrScreenRegistry::Register<TJOV_frmRecord_Absence>(QStringLiteral("TJOV_frmRecord_Absence"));
+    TzrScreenRegistry::Register<TJOV_frmTimeSheet_Entry>(QStringLiteral("TJOV_frmTimeSheet_Entry"));
 }

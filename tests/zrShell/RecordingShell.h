@@ -13,14 +13,19 @@ public:
 
     void reset() {
         nodes.clear();
+        visited.clear();
         beginUpdates = endUpdates = 0;
     }
 
     QList<TNodeRecord> nodes;
+    QStringList visited; // the keys screens went to
     int beginUpdates = 0;
     int endUpdates = 0;
 
-    bool GoToNodeByKey(const QString&, int) override { return false; }
+    bool GoToNodeByKey(const QString& Key, int) override {
+        visited << Key;
+        return false;
+    }
     void DeleteNode(const QString&, int) override {}
     bool GoToParentNode() override { return false; }
     bool NodeExists(const TNodeRecord& Node) override {
