@@ -5,6 +5,7 @@
 #include "ScheduleCOM_ConfData.h"
 #include "TField.h"
 #include "TOwnedDataSet.h"
+#include "TSheetDuration.h"
 #include "TemporaryDataSet.h"
 #include "zrGlobals.h"
 #include "zrStopWatch.h"
@@ -454,8 +455,8 @@ TClientDataSet* TDM::Get_TimeSheet_Week(int EMP_HID, const QString& OwnerApplica
                     field(block, "TimeMaskType_Code").AsString() == QLatin1String("BH"),
                     TDateTime(extra));
                 // A duration column cannot hold less than nothing: shorter work than planned
-                // would read back as overtime.
-                const TDateTime overTime(std::max(0.0, rate * extra));
+                // would read back as overtime. Kept to the minute, as every duration of a day.
+                const TDateTime overTime = TSheetDuration::ToMinute(std::max(0.0, rate * extra));
                 field(block, "OverTime").setAsDateTime(overTime);
                 com.Set_Actual_Overtime(field(day, "ACTUAL_ID").AsInteger(), overTime, rate);
             }

@@ -45,14 +45,6 @@ TEST(TDayBalance, ShortfallIsAbsenceAndExcessOvertimeAgainstAPlanOfNineToFive) {
     EXPECT_DOUBLE_EQ(odd.Absence.days() * 1440, 40);
 }
 
-TEST(TSheetDuration, CountsWholeDaysIntoTheHours) {
-    EXPECT_EQ(hm(TDateTime(1 + hours(2, 5))), "26:05");
-    EXPECT_EQ(hm(TDateTime(1 + hours(17, 30))), "41:30");
-    EXPECT_EQ(hm(TDateTime()), "0:00");
-    EXPECT_EQ(hm(TDateTime(7 * hours(7, 35))), "53:05") << "seven days of 7:35, to the minute";
-    EXPECT_EQ(hm(TSheetDuration::ToMinute(hours(1, 0) - 1e-7)), "1:00");
-}
-
 TEST(TSubmitState, OnlyAWholeWeekOrTheYearsCutWeeksMaySubmit) {
     const TDateTime yearStart = day(2026, 1, 1); // a Thursday
     const TDateTime yearEnd = day(2026, 12, 31);

@@ -4,12 +4,15 @@
 #include "Dialogs.h"
 #include "TField.h"
 
+#include <QEvent>
+#include <QLineEdit>
 #include <QScopedValueRollback>
 
 DBTimeEdit::DBTimeEdit(const QString& fieldName, QWidget* parent)
     : QTimeEdit(parent), m_link(this, fieldName, [this] { refresh(); }) {
     setDisplayFormat(DelphiFormat::toQtDateTimeFormat(QStringLiteral("hh:nn")));
     setReadOnly(true);
+    lineEdit()->installEventFilter(this);
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] { commit(); });
 }
 
@@ -27,6 +30,19 @@ void DBTimeEdit::refresh() {
     m_shown = v.hasValue() ? v.toDateTime().toTime() : QTime(0, 0);
     setTime(m_shown);
     setReadOnly(!m_link.canModify());
+}
+
+void DBTimeEdit::focusInEvent(QFocusEvent* event) {
+    QTimeEdit::focusInEvent(event);
+    setSelectedSection(currentSection());
+}
+
+// The editor's text box gets the clicks.
+bool DBTimeEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        !lineEdit()->hasSelectedText())
+        setSelectedSection(currentSection());
+    return QTimeEdit::eventFilter(watched, event);
 }
 
 bool DBTimeEdit::commit() {

@@ -33,6 +33,11 @@ signals:
     // The user's time went into the field.
     void changed();
 
+protected:
+    // Typing overwrites the hours or minutes the user clicked or tabbed into.
+    void focusInEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
 

@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "TField.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -87,6 +88,14 @@ TEST_F(DataEditors, ATimeGoesInWhenTheEditorIsLeftUnlessTheHookRefusesIt) {
 
     day.Cancel();
     EXPECT_EQ(finish.time(), QTime(17, 0)) << "follows the row";
+    // A click into the minutes lets the digits typed replace them.
+    finish.show();
+    QLineEdit* text = finish.findChild<QLineEdit*>();
+    const QPoint minutes(text->fontMetrics().horizontalAdvance("17:3") + 3, text->height() / 2);
+    QTest::mouseClick(text, Qt::LeftButton, {}, minutes);
+    QTest::keyClicks(&finish, "45");
+    EXPECT_EQ(finish.text(), "17:45");
+    day.Cancel();
     day.setReadOnly(true);
     EXPECT_TRUE(finish.isReadOnly());
     finish.setTime(QTime(16, 0));
