@@ -411,6 +411,10 @@ void TJOV_frmTimeSheet_Entry::SetLabel(QLabel* label, const QString& text, const
 void TJOV_frmTimeSheet_Entry::BindSources() {
     dsTimeSlots_COM.setDataSet(WeekData);
     m_weekModel->setDataSet(WeekData);
+    // The grid starts on the week's focused day, not on the first row it would pick itself.
+    if (WeekData && WeekData->currentRow() >= 0)
+        DBSqlGrid->view()->setCurrentIndex(
+            DBSqlGrid->cell(WeekData->currentRow(), QStringLiteral("DayOfWeek_Name")));
     dsLOC_SPEC.setDataSet(&DM->cDS_LOC_SPEC);
     dsSubmitWeek_Details.setDataSet(&DM_COM->cDS_SubmitWeek_Details);
     // The day being edited has the week's fields.

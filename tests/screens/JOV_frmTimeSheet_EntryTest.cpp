@@ -182,6 +182,12 @@ TEST_F(TimeSheetEntry, ShowsThePlannedWeekWithItsBandsAndTheLastDayToEdit) {
     // The week view is left on its last day, which the panel shows from its plan.
     EXPECT_EQ(screen->DBDay->text(), "18/12/2026");
     EXPECT_EQ(screen->DBPlanDate->text(), "Friday");
+    // Read again, the week shows its focused day as the current row.
+    screen->Refresh_All->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GridDelegate::sourceRow(grid().view()->currentIndex()), 4);
+    EXPECT_TRUE(
+        grid().view()->selectionModel()->isRowSelected(grid().view()->currentIndex().row()));
     EXPECT_EQ(screen->panPairs->currentWidget(), screen->panPlanned);
     EXPECT_EQ(screen->DBStartTime->text(), "09:00");
     EXPECT_EQ(screen->DBEndTime->text(), "16:30");

@@ -7,10 +7,12 @@ constexpr double kMinutesPerDay = 24 * 60;
 }
 
 TDateTime TSheetDuration::ToMinute(double days) {
-    return TDateTime(std::round(days * kMinutesPerDay) / kMinutesPerDay);
+    // To a millionth of a minute first: the noise of day fractions must not decide a half minute.
+    const double minutes = std::round(days * kMinutesPerDay * 1e6) / 1e6;
+    return TDateTime(std::round(minutes) / kMinutesPerDay);
 }
 
 QString TSheetDuration::Text(TDateTime amount) {
-    const qint64 minutes = std::llround(amount.days() * kMinutesPerDay);
+    const qint64 minutes = std::llround(ToMinute(amount.days()).days() * kMinutesPerDay);
     return QString::asprintf("%lld:%.2lld", minutes / 60, std::llabs(minutes % 60));
 }
