@@ -2,6 +2,7 @@
 
 #include "JOV_DataModule_Unit.h"
 #include "LookupCombo.h"
+#include "TAbsenceLists.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -12,14 +13,7 @@
 TJOV_frmAbsenceType::TJOV_frmAbsenceType(QWidget* Owner) : QDialog(Owner) {
     setObjectName(QStringLiteral("JOV_frmAbsenceType"));
     setWindowTitle(QStringLiteral("Input Type of Absence"));
-    if (DM->cDS_TRANSCOD.Active())
-        DM->Refresh_List(&DM->cDS_TRANSCOD, QStringLiteral("TRANS_CODE"), false);
-    else
-        DM->Get_Transaction_Codes();
-    if (DM->cDS_PERIOD.Active())
-        DM->Refresh_List(&DM->cDS_PERIOD, QStringLiteral("PRD_CODE"), false);
-    else
-        DM->Get_PERIOD_LIST();
+    TAbsenceLists::Refresh();
 
     auto* fields = new QFormLayout;
     dblcTransCode = new LookupCombo(QStringLiteral("TRANS_CODE"), this);
