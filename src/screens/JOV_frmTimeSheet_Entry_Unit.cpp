@@ -417,12 +417,13 @@ void TJOV_frmTimeSheet_Entry::BindSources() {
             DBSqlGrid->cell(WeekData->currentRow(), QStringLiteral("DayOfWeek_Name")));
     dsLOC_SPEC.setDataSet(&DM->cDS_LOC_SPEC);
     dsSubmitWeek_Details.setDataSet(&DM_COM->cDS_SubmitWeek_Details);
+    if (!WeekData)
+        return;
     // The day being edited has the week's fields.
     DM->CopyDatasetStructure(WeekData, &DayShown, true);
-    if (WeekData)
-        WeekData->BeforeScroll = [this](TClientDataSet&) {
-            Guarded([this] { act_List_changedExecute(); });
-        };
+    WeekData->BeforeScroll = [this](TClientDataSet&) {
+        Guarded([this] { act_List_changedExecute(); });
+    };
 }
 
 void TJOV_frmTimeSheet_Entry::UnbindSources() {
