@@ -17,6 +17,7 @@
 #include "TAbsenceSummaryPage.h"
 #include "TBookingMenu.h"
 #include "THoursText.h"
+#include "TYearSelector.h"
 #include "WindowsColor.h"
 #include "zrGlobals.h"
 
@@ -31,7 +32,6 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStandardItemModel>
-#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -94,18 +94,6 @@ void fillLookup(QStandardItemModel& list, TClientDataSet& dataSet, const QString
             items << new QStandardItem(dataSet.valueAt(row, *field).toString());
         list.appendRow(items);
     }
-}
-
-// As wide as its text, at the product's measure or at ours, whichever needs more, within the
-// product's bounds.
-int yearSelectorWidth(const QComboBox& box, const QString& text) {
-    QStyleOptionComboBox option;
-    option.initFrom(&box);
-    option.currentText = text;
-    const QSize content(box.fontMetrics().horizontalAdvance(text), box.fontMetrics().height());
-    const int natural =
-        box.style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, &box).width();
-    return std::clamp(std::max(TGlobals::TextWidth(text), natural), 150, 550);
 }
 
 } // namespace
@@ -490,7 +478,7 @@ void TJOV_frmRecord_Absence::BindSources() {
                QStringLiteral("PRD_CODE"), {QStringLiteral("PRD_DESC")});
     m_empModel->setDataSet(&employees);
     m_transModel->setDataSet(&Transactions());
-    FitColumns(*cxEmp_List);
+    cxEmp_List->fitColumnsToContent();
     m_bound = true;
 }
 
@@ -512,13 +500,6 @@ void TJOV_frmRecord_Absence::UnbindSources() {
         DM->cDS_Emp_list.setFiltered(false);
         DM->cDS_Emp_list.setFilter(QString());
     }
-}
-
-// No caption or value is cut off.
-void TJOV_frmRecord_Absence::FitColumns(Grid& grid) {
-    if (const GridView* view = grid.activeView())
-        for (const GridColumn& column : view->columns)
-            grid.fitColumnToContent(column.fieldName);
 }
 
 void TJOV_frmRecord_Absence::BuildCalendarMenu() {
@@ -621,7 +602,7 @@ void TJOV_frmRecord_Absence::Show_Detail() {
     cxTrans_List->setActiveView(m_shown.DaysMode ? kDaysView : kHoursView);
     cxTrans_List->setGroupField(m_shown.DaysMode ? QString() : QStringLiteral("TRANS_CODE"));
     act_HRS_MIN->setVisible(!m_shown.DaysMode);
-    FitColumns(*cxTrans_List);
+    cxTrans_List->fitColumnsToContent();
     MarkBookedDays();
 
     ShowSummary();
@@ -653,17 +634,7 @@ void TJOV_frmRecord_Absence::ShowSummary() {
 }
 
 void TJOV_frmRecord_Absence::FillYearList(const QString& Description) {
-    TClientDataSet& years = DM->cDS_Years;
-    const QSignalBlocker quiet(cxActive_Year);
-    cxActive_Year->clear();
-    if (years.Active()) {
-        const TField* text = years.FieldByName(QStringLiteral("DESCRIPT"));
-        for (int row = 0; row < years.rowCount(); ++row)
-            cxActive_Year->addItem(years.valueAt(row, *text).toString());
-        cxActive_Year->setCurrentIndex(years.currentRow());
-    }
-    cxActive_Year->setCurrentText(Description);
-    cxActive_Year->setFixedWidth(yearSelectorWidth(*cxActive_Year, Description));
+    TYearSelector::Fill(*cxActive_Year, DM->cDS_Years, Description);
 }
 
 void TJOV_frmRecord_Absence::MarkBookedDays() {

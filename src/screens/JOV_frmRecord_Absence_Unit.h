@@ -106,7 +106,6 @@ private:
     void BindSources();
     void UnbindSources();
     void BuildCalendarMenu();
-    static void FitColumns(Grid& grid);
     // A new taken absence of the shown employee, filled in by `fill` and posted.
     void AppendAbsence(const std::function<void(TClientDataSet&)>& fill);
     void FillYearList(const QString& Description);

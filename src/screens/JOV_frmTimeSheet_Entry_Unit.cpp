@@ -17,11 +17,12 @@
 #include "JOV_weekNum.h"
 #include "LookupCombo.h"
 #include "TDayBalance.h"
+#include "TDurationText.h"
 #include "TOwnedDataSet.h"
-#include "TSheetDuration.h"
+#include "TSheetStatus.h"
+#include "TSheetWeekView.h"
 #include "TSubmitPeriod.h"
 #include "TSubmitState.h"
-#include "TzrShellAdvanced.h"
 #include "WindowsColor.h"
 #include "zrGlobals.h"
 
@@ -39,7 +40,6 @@
 
 namespace {
 
-const QString kTimeFormat = QStringLiteral("hh:nn");
 const QString kEndBeforeStart =
     QStringLiteral("10010|Transaction End Time must be greater than Start Time.");
 const QString kSameHours = QStringLiteral(
@@ -51,7 +51,6 @@ const QString kAbsencesThatDay =
     QStringLiteral("There are some absences for this day\r\nDo you still record this absence?");
 constexpr qint32 kEvenRows = 16514039;
 constexpr qint32 kOddRows = 15790305;
-constexpr qint32 kRejectedColour = 255;
 
 // The message part of a coded user message, as a box shows it.
 QString shownText(const QString& message) {
@@ -154,38 +153,13 @@ void TJOV_frmTimeSheet_Entry::BuildLayout() {
 void TJOV_frmTimeSheet_Entry::BuildGrid() {
     DBSqlGrid = new Grid(this);
     DBSqlGrid->setObjectName(QStringLiteral("DBSqlGrid"));
-    GridView week(QStringLiteral("DBSqlGridBandedTableView1"),
-                  {QStringLiteral("Day of week"), QStringLiteral("Planned Time"),
-                   QStringLiteral("Actual Time"), QString()});
-    week.bandFixes = {GridBandFix::Left, GridBandFix::None, GridBandFix::None, GridBandFix::Right};
-    week.readOnly = true;
-    const auto column = [](const char* field, const char* caption, int band) {
-        GridColumn c(QString::fromLatin1(field), QString::fromLatin1(caption));
-        c.band = band;
-        return c;
+    // The screen's own totals, which a save adjusts, not the sums of the cells.
+    const auto total = [](const TDateTime& amount) {
+        return [&amount] { return TDurationText::HoursMinutes(amount); };
     };
-    const auto time = [&column](const char* field, const char* caption, int band) {
-        GridColumn c = column(field, caption, band);
-        c.kind = GridColumnKind::DateTime;
-        c.displayFormat = kTimeFormat;
-        return c;
-    };
-    const auto total = [&time](const char* field, const char* caption, const TDateTime* amount) {
-        GridColumn c = time(field, caption, 3);
-        c.footerSummary = GridSummaryKind::Sum;
-        // The screen's own totals, which a save adjusts, not the sum of the cells.
-        c.summaryText = [amount](double) { return TSheetDuration::Text(*amount); };
-        return c;
-    };
-    week.columns = {column("DayOfWeek_Name", "Day", 0),
-                    time("StartTime", "From", 1),
-                    time("EndTime", "To", 1),
-                    time("A_StartTime", "From", 2),
-                    time("A_EndTime", "To", 2),
-                    total("TotalTime", "Total Hours", &WeekTotal),
-                    total("OverTime", "O/T Calc", &WeekOvertime),
-                    total("Absence", "Absence", &WeekAbsence),
-                    column("JobType", "Job", 3)};
+    GridView week =
+        TSheetWeekView::Make(QStringLiteral("DBSqlGridBandedTableView1"), QStringLiteral("Day"),
+                             {total(WeekTotal), total(WeekOvertime), total(WeekAbsence)});
     DBSqlGrid->addView(std::move(week));
     DBSqlGrid->setModel(m_weekModel);
     DBSqlGrid->setRowStyleHook([](int row) {
@@ -393,28 +367,12 @@ void TJOV_frmTimeSheet_Entry::Refresh_AllExecute() {
     CalcWeekTotals();
     act_ShowDetailExecute();
     SetSubmitState(!DM_COM->Get_SubmitWeek_Details_TMS(employee, PeriodStart, PeriodEnd));
-    const TClientDataSet& sheet = DM_COM->cDS_SubmitWeek_Details;
-    if (!sheet.IsEmpty() && field(sheet, "STATUS").AsString() == TDM::SheetRejected())
-        SetLabel(lbA_R, QStringLiteral("Week Rejected by :"), windowsColor(kRejectedColour));
-    else
-        SetLabel(lbA_R, QStringLiteral("Week Approved by :"),
-                 palette().color(QPalette::WindowText));
-}
-
-void TJOV_frmTimeSheet_Entry::SetLabel(QLabel* label, const QString& text, const QColor& colour) {
-    label->setText(text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    TSheetStatus::ShowDecider(*lbA_R, DM_COM->cDS_SubmitWeek_Details);
 }
 
 void TJOV_frmTimeSheet_Entry::BindSources() {
     dsTimeSlots_COM.setDataSet(WeekData);
     m_weekModel->setDataSet(WeekData);
-    // The grid starts on the week's focused day, not on the first row it would pick itself.
-    if (WeekData && WeekData->currentRow() >= 0)
-        DBSqlGrid->view()->setCurrentIndex(
-            DBSqlGrid->cell(WeekData->currentRow(), QStringLiteral("DayOfWeek_Name")));
     dsLOC_SPEC.setDataSet(&DM->cDS_LOC_SPEC);
     dsSubmitWeek_Details.setDataSet(&DM_COM->cDS_SubmitWeek_Details);
     if (!WeekData)
@@ -615,8 +573,8 @@ bool TJOV_frmTimeSheet_Entry::SaveDay() {
     field(*DayData, "DESCRIPTION").setValue(field(DayShown, "DESCRIPTION").Value());
     field(*DayData, "STARTTIME").setAsDateTime(start);
     field(*DayData, "ENDTIME").setAsDateTime(end);
-    field(*DayData, "SCHEDULE_TIME").setAsDateTime(TSheetDuration::ToMinute(actualLength));
-    field(*DayData, "TOTALTIME").setAsDateTime(TSheetDuration::ToMinute(actualLength));
+    field(*DayData, "SCHEDULE_TIME").setAsDateTime(TDurationText::ToMinute(actualLength));
+    field(*DayData, "TOTALTIME").setAsDateTime(TDurationText::ToMinute(actualLength));
     const TDayBalance balance = TDayBalance::Of(plannedLength, actualLength);
     field(*DayData, "ABSENCE").setAsDateTime(balance.Absence);
     field(*DayData, "OVERTIME").setAsDateTime(balance.OverTime);
@@ -681,7 +639,7 @@ void TJOV_frmTimeSheet_Entry::BookAbsence(TDateTime PlanDate) {
     bool accepted = false;
     {
         TJOV_frmAbsenceType dialog(this);
-        accepted = Dialogs::execModal(dialog);
+        accepted = Dialogs::modal(dialog) == QDialog::Accepted;
     }
     if (!accepted) {
         list.CancelUpdates();
@@ -733,12 +691,7 @@ void TJOV_frmTimeSheet_Entry::BtnSubmitWeekClick() {
 
 void TJOV_frmTimeSheet_Entry::goto_EXPExecute() {
     HourGlass hourglass;
-    TzrShellAdvanced* shell = TzrShellAdvanced::Instance();
-    if (!shell)
-        return;
-    shell->BeginUpdate();
-    const auto done = qScopeGuard([shell] { shell->EndUpdate(); });
-    shell->GoToNodeByKey(QStringLiteral("Expense Entry"), 0);
+    GoToNode(QStringLiteral("Expense Entry"));
 }
 
 bool TJOV_frmTimeSheet_Entry::CanLeave() {

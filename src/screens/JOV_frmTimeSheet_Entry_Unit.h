@@ -106,7 +106,6 @@ private:
     void BuildActions();
     void BindSources();
     void UnbindSources();
-    void SetLabel(QLabel* label, const QString& text, const QColor& colour);
     // Before the week's cursor leaves a day: offers to save it, then shows the next one later.
     void act_List_changedExecute();
     void timet_TMSTimer();

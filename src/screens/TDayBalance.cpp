@@ -1,11 +1,11 @@
 #include "TDayBalance.h"
 
-#include "TSheetDuration.h"
+#include "TDurationText.h"
 
 TDayBalance TDayBalance::Of(double Planned, double Actual) {
-    const TDateTime planned = TSheetDuration::ToMinute(Planned);
-    const TDateTime actual = TSheetDuration::ToMinute(Actual);
+    const TDateTime planned = TDurationText::ToMinute(Planned);
+    const TDateTime actual = TDurationText::ToMinute(Actual);
     if (planned >= actual)
-        return {TSheetDuration::ToMinute(planned - actual), TDateTime()};
-    return {TDateTime(), TSheetDuration::ToMinute(actual - planned)};
+        return {TDurationText::ToMinute(planned - actual), TDateTime()};
+    return {TDateTime(), TDurationText::ToMinute(actual - planned)};
 }

@@ -1,5 +1,7 @@
 #include "TShellNodeTable.h"
 
+#include "IconList.h"
+
 #include <QMimeData>
 
 namespace {
@@ -37,8 +39,19 @@ int TShellNodeTable::freeID(int FirstID, int LastID) const {
     return 0;
 }
 
+void TShellNodeTable::setImages(const IconList* images) {
+    m_images = images;
+    for (const Node& node : std::as_const(m_nodes))
+        if (QStandardItem* item = itemOf(node.UniqueID))
+            item->setIcon(imageOf(node));
+}
+
+QIcon TShellNodeTable::imageOf(const Node& node) const {
+    return m_images ? m_images->icon(node.ImageIndex) : QIcon();
+}
+
 void TShellNodeTable::append(const Node& node) {
-    auto* item = new QStandardItem(node.NodeName);
+    auto* item = new QStandardItem(imageOf(node), node.NodeName);
     item->setData(node.UniqueID, IdRole);
     item->setToolTip(node.NodeName);
     item->setEditable(false);

@@ -3,8 +3,11 @@
 #include <QList>
 #include <QStandardItemModel>
 
+class IconList;
+
 // The shell's nodes in the order they were added, each shown in the model under its parent node
-// (at the top when its parent is not there). A drag of a node carries its id.
+// (at the top when its parent is not there) with the picture of its image index, selected or not.
+// A drag of a node carries its id.
 class TShellNodeTable : public QStandardItemModel {
     Q_OBJECT
 public:
@@ -31,6 +34,12 @@ public:
     // The smallest id in FirstID..LastID that no node has, 0 when all are taken.
     int freeID(int FirstID, int LastID) const;
 
+    // The pictures of the nodes' image indexes; null draws none. The list is not the table's.
+    void setImages(const IconList* images);
+    const IconList* images() const { return m_images; }
+    // The node's picture; null without one.
+    QIcon imageOf(const Node& node) const;
+
     void append(const Node& node);
     // Its children move to the top.
     void remove(int UniqueID);
@@ -48,4 +57,5 @@ private:
     QStandardItem* itemOf(int UniqueID) const;
 
     QList<Node> m_nodes;
+    const IconList* m_images = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "zrShell_BaseNode.h"
 
 #include "BarManager.h"
+#include "JOV_AllImages_Unit.h"
 
 #include <QAction>
 
@@ -9,6 +10,7 @@ TfrmzrShell_BaseNode::TfrmzrShell_BaseNode(QWidget* Owner, const QString& Argume
       dxBarManager1(new BarManager(this, QStringLiteral("dxBarManager1"))) {
     setObjectName(QStringLiteral("frmzrShell_BaseNode"));
     setWindowTitle(QStringLiteral("Shell Base Form - Readonly"));
+    dxBarManager1->setImages(dmAllImages ? &dmAllImages->ImageList : nullptr);
     dxBarManager1->Categories = {QStringLiteral("File"), QStringLiteral("Options"),
                                  QStringLiteral("Menus"), QStringLiteral("Print")};
     dxBarManager1Bar1 = &dxBarManager1->addBar(QStringLiteral("Main Menu"), Bar::Kind::MainMenu, 0);

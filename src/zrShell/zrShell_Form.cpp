@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,15 +83,22 @@ bool TzrShellForm::AskSaveChanges() {
 }
 
 void TzrShellForm::Guarded(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        Globals->HandleException(LogSender(this), e);
-    }
+    Globals->Guarded(this, work);
+}
+
+bool TzrShellForm::GoToNode(const QString& NodeName) {
+    if (!ShellAdvanced)
+        ConnectShell();
+    if (!ShellAdvanced)
+        return false;
+    ShellAdvanced->BeginUpdate();
+    const auto done = qScopeGuard([this] { ShellAdvanced->EndUpdate(); });
+    return ShellAdvanced->GoToNodeByKey(NodeName, 0);
 }
 
 void TzrShellForm::keyPressEvent(QKeyEvent* event) {
-    if (OnKeyDown)
+    // An embedded screen hears its keys from the shell, before its controls do.
+    if (OnKeyDown && !Embedded)
         OnKeyDown(*event);
     else
         QWidget::keyPressEvent(event);

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QPointer>
 #include <QWidget>
+
 #include <functional>
 
 class TzrShellAdvanced;
@@ -27,6 +28,8 @@ public:
     QString Key;
     QStringList Arguments;
     IniFile ArgumentsIni;
+    // The screen's keys; an embedded screen hears them from the shell before the focused control,
+    // which does not get a key the handler accepts.
     TKeyEvent OnKeyDown;
     // The form-level action; a screen that shows one week makes it its refresh-all action.
     QPointer<QAction> Action;
@@ -56,7 +59,10 @@ protected:
     // The question of a screen that is left with unsaved changes: true when the user wants them
     // saved.
     static bool AskSaveChanges();
-    // Runs the work of an event; what it raises goes to the global handler.
+    // Runs the work of a handler; an exception goes to the global handler.
     void Guarded(const std::function<void()>& work);
+    // Moves the user to the node of that name, among the top nodes, in one tree update. False
+    // when there is no such node, or no shell.
+    bool GoToNode(const QString& NodeName);
     void keyPressEvent(QKeyEvent* event) override;
 };

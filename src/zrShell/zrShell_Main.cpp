@@ -4,6 +4,8 @@
 #include "BarPopupMenu.h"
 #include "Dialogs.h"
 #include "Exception.h"
+#include "IconList.h"
+#include "JOV_AllImages_Unit.h"
 #include "JOV_DataModule_Unit.h"
 #include "Registry.h"
 #include "SideBar.h"
@@ -21,6 +23,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +35,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TfrmzrShell_Main* frmzrShell_Main = nullptr;
 
@@ -39,6 +43,7 @@ namespace {
 
 const QString kExtraFormClass = QStringLiteral("TfrmzrShell_Extra");
 const int kMinimumPaneWidth = 25;
+const int kHeaderImageSize = 32;
 
 void debugLog(const QObject* window, const QString& caption) {
     if (Globals)
@@ -85,8 +90,7 @@ TfrmzrShell_Main::TfrmzrShell_Main(QWidget* parent) : QMainWindow(parent) {
 
         m_treeReady = false;
         TzrShellAdvanced::Create<TzrShellAdvancedIMPLEMENTED>();
-        if (dmZRMB && Globals)
-            CreateShellNodes(*dmZRMB, Globals->ApplicationName);
+        createShellNodes();
         m_treeReady = true;
 
         setWindowState(Qt::WindowMaximized);
@@ -122,6 +126,18 @@ TfrmzrShell_Main::~TfrmzrShell_Main() {
         frmzrShell_Main = nullptr;
 }
 
+// Without its nodes the window still opens, with an empty tree, so the user is not shut out.
+void TfrmzrShell_Main::createShellNodes() {
+    if (!dmZRMB || !Globals)
+        return;
+    try {
+        CreateShellNodes(*dmZRMB, Globals->ApplicationName);
+    } catch (const std::exception& e) {
+        Globals->LogException(this, e);
+        Dialogs::messageDlg(NodeListFailedText, DialogKind::Warning, DialogButton::Ok);
+    }
+}
+
 void TfrmzrShell_Main::createComponents() {
     RazaVoda = new TShellNodeTable(this);
     Timer1 = new QTimer(this);
@@ -143,6 +159,7 @@ void TfrmzrShell_Main::createComponents() {
     auto* headerLayout = new QHBoxLayout(header);
     Image1 = new QLabel(header);
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(kHeaderImageSize, kHeaderImageSize);
     lblContextHeader = new QLabel(header);
     lblContextHeader->setObjectName(QStringLiteral("lblContextHeader"));
     QFont headerFont = lblContextHeader->font();
@@ -173,6 +190,10 @@ void TfrmzrShell_Main::createComponents() {
     dxDBTreeView1->setMinimumWidth(kMinimumPaneWidth);
     dxDBTreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     dxDBTreeView1->setModel(RazaVoda);
+    // The nodes' pictures come from the shared image list.
+    const IconList* nodeImages = dmAllImages ? &dmAllImages->ImageList : nullptr;
+    RazaVoda->setImages(nodeImages);
+    dxOutLookBar->setImages(nodeImages);
     pnlContext = new QWidget(Splitter1);
     pnlContext->setObjectName(QStringLiteral("pnlContext"));
     auto* fill = new QVBoxLayout(pnlContext);
@@ -213,6 +234,7 @@ void TfrmzrShell_Main::createComponents() {
 
 void TfrmzrShell_Main::createMainMenu() {
     dxBarManager1 = new BarManager(this, QStringLiteral("dxBarManager1"));
+    dxBarManager1->setImages(dmAllImages ? &dmAllImages->ImageList_Menu : nullptr);
     dxBarManager1Bar1 = &dxBarManager1->addBar(QStringLiteral("Main Menu"), Bar::Kind::MainMenu, 2);
     BarItem& root = dxBarManager1Bar1->root;
     const QString menus = QStringLiteral("Menus");
@@ -236,11 +258,11 @@ void TfrmzrShell_Main::createMainMenu() {
                                   "Form Layout (Overall Setting)", menus);
     dxBarButtonBack =
         &dxBarManager1->addButton(root, QStringLiteral("dxBarButtonBack"), "Back", menus);
-    dxBarButtonBack->imageIndex = 38;
+    dxBarManager1->setImageIndex(*dxBarButtonBack, 38);
     dxBarButtonBack->action->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     dxBarButtonForward =
         &dxBarManager1->addButton(root, QStringLiteral("dxBarButtonForward"), "Forward", menus);
-    dxBarButtonForward->imageIndex = 39;
+    dxBarManager1->setImageIndex(*dxBarButtonForward, 39);
     dxBarButtonForward->action->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     dxBarSubItemGoTo->addButton(dxBarButtonForward->action, dxBarButtonForward->name, menus);
     dxBarSubItemGoTo->addButton(dxBarButtonBack->action, dxBarButtonBack->name, menus);
@@ -629,6 +651,9 @@ void TfrmzrShell_Main::CloseShell(bool Force) {
 
 void TfrmzrShell_Main::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // Key preview: every key typed in the window passes the screen before the focused control.
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
     if (event->spontaneous())
         return;
     applyPaneWidths();
@@ -646,13 +671,15 @@ void TfrmzrShell_Main::activate() {
     const int id = m_currentNodeID;
     m_history.Add(id);
     updateBackForward();
-    const TShellNodeTable::Node* node = RazaVoda->find(id);
-    if (!node)
+    const TShellNodeTable::Node* found = RazaVoda->find(id);
+    if (!found)
         return;
+    // A copy: the screen may add nodes, which moves the rows.
+    const TShellNodeTable::Node node = *found;
     m_activeNodeID = id;
     const bool hasSlot = id >= TzrShellAdvanced::FirstNodeID && id <= TzrShellAdvanced::LastNodeID;
     if (hasSlot && !m_screens[id]) {
-        m_screens[id] = CreateInterface(node->FormClass, node->FormArguments);
+        m_screens[id] = CreateInterface(node.FormClass, node.FormArguments);
         if (m_screens[id])
             m_screens[id]->SetNodeID(id);
     }
@@ -665,13 +692,14 @@ void TfrmzrShell_Main::activate() {
         screenBars = screen->GetBarManager();
     } catch (...) {
     }
-    screen->ShowInPanel(pnlContext, node->Keyfield);
+    screen->ShowInPanel(pnlContext, node.Keyfield);
     for (IzrShell* other : m_screens)
         if (other && other != screen)
             other->SetScreenVisible(false);
     mergeBars(screenBars);
     m_treePopup = screen->GetPopupMenu();
     m_screenKeyDown = screen->GetKeyDownHandler();
+    Image1->setPixmap(RazaVoda->imageOf(node).pixmap(kHeaderImageSize));
 }
 
 void TfrmzrShell_Main::keepToolBarStyles() {
@@ -771,6 +799,7 @@ QMenu* TfrmzrShell_Main::buildMenu(const BarItem& item) {
         shown->setVisible(source->isVisible());
         shown->setEnabled(source->isEnabled());
         shown->setText(source->text());
+        shown->setIcon(source->icon());
     };
     follow();
     connect(item.action, &QAction::changed, menu, follow);
@@ -797,7 +826,7 @@ void TfrmzrShell_Main::buildNodeMenu(QMenu& nodes) {
         return sub ? *sub : nodes;
     };
     const auto addButton = [&](QMenu& menu, const TShellNodeTable::Node& node) {
-        QAction* button = menu.addAction(node.NodeName);
+        QAction* button = menu.addAction(RazaVoda->imageOf(node), node.NodeName);
         const int id = node.UniqueID;
         connect(button, &QAction::triggered, this, [this, id] {
             BeginUpdate();
@@ -809,7 +838,7 @@ void TfrmzrShell_Main::buildNodeMenu(QMenu& nodes) {
     for (const TShellNodeTable::Node& node : RazaVoda->nodes()) {
         if (!parents.contains(node.UniqueID))
             continue;
-        QMenu* sub = holderOf(node.NodeParent).addMenu(node.NodeName);
+        QMenu* sub = holderOf(node.NodeParent).addMenu(RazaVoda->imageOf(node), node.NodeName);
         subMenus.insert(node.UniqueID, sub);
         addButton(*sub, node);
     }
@@ -868,11 +897,24 @@ void TfrmzrShell_Main::onTreeContextMenu(const QPoint& pos) {
     m_treePopupMenu->popup(dxDBTreeView1->viewport()->mapToGlobal(pos));
 }
 
-void TfrmzrShell_Main::keyPressEvent(QKeyEvent* event) {
-    if (m_screenKeyDown)
-        m_screenKeyDown(*event);
-    else
-        QMainWindow::keyPressEvent(event);
+bool TfrmzrShell_Main::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == windowHandle() && m_screenKeyDown &&
+        !QApplication::activePopupWidget())
+        return previewKey(static_cast<QKeyEvent&>(*event));
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// A screen keeps a key from the focused control by accepting it.
+bool TfrmzrShell_Main::previewKey(QKeyEvent& event) {
+    const bool accepted = event.isAccepted();
+    event.ignore();
+    // The handler may move to another node, which replaces the member.
+    const TKeyEvent handler = m_screenKeyDown;
+    handler(event);
+    if (event.isAccepted())
+        return true;
+    event.setAccepted(accepted);
+    return false;
 }
 
 // ---- Closing ------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 struct Bar;
 class BarManager;
 class BarPopupMenu;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMimeData;
@@ -33,6 +34,9 @@ class TfrmzrShell_Main : public QMainWindow {
 public:
     // How long a selection must stay before its node is activated.
     static constexpr int SelectionDelayMs = 350;
+    static inline const QString NodeListFailedText =
+        QStringLiteral("The navigation nodes could not be read, so the tree is empty.\r\n"
+                       "The exception log holds the details.");
     // Docking styles of the bars as the registry holds them.
     enum DockingStyle { dsNone = 0, dsLeft = 1, dsTop = 2, dsRight = 3, dsBottom = 4 };
 
@@ -104,10 +108,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool previewKey(QKeyEvent& event);
     void createComponents();
+    void createShellNodes();
     void createMainMenu();
     void readLayout();
     void writeLayout();

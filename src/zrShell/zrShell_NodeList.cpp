@@ -6,6 +6,7 @@
 #include "TzrScreenRegistry.h"
 #include "TzrShellAdvanced.h"
 #include "TzrShellAdvancedIMPLEMENTED.h"
+#include "zrGlobals.h"
 #include "zrShell_Form.h"
 #include "zrmb_Interface.h"
 
@@ -26,6 +27,16 @@ public:
 private:
     TzrShellAdvanced& m_shell;
 };
+
+// Tells the user which nodes the tree goes without.
+void reportLeftOut(const QStringList& reasons) {
+    const QString heading =
+        reasons.size() == 1
+            ? QStringLiteral("A node is left out of the navigation tree:")
+            : QStringLiteral("%1 nodes are left out of the navigation tree:").arg(reasons.size());
+    Dialogs::messageDlg(heading + QStringLiteral("\r\n") + reasons.join(QStringLiteral("\r\n")),
+                        DialogKind::Warning, DialogButton::Ok);
+}
 
 TzrShellAdvanced& shell() {
     TzrShellAdvanced* shell = TzrShellAdvanced::Instance();
@@ -77,9 +88,20 @@ void FilterRecord(TdmZRMB& Module, TClientDataSet& DataSet, bool& Accept) {
 void CreateShellNodes(TdmZRMB& Module, const QString& ApplicationName) {
     TzrShellAdvanced::Create<TzrShellAdvancedIMPLEMENTED>();
     LoadNodeList(Module, ApplicationName);
-    for (const FormRec& node : std::as_const(FormRecList))
-        RegisterShellNode(node.ParentNode, node.NodeName, node.FormClass, node.NodeID, QString(),
-                          node.FormArguments, node.NodeImageIndex);
+    QStringList leftOut;
+    for (const FormRec& node : std::as_const(FormRecList)) {
+        // One bad row must not keep the user from every other node.
+        try {
+            RegisterShellNode(node.ParentNode, node.NodeName, node.FormClass, node.NodeID,
+                              QString(), node.FormArguments, node.NodeImageIndex);
+        } catch (const std::exception& e) {
+            if (Globals)
+                Globals->LogException(&Module, e);
+            leftOut << messageOf(e);
+        }
+    }
+    if (!leftOut.isEmpty())
+        reportLeftOut(leftOut);
 }
 
 void RegisterShellNode(int ParentID, const QString& NodeName, const QString& FormClass, int NodeID,

@@ -27,7 +27,9 @@ inline const QString DoNotInstantiateThisNode = QStringLiteral("DoNotInstantiate
 // leaves the list as it was. A failing request raises.
 void LoadNodeList(TdmZRMB& Module, const QString& ApplicationName);
 // Loads the list and adds its nodes to the shell-service singleton, made as the main window's
-// when none exists yet; nodes the shell already has are not added again.
+// when none exists yet; nodes the shell already has are not added again. A node the shell
+// refuses (an id outside 1..100) is written to the exception log, left out and reported to the
+// user; a failing request raises.
 void CreateShellNodes(TdmZRMB& Module, const QString& ApplicationName);
 void RegisterShellNode(int ParentID, const QString& NodeName, const QString& FormClass, int NodeID,
                        const QString& Keyfield, const QString& FormArguments, int ImageIndex);

@@ -8,6 +8,7 @@
 #include "ServerLogon.h"
 #include "ServerTestDatabase.h"
 #include "SettingsSandbox.h"
+#include "TShellNodeTable.h"
 #include "TempFolder.h"
 #include "TerminateRequest.h"
 #include "TzrCommandLine.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -396,6 +398,40 @@ TEST_F(Startup, DataModuleFailureShowsNoMainWindow) {
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_TRUE(asked.last().text.startsWith(QStringLiteral("JOV detected a problem.")));
     EXPECT_EQ(auditRows(kInvalidLogin), 0);
+}
+
+// A bad node row, and then a node list that cannot be read at all, open the shell all the same
+// and say why.
+TEST_F(Startup, ABadNodeListStillOpensTheShellAndTellsTheUser) {
+    struct Case {
+        const char* change;
+        QString warning;
+        QByteArray logged;
+        bool someNodes;
+    };
+    const Case cases[] = {
+        {"insert into SysNodeList (SystemGroup, NodeID, ParentNode, NodeName, FormClass, "
+         "NodeImageIndex, FormArguments, PermissionCode) values ('JOV', 101, 0, 'Beyond', "
+         "'TJOV_frmToDo', 1, '', NULL)",
+         "A node is left out of the navigation tree:\r\nThe node \"Beyond\" has the id 101; node "
+         "ids run from 1 to 100",
+         "The node \"Beyond\" has the id 101", true},
+        {"drop table SysNodeList", TfrmzrShell_Main::NodeListFailedText, "SysNodeList", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        db->exec(QString::fromLatin1(c.change));
+        QFile::remove(logPath(TzrLogFile::Kind::Exception, "zrExcept_JOV.log"));
+        sandbox->dialogs().clear();
+        mainWindowShown = false;
+        qsizetype nodes = -1;
+        inLoop = [&nodes] { nodes = frmzrShell_Main->RazaVoda->nodes().size(); };
+        EXPECT_EQ(run({"-login", "admin", ServerLogon::AdminPassword}), 7);
+        EXPECT_TRUE(mainWindowShown);
+        EXPECT_EQ(nodes > 0, c.someNodes) << nodes;
+        EXPECT_EQ(warnings(), QStringList{c.warning});
+        EXPECT_TRUE(exceptionLog().contains(c.logged)) << exceptionLog().toStdString();
+    }
 }
 
 TEST_F(Startup, ShutdownFreesTheMainWindowFirstAndTheSettingsLast) {

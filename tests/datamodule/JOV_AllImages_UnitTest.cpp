@@ -2,6 +2,7 @@
 #include "IniFile.h"
 #include "Registry.h"
 #include "ScriptedDialogs.h"
+#include "ServerTestDatabase.h"
 #include "SettingsSandbox.h"
 #include "zrGlobals.h"
 
@@ -100,4 +101,50 @@ TEST_F(AllImagesTest, ExportsStartInTheDocumentsFolderElseInTheHomeFolder) {
     TdmAllImages again(nullptr);
     EXPECT_EQ(again.cxGeneralPopUp.folder(), user.file("Documents"));
     EXPECT_EQ(again.cxGeneralPopUp2.folder(), user.file("Documents"));
+}
+
+// Every image index the program draws has a picture: the node rows of the demo database (and the
+// highlighted variants the start page shows), the shell's Back and Forward, the sheets' status
+// column, the audit rows' types and the absences' states.
+TEST_F(AllImagesTest, EveryImageIndexTheProgramUsesHasAPicture) {
+    const ServerTestDatabase demo(ServerTestDatabase::Engine::SQLite);
+    QList<int> nodeImages;
+    for (const QString& index :
+         demo.value("select group_concat(NodeImageIndex) from SysNodeList").toString().split(','))
+        nodeImages << index.toInt();
+    ASSERT_GE(nodeImages.size(), 20);
+    TdmAllImages images(nullptr);
+    struct Use {
+        const char* what;
+        const IconList& list;
+        QList<int> indexes;
+    };
+    QList<int> highlighted;
+    for (const int index : nodeImages)
+        highlighted << index + TdmAllImages::HighlightOffset;
+    const Use uses[] = {
+        {"node", images.ImageList, nodeImages},
+        {"highlighted node", images.ImageList, highlighted},
+        {"shell menu", images.ImageList_Menu, {38, 39}},
+        {"sheet status", images.ImageList_STATUS, {0, 1, 2}},
+        {"audit type", images.Audit_Image_List, {0, 1, 2}},
+        {"absence state", images.IL_Request_status, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Use& use : uses)
+        for (const int index : use.indexes) {
+            SCOPED_TRACE(std::string(use.what) + " " + std::to_string(index));
+            const QIcon icon = use.list.icon(index);
+            EXPECT_FALSE(icon.isNull());
+            EXPECT_FALSE(icon.pixmap(16).isNull());
+        }
+    // A node's highlighted variant is its own picture in another colour.
+    const QImage plain = images.ImageList.icon(2).pixmap(16).toImage();
+    const QImage lit =
+        images.ImageList.icon(2 + TdmAllImages::HighlightOffset).pixmap(16).toImage();
+    EXPECT_EQ(lit.size(), plain.size());
+    EXPECT_NE(lit.convertToFormat(QImage::Format_ARGB32),
+              plain.convertToFormat(QImage::Format_ARGB32));
+    // Distinct nodes are told apart by their pictures.
+    EXPECT_NE(images.ImageList.icon(0).pixmap(16).toImage(),
+              images.ImageList.icon(2).pixmap(16).toImage());
 }

@@ -538,7 +538,9 @@ TEST_F(TimeSheetEntry, TheWeekNavigatorReloadsTheScreenAndExpensesGoToTheirNode)
     RecordingShell& shell = RecordingShell::instance();
     shell.reset();
     screen->btnExpenses->click();
-    EXPECT_EQ(shell.visited, QStringList{"Expense Entry"});
+    ASSERT_EQ(shell.wentTo.size(), 1);
+    EXPECT_EQ(shell.wentTo[0], (std::pair<QString, int>("Expense Entry", 1)))
+        << "inside one tree update";
     EXPECT_EQ(shell.beginUpdates, 1);
     EXPECT_EQ(shell.endUpdates, 1);
     dm->Right_Enter_Expenses = false;

@@ -1,5 +1,5 @@
 #include "TDayBalance.h"
-#include "TSheetDuration.h"
+#include "TDurationText.h"
 #include "TSubmitPeriod.h"
 #include "TSubmitState.h"
 
@@ -16,7 +16,7 @@ double hours(int h, int m) {
 }
 
 QString hm(TDateTime amount) {
-    return TSheetDuration::Text(amount);
+    return TDurationText::HoursMinutes(amount);
 }
 
 } // namespace

@@ -447,6 +447,98 @@ TEST_P(ZrmbsrvLogOn, RefusesATokenThatIsUnknownForeignEndedOrExpired) {
     }
 }
 
+// Before log-on the audit table takes the one row the audit module writes for a failed log-on,
+// one row an apply: not a thousand, and not one that says something else.
+TEST_P(ZrmbsrvLogOn, TheAuditApplyBeforeLogOnTakesOneFailedLogOnRow) {
+    const auto row = [](TDataPacket& delta, int id, const QString& action, const Variant& noted) {
+        delta.appendRow({id, "workstation", action, "Login Dialog", "(admin) Invalid Login Attempt",
+                         "S", noted},
+                        usInserted);
+    };
+    const auto delta = [] {
+        return TDataPacket({{"AUDITID", ftInteger, 0, true},
+                            {"AUSER", ftString, 100},
+                            {"AACTION", ftString, 50},
+                            {"ASOURCE", ftString, 100},
+                            {"ADESC", ftMemo},
+                            {"ATYPE", ftString, 1},
+                            {"ANEW_VALUE", ftMemo}});
+    };
+    TDataPacket thousand = delta();
+    for (int i = 0; i < 1000; ++i)
+        row(thousand, 880000 + i, "Login", Variant::null());
+    TDataPacket two = delta();
+    row(two, 870001, "Login", Variant::null());
+    row(two, 870002, "Login", Variant::null());
+    TDataPacket otherAction = delta();
+    row(otherAction, 870003, "Delete", Variant::null());
+    TDataPacket moreSaid = delta();
+    row(moreSaid, 870004, "Login", "what else the intruder wants kept");
+    const int rows = count("select count(*) from JOV_AUDIT");
+    for (const TDataPacket* refused : {&thousand, &two, &otherAction, &moreSaid}) {
+        SCOPED_TRACE(refused->rowCount());
+        auto c = fresh();
+        Variant ownerData = requestContext();
+        std::string why;
+        EXPECT_TRUE(refusedAsNotLoggedOn(
+            [&] { c->applyUpdates(provider(*c, "cDS_Audit", kAuditRead), *refused, 0, ownerData); },
+            &why))
+            << why;
+    }
+    EXPECT_EQ(count("select count(*) from JOV_AUDIT"), rows);
+
+    TDataPacket one = delta();
+    row(one, 870005, "Login", Variant::null());
+    auto c = fresh();
+    Variant ownerData = requestContext();
+    EXPECT_EQ(c->applyUpdates(provider(*c, "cDS_Audit", kAuditRead), one, 0, ownerData).ErrorCount,
+              0);
+    EXPECT_EQ(count("select count(*) from JOV_AUDIT"), rows + 1);
+}
+
+// A token stands for its user as the security store holds them at the resume: a user deleted
+// since resumes nothing, an administrator taken out of the administrators' application resumes
+// as an ordinary user, also on the connection that held the session before.
+TEST_P(ZrmbsrvLogOn, AResumeIsTheUserAsTheStoreHoldsThemNow) {
+    AppServerEngineFactory::create(db->location())->createAdministrator("boss", "B0ss-Secret");
+    db->exec("insert into SysSecUserApplications (UserID, Application) values ('boss', 'JOV')");
+    const QString token = ServerLogon::logOn(*fresh(), "boss", "B0ss-Secret");
+    const QString groups = "insert into SysSecGroups (GroupCode, GroupName, Application) values"
+                           " (:GroupCode, :GroupName, 'JOV')";
+    const auto addGroup = [&](SocketConnection& c, int code) {
+        try {
+            Variant ownerData = requestContext();
+            const QString p = provider(c, {}, groups);
+            TParams params;
+            params.CreateParam(ftInteger, "GroupCode").setAsInteger(code);
+            params.CreateParam(ftString, "GroupName").setAsString(QString("Group %1").arg(code));
+            c.execute(p, params.pack(), ownerData);
+        } catch (const Exception& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    auto held = fresh();
+    ServerLogon::resume(*held, token, "boss");
+    EXPECT_EQ(addGroup(*held, 81), QString()) << "an administrator's session";
+
+    db->exec("delete from SysSecUserApplications where UserID = 'boss' and Application ="
+             " 'Administrators'");
+    for (SocketConnection* c : {fresh().release(), held.release()}) {
+        std::unique_ptr<SocketConnection> connection(c);
+        ServerLogon::resume(*connection, token, "boss");
+        expectLoggedOn(*connection);
+        EXPECT_TRUE(addGroup(*connection, 82).contains("administrator"));
+    }
+    EXPECT_EQ(count("select count(*) from SysSecGroups where GroupCode = 82"), 0);
+
+    db->exec("delete from SysSecUserApplications where UserID = 'boss'");
+    db->exec("delete from SysSecUsers where UserID = 'boss'");
+    auto after = fresh();
+    EXPECT_THROW(ServerLogon::resume(*after, token, "boss"), Exception);
+    expectNotLoggedOn(*after);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ZrmbsrvLogOn,
                          ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto& info) { return std::string(engineName(info.param)); });

@@ -11,11 +11,14 @@
 #include "TClientDataSet.h"
 #include "TParams.h"
 #include "TestRequestContext.h"
+#include "WaitUntil.h"
 #include "ZrmbsrvProcess.h"
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -87,6 +90,45 @@ protected:
             return e.message();
         }
         return {};
+    }
+
+    // The refusals of a statement sent both ways a client may send one: ExecuteSQL, and a
+    // provider for it (RequestProvider) executed.
+    QStringList refusals(IAppServerCalls& c, const QString& sql) {
+        return {refusal([&] { c.ExecuteSQL("dbRazaVoda", sql); }), refusal([&] {
+                    Variant ownerData = requestContext();
+                    const QString provider =
+                        c.RequestProvider({}, sql, "dbRazaVoda", Variant(), ownerData);
+                    c.execute(provider, Variant(), ownerData);
+                })};
+    }
+    void expectRefused(IAppServerCalls& c, const QString& sql, const QString& why = {}) {
+        SCOPED_TRACE(sql.toStdString());
+        for (const QString& refused : refusals(c, sql)) {
+            EXPECT_FALSE(refused.isEmpty()) << "it ran";
+            EXPECT_TRUE(refused.contains(why)) << refused.toStdString();
+        }
+    }
+
+    // Whom the credential check of the administrators' application would let in.
+    QStringList administrators() const {
+        QStringList users;
+        DbConnection own(db->location());
+        for (const QVariantList& row :
+             own.select("select UserID from SysSecUserApplications where Application ="
+                        " 'Administrators' order by UserID"))
+            users << row.value(0).toString();
+        return users;
+    }
+    int count(const QString& sql, const QVariantList& values = {}) const {
+        return db->value(sql, values).toInt();
+    }
+    bool indexExists(const QString& name) const {
+        return count(isSQLite() ? "select count(*) from sqlite_master where type = 'index' and"
+                                  " lower(name) = lower(?)"
+                                : "select count(*) from pg_indexes where schemaname ="
+                                  " current_schema() and indexname = lower(?)",
+                     {name}) == 1;
     }
 
     // What no client may see: every stored password hash and token hash, as text and in hex.
@@ -377,6 +419,260 @@ TEST_P(ZrmbsrvSeal, AStatementPastItsTimeIsCancelledAndLeavesNoLock) {
     EXPECT_EQ(db->value("select count(*) from JOV_YEARS where DESCRIPT <> 'again'").toInt(), 0);
 }
 
+// A trigger runs with the rights of whoever's statement fires it: planted by an ordinary user on
+// the generators or a data table, it would make that user an administrator at the
+// administrator's next call.
+TEST_P(ZrmbsrvSeal, NobodysStatementsCreateATriggerOrAFunction) {
+    const QString promote = "insert into SysSecUserApplications (UserID, Application) values"
+                            " ('clerk', 'Administrators')";
+    const QStringList plants =
+        isSQLite()
+            ? QStringList{"create trigger jov_plant after update on SysGenerators begin " +
+                              promote + "; end",
+                          "create temp trigger jov_plant after update on SysGenerators begin " +
+                              promote + "; end",
+                          "CREATE TRIGGER IF NOT EXISTS \"jov_plant\" AFTER INSERT ON JOV_YEARS"
+                          " BEGIN " +
+                              promote + "; END",
+                          "drop trigger if exists jov_plant"}
+            : QStringList{"create function jov_plant() returns trigger language plpgsql as $$"
+                          " begin " +
+                              promote + "; return null; end $$",
+                          "create or replace function pg_temp.jov_plant() returns integer"
+                          " language sql as $$" +
+                              promote + " returning 1$$",
+                          "create trigger jov_plant after update on SysGenerators for each"
+                          " statement execute function suppress_redundant_updates_trigger()",
+                          "create rule jov_plant as on insert to JOV_YEARS do also " + promote,
+                          "alter table JOV_YEARS disable trigger all",
+                          "do $$ begin " + promote + "; end $$"};
+    auto clerkSession = clerk();
+    auto adminSession = admin();
+    for (const QString& plant : plants) {
+        expectRefused(*clerkSession, plant);
+        expectRefused(*adminSession, plant); // from anyone
+    }
+
+    // The administrator's next calls, which would have fired them.
+    EXPECT_GT(adminSession->GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1).toInt64(), 0);
+    adminSession->ExecuteSQL("dbJOV", "insert into JOV_YEARS (YEAR_CODE, DESCRIPT) values (990,"
+                                      " 'fires nothing')");
+    EXPECT_EQ(administrators(), QStringList{ServerLogon::AdminUser});
+    EXPECT_FALSE(ServerLogon::checkCredentials(*clerk(), kClerk, kClerkPassword));
+    EXPECT_EQ(count(isSQLite() ? "select count(*) from sqlite_master where type = 'trigger'"
+                               : "select count(*) from pg_trigger t join pg_class c on c.oid ="
+                                 " t.tgrelid where t.tgname = 'jov_plant' or (c.relname ="
+                                 " 'sysgenerators' and t.tgenabled = 'D')"),
+              0);
+    if (!isSQLite()) {
+        EXPECT_EQ(count("select count(*) from pg_proc where proname = 'jov_plant'"), 0);
+    }
+}
+
+// What the server runs or shows for every user: a stored relation rewritten to insert would run
+// when the administrator fetches it; the nodes and the parameter catalogue name the forms and
+// fields others open.
+TEST_P(ZrmbsrvSeal, OnlyAnAdministratorChangesWhatTheServerRunsOrShowsForOthers) {
+    db->exec("insert into SysRelations (RelationID, RelationName, ConnectionName, RelationSQL)"
+             " values (9001, 'JOV_Test_Stored', 'dbJOV', 'select YEAR_CODE from JOV_YEARS')");
+    db->exec("insert into SysParameters (ParameterName, SystemGroup, RelationName) values"
+             " ('TEST_PARAM', 'JOV', 'JOV_Test_Stored')");
+    const QString promote = "insert into SysSecUserApplications (UserID, Application) values"
+                            " ('clerk', 'Administrators')";
+    const QString rewritten =
+        isSQLite() ? promote + "; select YEAR_CODE from JOV_YEARS"
+                   : "with x as (" + promote + " returning 1) select YEAR_CODE from JOV_YEARS";
+    const QStringList changes = {
+        "update SysRelations set RelationSQL = '" + QString(rewritten).replace("'", "''") +
+            "' where RelationName = 'JOV_Test_Stored'",
+        "insert into SysRelations (RelationID, RelationName, RelationSQL) values (9002,"
+        " 'JOV_Mine', 'select 1')",
+        "delete from SysRelations where RelationID = 9001",
+        "insert into sysrelationfields (RelationName, FieldName, FieldKind) values"
+        " ('JOV_Test_Stored', 'PWN', 'fkData')",
+        "update SysNodeList set FormClass = 'TJOV_frmMine'",
+        "insert into SysNodeList (SystemGroup, NodeID, NodeName) values ('JOV', 9999, 'Mine')",
+        "update SysParameters set RelationName = 'JOV_Mine'",
+        "insert into SysParametersDtl (ParameterName, FieldName) values ('TEST_PARAM', 'PWN')",
+    };
+    const auto snapshot = [&] {
+        QStringList rows;
+        DbConnection own(db->location());
+        for (const char* sql :
+             {"select RelationID, RelationName, RelationSQL from SysRelations order by 1",
+              "select RelationName, FieldName from sysrelationfields order by 1, 2",
+              "select SystemGroup, NodeID, FormClass from SysNodeList order by 1, 2",
+              "select ParameterName, RelationName from SysParameters order by 1",
+              "select ParameterName, FieldName from SysParametersDtl order by 1, 2"})
+            for (const QVariantList& row : own.select(QString::fromLatin1(sql)))
+                rows << QVariant(row).toStringList().join(u'|');
+        return rows;
+    };
+    const QStringList before = snapshot();
+    auto c = clerk();
+    for (const QString& sql : changes)
+        expectRefused(*c, sql, "administrator");
+
+    // Nor through an apply, which the server writes for the client.
+    TClientDataSet relations;
+    relations.setRemoteServer(c.get());
+    Variant ownerData = requestContext();
+    ownerData.setAt(RequestContext::KeyFields, QStringLiteral("RelationID"));
+    relations.setProviderName(c->RequestProvider(
+        "Relations", "select RelationID, RelationSQL from SysRelations where RelationID = 9001",
+        "dbRazaVoda", Variant(), ownerData));
+    relations.Open();
+    ASSERT_EQ(relations.RecordCount(), 1);
+    relations.Edit();
+    relations.FieldByName("RelationSQL")->setAsString(rewritten);
+    relations.Post();
+    EXPECT_TRUE(refusal([&] { relations.ApplyUpdates(0); }).contains("administrator"));
+    EXPECT_EQ(snapshot(), before);
+
+    // The administrator's fetch of the relation runs what an administrator stored, and the
+    // administrator may change it.
+    auto a = admin();
+    Variant adminOwner = requestContext();
+    const QString stored =
+        a->RequestProvider("JOV_Test_Stored", {}, "dbJOV", Variant(), adminOwner);
+    EXPECT_EQ(a->getRecords(stored, -1, true, Variant(), adminOwner).Packet.rowCount(),
+              count("select count(*) from JOV_YEARS"));
+    EXPECT_EQ(administrators(), QStringList{ServerLogon::AdminUser});
+    EXPECT_EQ(refusal([&] {
+                  a->ExecuteSQL("dbRazaVoda", "update SysNodeList set FormClass = FormClass");
+                  a->ExecuteSQL("dbRazaVoda", "update SysRelations set RelationSQL = 'select 1"
+                                              " as one' where RelationID = 9001");
+              }),
+              QString());
+}
+
+TEST_P(ZrmbsrvSeal, AnOrdinaryUserChangesNoSchemaAndTheStoresIndexesStay) {
+    const QStringList changes = {
+        "drop index UX_SysSecUsers_UserID",
+        "create unique index UX_Mine on SysSecUserGroups (Application)",
+        "create index IX_Mine on JOV_YEARS (DESCRIPT)",
+        "create table JOV_MINE (X integer)",
+        "create temp table JOV_MINE (X integer)",
+        "create view JOV_MINE_V as select YEAR_CODE from JOV_YEARS",
+        "alter table JOV_YEARS add column MINE integer",
+        "alter table JOV_AUDIT rename to JOV_AUDIT_GONE",
+        "drop table JOV_AUDIT",
+        isSQLite() ? "analyze" : "create sequence JOV_MINE_S",
+    };
+    auto c = clerk();
+    for (const QString& sql : changes)
+        expectRefused(*c, sql);
+    EXPECT_TRUE(indexExists("UX_SysSecUsers_UserID"));
+    EXPECT_FALSE(indexExists("UX_Mine"));
+    EXPECT_FALSE(indexExists("IX_Mine"));
+    for (const char* gone : {"select * from JOV_MINE", "select * from JOV_MINE_V",
+                             "select MINE from JOV_YEARS", "select * from JOV_AUDIT_GONE"})
+        EXPECT_FALSE(refusal([&] { fetch(*c, gone); }).isEmpty()) << gone;
+    EXPECT_EQ(refusal([&] { fetch(*c, "select AUDITID from JOV_AUDIT"); }), QString());
+
+    // Group memberships still go in, several to an application; user ids stay unique.
+    db->exec("insert into SysSecGroups (GroupCode, GroupName, Application) values (71, 'One',"
+             " 'JOV'), (72, 'Two', 'JOV')");
+    auto a = admin();
+    EXPECT_EQ(refusal([&] {
+                  a->ExecuteSQL("dbRazaVoda",
+                                "insert into SysSecUserGroups (Application, UserID, GroupCode)"
+                                " values ('JOV', 'clerk', 71), ('JOV', 'admin', 72)");
+              }),
+              QString());
+    EXPECT_FALSE(refusal([&] {
+                     a->ExecuteSQL("dbRazaVoda", "insert into SysSecUsers (UserID, Surname)"
+                                                 " values ('CLERK', 'Twin')");
+                 }).isEmpty());
+
+    // An administrator's SQL may change the schema where the engine lets it (on PostgreSQL the
+    // client login creates nothing at all).
+    if (isSQLite()) {
+        EXPECT_EQ(refusal([&] {
+                      a->ExecuteSQL("dbJOV", "create index IX_Admins on JOV_YEARS (DESCRIPT)");
+                  }),
+                  QString());
+        EXPECT_TRUE(indexExists("IX_Admins"));
+    }
+}
+
+// Roles, databases, the server's settings and other sessions' backends are nobody's to change
+// through client SQL; on PostgreSQL neither a quoted nor a qualified name, nor a statement run
+// from a text, reaches what the client login has not been given.
+TEST_P(ZrmbsrvSeal, NobodyAdministersRolesDatabasesOrTheServerOrSignalsOthers) {
+    auto a = admin();
+    const auto clientBackend = [&](IAppServerCalls& calls) {
+        return fetch(calls, "select pg_backend_pid() as pid").value(0, 0).toInt64();
+    };
+    const qint64 adminBackend = isSQLite() ? 0 : clientBackend(*a);
+    auto c = clerk();
+    const QString workMem =
+        isSQLite() ? QString() : textOf(fetch(*c, "select current_setting('work_mem') as w"));
+    struct Case {
+        QString sql, why;
+    };
+    QList<Case> cases = {
+        {"ALTER ROLE CURRENT_USER SET statement_timeout = 0", "administration"},
+        {"alter user current_user set work_mem = '4GB'", "administration"},
+        {"/* a comment */ ALTER ROLE CURRENT_USER IN DATABASE jov SET work_mem = '4GB'",
+         "administration"},
+        {"ALTER ROLE CURRENT_USER PASSWORD 'x'", "administration"},
+        {"CREATE ROLE mallory LOGIN SUPERUSER", "administration"},
+        {"DROP ROLE IF EXISTS mallory", "administration"},
+        {"CREATE DATABASE mallory", "administration"},
+        {"ALTER DATABASE jov SET work_mem = '4GB'", "administration"},
+        {"ALTER SYSTEM SET max_connections = 3", "administration"},
+        {"GRANT ALL ON SysSecUsers TO PUBLIC", "administration"},
+        {"REVOKE SELECT ON JOV_YEARS FROM PUBLIC", "administration"},
+        {"do $$ begin execute 'alter role current_user set work_mem = ''4GB'''; end $$", "DO"},
+        {"select pg_reload_conf()", "signal or reconfigure"},
+        {"select pg_catalog.pg_cancel_backend(0)", "signal or reconfigure"},
+        {"select \"pg_terminate_backend\"(0)", "signal or reconfigure"},
+        {"select set_config('work_mem', '4GB', false)", "SET and RESET"},
+    };
+    if (!isSQLite()) {
+        // Past the scanner: the engine refuses them for want of the right.
+        const QString others = " from pg_stat_activity where usename = current_user and pid <>"
+                               " pg_backend_pid()";
+        cases += {
+            {"select U&\"pg\\005fterminate\\005fbackend\"(pid)" + others, "permission denied"},
+            {"select U&\"pg\\005fcancel\\005fbackend\"(pid)" + others, "permission denied"},
+            {"select query_to_xml('select pg_' || 'terminate_backend(' || pid || ')', true,"
+             " true, '')" +
+                 others,
+             "permission denied"},
+            {"select U&\"set\\005fconfig\"('work_mem', '4GB', false)", "permission denied"},
+            {"select query_to_xml('select set_' || 'config(''work_mem'', ''4GB'', false)', true,"
+             " true, '')",
+             "permission denied"},
+        };
+    }
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.sql.toStdString());
+        for (IAppServerCalls* calls :
+             {static_cast<IAppServerCalls*>(c.get()), static_cast<IAppServerCalls*>(a.get())}) {
+            const QString viaExecute = refusal([&] { calls->ExecuteSQL("dbRazaVoda", test.sql); });
+            EXPECT_FALSE(viaExecute.isEmpty());
+            const QString viaCommand = refusal([&] { fetch(*calls, test.sql); });
+            EXPECT_FALSE(viaCommand.isEmpty());
+            if (!isSQLite()) {
+                EXPECT_TRUE(viaExecute.contains(test.why)) << viaExecute.toStdString();
+                EXPECT_TRUE(viaCommand.contains(test.why)) << viaCommand.toStdString();
+            }
+        }
+    }
+    if (isSQLite())
+        return;
+    // The administrator's database connection lives on, and nothing was set.
+    EXPECT_EQ(clientBackend(*a), adminBackend);
+    EXPECT_EQ(textOf(fetch(*c, "select current_setting('work_mem') as w")), workMem);
+    EXPECT_EQ(count("select count(*) from pg_db_role_setting s join pg_roles r on r.oid ="
+                    " s.setrole where r.rolname = ?",
+                    {db->location().value("schema") + "_client"}),
+              0);
+    EXPECT_EQ(count("select count(*) from pg_roles where rolname = 'mallory'"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ZrmbsrvSeal,
                          ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto& info) { return std::string(engineName(info.param)); });
@@ -389,14 +685,17 @@ TEST(ZrmbsrvSealOnPostgreSQL, RefusesToStartWithoutALoginThatSealsTheStore) {
     // The tests' own login is a superuser, so it seals nothing; nor does one that may act as it.
     const QString superuser = db.location().value("user");
     const QString member = db.location().value("schema") + "_member";
+    const QString signaller = db.location().value("schema") + "_signaller";
     DbConnection own(db.location());
     own.execute("CREATE ROLE " + member + " LOGIN IN ROLE " + superuser);
+    own.execute("CREATE ROLE " + signaller + " LOGIN IN ROLE pg_signal_backend");
     struct Case {
         QString login, message;
     };
     const QList<Case> cases = {{QString(), "clientuser"},
                                {superuser, "does not seal"},
-                               {member, "act as the server's login"}};
+                               {member, "act as the server's login"},
+                               {signaller, "member of pg_signal_backend"}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.login.toStdString());
         TempFolder folder;
@@ -410,4 +709,99 @@ TEST(ZrmbsrvSealOnPostgreSQL, RefusesToStartWithoutALoginThatSealsTheStore) {
         EXPECT_TRUE(out.contains(test.message)) << out.toStdString();
     }
     own.execute("DROP ROLE " + member);
+    own.execute("DROP ROLE " + signaller);
+}
+
+// A login may give itself defaults that each of its later sessions starts with.
+TEST(ZrmbsrvSealOnPostgreSQL, TakesAwayTheSettingsTheClientLoginGaveItself) {
+    const QString reason = ServerTestDatabase::unavailableReason(Engine::PostgreSQL);
+    if (!reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    ServerTestDatabase db(Engine::PostgreSQL);
+    ServerLogon::createAdministrator(db.location());
+    const DatabaseLocation location = ZrmbsrvProcess::withClientLogin(db.location());
+    const QString login = location.value("clientuser");
+    DbConnection own(db.location());
+    own.execute("ALTER ROLE " + login + " SET work_mem = '1GB'");
+    own.execute("ALTER ROLE " + login + " IN DATABASE " + location.value("dbname") +
+                " SET default_transaction_read_only = on");
+    const QString settings = "select count(*) from pg_db_role_setting s join pg_roles r on r.oid ="
+                             " s.setrole where r.rolname = ?";
+    ASSERT_EQ(own.selectValue(settings, {login}).toInt(), 2);
+
+    ZrmbsrvProcess server(location);
+    EXPECT_EQ(own.selectValue(settings, {login}).toInt(), 0);
+    auto c = server.connection();
+    c->Open();
+    ServerLogon::logOn(*c);
+    Variant ownerData = requestContext();
+    const QString provider = c->RequestProvider({}, "select current_setting('work_mem') as w",
+                                                "dbJOV", Variant(), ownerData);
+    EXPECT_NE(textOf(c->getRecords(provider, -1, true, Variant(), ownerData).Packet), "1GB");
+    EXPECT_NO_THROW(c->ExecuteSQL("dbJOV", "update JOV_YEARS set DESCRIPT = DESCRIPT"));
+}
+
+// SQLite has one writer at a time: a client's write that runs to its time limit holds the lock all
+// along. The others' writes wait for it within the limit instead of failing, and a resume needs
+// no lock at all.
+TEST(ZrmbsrvSealOnSQLite, OthersWaitForALongWriteWithinTheLimitAndAResumeNeedsNoLock) {
+    constexpr int kSeconds = 12; // longer than SQLite is told to wait for a lock by default
+    ServerTestDatabase db(Engine::SQLite);
+    ServerLogon::createAdministrator(db.location());
+    ZrmbsrvProcess server(db.location(), QString("[Limits]\nStatementSeconds=%1\n").arg(kSeconds));
+    const auto loggedOn = [&] {
+        auto c = server.connection();
+        c->Open();
+        ServerLogon::logOn(*c);
+        return c;
+    };
+    QString token;
+    {
+        auto earlier = server.connection();
+        earlier->Open();
+        token = ServerLogon::logOn(*earlier);
+    }
+    std::atomic<bool> writing{true};
+    QString why;
+    std::jthread writer([&] {
+        try {
+            loggedOn()->ExecuteSQL("dbJOV",
+                                   "update JOV_YEARS set DESCRIPT = (with recursive n(i) as"
+                                   " (select 1 union all select i + 1 from n) select count(*)"
+                                   " from n)");
+        } catch (const Exception& e) {
+            why = e.message();
+        }
+        writing = false;
+    });
+    DbConnection probe(db.location());
+    waitUntil("the long write to hold the write lock", [&] {
+        return !probe.executeUnlessLocked("update JOV_YEARS set DESCRIPT = DESCRIPT where 0 = 1",
+                                          {});
+    });
+
+    QString waited = QStringLiteral("did not run");
+    std::jthread other([&] {
+        try {
+            const auto c = loggedOn();
+            c->ExecuteSQL("dbJOV", "update JOV_YEARS set DESCRIPT = 'after'");
+            c->GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1);
+            waited.clear();
+        } catch (const Exception& e) {
+            waited = e.message();
+        }
+    });
+
+    auto resumed = server.connection();
+    resumed->Open();
+    EXPECT_NO_THROW(ServerLogon::resume(*resumed, token));
+    EXPECT_NO_THROW(resumed->GetRelationID("SYS_Security_AuthenticateUser"));
+    EXPECT_TRUE(writing) << "the resume waited for the write lock";
+
+    other.join();
+    EXPECT_EQ(waited, QString());
+    writer.join();
+    EXPECT_TRUE(why.contains(QString("ran longer than %1 seconds").arg(kSeconds)))
+        << why.toStdString();
+    EXPECT_EQ(db.value("select count(*) from JOV_YEARS where DESCRIPT <> 'after'").toInt(), 0);
 }

@@ -171,18 +171,20 @@ TEST_P(NodeList, ANewLogOnAddsTheNewlyPermittedNodesAndRemovesNone) {
     EXPECT_EQ(idsOf(shell.nodes), QList<int>({1, 2, 3, 7}));
 }
 
-TEST_P(NodeList, ANodeIdBeyondAHundredStopsTheTreeWithAClearError) {
+TEST_P(NodeList, ANodeIdOutsideOneToAHundredIsLeftOutAndReportedOnce) {
     addNode("JOV", 101, 0, "Too Far", "TJOV_frmTooFar", QVariant());
+    addNode("JOV", 0, 0, "Too Near", "TJOV_frmTooNear", QVariant());
     logOn("bob");
-    try {
-        CreateShellNodes(*module, "JOV");
-        ADD_FAILURE() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_EQ(
-            e.message(),
-            QStringLiteral("The node \"Too Far\" has the id 101; node ids run from 1 to 100"));
-    }
+    CreateShellNodes(*module, "JOV");
+    EXPECT_EQ(idsOf(FormRecList), QList<int>({0, 1, 5, 6, 101}));
+    EXPECT_EQ(idsOf(RecordingShell::instance().nodes), QList<int>({1}));
     EXPECT_EQ(RecordingShell::instance().beginUpdates, RecordingShell::instance().endUpdates);
+    ASSERT_EQ(dialogs->asked().size(), 1);
+    EXPECT_EQ(dialogs->asked()[0].kind, DialogKind::Warning);
+    EXPECT_EQ(dialogs->asked()[0].text,
+              QStringLiteral("2 nodes are left out of the navigation tree:\r\n"
+                             "The node \"Too Near\" has the id 0; node ids run from 1 to 100\r\n"
+                             "The node \"Too Far\" has the id 101; node ids run from 1 to 100"));
 }
 
 TEST_P(NodeList, ADataSetWithoutThePermissionCodeColumnPassesNothing) {

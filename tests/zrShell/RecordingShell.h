@@ -13,17 +13,21 @@ public:
 
     void reset() {
         nodes.clear();
-        visited.clear();
+        wentTo.clear();
         beginUpdates = endUpdates = 0;
     }
 
     QList<TNodeRecord> nodes;
-    QStringList visited; // the keys screens went to
+    // The keys asked for by GoToNodeByKey, with the update brackets open at the time.
+    QList<std::pair<QString, int>> wentTo;
     int beginUpdates = 0;
     int endUpdates = 0;
 
-    bool GoToNodeByKey(const QString& Key, int) override {
-        visited << Key;
+    bool GoToNodeByKey(const QString& Key, int ParentID) override {
+        wentTo.append({Key, beginUpdates - endUpdates});
+        for (const TNodeRecord& n : std::as_const(nodes))
+            if (n.ParentID == ParentID && n.Key() == Key)
+                return true;
         return false;
     }
     void DeleteNode(const QString&, int) override {}

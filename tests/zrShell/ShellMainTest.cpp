@@ -3,7 +3,9 @@
 #include "BarManager.h"
 #include "BarPopupMenu.h"
 #include "Exception.h"
+#include "IconList.h"
 #include "InProcessConnection.h"
+#include "JOV_AllImages_Unit.h"
 #include "Registry.h"
 #include "Screenshot.h"
 #include "ScriptedDialogs.h"
@@ -34,6 +36,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
@@ -46,6 +50,7 @@ namespace {
 const QString kAdminPassword = QStringLiteral("Adm1n-Secret");
 const QString kFakeClass = QStringLiteral("TFakeScreen");
 const QString kUnknownClass = QStringLiteral("TNoSuchScreen");
+const int kPrintImage = 14;
 
 // A node screen of the tests: a main-menu entry and a tool-bar button of its own, answers to the
 // leave and close questions from its fields, and a shared log of the close questions.
@@ -65,8 +70,10 @@ public:
             QStringLiteral("&Employee"), QStringLiteral("Menus"));
         dxBarManager1->addButton(employee, QStringLiteral("dxBarButtonRefreshList"),
                                  QStringLiteral("&Refresh List"), QStringLiteral("Options"));
-        dxBarManager1->addButton(dxBarManager1Bar2->root, QStringLiteral("dxBarButtonPrint"),
-                                 QStringLiteral("&Print"), QStringLiteral("Print"));
+        BarItem& print =
+            dxBarManager1->addButton(dxBarManager1Bar2->root, QStringLiteral("dxBarButtonPrint"),
+                                     QStringLiteral("&Print"), QStringLiteral("Print"));
+        dxBarManager1->setImageIndex(print, kPrintImage);
         auto* popup = new BarPopupMenu(this, dxBarManager1, QStringLiteral("dxBarPopupMenu1"));
         popup->root.addButton(dxBarManager1->item("dxBarButtonRefreshList")->action,
                               QStringLiteral("dxBarButtonRefreshList"), QStringLiteral("Options"));
@@ -122,12 +129,8 @@ protected:
         sandbox = std::make_unique<SettingsSandbox>(TDateTime(46000.5));
         globals = std::make_unique<TGlobals>(home.path());
         Globals->ApplicationName = QStringLiteral("JOV");
-        db = std::make_unique<ServerTestDatabase>(ServerTestDatabase::Engine::SQLite);
-        AppServerEngineFactory::create(db->location())
-            ->createAdministrator("admin", kAdminPassword);
-        module = std::make_unique<TdmZRMB>(
-            nullptr, std::make_unique<InProcessConnection>(db->location()), QString());
-        ASSERT_TRUE(module->AuthenticateUser("JOV", "admin", kAdminPassword, false));
+        images = std::make_unique<TdmAllImages>(nullptr);
+        connectToFreshDemoDatabase();
         db->exec("delete from SysNodeList");
         for (const NodeRow& node : kNodes)
             addNode(node);
@@ -140,11 +143,22 @@ protected:
         FormRecList.clear();
         module.reset();
         db.reset();
+        images.reset();
         globals.reset();
         sandbox.reset();
         TerminateRequest::Clear();
     }
 
+    // "admin" logged on to a database with the demo's rows.
+    void connectToFreshDemoDatabase() {
+        module.reset();
+        db = std::make_unique<ServerTestDatabase>(ServerTestDatabase::Engine::SQLite);
+        AppServerEngineFactory::create(db->location())
+            ->createAdministrator("admin", kAdminPassword);
+        module = std::make_unique<TdmZRMB>(
+            nullptr, std::make_unique<InProcessConnection>(db->location()), QString());
+        ASSERT_TRUE(module->AuthenticateUser("JOV", "admin", kAdminPassword, false));
+    }
     void addNode(const NodeRow& node) {
         db->exec("insert into SysNodeList (SystemGroup, NodeID, ParentNode, NodeName, FormClass, "
                  "NodeImageIndex, FormArguments, PermissionCode) values ('JOV', ?, ?, ?, ?, ?, ?, "
@@ -160,6 +174,12 @@ protected:
         return *window;
     }
     ScriptedDialogs& dialogs() { return sandbox->dialogs(); }
+    QByteArray exceptionLog() const {
+        QByteArray entries;
+        for (const QString& name : QDir(home.path()).entryList({"zrExcept_JOV*"}, QDir::Files))
+            entries += home.read(name);
+        return entries;
+    }
     TzrShellAdvanced& shell() { return *TzrShellAdvanced::Instance(); }
     FakeScreen* screen(int id) { return dynamic_cast<FakeScreen*>(window->Screen(id)); }
     // A click in the tree, as far as the window sees it.
@@ -183,6 +203,7 @@ protected:
     TempFolder home;
     std::unique_ptr<SettingsSandbox> sandbox;
     std::unique_ptr<TGlobals> globals;
+    std::unique_ptr<TdmAllImages> images;
     std::unique_ptr<ServerTestDatabase> db;
     std::unique_ptr<TdmZRMB> module;
     std::unique_ptr<TfrmzrShell_Main> window;
@@ -672,6 +693,80 @@ TEST_F(ShellMain, ShowsTheNodesMenuOnRequest) {
     EXPECT_EQ(window->CurrentNodeID(), 3);
 }
 
+TEST_F(ShellMain, DrawsTheSharedPicturesOfTheNodesMenusBarsAndHeader) {
+    showWindow();
+    activate(2);
+    const IconList& nodeImages = images->ImageList;
+    for (const TShellNodeTable::Node& node : window->RazaVoda->nodes()) {
+        SCOPED_TRACE(node.NodeName.toStdString());
+        const QIcon drawn =
+            window->RazaVoda->indexOf(node.UniqueID).data(Qt::DecorationRole).value<QIcon>();
+        EXPECT_FALSE(drawn.isNull());
+        EXPECT_EQ(drawn.cacheKey(), nodeImages.icon(node.ImageIndex).cacheKey());
+        EXPECT_FALSE(drawn.pixmap(16, QIcon::Selected).isNull()); // as the selected node
+    }
+    EXPECT_EQ(window->Image1->pixmap().toImage(), nodeImages.icon(12).pixmap(32).toImage());
+
+    // Back and Forward, in the menu bar and under "Go To".
+    EXPECT_FALSE(window->dxBarButtonBack->action->icon().isNull());
+    EXPECT_EQ(window->dxBarButtonBack->action->icon().cacheKey(),
+              images->ImageList_Menu.icon(38).cacheKey());
+    EXPECT_EQ(window->dxBarButtonForward->action->icon().cacheKey(),
+              images->ImageList_Menu.icon(39).cacheKey());
+    EXPECT_TRUE(window->MainMenuActions().contains(window->dxBarButtonBack->action));
+
+    // A screen's bars draw from the shared image list.
+    EXPECT_EQ(screen(2)->dxBarManager1->images(), &nodeImages);
+    ASSERT_EQ(window->ScreenToolBars().size(), 1);
+    EXPECT_EQ(window->ScreenToolBars()[0]->actions()[0]->icon().cacheKey(),
+              nodeImages.icon(kPrintImage).cacheKey());
+
+    shell().ShowSideBar(true);
+    window->dxOutLookBar->addEntry({"Absences", 13, "Absences", 2});
+    EXPECT_EQ(window->dxOutLookBar->item(0)->icon().cacheKey(), nodeImages.icon(13).cacheKey());
+
+    shell().ShowNodesMenu(true);
+    QMenu* nodes = nullptr;
+    for (QAction* action : window->MainMenuActions())
+        if (action->text() == u"&Nodes")
+            nodes = action->menu();
+    ASSERT_TRUE(nodes);
+    QList<QAction*> items = nodes->actions();
+    for (int i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i]->text().toStdString());
+        EXPECT_FALSE(items[i]->icon().isNull());
+        if (items[i]->menu())
+            items << items[i]->menu()->actions();
+    }
+    EXPECT_GT(items.size(), kNodes.size());
+}
+
+// The demo's own node rows, each with its picture.
+TEST_F(ShellMain, TheDemoNodesShowTheirPictures) {
+    connectToFreshDemoDatabase();
+    TzrScreenRegistry::Register<FakeScreen>(QStringLiteral("TJOV_frmBrowse_Wizard"));
+    TfrmzrShell_Main& w = showWindow();
+    TzrScreenRegistry::Unregister(QStringLiteral("TJOV_frmBrowse_Wizard"));
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(900, 720);
+    ASSERT_GE(w.RazaVoda->nodes().size(), 20);
+    for (const TShellNodeTable::Node& node : w.RazaVoda->nodes()) {
+        SCOPED_TRACE(node.NodeName.toStdString());
+        EXPECT_FALSE(
+            w.RazaVoda->indexOf(node.UniqueID).data(Qt::DecorationRole).value<QIcon>().isNull());
+    }
+    shell().ShowSideBar(true);
+    for (const int id : {3, 6, 15}) {
+        const TShellNodeTable::Node& node = *w.RazaVoda->find(id);
+        w.dxOutLookBar->addEntry({node.NodeName, node.ImageIndex, node.Keyfield, node.NodeParent});
+    }
+    w.dxDBTreeView1->expandAll();
+    ASSERT_TRUE(waitUntil("the home screen filling the panel", [&] {
+        return screen(1) && screen(1)->geometry() == w.pnlContext->rect();
+    }));
+    saveScreenshot(w);
+}
+
 TEST_F(ShellMain, ShowsTheStatusTextAndProgress) {
     showWindow();
     shell().SetStatusText(QStringLiteral("Loading employees"));
@@ -707,6 +802,36 @@ TEST_F(ShellMain, WithoutPermittedNodesTheWindowOpensEmpty) {
     EXPECT_TRUE(window->close());
 }
 
+TEST_F(ShellMain, ANodeOutsideTheTableIsLeftOutLoggedAndReported) {
+    addNode({101, 0, "Beyond", kFakeClass});
+    showWindow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->RazaVoda->find(101));
+    EXPECT_EQ(window->RazaVoda->nodes().size(), kNodes.size());
+    ASSERT_TRUE(screen(1));
+    EXPECT_TRUE(screen(1)->isVisible());
+    const QString reason =
+        QStringLiteral("The node \"Beyond\" has the id 101; node ids run from 1 to 100");
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].kind, DialogKind::Warning);
+    EXPECT_EQ(dialogs().asked()[0].text,
+              QStringLiteral("A node is left out of the navigation tree:\r\n") + reason);
+    EXPECT_TRUE(exceptionLog().contains(reason.toUtf8()));
+}
+
+TEST_F(ShellMain, AFailingNodeListStillOpensTheWindowAndSaysSo) {
+    db->exec("drop table SysNodeList");
+    showWindow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->RazaVoda->rowCount(), 0);
+    EXPECT_TRUE(FakeScreen::made.isEmpty());
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].kind, DialogKind::Warning);
+    EXPECT_EQ(dialogs().asked()[0].text, TfrmzrShell_Main::NodeListFailedText);
+    EXPECT_TRUE(exceptionLog().contains("frmzrShell_Main")) << exceptionLog().toStdString();
+    EXPECT_TRUE(window->close());
+}
+
 TEST_F(ShellMain, AScreenThatFailsToCloseDoesNotStopTheClosing) {
     showWindow();
     activate(2);
@@ -729,8 +854,47 @@ TEST_F(ShellMain, PassesKeysToTheHandlerOfTheScreenShown) {
     activate(4); // the handler is taken when a screen is shown
     screen(4)->OnKeyDown = [&keys](QKeyEvent& event) { keys << -event.key(); };
     activate(2);
-    QTest::keyClick(window->dxDBTreeView1, Qt::Key_F5);
+    window->dxDBTreeView1->setFocus();
+    QTest::keyClick(window->windowHandle(), Qt::Key_F5);
     EXPECT_EQ(keys, QList<int>({Qt::Key_F5}));
+}
+
+TEST_F(ShellMain, TheScreenHearsAKeyBeforeTheFocusedGridAndMayKeepItFromIt) {
+    showWindow();
+    FakeScreen* home = screen(1);
+    QStandardItemModel rows(3, 1);
+    auto* grid = new QTableView(home);
+    grid->setModel(&rows);
+    home->layout()->addWidget(grid);
+    grid->setCurrentIndex(rows.index(0, 0));
+    grid->setFocus();
+    struct Heard {
+        int key;
+        int gridRow;
+        bool operator==(const Heard&) const = default;
+    };
+    QList<Heard> heard;
+    bool keep = false;
+    home->OnKeyDown = [&](QKeyEvent& event) {
+        heard << Heard{event.key(), grid->currentIndex().row()};
+        if (keep)
+            event.accept();
+    };
+    activate(2); // the handler is taken when the screen is shown
+    activate(1);
+    grid->setFocus();
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(heard, QList<Heard>({{Qt::Key_Down, 0}})); // before the grid moved
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    keep = true;
+    QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(heard, QList<Heard>({{Qt::Key_Down, 0}, {Qt::Key_Down, 1}}));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    // A key the grid leaves reaches the screen itself, which does not hear it a second time.
+    keep = false;
+    QTest::keyClick(window->windowHandle(), Qt::Key_F5);
+    EXPECT_EQ(heard.size(), 3);
 }
 
 TEST_F(ShellMain, AnUnwritableRegistryIsReportedWhenTheLayoutIsSaved) {

@@ -347,6 +347,14 @@ void TGlobals::SaveFont() {
     file.Save();
 }
 
+void TGlobals::Guarded(const LogSender& sender, const std::function<void()>& work) noexcept {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        HandleException(sender, e);
+    }
+}
+
 void TGlobals::HandleException(const LogSender& sender, const std::exception& e) noexcept {
     try {
         const QString message = messageOf(e);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 #include <memory>
 
 using TColor = qint32;
@@ -78,6 +79,8 @@ public:
 
     // Shows coded user messages ("number|text") as warnings and logs every exception; never raises.
     void HandleException(const LogSender& sender, const std::exception& e) noexcept;
+    // Runs the work of an event handler; what it raises goes to HandleException.
+    void Guarded(const LogSender& sender, const std::function<void()>& work) noexcept;
     void LogException(const LogSender& sender, const std::exception& e);
     void DebugLog(const QList<LogSender>& objects, const QString& caption, const QString& detail);
 

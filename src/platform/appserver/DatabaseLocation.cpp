@@ -90,7 +90,8 @@ QSqlDatabase DatabaseLocation::open(const QString& connectionName) const {
     if (isSQLite()) {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(fileName());
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqliteLockWaitMilliseconds));
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
         db.setHostName(value(QStringLiteral("host")));

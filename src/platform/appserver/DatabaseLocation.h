@@ -13,6 +13,8 @@
 class DatabaseLocation {
 public:
     enum class Engine { SQLite, PostgreSQL };
+    // How long an SQLite connection waits for another one's write lock, unless told otherwise.
+    static constexpr int SqliteLockWaitMilliseconds = 10000;
 
     static DatabaseLocation parse(const QString& text);
     static DatabaseLocation sqliteFile(const QString& fileName);

@@ -6,6 +6,7 @@
 #include "SqliteSeal.h"
 #include "SqliteStatementTimer.h"
 
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -14,10 +15,12 @@
 #include <algorithm>
 #include <atomic>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 namespace {
 
 constexpr int kStatementCacheSize = 64;
+constexpr int kSqliteBusy = 5;
 constexpr int kSqliteInterrupted = 9;
 constexpr int kSqliteNotAuthorized = 23;
 const QString kPostgresCancelled = QStringLiteral("57014");
@@ -208,6 +211,27 @@ qint64 DbConnection::execute(const QString& sql, const QVariantList& values) {
     const qint64 affected = query.numRowsAffected();
     query.finish();
     return affected;
+}
+
+bool DbConnection::executeUnlessLocked(const QString& sql, const QVariantList& values) {
+    if (!isSQLite()) {
+        execute(sql, values);
+        return true;
+    }
+    sqlite3* db = sqliteHandle();
+    sqlite3_busy_timeout(db, 0);
+    const auto wait = qScopeGuard([&] {
+        sqlite3_busy_timeout(db, m_timer ? m_timer->lockWaitMilliseconds()
+                                         : DatabaseLocation::SqliteLockWaitMilliseconds);
+    });
+    try {
+        execute(sql, values);
+    } catch (const ESqlError& e) {
+        if ((e.code().toInt() & 0xff) == kSqliteBusy)
+            return false;
+        throw;
+    }
+    return true;
 }
 
 // The extended protocol takes one statement of any kind, where a simple query would run them all.

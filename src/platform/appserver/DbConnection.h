@@ -68,6 +68,9 @@ public:
     std::unique_ptr<DbCursor> openCursor(const QString& sql, const QVariantList& values = {});
     // A statement that returns no rows; the number of rows it changed.
     qint64 execute(const QString& sql, const QVariantList& values = {});
+    // A write that gives way to another connection's write lock (SQLite) instead of waiting for
+    // it; false when it gave way.
+    bool executeUnlessLocked(const QString& sql, const QVariantList& values);
     // The rows of a small query, every value as the driver gives it.
     QList<QVariantList> select(const QString& sql, const QVariantList& values = {});
     // The first value of the first row; null when there is no row.

@@ -32,13 +32,12 @@ DeltaApplier::DeltaApplier(DbConnection& db, const UpdateTarget& target,
 void DeltaApplier::checkAllowed(const TDataPacket& delta, const QList<Change>& changes) const {
     if (SecurityTables::isServerTable(m_target.table))
         throw Exception(QStringLiteral("The table \"%1\" is the server's own").arg(m_target.table));
-    if (!SecurityTables::isSecurityTable(m_target.table) || m_rule.mayChangeSecurity())
+    if (!SecurityTables::isAdministratorsTable(m_target.table) || m_rule.mayChangeSecurity())
         return;
     for (const Change& change : changes)
         if (!isOwnUserChange(delta, change))
-            throw Exception(
-                QStringLiteral("Only an administrator may change the security table \"%1\"")
-                    .arg(m_target.table));
+            throw Exception(QStringLiteral("Only an administrator may change the table \"%1\"")
+                                .arg(m_target.table));
 }
 
 // The row is found by the session's own user id, and only the name and password change.

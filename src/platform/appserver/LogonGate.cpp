@@ -4,6 +4,7 @@
 #include "TDataPacket.h"
 #include "TParams.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <array>
 
@@ -29,7 +30,7 @@ const std::array<QString, 2>& settingReads() {
 // The failed-log-on audit row, written before anyone has logged on. The client sends:
 // RequestProvider on this statement, GetRecords with a count of 0 (the columns, no rows),
 // GenerateUniqueID of the audit generator by 1 for the key, the server date, and ApplyUpdates
-// of a delta whose rows are all inserted.
+// of a delta that inserts that one row.
 const QString& auditStatement() {
     static const QString statement =
         LogonGate::foldStatement(QStringLiteral("select * from JOV_AUDIT"));
@@ -37,6 +38,29 @@ const QString& auditStatement() {
 }
 
 const char* const kAuditGenerator = "JOV_AUDIT_G_NEW_REC";
+
+// The one row the audit module appends for a failed log-on: its fixed texts, and besides them
+// only the key, the date and time, the workstation and the description hold values.
+bool isFailedLogOnRow(const TDataPacket& delta) {
+    if (delta.rowCount() != 1 || delta.status(0) != usInserted)
+        return false;
+    const auto text = [&](const char* column) {
+        const int f = delta.fieldIndex(QLatin1String(column));
+        return f < 0 ? QString() : delta.value(0, f).toString();
+    };
+    if (text("AACTION") != u"Login" || text("ASOURCE") != u"Login Dialog" ||
+        text("ATYPE") != u"S" || !text("ADESC").endsWith(u"Invalid Login Attempt"))
+        return false;
+    static const QStringList written = {QStringLiteral("AUDITID"), QStringLiteral("ADATE"),
+                                        QStringLiteral("ATIME"),   QStringLiteral("AUSER"),
+                                        QStringLiteral("AACTION"), QStringLiteral("ASOURCE"),
+                                        QStringLiteral("ADESC"),   QStringLiteral("ATYPE")};
+    for (int f = 0; f < delta.fieldCount(); ++f)
+        if (delta.value(0, f).hasValue() &&
+            !written.contains(delta.fieldDefs().at(f).Name, Qt::CaseInsensitive))
+            return false;
+    return true;
+}
 
 // The settings the connection module reads before log-on; other settings may hold secrets.
 bool isSetUpSetting(const TParams& params) {
@@ -142,11 +166,8 @@ void LogonGate::execute(ProviderUse use, bool loggedOn) const {
 
 void LogonGate::apply(ProviderUse use, const TDataPacket& delta, bool loggedOn) const {
     bool allowed = unlimited(use, loggedOn);
-    if (!allowed && use.serves == Serves::AuditInsert) {
-        allowed = true;
-        for (int row = 0; allowed && row < delta.rowCount(); ++row)
-            allowed = delta.status(row) == usInserted;
-    }
+    if (!allowed && use.serves == Serves::AuditInsert)
+        allowed = isFailedLogOnRow(delta);
     require(allowed, QStringLiteral("ApplyUpdates"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "Exception.h"
+#include "SecurityStore.h"
 #include "SqlDateTime.h"
 #include "SqlValue.h"
 
@@ -33,12 +34,17 @@ QString LogonSessions::logon(const QString& userId, const QString& computerName,
     return token;
 }
 
+namespace {
+
+const QString kTouch = QStringLiteral("UPDATE SysSessions SET LastActive = ?"
+                                      " WHERE TokenHash = ? AND lower(UserID) = lower(?)");
+
+} // namespace
+
 bool LogonSessions::touch(const QString& userId, const QString& token, TDateTime now) {
     if (token.isEmpty())
         return false;
-    return m_db.execute(QStringLiteral("UPDATE SysSessions SET LastActive = ?"
-                                       " WHERE TokenHash = ? AND lower(UserID) = lower(?)"),
-                        {SqlDateTime::toText(now), tokenHash(token), userId}) > 0;
+    return m_db.execute(kTouch, {SqlDateTime::toText(now), tokenHash(token), userId}) > 0;
 }
 
 std::optional<LogonSessions::Logon> LogonSessions::resume(const QString& userId,
@@ -46,20 +52,21 @@ std::optional<LogonSessions::Logon> LogonSessions::resume(const QString& userId,
     if (token.isEmpty() || userId.isEmpty())
         return std::nullopt;
     const QList<QVariantList> rows = m_db.select(
-        QStringLiteral("SELECT UserID, Administrator, LastActive FROM SysSessions"
-                       " WHERE TokenHash = ? AND lower(UserID) = lower(?) AND EndTime IS NULL"),
-        {tokenHash(token), userId});
+        QStringLiteral("SELECT u.UserID, s.Administrator = 'T' AND EXISTS (SELECT 1 FROM"
+                       " SysSecUserApplications a WHERE lower(a.UserID) = lower(u.UserID) AND"
+                       " a.Application = ?), s.LastActive FROM SysSessions s JOIN SysSecUsers u"
+                       " ON lower(u.UserID) = lower(s.UserID) WHERE s.TokenHash = ? AND"
+                       " lower(s.UserID) = lower(?) AND s.EndTime IS NULL"),
+        {SecurityStore::AdministratorsApplication, tokenHash(token), userId});
     if (rows.size() != 1)
         return std::nullopt;
     const QVariantList& row = rows.first();
-    const Variant lastActive =
-        SqlValue::fromDatabase(row.value(2), ftDateTime).value_or(Variant());
+    const Variant lastActive = SqlValue::fromDatabase(row.value(2), ftDateTime).value_or(Variant());
     if (!lastActive.hasValue() ||
         (now.days() - lastActive.toDateTime().days()) * 86400.0 > LifetimeSeconds)
         return std::nullopt;
-    if (!touch(userId, token, now))
-        return std::nullopt;
-    return Logon{row.value(0).toString(), row.value(1).toString() == QLatin1String("T")};
+    m_db.executeUnlessLocked(kTouch, {SqlDateTime::toText(now), tokenHash(token), userId});
+    return Logon{row.value(0).toString(), row.value(1).toBool()};
 }
 
 void LogonSessions::end(const QString& token, TDateTime now) {

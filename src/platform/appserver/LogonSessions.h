@@ -26,8 +26,11 @@ public:
                   bool administrator, TDateTime now);
     // Marks the session active; false when the token is not the user's.
     bool touch(const QString& userId, const QString& token, TDateTime now);
-    // The live session of the user that holds the token, marked active; none for a token that
-    // is unknown, of another user, ended or expired.
+    // The live session of the user that holds the token, as the security store holds the user
+    // now: none for a token that is unknown, of another user, ended or expired, or of a user no
+    // longer registered; an administrator's only while the user is still registered for the
+    // administrators' application. Marked active unless another connection holds the write lock:
+    // a resume never waits for it.
     std::optional<Logon> resume(const QString& userId, const QString& token, TDateTime now);
     void end(const QString& token, TDateTime now);
 

@@ -5,6 +5,7 @@
 #include "DbTransaction.h"
 #include "Exception.h"
 #include "PasswordColumns.h"
+#include "RefusedStatements.h"
 #include "SecurityTables.h"
 #include "SqlIdentifier.h"
 
@@ -14,16 +15,37 @@ namespace {
 
 const QString kCheckFunction = QStringLiteral("jov_security_change_check");
 const QString kCheckTrigger = QStringLiteral("jov_security_change");
-// Membership in any of these reaches the server's files or programs.
-const QStringList kFileRoles = {QStringLiteral("pg_read_server_files"),
-                                QStringLiteral("pg_write_server_files"),
-                                QStringLiteral("pg_execute_server_program")};
+const QString kMayCreateInDatabase =
+    QStringLiteral("SELECT pg_catalog.has_database_privilege(CAST(? AS name),"
+                   " pg_catalog.current_database(), 'CREATE, TEMPORARY')");
+const QString kMayUsePlpgsql = QStringLiteral(
+    "SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_language l WHERE l.lanname = 'plpgsql' AND"
+    " pg_catalog.has_language_privilege(CAST(? AS name), l.oid, 'USAGE'))");
+const QString kHasOwnSettings = QStringLiteral(
+    "SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_db_role_setting s JOIN pg_catalog.pg_roles r ON"
+    " r.oid = s.setrole WHERE r.rolname = ? AND s.setdatabase IN (0, (SELECT d.oid FROM"
+    " pg_catalog.pg_database d WHERE d.datname = pg_catalog.current_database())))");
+// Membership in any of these reaches the server's files or programs, other backends, or every
+// table's rows past their grants.
+const QStringList kServerRoles = {QStringLiteral("pg_read_server_files"),
+                                  QStringLiteral("pg_write_server_files"),
+                                  QStringLiteral("pg_execute_server_program"),
+                                  QStringLiteral("pg_signal_backend"),
+                                  QStringLiteral("pg_read_all_data"),
+                                  QStringLiteral("pg_write_all_data"),
+                                  QStringLiteral("pg_checkpoint")};
+
+QString quotedDatabase(DbConnection& db) {
+    return db
+        .selectValue(QStringLiteral("SELECT pg_catalog.quote_ident(pg_catalog.current_database())"))
+        .toString();
+}
 
 } // namespace
 
 PostgresSeal::PostgresSeal(DbConnection& server, const DatabaseLocation& location,
                            const PasswordColumns& passwords)
-    : m_db(server), m_passwords(passwords),
+    : m_db(server), m_location(location), m_passwords(passwords),
       m_client(location.value(QStringLiteral("clientuser")).toLower()) {}
 
 void PostgresSeal::refuse(const QString& why) const {
@@ -49,9 +71,11 @@ void PostgresSeal::establish() {
                                 " pg_catalog.pg_stat_activity s WHERE s.pid = a.pid)")
                      .arg(m_schema, BackendsTable));
     grant();
+    withholdServerControl();
     createSealedViews();
     installChangeCheck();
     transaction.commit();
+    resetLoginSettings();
     verify();
 }
 
@@ -73,15 +97,15 @@ void PostgresSeal::checkLogin() {
                 {m_client})
             .toBool())
         refuse(QStringLiteral("it may act as the server's login"));
-    for (const QString& fileRole : kFileRoles)
+    for (const QString& serverRole : kServerRoles)
         if (m_db.selectValue(
                     QStringLiteral(
                         "SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_roles"
                         " WHERE rolname = ?) AND"
                         " pg_catalog.pg_has_role(CAST(? AS name), CAST(? AS name), 'MEMBER')"),
-                    {fileRole, m_client, fileRole})
+                    {serverRole, m_client, serverRole})
                 .toBool())
-            refuse(QStringLiteral("it is a member of %1").arg(fileRole));
+            refuse(QStringLiteral("it is a member of %1").arg(serverRole));
 }
 
 QStringList PostgresSeal::tables(const QString& condition) {
@@ -109,9 +133,28 @@ bool PostgresSeal::isSealedColumn(const QString& table, const QString& column) c
     return m_passwords.contains(table, column) || SecurityTables::isServerColumn(table, column);
 }
 
+bool PostgresSeal::holds(const QString& query, const QVariantList& values) {
+    return m_db.selectValue(query, values).toBool();
+}
+
+QStringList PostgresSeal::controlFunctionsOpenToLogin() {
+    QStringList open;
+    for (const QVariantList& row :
+         m_db.select(QStringLiteral(
+                         "SELECT p.proname, pg_catalog.pg_get_function_identity_arguments(p.oid)"
+                         " FROM pg_catalog.pg_proc p WHERE p.pronamespace ="
+                         " CAST('pg_catalog' AS regnamespace) AND"
+                         " pg_catalog.has_function_privilege(CAST(? AS name), p.oid, 'EXECUTE')"),
+                     {m_client}))
+        if (RefusedStatements::serverControlFunctions().contains(row.value(0).toString()))
+            open << QStringLiteral("%1(%2)").arg(row.value(0).toString(), row.value(1).toString());
+    return open;
+}
+
 void PostgresSeal::grant() {
     const QString& to = m_client;
     m_db.execute(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(m_schema, to));
+    m_db.execute(QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM PUBLIC, %2").arg(m_schema, to));
     m_db.execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1"
                                 " TO %2")
                      .arg(m_schema, to));
@@ -140,6 +183,43 @@ void PostgresSeal::grant() {
                                     " TO %3")
                          .arg(list, qualified, to));
     }
+}
+
+// Granted to PUBLIC by PostgreSQL itself. Every session's statements run as the one client login,
+// and a login may signal its own backends: one session could end or cancel the others'. It could
+// also change its settings past the server's limits, and make functions and tables in pg_temp.
+void PostgresSeal::withholdServerControl() {
+    const bool superuser = holds(
+        QStringLiteral("SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user"));
+    if (superuser) {
+        for (const QString& function : controlFunctionsOpenToLogin())
+            m_db.execute(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_catalog.%1 FROM PUBLIC, %2")
+                             .arg(function, m_client));
+        if (holds(kMayUsePlpgsql, {m_client}))
+            m_db.execute(
+                QStringLiteral("REVOKE USAGE ON LANGUAGE plpgsql FROM PUBLIC, %1").arg(m_client));
+    }
+    if (!holds(kMayCreateInDatabase, {m_client}))
+        return;
+    if (superuser || holds(QStringLiteral("SELECT pg_catalog.pg_has_role(current_user, d.datdba,"
+                                          " 'USAGE') FROM pg_catalog.pg_database d WHERE"
+                                          " d.datname = pg_catalog.current_database()")))
+        m_db.execute(QStringLiteral("REVOKE CREATE, TEMPORARY ON DATABASE %1 FROM PUBLIC, %2")
+                         .arg(quotedDatabase(m_db), m_client));
+}
+
+// A login may give itself defaults (ALTER ROLE CURRENT_USER SET ...) that every later session of
+// it starts with; it may take them away again too, where the server's login may not.
+void PostgresSeal::resetLoginSettings() {
+    if (!holds(kHasOwnSettings, {m_client}))
+        return;
+    DbConnection client(*m_location.clientLogin());
+    // Its defaults hold for this session too.
+    client.execute(QStringLiteral("SET default_transaction_read_only = off"));
+    client.execute(QStringLiteral("SET statement_timeout = 0"));
+    client.execute(QStringLiteral("ALTER ROLE CURRENT_USER RESET ALL"));
+    client.execute(QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 RESET ALL")
+                       .arg(quotedDatabase(client)));
 }
 
 void PostgresSeal::createSealedViews() {
@@ -181,14 +261,14 @@ void PostgresSeal::installChangeCheck() {
             " FROM %1.%3 a WHERE a.pid = pg_catalog.pg_backend_pid() AND a.started = (SELECT"
             " s.backend_start FROM pg_catalog.pg_stat_activity s WHERE s.pid ="
             " pg_catalog.pg_backend_pid())) THEN"
-            " RAISE EXCEPTION 'Only an administrator may change the security table \"%\"',"
+            " RAISE EXCEPTION 'Only an administrator may change the table \"%\"',"
             " TG_TABLE_NAME USING ERRCODE = '42501'; END IF; RETURN NULL; END $check$")
             .arg(m_schema, kCheckFunction, BackendsTable));
-    QStringList security;
+    QStringList administrators;
     for (const QString& table : tables(QStringLiteral("true")))
-        if (SecurityTables::isSecurityTable(table))
-            security << table;
-    for (const QString& table : security) {
+        if (SecurityTables::isAdministratorsTable(table))
+            administrators << table;
+    for (const QString& table : administrators) {
         const QString qualified = m_schema + u'.' + table;
         m_db.execute(
             QStringLiteral("CREATE OR REPLACE TRIGGER %1 BEFORE INSERT OR UPDATE OR DELETE OR"
@@ -217,7 +297,7 @@ void PostgresSeal::verify() {
                     .toLongLong() > 0)
                 refuse(QStringLiteral("a view shows %1.%2").arg(table, column));
         }
-        if (SecurityTables::isSecurityTable(table) &&
+        if (SecurityTables::isAdministratorsTable(table) &&
             m_db.selectValue(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_trigger t JOIN"
                                             " pg_catalog.pg_class c ON c.oid = t.tgrelid JOIN"
                                             " pg_catalog.pg_namespace n ON n.oid ="
@@ -227,6 +307,11 @@ void PostgresSeal::verify() {
                              {m_schema, table, kCheckTrigger})
                     .toLongLong() != 1)
             refuse(QStringLiteral("the table %1 has no change check").arg(table));
+        if (holds(QStringLiteral("SELECT pg_catalog.has_table_privilege(CAST(? AS name), CAST(? AS"
+                                 " text), 'TRUNCATE, REFERENCES, TRIGGER')"),
+                  {m_client, m_schema + u'.' + table}))
+            refuse(QStringLiteral("it may truncate %1 or put triggers or references on it")
+                       .arg(table));
     }
     if (m_db.selectValue(
                 QStringLiteral(
@@ -252,4 +337,41 @@ void PostgresSeal::verify() {
             .toLongLong() > 0)
         refuse(QStringLiteral("the schema %1 holds functions that run with their owner's rights")
                    .arg(m_schema));
+    verifyNothingOfItsOwn();
+}
+
+// What PostgreSQL gives every login unless it is taken away, and what a login may do to itself.
+void PostgresSeal::verifyNothingOfItsOwn() {
+    const QStringList control = controlFunctionsOpenToLogin();
+    if (!control.isEmpty())
+        refuse(QStringLiteral("it may run pg_catalog.%1 (as a superuser: REVOKE EXECUTE ON FUNCTION"
+                              " pg_catalog.%1 FROM PUBLIC)")
+                   .arg(control.first()));
+    struct Breach {
+        QString query;
+        int logins; // how many "?" stand for the login
+        QString what;
+    };
+    const QList<Breach> breaches = {
+        {kMayCreateInDatabase, 1,
+         QStringLiteral("it may create schemas or temporary objects (as the database's owner:"
+                        " REVOKE CREATE, TEMPORARY ON DATABASE ... FROM PUBLIC)")},
+        {QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_namespace n WHERE"
+                        " pg_catalog.has_schema_privilege(CAST(? AS name), n.oid, 'CREATE'))"),
+         1, QStringLiteral("it may create objects in a schema")},
+        {kMayUsePlpgsql, 1,
+         QStringLiteral("it may run PL/pgSQL (as a superuser: REVOKE USAGE ON LANGUAGE plpgsql"
+                        " FROM PUBLIC)")},
+        {kHasOwnSettings, 1, QStringLiteral("it keeps settings of its own (ALTER ROLE ... SET)")},
+        {QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_database d WHERE d.datname ="
+                        " pg_catalog.current_database() AND pg_catalog.pg_has_role(CAST(? AS"
+                        " name), d.datdba, 'MEMBER')) OR EXISTS (SELECT 1 FROM"
+                        " pg_catalog.pg_namespace n WHERE pg_catalog.pg_has_role(CAST(? AS name),"
+                        " n.nspowner, 'MEMBER')) OR EXISTS (SELECT 1 FROM pg_catalog.pg_proc p"
+                        " WHERE pg_catalog.pg_has_role(CAST(? AS name), p.proowner, 'MEMBER'))"),
+         3, QStringLiteral("it owns the database, a schema or a function")},
+    };
+    for (const Breach& breach : breaches)
+        if (holds(breach.query, QVariantList(breach.logins, m_client)))
+            refuse(breach.what);
 }

@@ -9,12 +9,16 @@ class PasswordColumns;
 
 // On PostgreSQL the clients' statements run under a login of their own (clientuser in the
 // database settings) that cannot reach the password hashes or the session tokens' hashes, owns
-// nothing, and changes the security tables only while the server has marked its backend as an
+// nothing, creates nothing (no schema, no temporary object, so no function, trigger or table),
+// signals no other backend, changes no server setting, has no settings of its own, and changes
+// the administrators' tables (SecurityTables) only while the server has marked its backend as an
 // administrator's (PostgresAdministratorBackend). At start-up the server, as the tables' owner,
-// grants that login what it needs, puts views in front of the password tables that show their
-// hashes as null (so the product's own queries of those tables still run), and installs the check
-// on the security tables; then it proves the seal from the catalogue and throws Exception naming
-// what does not hold.
+// grants that login what it needs, takes from PUBLIC what the login must not have where the
+// server's login may (a superuser's: the catalogue's control functions and PL/pgSQL; the
+// database owner's: temporary objects), resets the login's own settings, puts views in front of
+// the password tables that show their hashes as null (so the product's own queries of those
+// tables still run), and installs the check on the administrators' tables; then it proves the
+// seal from the catalogue and throws Exception naming what does not hold.
 class PostgresSeal {
 public:
     static const QString BackendsTable;
@@ -27,15 +31,23 @@ public:
 private:
     void checkLogin();
     void grant();
+    void withholdServerControl();
+    void resetLoginSettings();
     void createSealedViews();
     void installChangeCheck();
     void verify();
+    void verifyNothingOfItsOwn();
     QStringList tables(const QString& condition);
     QStringList columnsOf(const QString& table);
+    // The catalogue's control functions (RefusedStatements::serverControlFunctions) the login
+    // may run, as "name(arguments)".
+    QStringList controlFunctionsOpenToLogin();
+    bool holds(const QString& query, const QVariantList& values = {});
     bool isSealedColumn(const QString& table, const QString& column) const;
     [[noreturn]] void refuse(const QString& why) const;
 
     DbConnection& m_db;
+    const DatabaseLocation& m_location;
     const PasswordColumns& m_passwords;
     QString m_client;
     QString m_schema;

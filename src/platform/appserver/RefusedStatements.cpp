@@ -8,8 +8,8 @@
 
 namespace {
 
-// The words and punctuation of a statement outside comments, string literals and quoted
-// identifiers (a quoted name or a literal stands as one token "'" or "\""), in lower case.
+// The words and punctuation of a statement outside comments and string literals, in lower case:
+// a literal stands as one token "'", a quoted name as its name.
 QStringList tokensOf(const QString& sql) {
     QStringList tokens;
     const qsizetype n = sql.size();
@@ -30,15 +30,16 @@ QStringList tokensOf(const QString& sql) {
             skipTo(QStringLiteral("*/"));
         } else if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
             const QChar close = c == u'[' ? QChar(u']') : c;
-            ++i;
+            const qsizetype start = ++i;
             // A doubled quote inside stays inside.
             while (i < n) {
                 if (sql.at(i) == close && !(i + 1 < n && sql.at(i + 1) == close && close != u']'))
                     break;
                 i += sql.at(i) == close ? 2 : 1;
             }
+            const QString name = sql.mid(start, i - start).replace(QString(2, close), close);
             ++i;
-            tokens << (c == u'\'' ? QStringLiteral("'") : QStringLiteral("\""));
+            tokens << (c == u'\'' || name.isEmpty() ? QStringLiteral("'") : name.toLower());
         } else if (c == u'$' && (next == u'$' || next.isLetter() || next == u'_')) {
             const qsizetype close = sql.indexOf(u'$', i + 1);
             const QString tag = close < 0 ? QString() : sql.mid(i, close - i + 1);
@@ -86,6 +87,65 @@ const QSet<QString> kServerFileFunctions = {
     QStringLiteral("pg_ls_tmpdir"),   QStringLiteral("pg_ls_archive_statusdir"),
     QStringLiteral("lo_import"),      QStringLiteral("lo_export")};
 
+// Objects whose code runs when others' statements do, or that run code of their own.
+const QSet<QString> kCodeObjects = {
+    QStringLiteral("trigger"),  QStringLiteral("function"),  QStringLiteral("procedure"),
+    QStringLiteral("routine"),  QStringLiteral("rule"),      QStringLiteral("aggregate"),
+    QStringLiteral("operator"), QStringLiteral("language"),  QStringLiteral("extension"),
+    QStringLiteral("cast"),     QStringLiteral("transform"), QStringLiteral("event")};
+
+// What CREATE, ALTER or DROP at the start of a statement administers besides the schema.
+const QSet<QString> kAdministeredObjects = {
+    QStringLiteral("role"),     QStringLiteral("user"),         QStringLiteral("group"),
+    QStringLiteral("database"), QStringLiteral("system"),       QStringLiteral("tablespace"),
+    QStringLiteral("server"),   QStringLiteral("subscription"), QStringLiteral("publication"),
+    QStringLiteral("default"),  QStringLiteral("owned")};
+
+// Words between CREATE and the kind of object it creates.
+const QSet<QString> kCreateModifiers = {
+    QStringLiteral("or"),         QStringLiteral("replace"),    QStringLiteral("temp"),
+    QStringLiteral("temporary"),  QStringLiteral("constraint"), QStringLiteral("trusted"),
+    QStringLiteral("procedural"), QStringLiteral("unique"),     QStringLiteral("global"),
+    QStringLiteral("local"),      QStringLiteral("unlogged"),   QStringLiteral("recursive")};
+
+const QSet<QString> kDefinitionVerbs = {QStringLiteral("create"), QStringLiteral("alter"),
+                                        QStringLiteral("drop")};
+
+// The kind of object the definition verb at `at` names.
+QString definedKind(const QStringList& tokens, qsizetype at) {
+    qsizetype kind = at + 1;
+    if (tokens.at(at) == u"create")
+        while (kind < tokens.size() && kCreateModifiers.contains(tokens.at(kind)))
+            ++kind;
+    return tokens.value(kind);
+}
+
+// Also nested, as CREATE SCHEMA holds its elements, and ALTER TABLE ... ENABLE TRIGGER.
+bool definesCode(const QStringList& tokens) {
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QString& token = tokens.at(i);
+        if (kDefinitionVerbs.contains(token) && kCodeObjects.contains(definedKind(tokens, i)))
+            return true;
+        if (token == u"enable" || token == u"disable") {
+            qsizetype kind = i + 1;
+            if (tokens.value(kind) == u"always" || tokens.value(kind) == u"replica")
+                ++kind;
+            if (tokens.value(kind) == u"trigger" || tokens.value(kind) == u"rule")
+                return true;
+        }
+    }
+    return false;
+}
+
+bool administers(const QStringList& tokens) {
+    const QString& first = tokens.first();
+    if (kDefinitionVerbs.contains(first) && kAdministeredObjects.contains(definedKind(tokens, 0)))
+        return true;
+    if (first == u"reassign" || (first == u"security" && tokens.value(1) == u"label"))
+        return true;
+    return tokens.contains(QStringLiteral("grant")) || tokens.contains(QStringLiteral("revoke"));
+}
+
 bool isWritingPragma(const QStringList& tokens) {
     int at = 1;
     if (tokens.size() > at + 2 && tokens.at(at + 1) == u".")
@@ -120,7 +180,30 @@ QString RefusedStatements::refusedKind(const QString& statement) {
     for (const QString& token : tokens)
         if (kServerFileFunctions.contains(token))
             return QStringLiteral("the server's file functions");
+    if (first == u"do" || definesCode(tokens))
+        return QStringLiteral(
+            "CREATE, ALTER or DROP of triggers, functions, procedures or rules, nor DO");
+    if (administers(tokens))
+        return QStringLiteral("role, database and system administration");
+    for (const QString& token : tokens)
+        if (serverControlFunctions().contains(token))
+            return QStringLiteral("the functions that signal or reconfigure the database server");
     return {};
+}
+
+const QStringList& RefusedStatements::serverControlFunctions() {
+    static const QStringList names = {QStringLiteral("pg_terminate_backend"),
+                                      QStringLiteral("pg_cancel_backend"),
+                                      QStringLiteral("pg_reload_conf"),
+                                      QStringLiteral("pg_rotate_logfile"),
+                                      QStringLiteral("pg_promote"),
+                                      QStringLiteral("pg_switch_wal"),
+                                      QStringLiteral("pg_create_restore_point"),
+                                      QStringLiteral("pg_log_backend_memory_contexts"),
+                                      QStringLiteral("pg_wal_replay_pause"),
+                                      QStringLiteral("pg_wal_replay_resume"),
+                                      QStringLiteral("set_config")};
+    return names;
 }
 
 void RefusedStatements::check(const QString& statement) {

@@ -2,8 +2,9 @@
 
 #include "SessionState.h"
 
-// Who may change the security tables: anyone when clients need not log on (the in-process
-// server), otherwise an administrator only; a user may still change their own name and password.
+// Who may change the administrators' tables (SecurityTables) and the schema: anyone when clients
+// need not log on (the in-process server), otherwise an administrator only; a user may still
+// change their own name and password.
 class SecurityChangeRule {
 public:
     SecurityChangeRule(const SessionState& session, bool enforced)

@@ -1,8 +1,21 @@
 #include "SecurityTables.h"
 
-bool SecurityTables::isSecurityTable(const QString& table) {
+#include <QStringList>
+
+namespace {
+
+// Besides the security store: what the server runs (stored relations) or shows (their fields, the
+// nodes and the parameter catalogue) for every user.
+const QStringList kSharedDefinitions = {
+    QStringLiteral("SysApplication"),    QStringLiteral("SysRelations"),
+    QStringLiteral("sysrelationfields"), QStringLiteral("SysNodeList"),
+    QStringLiteral("SysParameters"),     QStringLiteral("SysParametersDtl")};
+
+} // namespace
+
+bool SecurityTables::isAdministratorsTable(const QString& table) {
     return table.startsWith(QLatin1String("SysSec"), Qt::CaseInsensitive) ||
-           table.compare(QLatin1String("SysApplication"), Qt::CaseInsensitive) == 0;
+           kSharedDefinitions.contains(table, Qt::CaseInsensitive);
 }
 
 bool SecurityTables::isServerTable(const QString& table) {

@@ -72,6 +72,10 @@ SqliteCursor::SqliteCursor(DbConnection& connection, sqlite3* db, const QString&
         bind(values);
         m_connection.setReader(this);
         describe();
+        // A write holds the write lock until it finishes: it runs to its end at once, not at
+        // the pace its reader fetches.
+        if (m_statement && !sqlite3_stmt_readonly(m_statement))
+            readToMemory();
     } catch (...) {
         finish();
         throw;

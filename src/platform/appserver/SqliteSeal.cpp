@@ -6,15 +6,36 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+const QString kSchemaIsTheAdministrators =
+    QStringLiteral("Only an administrator may change the schema");
+
+} // namespace
+
 SqliteSeal::SqliteSeal(sqlite3* db, const PasswordColumns& passwords,
-                       std::function<bool()> mayChangeSecurity)
-    : m_db(db), m_passwords(passwords), m_mayChangeSecurity(std::move(mayChangeSecurity)) {
+                       std::function<bool()> mayAdminister)
+    : m_db(db), m_passwords(passwords), m_mayAdminister(std::move(mayAdminister)),
+      m_preparedForAdministrator(m_mayAdminister()) {
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     sqlite3_set_authorizer(m_db, &SqliteSeal::authorize, this);
 }
 
 SqliteSeal::~SqliteSeal() {
     sqlite3_set_authorizer(m_db, nullptr, nullptr);
+}
+
+void SqliteSeal::setClientRules(bool on) {
+    m_clientRules = on;
+    if (!on)
+        return;
+    // A prepared statement keeps what the rules allowed when it was prepared; setting the
+    // authorizer again makes SQLite prepare every statement anew, under the rights of now.
+    const bool administrator = m_mayAdminister();
+    if (administrator != m_preparedForAdministrator) {
+        m_preparedForAdministrator = administrator;
+        sqlite3_set_authorizer(m_db, &SqliteSeal::authorize, this);
+    }
 }
 
 QString SqliteSeal::takeRefusal() {
@@ -45,59 +66,75 @@ bool SqliteSeal::isSealedTable(const QString& table) const {
     return m_passwords.hasTable(table) || SecurityTables::isServerTable(table);
 }
 
+int SqliteSeal::administratorsChange(const QString& table) {
+    if (SecurityTables::isServerTable(table))
+        return refuse(QStringLiteral("The table \"%1\" is the server's own").arg(table));
+    if (SecurityTables::isAdministratorsTable(table) && !m_mayAdminister())
+        return refuse(
+            QStringLiteral("Only an administrator may change the table \"%1\"").arg(table));
+    return SQLITE_OK;
+}
+
+// Tables, indexes and views: an administrator's, except for the tables that keep their shape.
+int SqliteSeal::schemaChange(const QString& table) {
+    if (isSealedTable(table))
+        return refuse(QStringLiteral("The table \"%1\" keeps its shape").arg(table));
+    if (!m_mayAdminister())
+        return refuse(kSchemaIsTheAdministrators);
+    return SQLITE_OK;
+}
+
 int SqliteSeal::authorize(int action, const QString& first, const QString& second, bool byTrigger) {
     // Views and triggers may be the client's, even inside the server's own statements.
     if (!m_clientRules && !byTrigger)
         return SQLITE_OK;
     const QString hashes = QStringLiteral("Password hashes change only through the server's own "
                                           "password operations");
-    const auto securityChange = [&](const QString& table) {
-        if (SecurityTables::isServerTable(table))
-            return refuse(QStringLiteral("The table \"%1\" is the server's own").arg(table));
-        if (SecurityTables::isSecurityTable(table) && !m_mayChangeSecurity())
-            return refuse(
-                QStringLiteral("Only an administrator may change the security table \"%1\"")
-                    .arg(table));
-        return SQLITE_OK;
-    };
     switch (action) {
     case SQLITE_READ:
         return isSealedColumn(first, second) ? SQLITE_IGNORE : SQLITE_OK;
     case SQLITE_UPDATE:
         if (isSealedColumn(first, second))
             return refuse(hashes);
-        return securityChange(first);
+        return administratorsChange(first);
     case SQLITE_INSERT:
         if (m_passwords.hasTable(first))
             return refuse(hashes);
-        return securityChange(first);
+        return administratorsChange(first);
     case SQLITE_DELETE:
-        return securityChange(first);
-    case SQLITE_ALTER_TABLE:
-        // The table is the second argument here.
-        if (isSealedTable(second))
-            return refuse(QStringLiteral("The table \"%1\" keeps its shape").arg(second));
-        return securityChange(second);
-    case SQLITE_DROP_TABLE:
-    case SQLITE_DROP_TEMP_TABLE:
-        if (isSealedTable(first))
-            return refuse(QStringLiteral("The table \"%1\" keeps its shape").arg(first));
-        return securityChange(first);
+        return administratorsChange(first);
     case SQLITE_CREATE_TRIGGER:
     case SQLITE_CREATE_TEMP_TRIGGER:
     case SQLITE_DROP_TRIGGER:
     case SQLITE_DROP_TEMP_TRIGGER:
-        if (isSealedTable(second))
-            return refuse(QStringLiteral("The table \"%1\" keeps its shape").arg(second));
-        return securityChange(second);
+        return refuse(QStringLiteral("The server does not create or drop triggers for its "
+                                     "clients; the statement was refused"));
+    case SQLITE_ALTER_TABLE:
+        // The table is the second argument here.
+        return schemaChange(second);
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TEMP_INDEX:
+        return schemaChange(second);
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_VTABLE:
+        return schemaChange(first);
+    case SQLITE_ANALYZE:
+        // It writes the statistics every statement is planned by.
+        return m_mayAdminister() ? SQLITE_OK : refuse(kSchemaIsTheAdministrators);
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_TEMP_TABLE:
     case SQLITE_CREATE_VIEW:
     case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_VTABLE:
         // A temporary table of the same name would stand in for the real one.
-        if (isSealedTable(first) || SecurityTables::isSecurityTable(first))
+        if (isSealedTable(first) || SecurityTables::isAdministratorsTable(first))
             return refuse(QStringLiteral("\"%1\" is a name of the server's").arg(first));
-        return SQLITE_OK;
+        return schemaChange(first);
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
         return refuse(QStringLiteral("The server does not run transaction control for its "

@@ -1,6 +1,7 @@
 #include "BarManager.h"
 
 #include "Exception.h"
+#include "IconList.h"
 
 #include <QAction>
 
@@ -57,4 +58,23 @@ QAction* BarManager::newAction(const QString& name, const QString& caption) {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
     return action;
+}
+
+void BarManager::setImages(const IconList* images) {
+    m_images = images;
+    for (const auto& b : m_bars)
+        drawImage(b->root);
+}
+
+void BarManager::setImageIndex(BarItem& item, int index) {
+    item.imageIndex = index;
+    drawImage(item);
+}
+
+// An entry without an image index keeps whatever icon its action was given.
+void BarManager::drawImage(BarItem& item) const {
+    if (item.action && item.imageIndex >= 0)
+        item.action->setIcon(m_images ? m_images->icon(item.imageIndex) : QIcon());
+    for (const auto& entry : item.items)
+        drawImage(*entry);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class IconList;
 class QAction;
 
 // A form's menus and tool bars described as data: bars with their entries, which the shell merges
@@ -34,8 +35,16 @@ public:
     // The first entry of any bar with the name.
     BarItem* item(const QString& name) const;
 
+    // The pictures its entries draw by image index, on their actions wherever those are shown;
+    // null draws none. The list is not the manager's.
+    void setImages(const IconList* images);
+    const IconList* images() const { return m_images; }
+    void setImageIndex(BarItem& item, int index);
+
 private:
     QAction* newAction(const QString& name, const QString& caption);
+    void drawImage(BarItem& item) const;
 
     std::vector<std::unique_ptr<Bar>> m_bars;
+    const IconList* m_images = nullptr;
 };

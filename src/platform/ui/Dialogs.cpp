@@ -74,10 +74,6 @@ int Dialogs::showModal(QObject&) {
     return 0;
 }
 
-bool Dialogs::execModal(QObject& form) {
-    return instance().showModal(form) == 1;
-}
-
 Dialogs& Dialogs::instance() {
     return *installed();
 }

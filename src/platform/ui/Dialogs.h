@@ -8,8 +8,8 @@
 
 class QObject;
 
-// Every message box and question of the program goes through here. The GUI installs QtDialogs;
-// tests install ScriptedDialogs, which records each question and answers it.
+// Every message box, question and modal form of the program goes through here. The GUI installs
+// QtDialogs; tests install ScriptedDialogs, which records each question and answers it.
 
 enum class DialogKind { Warning, Error, Information, Confirmation, Custom };
 
@@ -102,11 +102,11 @@ public:
     virtual ReconcileErrorAnswer reconcileError(ReconcileErrorContent& content);
     // Asks for a file to save to. Without a GUI: cancelled.
     virtual FileSaveAnswer saveFileName(const FileSaveRequest& request);
+    // Shows a form (a QDialog) modally and returns its result (QDialog::Accepted is 1). Without a
+    // GUI: rejected (0), never shown.
+    virtual int showModal(QObject& form);
     // The system's warning sound. Without a GUI: none.
     virtual void beep() {}
-    // Runs a modal form (a QDialog) and returns its result, QDialog::Accepted (1) or Rejected
-    // (0). Without a GUI: rejected, as if cancelled.
-    virtual int showModal(QObject& form);
 
     static Dialogs& instance();
     // Installs the implementation for the whole process; null puts the headless one back.
@@ -117,8 +117,8 @@ public:
                                    int helpContext = 0);
     // A plain information box with OK.
     static void showMessage(const QString& text);
-    // True when the modal form closed accepted.
-    static bool execModal(QObject& form);
+    // The installed implementation's showModal().
+    static int modal(QObject& form) { return instance().showModal(form); }
 };
 
 // Used when no GUI is installed: writes the text to standard error and takes the default button.

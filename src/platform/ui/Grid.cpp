@@ -2,20 +2,28 @@
 
 #include "DataSetModel.h"
 #include "GridBandHeader.h"
+#include "GridFilterModel.h"
+#include "GridFilterRow.h"
 #include "GridFixedColumns.h"
 #include "GridFooter.h"
+#include "GridGroupByPanel.h"
+#include "GridHeaderView.h"
 #include "GridSummary.h"
 #include "GroupModel.h"
 #include "RegistryKey.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
 Grid::Grid(QWidget* parent)
     : QWidget(parent), m_groups(new GroupModel(this)), m_delegate(new GridDelegate(this)),
       m_view(new GridTreeView(m_delegate, this)), m_bands(new GridBandHeader(m_view, this)),
-      m_footer(new GridFooter(m_view, this)), m_fixed(new GridFixedColumns(m_view, m_delegate)) {
+      m_footer(new GridFooter(m_view, this)), m_fixed(new GridFixedColumns(m_view, m_delegate)),
+      m_filter(new GridFilterModel(this)), m_filterRow(new GridFilterRow(m_view, this)),
+      m_groupBy(new GridGroupByPanel(this)) {
     m_view->setModel(m_groups);
     m_view->setUniformRowHeights(true);
     m_view->setRootIsDecorated(false);
@@ -26,17 +34,30 @@ Grid::Grid(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(m_groupBy);
     layout->addWidget(m_bands);
+    layout->addWidget(m_filterRow);
     layout->addWidget(m_view);
     layout->addWidget(m_footer);
+    m_groupBy->hide();
     m_bands->hide();
+    m_filterRow->hide();
     m_footer->hide();
     m_footer->setTexts([this] { return footerTexts(); });
     for (GridHeaderStrip* strip :
-         {static_cast<GridHeaderStrip*>(m_bands), static_cast<GridHeaderStrip*>(m_footer)}) {
+         {static_cast<GridHeaderStrip*>(m_bands), static_cast<GridHeaderStrip*>(m_filterRow),
+          static_cast<GridHeaderStrip*>(m_footer)}) {
         strip->setFixedPlaces([this](int logical) { return m_fixed->fixedLeft(logical); });
         connect(m_fixed, &GridFixedColumns::placed, strip, qOverload<>(&QWidget::update));
     }
+    connect(m_fixed, &GridFixedColumns::placed, m_filterRow, &GridFilterRow::place);
+
+    m_filter->setTextOf([this](const QModelIndex& cell) { return m_delegate->textOf(cell); });
+    m_filter->setColumnOf([this](const QString& fieldName) { return sourceColumn(fieldName); });
+    connect(m_filterRow, &GridFilterRow::textEdited, this, &Grid::setFilterText);
+    connectGroupDrags(m_view->header());
+    connect(m_groupBy, &GridGroupByPanel::ungroupRequested, this,
+            [this] { setGroupField(QString()); });
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &Grid::moveCursor);
@@ -44,7 +65,12 @@ Grid::Grid(QWidget* parent)
         layOutColumns();
         restoreExpansion();
         refreshFooter();
+        if (m_fitsColumns && m_rowsRead)
+            fitColumnsToContent();
+        m_rowsRead = false;
     });
+    followCursorAfterReset();
+    connect(m_fixed, &GridFixedColumns::edgeMade, this, &Grid::followCursorAfterReset);
     // A row that changed its group has moved into it; a new group opens as the others did.
     connect(m_groups, &QAbstractItemModel::layoutChanged, this, [this] {
         restoreExpansion();
@@ -71,11 +97,83 @@ void Grid::setModel(DataSetModel* model) {
         disconnect(c);
     m_modelConnections.clear();
     m_model = model;
-    if (model)
+    if (model) {
         m_modelConnections << connect(model, &DataSetModel::currentRowChanged, this,
                                       &Grid::followCursor);
-    m_groups->setSourceModel(model);
+        // Not a change of the filter or the grouping: the columns may fit the rows again.
+        m_modelConnections << connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+                                      [this] { m_rowsRead = true; });
+    }
+    m_filter->setSourceModel(m_filtering ? model : nullptr);
+    m_groups->setSourceModel(rows());
     showView();
+}
+
+QAbstractItemModel* Grid::rows() const {
+    return m_filtering && m_model ? static_cast<QAbstractItemModel*>(m_filter)
+                                  : static_cast<QAbstractItemModel*>(m_model);
+}
+
+QModelIndex Grid::viewIndex(const QModelIndex& modelIndex) const {
+    return m_groups->mapFromSource(m_filtering ? m_filter->mapFromSource(modelIndex) : modelIndex);
+}
+
+void Grid::setFilterEnabled(bool on) {
+    if (on == m_filtering)
+        return;
+    m_filtering = on;
+    if (on && m_model)
+        while (m_model->canFetchMore({}))
+            m_model->fetchMore({});
+    const int current = m_model ? m_model->currentRow() : -1;
+    m_filter->setSourceModel(on ? m_model : nullptr);
+    m_groups->setSourceModel(rows());
+    m_filterRow->setVisible(on);
+    showView();
+    followCursor(current);
+}
+
+void Grid::setFilterText(const QString& fieldName, const QString& text) {
+    m_filter->setFilterText(fieldName, text);
+    if (QLineEdit* box = m_filterRow->editor(fieldName); box && box->text() != text)
+        box->setText(text);
+    refreshFooter();
+}
+
+QString Grid::filterText(const QString& fieldName) const {
+    return m_filter->filterText(fieldName);
+}
+
+void Grid::setGroupByPanelVisible(bool visible) {
+    m_groupBy->setVisible(visible);
+    for (auto* header : findChildren<GridHeaderView*>())
+        header->setDragOut(visible);
+}
+
+// A caption dragged out of any of the grid's headers (the fixed edges have their own) groups
+// when it is let go over the panel.
+void Grid::connectGroupDrags(QHeaderView* header) {
+    auto* columns = qobject_cast<GridHeaderView*>(header);
+    if (!columns || columns->property("groupDrags").toBool())
+        return;
+    columns->setProperty("groupDrags", true);
+    columns->setDragOut(m_groupBy->isVisibleTo(this));
+    connect(columns, &GridHeaderView::sectionDraggedOut, this,
+            [this](int, const QPoint& at) { m_groupBy->setDropMarked(m_groupBy->covers(at)); });
+    connect(columns, &GridHeaderView::sectionDragEnded, this,
+            [this] { m_groupBy->setDropMarked(false); });
+    connect(columns, &GridHeaderView::sectionDroppedOut, this,
+            [this](int logical, const QPoint& at) {
+                m_groupBy->setDropMarked(false);
+                if (m_groupBy->covers(at) && m_model && logical < m_model->columnCount())
+                    setGroupField(m_model->fieldAt(logical)->FieldName());
+            });
+}
+
+void Grid::showGroupCaption() {
+    const int column = m_groups->groupColumn();
+    m_groupBy->setGroupCaption(column >= 0 ? m_groups->headerData(column, Qt::Horizontal).toString()
+                                           : QString());
 }
 
 void Grid::addView(GridView view) {
@@ -160,11 +258,19 @@ void Grid::layOutColumns() {
             (fix == GridBandFix::Left ? left : right).push_back(logical);
     }
     m_fixed->setColumns(std::move(left), std::move(right));
+    for (const auto edge : {GridFixedColumns::Edge::Left, GridFixedColumns::Edge::Right})
+        if (GridTreeView* fixed = m_fixed->edgeView(edge))
+            connectGroupDrags(fixed->header());
+    QStringList fields;
+    for (int logical = 0; logical < count; ++logical)
+        fields << m_model->fieldAt(logical)->FieldName();
+    m_filterRow->setFields(fields);
     m_bands->setBands(v ? v->bands : QStringList(), bandOfColumn);
     m_bands->setVisible(v && v->banded());
     m_footer->setVisible(footer);
     m_delegate->setColumns(columns);
     m_groups->setColumns(std::move(columns));
+    showGroupCaption();
 }
 
 void Grid::refreshFooter() {
@@ -181,7 +287,7 @@ std::vector<QString> Grid::footerTexts() const {
         const GridColumn* c = v->column(m_model->fieldAt(logical)->FieldName());
         if (c && c->footerSummary != GridSummaryKind::None)
             texts[size_t(logical)] =
-                GridSummary::text(*c, GridSummary::overAll(c->footerSummary, *m_model, logical));
+                GridSummary::text(*c, GridSummary::overAll(c->footerSummary, *rows(), logical));
     }
     return texts;
 }
@@ -196,10 +302,19 @@ void Grid::setGroupField(const QString& fieldName) {
     m_collapsed.clear();
     const int column = sourceColumn(fieldName);
     m_groups->setValueText([this](const QVariant& value) {
-        return m_delegate->lookupText(sourceColumn(m_groupField), value);
+        return m_delegate->valueText(sourceColumn(m_groupField), value);
     });
     m_view->setRootIsDecorated(column >= 0);
     m_groups->setGroupColumn(column);
+    // The first column shown makes room for the group's indent rather than cut its texts.
+    if (column >= 0) {
+        const int tree = m_view->treePosition();
+        QHeaderView* header = m_view->header();
+        const int before = header->sectionSize(tree);
+        m_view->resizeColumnToContents(tree);
+        if (header->sectionSize(tree) < before)
+            header->resizeSection(tree, before);
+    }
 }
 
 void Grid::restoreExpansion() {
@@ -280,6 +395,32 @@ void Grid::fitColumnToContent(const QString& fieldName) {
         m_view->resizeColumnToContents(column);
 }
 
+void Grid::fitColumnsToContent() {
+    const GridView* v = activeView();
+    if (!v || !m_model)
+        return;
+    for (const GridColumn& column : v->columns)
+        fitColumnToContent(column.fieldName);
+    // A band's caption needs its columns' room too: the last of them takes what is missing.
+    QHeaderView* header = m_view->header();
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+    for (int band = 0; band < v->bands.size(); ++band) {
+        int width = 0;
+        int last = -1;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            const GridColumn* c = v->column(m_model->fieldAt(logical)->FieldName());
+            if (c && c->band == band && !header->isSectionHidden(logical)) {
+                width += header->sectionSize(logical);
+                last = logical;
+            }
+        }
+        const int needed = header->fontMetrics().horizontalAdvance(v->bands[band]) + margin;
+        if (last >= 0 && width < needed)
+            header->resizeSection(last, header->sectionSize(last) + needed - width);
+    }
+}
+
 void Grid::setColumnVisible(const QString& fieldName, bool visible) {
     if (m_active < 0)
         return;
@@ -344,7 +485,7 @@ QModelIndex Grid::cell(int row, const QString& fieldName) const {
     const int column = sourceColumn(fieldName);
     if (column < 0)
         return {};
-    return m_groups->mapFromSource(m_model->index(row, column));
+    return viewIndex(m_model->index(row, column));
 }
 
 QString Grid::footerText(const QString& fieldName) const {
@@ -362,8 +503,19 @@ void Grid::followCursor(int row) {
         if (!m_view->header()->isSectionHidden(m_view->header()->logicalIndex(visual)))
             column = m_view->header()->logicalIndex(visual);
     m_following = true;
-    m_view->setCurrentIndex(m_groups->mapFromSource(m_model->index(row, std::max(column, 0))));
+    m_view->setCurrentIndex(viewIndex(m_model->index(row, std::max(column, 0))));
     m_following = false;
+}
+
+// Rows read, filtered or grouped anew show where the dataset's cursor stands. Every view that
+// shares the selection clears it in its own reset, the fixed edges and their headers too, so this
+// runs after theirs.
+void Grid::followCursorAfterReset() {
+    disconnect(m_followAfterReset);
+    m_followAfterReset = connect(m_groups, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_model)
+            followCursor(m_model->currentRow());
+    });
 }
 
 void Grid::moveCursor(const QModelIndex& current) {

@@ -11,15 +11,20 @@
 
 class DataSetModel;
 class GridBandHeader;
+class GridFilterModel;
+class GridFilterRow;
 class GridFixedColumns;
 class GridFooter;
+class GridGroupByPanel;
 class GroupModel;
+class QHeaderView;
 class RegistryKey;
 
 // A dataset's grid as screens configure it: views (column sets, bands) of one DataSetModel, of
-// which one shows at a time, grouping by a column, a footer of summaries, styles and hooks. The
-// rows go through a GroupModel into a tree view; the dataset's cursor follows the current row and
-// the current row follows the cursor.
+// which one shows at a time, grouping by a column (also through a group-by panel), the user's
+// filter, a footer of summaries, styles and hooks. The rows go, through the filter while it is
+// on, into a GroupModel and a tree view; the dataset's cursor follows the current row and the
+// current row follows the cursor.
 class Grid : public QWidget {
     Q_OBJECT
 public:
@@ -40,12 +45,26 @@ public:
     const QString& groupField() const { return m_groupField; }
     void setGroupExpanded(int group, bool expanded);
     bool isGroupExpanded(int group) const;
+    // The panel above the columns onto which the user drags a column header to group by it.
+    void setGroupByPanelVisible(bool visible);
+
+    // The user's filter: a row of boxes over the columns in which the texts typed keep the rows
+    // whose shown text contains them. Turning it on fetches every row first; off, the grid shows
+    // every row again and the boxes keep their texts for the next time.
+    void setFilterEnabled(bool on);
+    bool filterEnabled() const { return m_filtering; }
+    void setFilterText(const QString& fieldName, const QString& text);
+    QString filterText(const QString& fieldName) const;
 
     void setRowStyleHook(GridRowStyleHook hook);
     void setKeyHook(GridKeyHook hook);
     void setIncrementalSearch(bool on);
     void applyStyles(const GridStyleSheet& styles);
     void fitColumnToContent(const QString& fieldName);
+    // Every column of the active view, so that no caption or value is cut off.
+    void fitColumnsToContent();
+    // Fits them again whenever the rows are read again.
+    void setFitsColumnsToContent(bool on) { m_fitsColumns = on; }
     // Shows or hides a column of the active view; the view keeps it so, over reloads too.
     void setColumnVisible(const QString& fieldName, bool visible);
 
@@ -64,6 +83,8 @@ public:
     GridBandHeader* bandHeader() const { return m_bands; }
     GridFooter* footer() const { return m_footer; }
     GridFixedColumns* fixedColumns() const { return m_fixed; }
+    GridFilterRow* filterRow() const { return m_filterRow; }
+    GridGroupByPanel* groupByPanel() const { return m_groupBy; }
 
 private:
     void showView();
@@ -72,9 +93,15 @@ private:
     std::vector<QString> footerTexts() const;
     void restoreExpansion();
     void followCursor(int row);
+    void followCursorAfterReset();
     void moveCursor(const QModelIndex& current);
     int sourceColumn(const QString& fieldName) const;
     bool hidesAsGroupColumn(int logical) const;
+    // The rows the grid groups and shows: the filter's while it is on.
+    QAbstractItemModel* rows() const;
+    QModelIndex viewIndex(const QModelIndex& modelIndex) const;
+    void connectGroupDrags(QHeaderView* header);
+    void showGroupCaption();
 
     DataSetModel* m_model = nullptr;
     GroupModel* m_groups;
@@ -83,10 +110,17 @@ private:
     GridBandHeader* m_bands;
     GridFooter* m_footer;
     GridFixedColumns* m_fixed;
+    GridFilterModel* m_filter;
+    GridFilterRow* m_filterRow;
+    GridGroupByPanel* m_groupBy;
+    bool m_filtering = false;
+    bool m_fitsColumns = false;
+    bool m_rowsRead = false; // the model is being read again
     QList<GridView> m_views;
     int m_active = -1;
     QString m_groupField;
     QVariantList m_collapsed; // group values the user collapsed
     bool m_following = false;
+    QMetaObject::Connection m_followAfterReset;
     QList<QMetaObject::Connection> m_modelConnections;
 };

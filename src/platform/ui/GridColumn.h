@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class IconList;
 class QAbstractItemModel;
 
 // How a cell shows and edits its value.
@@ -17,9 +19,11 @@ enum class GridColumnKind {
     Masked,   // edited through an input mask or a regular expression
     Spin,     // a number edited in a spin box within its range
     DateTime, // a date, time or both, shown and edited in the column's display format
+    Image,    // the picture and description of the value it holds; not edited in the cell
 };
 
-enum class GridSummaryKind { None, Sum, Count };
+// Custom: the kit works nothing out; the column's summaryText says what to show.
+enum class GridSummaryKind { None, Sum, Count, Custom };
 
 // The list a lookup column takes its texts from, usually a DataSetModel over a lookup dataset.
 struct GridLookup {
@@ -29,6 +33,13 @@ struct GridLookup {
     // The list's columns its drop-down shows side by side under their headers, in this order;
     // empty: the text column alone.
     QList<int> listColumns;
+};
+
+// What an image column draws for one value of its cells.
+struct GridImageItem {
+    QVariant value;
+    int imageIndex = -1;
+    QString description;
 };
 
 // One column of a grid view, described by the screen: which field, how it looks and what it
@@ -42,7 +53,8 @@ struct GridColumn {
     QString fieldName;
     QString caption; // empty: the field's display label
     GridColumnKind kind = GridColumnKind::Text;
-    int width = 0; // 0: the view's default
+    int width = 0;           // 0: the view's default
+    Qt::Alignment alignment; // empty: as the field aligns its values
     bool visible = true;
     bool readOnly = false;
     int band = -1; // index into the view's bands; -1 outside any band
@@ -56,6 +68,14 @@ struct GridColumn {
     // DateTime: the product's display format ("hh:nn", "dd/mm/yyyy"); a number: its number format
     // ("0.00"); empty: the field's text.
     QString displayFormat;
+    // Image: the pictures of the values, compared as texts; the description shows beside the
+    // picture unless hidden, and is the cell's text in the exports either way.
+    const IconList* images = nullptr;
+    QList<GridImageItem> imageItems;
+    bool showDescriptions = true;
+    // The text a cell shows for its value, ahead of the display format: what the grid paints,
+    // searches, filters and exports. Empty: the format's text.
+    std::function<QString(const QVariant& value)> cellText;
     // A button at the cell's right end, pressed with the source row.
     QString buttonCaption;
     std::function<void(int row)> buttonClicked;

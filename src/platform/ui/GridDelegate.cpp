@@ -3,6 +3,7 @@
 #include "DataSetModel.h"
 #include "DelphiFormat.h"
 #include "GridTreeView.h"
+#include "IconList.h"
 #include "IncrementalSearch.h"
 
 #include <QAbstractProxyModel>
@@ -24,6 +25,17 @@
 namespace {
 const char* const kCellProperty = "gridCell";
 constexpr int kButtonPadding = 12;
+
+const GridImageItem* imageItem(const GridColumn& column, const QModelIndex& index) {
+    const QVariant value = index.data(Qt::EditRole);
+    if (value.isNull())
+        return nullptr;
+    const QString text = value.toString();
+    for (const GridImageItem& item : column.imageItems)
+        if (item.value.toString() == text)
+            return &item;
+    return nullptr;
+}
 
 bool isChecked(const QModelIndex& index) {
     return index.data(Qt::EditRole).toString() == QLatin1String("T");
@@ -116,18 +128,28 @@ QString GridDelegate::lookupText(const GridColumn& column, const QVariant& key) 
     return {};
 }
 
-QString GridDelegate::lookupText(int column, const QVariant& key) const {
+QString GridDelegate::valueText(int column, const QVariant& value) const {
     const size_t c = size_t(column);
-    if (c >= m_columns.size() || m_columns[c].kind != GridColumnKind::Lookup)
+    if (c >= m_columns.size())
         return {};
-    return lookupText(m_columns[c], key);
+    if (m_columns[c].cellText)
+        return m_columns[c].cellText(value);
+    if (m_columns[c].kind != GridColumnKind::Lookup)
+        return {};
+    return lookupText(m_columns[c], value);
 }
 
 QString GridDelegate::textOf(const QModelIndex& index) const {
     const GridColumn* c = column(index);
     if (c && sourceIndex(index).isValid()) {
+        if (c->cellText)
+            return c->cellText(index.data(Qt::EditRole));
         if (c->kind == GridColumnKind::Lookup)
             return lookupText(*c, index.data(Qt::EditRole));
+        if (c->kind == GridColumnKind::Image) {
+            const GridImageItem* item = imageItem(*c, index);
+            return item ? item->description : QString();
+        }
         if (c->kind == GridColumnKind::DateTime && !c->displayFormat.isEmpty()) {
             const Variant value = DataSetModel::fromQVariant(index.data(Qt::EditRole));
             return value.hasValue()
@@ -180,8 +202,13 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     const GridColumn* c = column(index);
     if (!c)
         return;
-    if (c->kind == GridColumnKind::Lookup || c->kind == GridColumnKind::DateTime ||
-        !c->displayFormat.isEmpty()) {
+    if (c->kind == GridColumnKind::Image) {
+        const GridImageItem* item = imageItem(*c, index);
+        option->icon = item && c->images ? c->images->icon(item->imageIndex) : QIcon();
+        option->features.setFlag(QStyleOptionViewItem::HasDecoration, !option->icon.isNull());
+        option->text = c->showDescriptions ? textOf(index) : QString();
+    } else if (c->cellText || c->kind == GridColumnKind::Lookup ||
+               c->kind == GridColumnKind::DateTime || !c->displayFormat.isEmpty()) {
         option->text = textOf(index);
         if (c->kind == GridColumnKind::Lookup)
             option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -191,6 +218,8 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
         option->text.clear();
         option->displayAlignment = Qt::AlignCenter;
     }
+    if (c->alignment)
+        option->displayAlignment = c->alignment | Qt::AlignVCenter;
 }
 
 QRect GridDelegate::buttonRect(const QStyleOptionViewItem& option, const GridColumn& column) const {
@@ -226,6 +255,29 @@ void GridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewItem& 
     style->drawControl(QStyle::CE_ItemViewItem, &caption, painter, option.widget);
 }
 
+// A picture without its description sits in the middle of the cell.
+void GridDelegate::paintImage(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    if (!cell.text.isEmpty() || cell.icon.isNull()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QIcon picture = cell.icon;
+    cell.icon = QIcon();
+    cell.features &= ~QStyleOptionViewItem::HasDecoration;
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
+    const QIcon::Mode mode = !(cell.state & QStyle::State_Enabled)   ? QIcon::Disabled
+                             : (cell.state & QStyle::State_Selected) ? QIcon::Selected
+                                                                     : QIcon::Normal;
+    picture.paint(
+        painter,
+        QStyle::alignedRect(cell.direction, Qt::AlignCenter, cell.decorationSize, cell.rect),
+        Qt::AlignCenter, mode);
+}
+
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     if (!sourceIndex(index).isValid()) {
@@ -233,6 +285,10 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         return;
     }
     const GridColumn* c = column(index);
+    if (c && c->kind == GridColumnKind::Image) {
+        paintImage(painter, option, index);
+        return;
+    }
     if (!c || !c->hasButton()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
@@ -262,7 +318,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
                                     const QModelIndex& index) const {
     const GridColumn* c = column(index);
     if (!sourceIndex(index).isValid() ||
-        (c && (c->readOnly || c->kind == GridColumnKind::CheckBox)))
+        (c &&
+         (c->readOnly || c->kind == GridColumnKind::CheckBox || c->kind == GridColumnKind::Image)))
         return nullptr;
     QWidget* editor = nullptr;
     if (c && c->kind == GridColumnKind::Lookup && c->lookup.list) {

@@ -14,8 +14,8 @@ class IncrementalSearch;
 using GridRowStyleHook = std::function<GridElementStyle(int row)>;
 
 // Paints and edits a grid's cells by their column's kind: lookup texts and combo boxes, "T"/"F"
-// check boxes, masked editors and buttons inside cells; colours rows by the style sheet and the
-// row hook, and marks the incremental search's match.
+// check boxes, pictures by value, masked editors and buttons inside cells; colours rows by the
+// style sheet and the row hook, and marks the incremental search's match.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -30,8 +30,9 @@ public:
 
     // The text a cell shows (the lookup's text for a lookup cell).
     QString textOf(const QModelIndex& index) const;
-    // The lookup's text for a key of the source column; empty when it is no lookup column.
-    QString lookupText(int column, const QVariant& key) const;
+    // The text the source column shows for a value when its column gives one (its cell text or
+    // its lookup's text); empty otherwise.
+    QString valueText(int column, const QVariant& value) const;
     // The value the editor holds, as it would be written into the model.
     QVariant editorValue(QWidget* editor) const;
     // Why the editor's value may not be written into its cell; nullopt when it may.
@@ -62,6 +63,8 @@ protected:
 private:
     void paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option,
                        const QModelIndex& index) const;
+    void paintImage(QPainter* painter, const QStyleOptionViewItem& option,
+                    const QModelIndex& index) const;
     static void apply(const GridElementStyle& style, QStyleOptionViewItem& option);
     QRect buttonRect(const QStyleOptionViewItem& option, const GridColumn& column) const;
     QString lookupText(const GridColumn& column, const QVariant& key) const;

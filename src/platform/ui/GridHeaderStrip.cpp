@@ -9,7 +9,7 @@
 
 GridHeaderStrip::GridHeaderStrip(QTreeView* view, QWidget* parent) : QWidget(parent), m_view(view) {
     QHeaderView* columns = view->header();
-    const auto repaint = [this] { update(); };
+    const auto repaint = [this] { columnsChanged(); };
     connect(columns, &QHeaderView::sectionResized, this, repaint);
     connect(columns, &QHeaderView::sectionMoved, this, repaint);
     connect(columns, &QHeaderView::geometriesChanged, this, repaint);
@@ -26,18 +26,15 @@ void GridHeaderStrip::setFixedPlaces(std::function<std::optional<int>(int)> plac
     update();
 }
 
+// A fixed column ahead of every scrolling one is fixed at the left; after them, at the right,
+// wherever that edge stands when all columns fit.
 QRect GridHeaderStrip::scrollingArea() const {
-    // Columns fixed at the left come before every scrolling one, those at the right after them,
-    // wherever a narrow view happens to place them.
-    QHeaderView* columns = header();
-    int firstScrolling = columns->count();
-    for (int visual = 0; visual < columns->count(); ++visual)
-        if (const int logical = columns->logicalIndex(visual);
-            !columns->isSectionHidden(logical) && !isFixed(logical)) {
-            firstScrolling = visual;
-            break;
-        }
     QRect area = rect();
+    const QHeaderView* columns = header();
+    int firstScrolling = columns->count();
+    for (int logical = 0; logical < columns->count(); ++logical)
+        if (!columns->isSectionHidden(logical) && !isFixed(logical))
+            firstScrolling = std::min(firstScrolling, columns->visualIndex(logical));
     for (int logical = 0; logical < columns->count(); ++logical)
         if (isFixed(logical)) {
             const QRect r = sectionRect(logical);

@@ -19,6 +19,8 @@ public:
     void setFixedPlaces(std::function<std::optional<int>(int logicalIndex)> places);
 
 protected:
+    // The columns were resized, moved or scrolled.
+    virtual void columnsChanged() { update(); }
     QHeaderView* header() const;
     // Where the section stands in this strip; empty for a hidden section.
     QRect sectionRect(int logicalIndex) const;

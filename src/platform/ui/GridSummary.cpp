@@ -29,6 +29,7 @@ double summarise(GridSummaryKind kind, const QAbstractItemModel& model, int colu
     case GridSummaryKind::Sum:
         return sum(model, column, rows);
     case GridSummaryKind::None:
+    case GridSummaryKind::Custom:
         break;
     }
     return 0;

@@ -31,12 +31,19 @@ const Picture kActions[] = {
 };
 const Picture kAudit[] = {
     {"Insert", "list-add"}, {"Modify", "document-properties"}, {"Delete", "list-remove"},
+    {"Information", "dialog-information"}, {"Security", "dialog-password"},
+    {"Error", "dialog-error"},
 };
 const Picture kSideMenu[] = {
-    {"Home", "go-home"}, {"Employees", "system-users"}, {"Absences", "x-office-calendar"},
-    {"TimeSheets", "appointment-new"}, {"Expenses", "x-office-spreadsheet"},
-    {"Reports", "x-office-document"}, {"Administration", "preferences-system"},
-    {"Security", "security-high"},
+    {"Home", "go-home"}, {"ToDo", "task-due"}, {"Employees", "system-users"},
+    {"RequestAbsence", "appointment-new"}, {"ApproveAbsence", "emblem-default"},
+    {"RecordAbsence", "x-office-calendar"}, {"ClosedYears", "changes-prevent"},
+    {"TimeSheetEntry", "x-office-document"}, {"ReviewTimeSheets", "document-open-recent"},
+    {"ApproveTimeSheets", "emblem-documents"}, {"ExpenseEntry", "accessories-calculator"},
+    {"ReviewExpenses", "x-office-spreadsheet"}, {"ApproveExpenses", "emblem-package"},
+    {"TimeClock", "appointment-soon"}, {"Reports", "printer"}, {"Audit", "system-search"},
+    {"Setup", "preferences-system"}, {"Parameters", "preferences-other"},
+    {"Configuration", "applications-system"}, {"Security", "security-high"},
 };
 const Picture kShellMenu[] = {
     {"Back", "go-previous"}, {"Forward", "go-next"}, {"Home", "go-home"},

@@ -74,11 +74,6 @@ ReconcileErrorAnswer QtDialogs::reconcileError(ReconcileErrorContent& content) {
     return {accepted, dialog.selectedAction()};
 }
 
-int QtDialogs::showModal(QObject& form) {
-    auto* dialog = qobject_cast<QDialog*>(&form);
-    return dialog ? dialog->exec() : 0;
-}
-
 void QtDialogs::beep() {
     QApplication::beep();
 }
@@ -95,4 +90,9 @@ FileSaveAnswer QtDialogs::saveFileName(const FileSaveRequest& request) {
         return {};
     return {true, dialog.selectedFiles().first(),
             int(request.filters.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+int QtDialogs::showModal(QObject& form) {
+    auto* dialog = qobject_cast<QDialog*>(&form);
+    return dialog ? dialog->exec() : QDialog::Rejected;
 }

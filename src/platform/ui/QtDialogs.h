@@ -2,12 +2,12 @@
 
 #include "Dialogs.h"
 
-// Message boxes on Qt Widgets.
+// Message boxes and modal forms on Qt Widgets.
 class QtDialogs : public Dialogs {
 public:
     DialogButton message(const MessageRequest& request) override;
     ReconcileErrorAnswer reconcileError(ReconcileErrorContent& content) override;
     FileSaveAnswer saveFileName(const FileSaveRequest& request) override;
-    void beep() override;
     int showModal(QObject& form) override;
+    void beep() override;
 };

@@ -40,11 +40,11 @@ public:
     void answerSaveFileNext(const FileSaveAnswer& answer) { m_saveScript.enqueue(answer); }
     const QList<FileSaveRequest>& saveFilesAsked() const { return m_saveAsked; }
 
-    // Modal forms are answered by a script that may fill the form in and returns its result;
-    // without one they are cancelled. The object names of the forms shown are kept.
-    using ModalScript = std::function<int(QObject& form)>;
+    // Modal forms are not shown: each is named in modalsShown() and handed to the next handler,
+    // which may look at it (showing it itself) and returns its result; without one, rejected.
+    using ModalHandler = std::function<int(QObject& form)>;
     int showModal(QObject& form) override;
-    void answerModalNext(ModalScript script) { m_modalScript.enqueue(std::move(script)); }
+    void answerModalNext(ModalHandler handler) { m_modalScript.enqueue(std::move(handler)); }
     const QStringList& modalsShown() const { return m_modalsShown; }
 
     void beep() override { ++m_beeps; }
@@ -71,7 +71,7 @@ private:
     QList<ReconcileErrorShown> m_reconcileShown;
     QQueue<FileSaveAnswer> m_saveScript;
     QList<FileSaveRequest> m_saveAsked;
-    QQueue<ModalScript> m_modalScript;
+    QQueue<ModalHandler> m_modalScript;
     QStringList m_modalsShown;
     int m_beeps = 0;
 };

@@ -1,5 +1,6 @@
 #include "SideBar.h"
 
+#include "IconList.h"
 #include "RegistryKey.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QMimeData>
 
 namespace {
+constexpr int kLargeImage = 32;
 const int DataRole = Qt::UserRole;
 const int TagRole = Qt::UserRole + 1;
 const int ImageRole = Qt::UserRole + 2;
@@ -23,8 +25,17 @@ SideBar::SideBar(const QString& acceptedMimeType, QWidget* parent)
       m_removeAction(new QAction(QStringLiteral("Remove from Outlook Bar"), this)),
       m_popup(new QMenu(this)) {
     m_popup->addAction(m_removeAction);
-    setAcceptDrops(true);
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::TopToBottom);
+    setWrapping(false);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setWordWrap(true);
+    setSpacing(4);
+    setIconSize(QSize(kLargeImage, kLargeImage));
+    // After the view mode, which takes the drops away from a list whose items stay in place.
     setDragDropMode(QAbstractItemView::DropOnly);
+    viewport()->setAcceptDrops(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* clicked) { emit entryClicked(entry(row(clicked))); });
@@ -40,6 +51,18 @@ void SideBar::addEntry(const Item& item) {
     added->setData(DataRole, item.data);
     added->setData(TagRole, item.tag);
     added->setData(ImageRole, item.imageIndex);
+    drawImage(*added);
+    fit(*added);
+}
+
+void SideBar::setImages(const IconList* images) {
+    m_images = images;
+    for (int i = 0; i < count(); ++i)
+        drawImage(*item(i));
+}
+
+void SideBar::drawImage(QListWidgetItem& shown) const {
+    shown.setIcon(m_images ? m_images->icon(shown.data(ImageRole).toInt()) : QIcon());
 }
 
 SideBar::Item SideBar::entry(int row) const {
@@ -113,4 +136,16 @@ void SideBar::contextMenuEvent(QContextMenuEvent* event) {
     m_popupRow = row(itemAt(event->pos()));
     if (m_popupRow >= 0)
         m_popup->popup(event->globalPos());
+}
+
+void SideBar::resizeEvent(QResizeEvent* event) {
+    QListWidget::resizeEvent(event);
+    for (int i = 0; i < count(); ++i)
+        fit(*item(i));
+}
+
+// Each item spans the bar, its picture centred above a caption of up to two lines.
+void SideBar::fit(QListWidgetItem& shown) const {
+    const int line = fontMetrics().height();
+    shown.setSizeHint(QSize(viewport()->width() - 2 * spacing(), kLargeImage + 2 * line));
 }

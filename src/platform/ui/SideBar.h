@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 
+class IconList;
 class QMenu;
 class QMimeData;
 class RegistryKey;
@@ -36,6 +37,10 @@ public:
     void loadFrom(const RegistryKey& key);
     void saveTo(RegistryKey& key) const;
 
+    // The pictures its items draw, large, above their captions; null draws none. The list is not
+    // the bar's.
+    void setImages(const IconList* images);
+
 signals:
     void itemDropped(const QMimeData& data);
     void entryClicked(const SideBar::Item& item);
@@ -45,9 +50,14 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void drawImage(QListWidgetItem& shown) const;
+    void fit(QListWidgetItem& shown) const;
+
     QString m_mimeType;
+    const IconList* m_images = nullptr;
     QAction* m_removeAction;
     QMenu* m_popup;
     int m_popupRow = -1;

@@ -1,5 +1,6 @@
 #include "BarManager.h"
 #include "Exception.h"
+#include "IconList.h"
 
 #include <QAction>
 #include <QMenu>
@@ -80,4 +81,31 @@ TEST(BarManager, ActionsLiveAndDieWithTheManager) {
         EXPECT_EQ(action->parent(), &manager);
     }
     EXPECT_TRUE(action.isNull());
+}
+
+TEST(BarManager, EntriesDrawThePicturesOfTheirImageIndexesFromItsList) {
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    QPixmap blue(16, 16);
+    blue.fill(Qt::blue);
+    IconList images;
+    images.set(3, QIcon(red));
+    images.set(7, QIcon(blue));
+    Bars bars;
+    QIcon own(blue);
+    bars.file.action->setIcon(own);
+    bars.manager.setImageIndex(bars.save, 3); // before the list is there
+    bars.manager.setImages(&images);
+    EXPECT_EQ(bars.manager.images(), &images);
+    EXPECT_EQ(bars.save.action->icon().cacheKey(), images.icon(3).cacheKey());
+    bars.manager.setImageIndex(bars.refresh, 7);
+    EXPECT_EQ(bars.refresh.action->icon().cacheKey(), images.icon(7).cacheKey());
+    // An entry without an index keeps the icon its action was given.
+    EXPECT_EQ(bars.file.action->icon().cacheKey(), own.cacheKey());
+    // An index the list holds nothing for, or no list, draws nothing.
+    bars.manager.setImageIndex(bars.refresh, 5);
+    EXPECT_TRUE(bars.refresh.action->icon().isNull());
+    bars.manager.setImages(nullptr);
+    EXPECT_TRUE(bars.save.action->icon().isNull());
+    EXPECT_EQ(bars.file.action->icon().cacheKey(), own.cacheKey());
 }

@@ -64,7 +64,7 @@ TEST(Dialogs, ModalFormsRunTheirOwnWayOrAsTheScriptSays) {
     QTimer::singleShot(0, &form, [&form] { form.accept(); });
     EXPECT_EQ(QtDialogs().showModal(form), QDialog::Accepted);
 
-    EXPECT_FALSE(Dialogs::execModal(form)) << "headless: cancelled";
+    EXPECT_EQ(Dialogs::modal(form), QDialog::Rejected) << "headless: cancelled";
     auto scripted = std::make_unique<ScriptedDialogs>();
     ScriptedDialogs* seen = scripted.get();
     Dialogs::install(std::move(scripted));
@@ -72,9 +72,9 @@ TEST(Dialogs, ModalFormsRunTheirOwnWayOrAsTheScriptSays) {
         shown.setProperty("filled", true);
         return int(QDialog::Accepted);
     });
-    EXPECT_TRUE(Dialogs::execModal(form));
+    EXPECT_EQ(Dialogs::modal(form), QDialog::Accepted);
     EXPECT_TRUE(form.property("filled").toBool());
-    EXPECT_FALSE(Dialogs::execModal(form)) << "the script is spent";
+    EXPECT_EQ(Dialogs::modal(form), QDialog::Rejected) << "the script is spent";
     EXPECT_EQ(seen->modalsShown(), QStringList({"frmChoice", "frmChoice"}));
     Dialogs::install(nullptr);
 }

@@ -6,11 +6,14 @@
 #include "GridFixedColumns.h"
 #include "GridFooter.h"
 #include "GroupModel.h"
+#include "IconList.h"
+#include "IconSets.h"
 #include "InMemoryAppServer.h"
 #include "Registry.h"
 #include "Screenshot.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
+#include "ThousandEmployees.h"
 #include "WaitUntil.h"
 
 #include <QAbstractItemModelTester>
@@ -494,20 +497,8 @@ TEST_F(AbsenceScreen, FitsAColumnToItsWidestText) {
 }
 
 TEST(GridOverAServer, FetchesRowsAsItScrollsAndAllOfThemToGroup) {
-    InMemoryAppServer server;
-    InMemoryTable& t = server.addTable(
-        "JOV_EMPLOYEE", {{"EMP_HID", ftInteger}, {"SURNAME", ftString, 30}, {"DEPT", ftInteger}});
-    for (int i = 1; i <= 1000; ++i)
-        t.appendRow({i, QStringLiteral("S%1").arg(i), i % 4});
-    InMemoryAppServer::Provider p;
-    p.table = "JOV_EMPLOYEE";
-    p.keyFields = "EMP_HID";
-    server.addProvider("dsp", p);
-    TClientDataSet ds;
-    ds.setRemoteServer(&server);
-    ds.setProviderName("dsp");
-    ds.setPacketRecords(100);
-    ds.Open();
+    ThousandEmployees employees;
+    TClientDataSet& ds = employees.ds;
     DataSetModel model(&ds);
     Grid grid;
     grid.setObjectName("cxEmp_List");
@@ -621,6 +612,82 @@ TEST(GridColumnKinds, TimeAndSpinCellsShowAndEditInTheirFormatAndRangeUnderATall
     EXPECT_EQ(grid.footerText("MINUTES"), "500960");
 }
 
+namespace {
+// The rectangle of the pixels that differ from the cell's background, empty when none does.
+QRect paintedRect(const QImage& cell) {
+    const QColor background = cell.pixelColor(1, 1);
+    QRect found;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            if (cell.pixelColor(x, y) != background)
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+} // namespace
+
+TEST(GridColumnKinds, AnImageCellDrawsThePictureOfItsValueBesideOrWithoutItsDescription) {
+    TClientDataSet sheets;
+    sheets.setData(TDataPacket(
+        {{"STATUS", ftString, 1}, {"WEEK_NUM", ftInteger}, {"STATUS_EXP", ftString, 1}}));
+    for (const auto& [week, status] : {std::pair{1, "S"}, {2, "R"}, {3, "A"}, {4, "X"}}) {
+        sheets.Append();
+        sheets.FieldByName("WEEK_NUM")->setAsInteger(week);
+        sheets.FieldByName("STATUS")->setAsString(status);
+        sheets.FieldByName("STATUS_EXP")->setAsString(status);
+        sheets.Post();
+    }
+    sheets.MergeChangeLog();
+    sheets.First(); // the grid shows the current row selected
+    const IconSets icons;
+    IconList status;
+    status.set(0, icons.icon("ImageList_STATUS", "Submitted"));
+    status.set(1, icons.icon("ImageList_STATUS", "Rejected"));
+    status.set(2, icons.icon("ImageList_STATUS", "Approved"));
+    GridColumn described("STATUS_EXP", "Status", GridColumnKind::Image);
+    described.images = &status;
+    described.imageItems = {{"S", 0, "Submitted"}, {"R", 1, "Rejected"}, {"A", 2, "Approved"}};
+    GridColumn pictureOnly = described;
+    pictureOnly.fieldName = "STATUS";
+    pictureOnly.caption = "S";
+    pictureOnly.showDescriptions = false;
+    pictureOnly.width = 60;
+    DataSetModel model(&sheets);
+    Grid grid;
+    grid.setObjectName("dxReviewTMS");
+    grid.setModel(&model);
+    GridView view("cxReviewTMS_TV");
+    view.columns = {pictureOnly, GridColumn("WEEK_NUM", "Week No."), described};
+    grid.addView(view);
+    grid.resize(360, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    saveScreenshot(grid);
+
+    QTreeView& v = *grid.view();
+    const auto cellImage = [&](int row, const char* field) {
+        return v.viewport()->grab(v.visualRect(grid.cell(row, field))).toImage();
+    };
+    for (const auto& [row, text] : {std::pair{0, "Submitted"}, {1, "Rejected"}, {2, "Approved"}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(grid.delegate()->textOf(grid.cell(row, "STATUS_EXP")), text);
+        EXPECT_EQ(grid.delegate()->textOf(grid.cell(row, "STATUS")), text); // for the exports
+        // Alone, the picture sits in the middle of its cell.
+        const QImage cell = cellImage(row, "STATUS");
+        const QRect picture = paintedRect(cell);
+        ASSERT_FALSE(picture.isEmpty());
+        EXPECT_LE(std::abs(picture.center().x() - cell.width() / 2), 2);
+        // Beside its description it starts at the cell's left.
+        EXPECT_LT(paintedRect(cellImage(row, "STATUS_EXP")).left(), 8);
+    }
+    // A value without a picture draws none and has no text.
+    EXPECT_TRUE(paintedRect(cellImage(3, "STATUS")).isEmpty());
+    EXPECT_EQ(grid.delegate()->textOf(grid.cell(3, "STATUS")), QString());
+    // The cell is not edited in place.
+    v.setCurrentIndex(grid.cell(0, "STATUS"));
+    v.edit(grid.cell(0, "STATUS"));
+    EXPECT_EQ(v.indexWidget(grid.cell(0, "STATUS")), nullptr);
+}
+
 TEST_F(AbsenceScreen, KeepsTheLayoutTheUserLeftUnderARegistryKey) {
     TempFolder folder;
     Registry::setScopeFile(Registry::Scope::CurrentUser, folder.file("user.ini"));
@@ -695,6 +762,12 @@ TEST_F(AbsenceScreen, FixedBandsStayAtTheirEdgesWhileTheRestScrolls) {
     // One selection and one vertical position for all three.
     view->setCurrentIndex(banded->cell(6, "SURNAME"));
     EXPECT_EQ(GridDelegate::sourceRow(left->currentIndex()), 6);
+    // Rows read anew show the dataset's current row, though the edges reset after the grid.
+    list.setRecNo(4);
+    listModel.setDataSet(&list);
+    EXPECT_EQ(GridDelegate::sourceRow(view->currentIndex()), 3);
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(view->currentIndex().row()));
+    view->setCurrentIndex(banded->cell(6, "SURNAME"));
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     EXPECT_EQ(right->verticalScrollBar()->value(), view->verticalScrollBar()->value());
     banded->setGroupField("TRANS_CODE");

@@ -1,0 +1,33 @@
+#include "TYearSelector.h"
+
+#include "TClientDataSet.h"
+#include "TField.h"
+#include "zrGlobals.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <algorithm>
+
+void TYearSelector::Fill(QComboBox& box, TClientDataSet& years, const QString& description) {
+    const QSignalBlocker quiet(&box);
+    box.clear();
+    if (years.Active()) {
+        const TField* text = years.FieldByName(QStringLiteral("DESCRIPT"));
+        for (int row = 0; row < years.rowCount(); ++row)
+            box.addItem(years.valueAt(row, *text).toString());
+        box.setCurrentIndex(years.currentRow());
+    }
+    box.setCurrentText(description);
+    box.setFixedWidth(Width(box, description));
+}
+
+int TYearSelector::Width(const QComboBox& box, const QString& text) {
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.currentText = text;
+    const QSize content(box.fontMetrics().horizontalAdvance(text), box.fontMetrics().height());
+    const int natural =
+        box.style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, &box).width();
+    return std::clamp(std::max(TGlobals::TextWidth(text), natural), 150, 550);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class TClientDataSet;
+
+// The year selector of a screen that shows one leave year: the descriptions of the data module's
+// years, the chosen one shown, the box as wide as that text within the product's bounds.
+class TYearSelector {
+public:
+    // Fills the box without telling of a choice.
+    static void Fill(QComboBox& box, TClientDataSet& years, const QString& description);
+    // At the product's measure or at ours, whichever needs more, within 150 to 550 pixels.
+    static int Width(const QComboBox& box, const QString& text);
+};
