@@ -3,11 +3,13 @@
 #include "JOV_frmApprove_TS_Unit.h"
 #include "JOV_frmRecord_Absence_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
+#include "JOV_frmTimeSheet_Entry_Unit.h"
 #include "TzrScreenRegistry.h"
 
 void RegisterScreenClasses() {
     // Each screen adds its line here: TzrScreenRegistry::Register<TJOV_frmX>("TJOV_frmX");
     TzrScreenRegistry::Register<TJOV_frmRecord_Absence>(QStringLiteral("TJOV_frmRecord_Absence"));
+    TzrScreenRegistry::Register<TJOV_frmTimeSheet_Entry>(QStringLiteral("TJOV_frmTimeSheet_Entry"));
     TzrScreenRegistry::Register<TJOV_frmReview_TMS>(QStringLiteral("TJOV_frmReview_TMS"));
     TzrScreenRegistry::Register<TJOV_frmApprove_TS>(QStringLiteral("TJOV_frmApprove_TS"));
 }

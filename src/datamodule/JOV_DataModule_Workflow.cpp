@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "JOV_DM_COM_Unit.h"
 #include "ScheduleCOM_ConfData.h"
+#include "TDurationText.h"
 #include "TField.h"
 #include "TOwnedDataSet.h"
 #include "TemporaryDataSet.h"
@@ -454,8 +455,8 @@ TClientDataSet* TDM::Get_TimeSheet_Week(int EMP_HID, const QString& OwnerApplica
                     field(block, "TimeMaskType_Code").AsString() == QLatin1String("BH"),
                     TDateTime(extra));
                 // A duration column cannot hold less than nothing: shorter work than planned
-                // would read back as overtime.
-                const TDateTime overTime(std::max(0.0, rate * extra));
+                // would read back as overtime. Kept to the minute, as every duration of a day.
+                const TDateTime overTime = TDurationText::ToMinute(std::max(0.0, rate * extra));
                 field(block, "OverTime").setAsDateTime(overTime);
                 com.Set_Actual_Overtime(field(day, "ACTUAL_ID").AsInteger(), overTime, rate);
             }

@@ -12,6 +12,7 @@
 #include "JOV_DataModule_Unit.h"
 #include "JOV_weekNum.h"
 #include "MonthCalendar.h"
+#include "TAbsenceLists.h"
 #include "TAbsenceRowColour.h"
 #include "TAbsenceSummaryPage.h"
 #include "TBookingMenu.h"
@@ -423,14 +424,7 @@ void TJOV_frmRecord_Absence::Refresh_ALLExecute() {
     TodayDate = DM->Get_DatabaseDateTime();
     LastEmployeeRecNo = -1;
     LastTransRecNo = -1;
-    if (DM->cDS_PERIOD.Active())
-        DM->Refresh_List(&DM->cDS_PERIOD, QStringLiteral("PRD_CODE"), false);
-    else
-        DM->Get_PERIOD_LIST();
-    if (DM->cDS_TRANSCOD.Active())
-        DM->Refresh_List(&DM->cDS_TRANSCOD, QStringLiteral("TRANS_CODE"), false);
-    else
-        DM->Get_Transaction_Codes();
+    TAbsenceLists::Refresh();
     bool employees;
     if (DM->Right_Modify_Parameters)
         employees = DM->cDS_Emp_list.Active()

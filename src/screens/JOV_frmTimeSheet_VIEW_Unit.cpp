@@ -12,6 +12,8 @@
 #include "JOV_weekNum.h"
 #include "TDurationText.h"
 #include "TSheetListColumns.h"
+#include "TSheetStatus.h"
+#include "TSheetWeekView.h"
 #include "zrGlobals.h"
 
 #include <QAction>
@@ -25,26 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kTimeFormat = QStringLiteral("hh:nn");
-
-enum Band { DayOfWeek, Planned, Actual, Totals };
-
-GridColumn timeColumn(const char* field, const char* caption, int band) {
-    GridColumn column(QString::fromLatin1(field), QString::fromLatin1(caption),
-                      GridColumnKind::DateTime);
-    column.displayFormat = kTimeFormat;
-    column.band = band;
-    return column;
-}
-
-// A footer the view works out itself, over every day of the week.
-GridColumn totalColumn(const char* field, const char* caption, const QString& text) {
-    GridColumn column = timeColumn(field, caption, Totals);
-    column.footerSummary = GridSummaryKind::Custom;
-    column.summaryText = [&text](double) { return text; };
-    return column;
-}
 
 DBLabel* boundLabel(const char* field, const char* name, TDataSource* source, QWidget* parent) {
     auto* label = new DBLabel(QString::fromLatin1(field), parent);
@@ -134,24 +116,10 @@ void TJOV_frmTimeSheet_View::BuildLayout() {
 void TJOV_frmTimeSheet_View::BuildGrid() {
     DBSqlGrid = new Grid(this);
     DBSqlGrid->setObjectName(QStringLiteral("DBSqlGrid"));
-    GridView week(QStringLiteral("DBSqlGridDBBandedTableView1"),
-                  {QStringLiteral("Day of week"), QStringLiteral("Planned Time"),
-                   QStringLiteral("Actual Time"), QString()});
-    week.bandFixes = {GridBandFix::Left, GridBandFix::None, GridBandFix::None, GridBandFix::Right};
-    week.readOnly = true;
-    GridColumn day(QStringLiteral("DayOfWeek_Name"), QStringLiteral("Day of week"));
-    day.band = DayOfWeek;
-    GridColumn job(QStringLiteral("JobType"), QStringLiteral("Job"));
-    job.band = Totals;
-    week.columns = {day,
-                    timeColumn("StartTime", "From", Planned),
-                    timeColumn("EndTime", "To", Planned),
-                    timeColumn("A_StartTime", "From", Actual),
-                    timeColumn("A_EndTime", "To", Actual),
-                    totalColumn("TotalTime", "Total Hours", m_totalTime),
-                    totalColumn("OverTime", "O/T Calc", m_overTime),
-                    totalColumn("Absence", "Absence", m_absence),
-                    job};
+    const auto footer = [](const QString& text) { return [&text] { return text; }; };
+    GridView week = TSheetWeekView::Make(
+        QStringLiteral("DBSqlGridDBBandedTableView1"), QStringLiteral("Day of week"),
+        {footer(m_totalTime), footer(m_overTime), footer(m_absence)});
     DBSqlGrid->addView(std::move(week));
     DBSqlGrid->setModel(m_model);
     DBSqlGrid->setFitsColumnsToContent(true);
@@ -247,9 +215,10 @@ void TJOV_frmTimeSheet_View::Refresh_AllExecute() {
     m_model->setDataSet(m_week);
     CalcFooters();
     DBSqlGridChangeNode();
-    if (DM_COM)
+    if (DM_COM) {
         DM_COM->Get_SubmitWeek_Details_TMS(m_EMP_HID, m_firstDay, m_lastDay);
-    ShowDecision();
+        TSheetStatus::ShowDecider(*lbA_R, DM_COM->cDS_SubmitWeek_Details);
+    }
 }
 
 void TJOV_frmTimeSheet_View::CalcFooters() {
@@ -257,19 +226,6 @@ void TJOV_frmTimeSheet_View::CalcFooters() {
     m_overTime = TDurationText::HoursBareMinutes(TSheetListColumns::TotalOf(*m_week, "OverTime"));
     m_absence = TDurationText::HoursBareMinutes(TSheetListColumns::TotalOf(*m_week, "Absence"));
     DBSqlGrid->footer()->invalidate();
-}
-
-void TJOV_frmTimeSheet_View::ShowDecision() {
-    const TClientDataSet* sheet = DM_COM ? &DM_COM->cDS_SubmitWeek_Details : nullptr;
-    const bool rejected =
-        sheet && sheet->Active() && !sheet->IsEmpty() &&
-        sheet->FieldByName(QStringLiteral("STATUS"))->AsString() == TDM::SheetRejected();
-    lbA_R->setText(rejected ? QStringLiteral("Week Rejected by :")
-                            : QStringLiteral("Week Approved by :"));
-    QPalette palette = lbA_R->palette();
-    palette.setColor(QPalette::WindowText,
-                     rejected ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
-    lbA_R->setPalette(palette);
 }
 
 void TJOV_frmTimeSheet_View::DBSqlGridChangeNode() {

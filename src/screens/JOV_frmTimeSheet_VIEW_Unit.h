@@ -67,7 +67,6 @@ private:
     QGroupBox* BuildDayPanel();
     QGroupBox* BuildSubmitPanel();
     void CalcFooters();
-    void ShowDecision();
     // Gives back what the view borrowed and lets its week go.
     void FormClose();
     void ReleaseWeek();

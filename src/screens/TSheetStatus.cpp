@@ -1,6 +1,10 @@
 #include "TSheetStatus.h"
 
 #include "JOV_AllImages_Unit.h"
+#include "JOV_DataModule_Unit.h"
+#include "TClientDataSet.h"
+
+#include <QLabel>
 
 namespace {
 struct TStatusEntry {
@@ -39,4 +43,17 @@ GridColumn TSheetStatus::Column(const QString& FieldName, const QString& Caption
         column.imageItems.append({QString::fromLatin1(entry.status), entry.imageIndex,
                                   QString::fromLatin1(entry.description)});
     return column;
+}
+
+void TSheetStatus::ShowDecider(QLabel& Label, const TClientDataSet& Sheet) {
+    const bool rejected =
+        Sheet.Active() && !Sheet.IsEmpty() &&
+        Sheet.FieldByName(QStringLiteral("STATUS"))->AsString() == TDM::SheetRejected();
+    Label.setText(rejected ? QStringLiteral("Week Rejected by :")
+                           : QStringLiteral("Week Approved by :"));
+    const QWidget* around = Label.parentWidget() ? Label.parentWidget() : &Label;
+    QPalette palette = Label.palette();
+    palette.setColor(QPalette::WindowText,
+                     rejected ? QColor(Qt::red) : around->palette().color(QPalette::WindowText));
+    Label.setPalette(palette);
 }

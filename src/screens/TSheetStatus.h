@@ -6,6 +6,9 @@
 #include <QString>
 #include <optional>
 
+class QLabel;
+class TClientDataSet;
+
 // How a sheet's status shows in the sheet lists: "S" Submitted, "R" Rejected, "A" Approved, each
 // with its picture of the shared status images (positions 0, 1 and 2).
 class TSheetStatus {
@@ -20,4 +23,7 @@ public:
     static QIcon Icon(const QString& Status);
     // The status column of a sheet list: picture and description by value.
     static GridColumn Column(const QString& FieldName, const QString& Caption);
+    // The caption over who decided the sheet a dataset holds: "Week Rejected by :" in red for a
+    // rejected one, otherwise "Week Approved by :" in the colour around it.
+    static void ShowDecider(QLabel& Label, const TClientDataSet& Sheet);
 };

@@ -4,6 +4,7 @@
 #include "BarPopupMenu.h"
 #include "Component.h"
 #include "Dialogs.h"
+#include "LogSender.h"
 #include "TzrShellAdvanced.h"
 #include "zrGlobals.h"
 

@@ -422,6 +422,13 @@ TEST_F(TimeSheetWeek, OvertimeIsWorkedOutPerDayUntilTheWeekIsLocked) {
     db->exec("update JOV_TIMESHEETS set STATUS = 'R', SUBMIT_UPDATE = NULL");
     EXPECT_EQ(week(50).first(), "07/12 09:00-16:30 09:00-17:00 90 Training/2 11 00:00 row 11");
     EXPECT_EQ(storedOvertime().first(), "11 90 3");
+
+    // Priced to a part of a minute, it is kept to the nearest minute.
+    setBands(1.25);
+    EXPECT_EQ(week(50).first(), "07/12 09:00-16:30 09:00-17:00 38 Training/2 11 00:00 row 11");
+    const QVariant stored =
+        db->value("select OVERTIME from JOV_SCHEDULE_ACTUAL where ACTUAL_ID = 11");
+    EXPECT_EQ(stored.toString().left(19), "1899-12-30 00:38:00");
 }
 
 TEST_F(TimeSheetWeek, ADayRowWithoutAJobTypeShowsTheDefaultOne) {

@@ -10,6 +10,8 @@
 // minutes have no leading zero ("41:5").
 class TDurationText {
 public:
+    // The amount rounded to the nearest minute, as the texts show it and time sheets store it.
+    static TDateTime ToMinute(double days);
     static QString HoursMinutes(TDateTime duration);
     static QString HoursBareMinutes(TDateTime duration);
 };

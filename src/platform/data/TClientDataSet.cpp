@@ -43,6 +43,13 @@ void TClientDataSet::checkCanModify() const {
         throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name()));
 }
 
+void TClientDataSet::setReadOnly(bool readOnly) {
+    if (m_readOnly == readOnly)
+        return;
+    m_readOnly = readOnly;
+    emit readOnlyChanged(readOnly);
+}
+
 void TClientDataSet::setState(TDataSetState state) {
     if (m_state == state)
         return;
@@ -688,6 +695,7 @@ void TClientDataSet::fetchUpTo(int position) {
 void TClientDataSet::First() {
     checkActive();
     CheckBrowseMode();
+    fire(BeforeScroll);
     m_cursor.first();
     scrolled();
 }
@@ -695,6 +703,7 @@ void TClientDataSet::First() {
 void TClientDataSet::Last() {
     checkActive();
     CheckBrowseMode();
+    fire(BeforeScroll);
     FetchAll();
     m_cursor.last();
     scrolled();
@@ -713,6 +722,7 @@ int TClientDataSet::MoveBy(int distance) {
     CheckBrowseMode();
     if (distance == 0 || m_view.empty())
         return m_cursor.moveBy(distance); // no scroll
+    fire(BeforeScroll);
     const int moved = m_cursor.moveBy(distance);
     if (moved != 0 || m_cursor.bof() || m_cursor.eof())
         scrolled();
@@ -728,6 +738,7 @@ int TClientDataSet::RecNo() const {
 void TClientDataSet::setRecNo(int recNo) {
     checkActive();
     CheckBrowseMode();
+    fire(BeforeScroll);
     m_cursor.setRecNo(recNo);
     scrolled();
 }
@@ -764,6 +775,7 @@ bool TClientDataSet::Locate(const QString& keyFields, const Variant& keyValues,
                             TLocateOptions options) {
     checkActive();
     CheckBrowseMode();
+    fire(BeforeScroll);
     const int pos = findRecord(keyFields, keyValues, options);
     if (pos < 0)
         return false;
@@ -795,6 +807,7 @@ TBookmark TClientDataSet::Bookmark() const {
 void TClientDataSet::setBookmark(TBookmark bookmark) {
     checkActive();
     CheckBrowseMode();
+    fire(BeforeScroll);
     if (!m_cursor.gotoBookmark(bookmark))
         throw EDatabaseError(QStringLiteral("%1: Record not found").arg(Name()));
     scrolled();

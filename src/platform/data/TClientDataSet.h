@@ -91,9 +91,10 @@ public:
     void setActive(bool active) { active ? Open() : Close(); }
     TDataSetState State() const { return m_state; }
     bool ReadOnly() const { return m_readOnly; }
-    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    void setReadOnly(bool readOnly);
 
-    // Navigation; moving from a row being edited posts it.
+    // Navigation; moving from a row being edited posts it, then BeforeScroll runs on the row that
+    // is being left.
     void First();
     void Next();
     void Prior();
@@ -171,7 +172,7 @@ public:
     TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
     TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
     TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
-    TDataSetNotifyEvent BeforeDelete, AfterDelete, AfterScroll;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
     TDataSetNotifyEvent OnNewRecord, OnCalcFields;
     TFilterRecordEvent OnFilterRecord;
     TRemoteEvent BeforeGetRecords, AfterGetRecords, BeforeApplyUpdates, AfterApplyUpdates;
@@ -215,6 +216,8 @@ signals:
     // Comes even while controls are disabled, before fields are freed: whoever holds one must let
     // go of it.
     void fieldsAboutToBeRemoved();
+    // Controls that edit the rows may or may no longer do so.
+    void readOnlyChanged(bool readOnly);
 
 private:
     // Calculating puts the dataset in its calc state on the row being calculated.

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "DataSourceLink.h"
+#include "DataFieldLink.h"
 
 #include <QLabel>
-#include <QPointer>
 
 // A label showing one field of its data source's current row as the field's text; empty while
 // the source is disabled, the dataset closed or without rows, or the field missing.
@@ -12,15 +11,12 @@ class DBLabel : public QLabel {
 public:
     explicit DBLabel(const QString& fieldName, QWidget* parent = nullptr);
 
-    TDataSource* dataSource() const { return m_source.source(); }
+    TDataSource* dataSource() const { return m_link.source(); }
     void setDataSource(TDataSource* source);
-    const QString& fieldName() const { return m_fieldName; }
+    const QString& fieldName() const { return m_link.fieldName(); }
 
 private:
-    void bind();
     void refresh();
 
-    QString m_fieldName;
-    DataSourceLink m_source;
-    QPointer<TClientDataSet> m_dataSet;
+    DataFieldLink m_link;
 };

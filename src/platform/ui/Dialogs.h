@@ -117,6 +117,7 @@ public:
                                    int helpContext = 0);
     // A plain information box with OK.
     static void showMessage(const QString& text);
+    // The installed implementation's showModal().
     static int modal(QObject& form) { return instance().showModal(form); }
 };
 

@@ -68,10 +68,9 @@ Grid::Grid(QWidget* parent)
         if (m_fitsColumns && m_rowsRead)
             fitColumnsToContent();
         m_rowsRead = false;
-        // Rows read, filtered or grouped anew show where the dataset's cursor stands.
-        if (m_model)
-            followCursor(m_model->currentRow());
     });
+    followCursorAfterReset();
+    connect(m_fixed, &GridFixedColumns::edgeMade, this, &Grid::followCursorAfterReset);
     // A row that changed its group has moved into it; a new group opens as the others did.
     connect(m_groups, &QAbstractItemModel::layoutChanged, this, [this] {
         restoreExpansion();
@@ -506,6 +505,17 @@ void Grid::followCursor(int row) {
     m_following = true;
     m_view->setCurrentIndex(viewIndex(m_model->index(row, std::max(column, 0))));
     m_following = false;
+}
+
+// Rows read, filtered or grouped anew show where the dataset's cursor stands. Every view that
+// shares the selection clears it in its own reset, the fixed edges and their headers too, so this
+// runs after theirs.
+void Grid::followCursorAfterReset() {
+    disconnect(m_followAfterReset);
+    m_followAfterReset = connect(m_groups, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_model)
+            followCursor(m_model->currentRow());
+    });
 }
 
 void Grid::moveCursor(const QModelIndex& current) {

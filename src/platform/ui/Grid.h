@@ -93,6 +93,7 @@ private:
     std::vector<QString> footerTexts() const;
     void restoreExpansion();
     void followCursor(int row);
+    void followCursorAfterReset();
     void moveCursor(const QModelIndex& current);
     int sourceColumn(const QString& fieldName) const;
     bool hidesAsGroupColumn(int logical) const;
@@ -120,5 +121,6 @@ private:
     QString m_groupField;
     QVariantList m_collapsed; // group values the user collapsed
     bool m_following = false;
+    QMetaObject::Connection m_followAfterReset;
     QList<QMetaObject::Connection> m_modelConnections;
 };

@@ -51,6 +51,7 @@ GridTreeView* GridFixedColumns::makeEdge() {
         }
         place();
     });
+    emit edgeMade();
     return edge;
 }
 

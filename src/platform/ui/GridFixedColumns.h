@@ -26,6 +26,8 @@ public:
 
 signals:
     void placed();
+    // A fixed edge view now shows the grid's rows and shares its selection.
+    void edgeMade();
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;

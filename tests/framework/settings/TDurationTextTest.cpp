@@ -34,3 +34,17 @@ TEST(TDurationText, ASumOfDayFractionsIsRoundedToTheMinuteBeforeItIsSplit) {
     EXPECT_EQ(TDurationText::HoursMinutes(TDateTime(hours(8, 0).days() - 1.0 / 86'400'000)),
               "8:00");
 }
+
+TEST(TDurationText, StoredAmountsRoundHalfAMinuteUpWhateverTheirDayFractions) {
+    EXPECT_EQ(TDurationText::HoursMinutes(TDateTime(1 + hours(2, 5).days())), "26:05");
+    EXPECT_EQ(TDurationText::HoursMinutes(TDurationText::ToMinute(hours(1, 0).days() - 1e-7)),
+              "1:00");
+    const double halfHour =
+        (hours(16, 30).days() - hours(8, 30).days()) - (hours(16, 30).days() - hours(9, 0).days());
+    const double alsoHalfHour =
+        (hours(17, 0).days() - hours(9, 0).days()) - (hours(16, 30).days() - hours(9, 0).days());
+    for (const double amount : {1.25 * halfHour, 1.25 * alsoHalfHour})
+        EXPECT_EQ(TDurationText::HoursMinutes(TDurationText::ToMinute(amount)), "0:38");
+    // The text rounds the same way, so a day's cell and its stored value read alike.
+    EXPECT_EQ(TDurationText::HoursMinutes(TDateTime(1.25 * halfHour)), "0:38");
+}

@@ -164,6 +164,37 @@ TEST(TClientDataSet, MovingOffAnEditedRowPostsItAndEventsRunInOrder) {
     EXPECT_EQ(ds.FieldByName("CODE")->AsInteger(), 3);
 }
 
+TEST(TClientDataSet, BeforeScrollRunsOnTheRowBeingLeftAfterItsEditIsPosted) {
+    TClientDataSet ds;
+    makeGrades(ds);
+    ds.First();
+    QStringList seen;
+    ds.BeforeScroll = [&](TClientDataSet& d) {
+        seen << QStringLiteral("%1 %2")
+                    .arg(d.FieldByName("CODE")->AsInteger())
+                    .arg(d.State() == dsBrowse ? "browsing" : "editing");
+        // Each move is told before it happens; a handler may change the row it is told about.
+        d.Edit();
+        d.FieldByName("ANNUAL")->setAsFloat(d.FieldByName("ANNUAL")->AsFloat() + 1);
+        d.Post();
+    };
+    ds.AfterScroll = [&](TClientDataSet& d) {
+        seen << QStringLiteral("after %1").arg(d.FieldByName("CODE")->AsInteger());
+    };
+    ds.Edit();
+    ds.FieldByName("DESCRIPT")->setAsString("changed");
+    ds.Next();
+    ds.setRecNo(4);
+    ds.Last(); // already there, but told as a move
+    ASSERT_TRUE(ds.Locate("CODE", 3));
+    EXPECT_EQ(seen, QStringList({"3 browsing", "after 1", "1 browsing", "after 4", "4 browsing",
+                                 "after 4", "4 browsing", "after 3"}));
+    EXPECT_EQ(ds.FieldByName("DESCRIPT")->AsString(), "changed");
+    EXPECT_EQ(ds.FieldByName("ANNUAL")->AsFloat(), 21);
+    ds.setRecNo(4);
+    EXPECT_EQ(ds.FieldByName("ANNUAL")->AsFloat(), 20);
+}
+
 TEST(TClientDataSet, AFieldHearsOfEachValueWrittenIntoIt) {
     TClientDataSet ds;
     makeGrades(ds);

@@ -3,6 +3,7 @@
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -55,4 +56,25 @@ TEST(QtDialogs, ShowsTheButtonsAskedForAndReturnsTheOneClicked) {
     EXPECT_EQ(dialogs.message(q), DialogButton::Help);
     captions.sort();
     EXPECT_EQ(captions, QStringList({"Help", "OK"}));
+}
+
+TEST(Dialogs, ModalFormsRunTheirOwnWayOrAsTheScriptSays) {
+    QDialog form;
+    form.setObjectName("frmChoice");
+    QTimer::singleShot(0, &form, [&form] { form.accept(); });
+    EXPECT_EQ(QtDialogs().showModal(form), QDialog::Accepted);
+
+    EXPECT_EQ(Dialogs::modal(form), QDialog::Rejected) << "headless: cancelled";
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs* seen = scripted.get();
+    Dialogs::install(std::move(scripted));
+    seen->answerModalNext([](QObject& shown) {
+        shown.setProperty("filled", true);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(Dialogs::modal(form), QDialog::Accepted);
+    EXPECT_TRUE(form.property("filled").toBool());
+    EXPECT_EQ(Dialogs::modal(form), QDialog::Rejected) << "the script is spent";
+    EXPECT_EQ(seen->modalsShown(), QStringList({"frmChoice", "frmChoice"}));
+    Dialogs::install(nullptr);
 }

@@ -762,6 +762,12 @@ TEST_F(AbsenceScreen, FixedBandsStayAtTheirEdgesWhileTheRestScrolls) {
     // One selection and one vertical position for all three.
     view->setCurrentIndex(banded->cell(6, "SURNAME"));
     EXPECT_EQ(GridDelegate::sourceRow(left->currentIndex()), 6);
+    // Rows read anew show the dataset's current row, though the edges reset after the grid.
+    list.setRecNo(4);
+    listModel.setDataSet(&list);
+    EXPECT_EQ(GridDelegate::sourceRow(view->currentIndex()), 3);
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(view->currentIndex().row()));
+    view->setCurrentIndex(banded->cell(6, "SURNAME"));
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     EXPECT_EQ(right->verticalScrollBar()->value(), view->verticalScrollBar()->value());
     banded->setGroupField("TRANS_CODE");

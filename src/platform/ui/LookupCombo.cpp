@@ -1,0 +1,84 @@
+#include "LookupCombo.h"
+
+#include "DataSetModel.h"
+#include "TField.h"
+
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+LookupCombo::LookupCombo(const QString& fieldName, QWidget* parent)
+    : QComboBox(parent), m_link(this, fieldName, [this] { refresh(); }),
+      m_list(this, [this] { bindList(); }), m_listModel(new DataSetModel(nullptr, this)) {
+    setModel(m_listModel);
+    setEnabled(false);
+    // After the combo box's own handlers, which connected first: the list's changes may leave the
+    // choice on another row.
+    connect(m_listModel, &QAbstractItemModel::modelReset, this, &LookupCombo::refresh);
+    connect(m_listModel, &QAbstractItemModel::rowsInserted, this, &LookupCombo::refresh);
+    connect(m_listModel, &QAbstractItemModel::rowsRemoved, this, &LookupCombo::refresh);
+    connect(m_listModel, &QAbstractItemModel::dataChanged, this, &LookupCombo::refresh);
+    connect(this, &QComboBox::activated, this, &LookupCombo::choose);
+}
+
+void LookupCombo::setDataSource(TDataSource* source) {
+    m_link.setSource(source);
+}
+
+void LookupCombo::setListSource(TDataSource* list, const QString& keyField,
+                                const QString& listField) {
+    m_keyField = keyField;
+    m_listField = listField;
+    m_list.setSource(list);
+    bindList();
+}
+
+void LookupCombo::bindList() {
+    TDataSource* list = m_list.source();
+    const QScopedValueRollback showing(m_showing, true);
+    m_listModel->setDataSet(list && list->Enabled() ? list->DataSet() : nullptr);
+    refresh();
+}
+
+int LookupCombo::rowOf(const Variant& key) const {
+    const int column = m_listModel->columnOf(m_keyField);
+    if (!key.hasValue() || column < 0)
+        return -1;
+    for (int row = 0; row < m_listModel->rowCount(); ++row)
+        if (m_listModel->index(row, column).data(DataSetModel::ValueRole).value<Variant>() == key)
+            return row;
+    return -1;
+}
+
+Variant LookupCombo::key() const {
+    const int column = m_listModel->columnOf(m_keyField);
+    if (currentIndex() < 0 || column < 0)
+        return Variant::null();
+    return m_listModel->index(currentIndex(), column)
+        .data(DataSetModel::ValueRole)
+        .value<Variant>();
+}
+
+void LookupCombo::refresh() {
+    const QScopedValueRollback showing(m_showing, true);
+    setModelColumn(std::max(0, m_listModel->columnOf(m_listField)));
+    setCurrentIndex(rowOf(m_link.value()));
+    setEnabled(m_link.canModify());
+}
+
+void LookupCombo::choose() {
+    if (m_showing)
+        return;
+    if (m_link.write(key()))
+        emit changed();
+    else
+        refresh();
+}
+
+void LookupCombo::keyPressEvent(QKeyEvent* event) {
+    if (m_clearsOnDelete && event->key() == Qt::Key_Delete && m_link.write(Variant::null())) {
+        setCurrentIndex(-1);
+        emit changed();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}

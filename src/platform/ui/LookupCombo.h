@@ -1,0 +1,48 @@
+#pragma once
+
+#include "DataFieldLink.h"
+
+#include <QComboBox>
+
+class DataSetModel;
+
+// A key field of its data source's current row, chosen by name from a list: the rows of the list
+// source's dataset, each shown by its list field and standing for its key field's value. Disabled
+// while the field may not be changed.
+class LookupCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit LookupCombo(const QString& fieldName, QWidget* parent = nullptr);
+
+    TDataSource* dataSource() const { return m_link.source(); }
+    void setDataSource(TDataSource* source);
+    const QString& fieldName() const { return m_link.fieldName(); }
+    void setListSource(TDataSource* list, const QString& keyField, const QString& listField);
+    TDataSource* listSource() const { return m_list.source(); }
+    // Delete empties the field.
+    void setClearsOnDelete(bool on) { m_clearsOnDelete = on; }
+
+    // The key of the list row shown; null when none is.
+    Variant key() const;
+
+signals:
+    // The user's choice went into the field.
+    void changed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void bindList();
+    void refresh();
+    void choose();
+    int rowOf(const Variant& key) const;
+
+    DataFieldLink m_link;
+    DataSourceLink m_list;
+    DataSetModel* m_listModel;
+    QString m_keyField;
+    QString m_listField;
+    bool m_clearsOnDelete = false;
+    bool m_showing = false;
+};

@@ -1,0 +1,72 @@
+#include "JOV_frmAbsenceType_Unit.h"
+
+#include "JOV_DataModule_Unit.h"
+#include "LookupCombo.h"
+#include "TAbsenceLists.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TJOV_frmAbsenceType::TJOV_frmAbsenceType(QWidget* Owner) : QDialog(Owner) {
+    setObjectName(QStringLiteral("JOV_frmAbsenceType"));
+    setWindowTitle(QStringLiteral("Input Type of Absence"));
+    TAbsenceLists::Refresh();
+
+    auto* fields = new QFormLayout;
+    dblcTransCode = new LookupCombo(QStringLiteral("TRANS_CODE"), this);
+    dblcTransCode->setObjectName(QStringLiteral("dblcTransCode"));
+    dblcTransCode->setToolTip(QStringLiteral("Absence Code"));
+    dblcPeriod = new LookupCombo(QStringLiteral("PRD_CODE"), this);
+    dblcPeriod->setObjectName(QStringLiteral("dblcPeriod"));
+    dblcPeriod->setToolTip(QStringLiteral("Period"));
+    dblcPeriod->setClearsOnDelete(true);
+    for (LookupCombo* lookup : {dblcTransCode, dblcPeriod}) {
+        lookup->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        lookup->setMinimumContentsLength(20);
+        connect(lookup, &LookupCombo::changed, this, [] {
+            TClientDataSet& list = DM->cDS_TRANSACT_List;
+            if (list.State() == dsEdit || list.State() == dsInsert)
+                list.Post();
+        });
+    }
+    fields->addRow(new QLabel(QStringLiteral("Absence Type"), this), dblcTransCode);
+    fields->addRow(new QLabel(QStringLiteral("Period"), this), dblcPeriod);
+
+    auto* buttons = new QDialogButtonBox(this);
+    btnOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(buttons);
+
+    dblcTransCode->setListSource(&DM->dsTRANSCODE, QStringLiteral("TRANS_CODE"),
+                                 QStringLiteral("DESCRIPT"));
+    dblcPeriod->setListSource(&DM->dsPERIOD, QStringLiteral("PRD_CODE"),
+                              QStringLiteral("PRD_DESC"));
+    dblcTransCode->setDataSource(&DM->dsTRANSACT_LIST);
+    dblcPeriod->setDataSource(&DM->dsTRANSACT_LIST);
+}
+
+TJOV_frmAbsenceType::~TJOV_frmAbsenceType() {
+    Unbind();
+}
+
+void TJOV_frmAbsenceType::done(int result) {
+    Unbind();
+    QDialog::done(result);
+}
+
+void TJOV_frmAbsenceType::Unbind() {
+    for (LookupCombo* lookup : {dblcTransCode, dblcPeriod}) {
+        lookup->setDataSource(nullptr);
+        lookup->setListSource(nullptr, QString(), QString());
+    }
+}

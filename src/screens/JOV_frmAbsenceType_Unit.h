@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class LookupCombo;
+class QPushButton;
+
+// The type and period of an absence booked from a time sheet: both are chosen for the current
+// row of the data module's absence list, each choice posted at once. The type and period lists
+// are read when the dialog is made.
+class TJOV_frmAbsenceType : public QDialog {
+    Q_OBJECT
+public:
+    explicit TJOV_frmAbsenceType(QWidget* Owner);
+    ~TJOV_frmAbsenceType() override;
+
+    void done(int result) override;
+
+    LookupCombo* dblcTransCode;
+    LookupCombo* dblcPeriod;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+private:
+    void Unbind();
+};

@@ -1,0 +1,40 @@
+#include "TSubmitPeriod.h"
+
+#include "DelphiFormat.h"
+#include "JOV_weekNum.h"
+
+const QString TSubmitPeriod::StartedThisWeek = QStringLiteral(
+    "You are not allowed to submit a week before you started to work.\r\nCorrect then problem?");
+const QString TSubmitPeriod::FinishedBefore =
+    QStringLiteral("You are not allowed to submit a week after you finished.");
+const QString TSubmitPeriod::WeekNotFinished = QStringLiteral(
+    "You are about to submit week that hasn't finished yet.\r\nWould you like to continue?");
+
+bool TSubmitPeriod::SameWeek(TDateTime a, TDateTime b) {
+    return getWeekNumEU(a) == getWeekNumEU(b) && GetYear(a) == GetYear(b);
+}
+
+TSubmitPeriod::Result TSubmitPeriod::Narrow(TDateTime PeriodStart, TDateTime PeriodEnd,
+                                            TDateTime EmpStart, TDateTime EmpEnd, TDateTime Today,
+                                            const std::function<bool(const QString&)>& Ask) {
+    Result result{Outcome::Cancelled, PeriodStart, PeriodEnd, {}};
+    // Starting on the period's first day or before it leaves nothing to correct.
+    if (!EmpStart.isEmpty() && SameWeek(EmpStart, PeriodStart) &&
+        EmpStart.datePart() > PeriodStart.datePart()) {
+        if (!Ask(StartedThisWeek))
+            return result;
+        result.Start = EmpStart.datePart();
+    }
+    if (!EmpEnd.isEmpty() && EmpEnd.datePart() < result.Start.datePart()) {
+        result.outcome = Outcome::Refused;
+        result.Refusal =
+            FinishedBefore +
+            QStringLiteral("\r\nYour last working day was %1.")
+                .arg(DelphiFormat::FormatDateTime(QStringLiteral("dd/mm/yyyy"), EmpEnd));
+        return result;
+    }
+    if (SameWeek(result.Start, Today) && !Ask(WeekNotFinished))
+        return result;
+    result.outcome = Outcome::Submit;
+    return result;
+}

@@ -1,0 +1,172 @@
+#include "DBMemo.h"
+#include "DBTimeEdit.h"
+#include "LookupCombo.h"
+#include "ScriptedDialogs.h"
+#include "TField.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TDateTime at(int hour, int minute) {
+    return TDateTime::encodeTime(hour, minute);
+}
+
+// One working day: a start and an end time, a job type and a note.
+class DataEditors : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        Dialogs::install(std::move(scripted));
+        day.FieldDefs() = {{"START", ftDateTime},
+                           {"FINISH", ftDateTime},
+                           {"JOB", ftInteger},
+                           {"NOTE", ftString, 255}};
+        day.CreateDataSet();
+        day.Append();
+        day.FieldByName("START")->setAsDateTime(at(9, 0));
+        day.FieldByName("FINISH")->setAsDateTime(at(17, 0));
+        day.FieldByName("JOB")->setAsInteger(2);
+        day.FieldByName("NOTE")->setAsString("on site");
+        day.Post();
+        day.MergeChangeLog();
+
+        jobs.FieldDefs() = {{"CODE", ftInteger}, {"NAME", ftString, 15}};
+        jobs.CreateDataSet();
+        for (const auto& [code, name] : {std::pair{1, "Normal"}, {2, "Training"}, {3, "Travel"}}) {
+            jobs.Append();
+            jobs.FieldByName("CODE")->setAsInteger(code);
+            jobs.FieldByName("NAME")->setAsString(name);
+            jobs.Post();
+        }
+    }
+    void TearDown() override { Dialogs::install(nullptr); }
+
+    TField& value(const char* name) const { return *day.FieldByName(name); }
+
+    TClientDataSet day{nullptr, "day"};
+    TDataSource source{nullptr, "dsDay", &day};
+    TClientDataSet jobs{nullptr, "jobs"};
+    TDataSource jobSource{nullptr, "dsJobs", &jobs};
+    ScriptedDialogs* dialogs = nullptr;
+};
+
+} // namespace
+
+TEST_F(DataEditors, ATimeGoesInWhenTheEditorIsLeftUnlessTheHookRefusesIt) {
+    DBTimeEdit finish(QStringLiteral("FINISH"));
+    finish.validate = [this](TDateTime typed) -> std::optional<QString> {
+        if (typed < value("START").AsDateTime())
+            return QStringLiteral("End before start.");
+        return std::nullopt;
+    };
+    finish.setDataSource(&source);
+    QSignalSpy changed(&finish, &DBTimeEdit::changed);
+    EXPECT_EQ(finish.time(), QTime(17, 0));
+    EXPECT_EQ(finish.text(), "17:00");
+    EXPECT_FALSE(finish.isReadOnly());
+
+    QTest::keyClick(&finish, Qt::Key_Enter); // nothing typed: nothing written
+    EXPECT_EQ(day.State(), dsBrowse);
+    finish.setTime(QTime(15, 30));
+    QTest::keyClick(&finish, Qt::Key_Enter);
+    EXPECT_EQ(value("FINISH").AsDateTime(), at(15, 30));
+    EXPECT_EQ(changed.count(), 1);
+
+    finish.setTime(QTime(8, 0));
+    EXPECT_FALSE(finish.commit());
+    ASSERT_EQ(dialogs->asked().size(), 1);
+    EXPECT_EQ(dialogs->asked()[0].text, "End before start.");
+    EXPECT_EQ(dialogs->asked()[0].kind, DialogKind::Warning);
+    EXPECT_EQ(value("FINISH").AsDateTime(), at(15, 30));
+    EXPECT_EQ(finish.time(), QTime(8, 0)) << "the refused time stays to be corrected";
+    EXPECT_EQ(changed.count(), 1);
+
+    day.Cancel();
+    EXPECT_EQ(finish.time(), QTime(17, 0)) << "follows the row";
+    // A click into the minutes lets the digits typed replace them.
+    finish.show();
+    QLineEdit* text = finish.findChild<QLineEdit*>();
+    const QPoint minutes(text->fontMetrics().horizontalAdvance("17:3") + 3, text->height() / 2);
+    QTest::mouseClick(text, Qt::LeftButton, {}, minutes);
+    QTest::keyClicks(&finish, "45");
+    EXPECT_EQ(finish.text(), "17:45");
+    day.Cancel();
+    day.setReadOnly(true);
+    EXPECT_TRUE(finish.isReadOnly());
+    finish.setTime(QTime(16, 0));
+    EXPECT_FALSE(finish.commit());
+    EXPECT_EQ(value("FINISH").AsDateTime(), at(17, 0));
+    day.Close();
+    EXPECT_EQ(finish.time(), QTime(0, 0));
+}
+
+TEST_F(DataEditors, AMemoWritesEachChangeAndGivesAnEmptyDatasetARow) {
+    DBMemo note(QStringLiteral("NOTE"));
+    note.setDataSource(&source);
+    QSignalSpy changed(&note, &DBMemo::changed);
+    EXPECT_EQ(note.toPlainText(), "on site");
+    note.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&note, " all day");
+    EXPECT_EQ(value("NOTE").AsString(), "on site all day");
+    EXPECT_EQ(note.textCursor().position(), 15) << "the cursor stays where it typed";
+    EXPECT_EQ(changed.count(), 8);
+    day.Post();
+
+    day.EmptyDataSet();
+    EXPECT_TRUE(note.toPlainText().isEmpty());
+    QTest::keyClicks(&note, "x");
+    EXPECT_EQ(day.State(), dsInsert);
+    EXPECT_EQ(value("NOTE").AsString(), "x");
+    day.Cancel();
+
+    day.setReadOnly(true);
+    EXPECT_TRUE(note.isReadOnly());
+    source.setAutoEdit(false);
+    day.setReadOnly(false);
+    EXPECT_TRUE(note.isReadOnly()) << "its source may not start an edit";
+}
+
+TEST_F(DataEditors, ALookupShowsTheListTextOfTheKeyAndWritesTheKeyChosen) {
+    LookupCombo job(QStringLiteral("JOB"));
+    job.setListSource(&jobSource, "CODE", "NAME");
+    job.setDataSource(&source);
+    QSignalSpy changed(&job, &LookupCombo::changed);
+    EXPECT_EQ(job.currentText(), "Training");
+    EXPECT_EQ(job.count(), 3);
+    EXPECT_TRUE(job.isEnabled());
+
+    job.setCurrentIndex(2);
+    emit job.activated(2);
+    EXPECT_EQ(value("JOB").AsInteger(), 3);
+    EXPECT_EQ(changed.count(), 1);
+    day.Post();
+
+    // A new list row, then a renamed one: the choice stays on its key.
+    jobs.Insert();
+    jobs.FieldByName("CODE")->setAsInteger(4);
+    jobs.FieldByName("NAME")->setAsString("Remote");
+    jobs.Post();
+    jobs.Locate("CODE", 3);
+    jobs.Edit();
+    jobs.FieldByName("NAME")->setAsString("Travelling");
+    jobs.Post();
+    EXPECT_EQ(job.currentText(), "Travelling");
+
+    QTest::keyClick(&job, Qt::Key_Delete);
+    EXPECT_EQ(value("JOB").AsInteger(), 3) << "Delete clears only when asked to";
+    job.setClearsOnDelete(true);
+    QTest::keyClick(&job, Qt::Key_Delete);
+    EXPECT_TRUE(value("JOB").IsNull());
+    EXPECT_EQ(job.currentIndex(), -1);
+    day.Post();
+
+    day.setReadOnly(true);
+    EXPECT_FALSE(job.isEnabled());
+    job.setListSource(nullptr, {}, {});
+    EXPECT_EQ(job.count(), 0);
+}
