@@ -12,13 +12,8 @@
 
 namespace {
 
-const QString kEmployeeDepartmentGrade = QStringLiteral(
-    "JOV_EMPLOYEE INNER JOIN JOV_DEPTHEAD ON (JOV_DEPTHEAD.DEPT_CODE = JOV_EMPLOYEE.DEPT_CODE) "
-    "INNER JOIN JOV_GRADES ON (JOV_GRADES.GRADE_CODE = JOV_EMPLOYEE.GRADE_CODE)");
-
-// A typed, writable column of the result that the feeder fills in memory.
-QString emptyDouble(const char* name) {
-    return QStringLiteral("JOV_EMPLOYEE.NULL_DOUBLE AS ") + QLatin1String(name);
+QString emptyDouble(const QString& name) {
+    return TReportQuery::Empty("NULL_DOUBLE", name);
 }
 
 TField& field(const TClientDataSet& dataSet, const QString& name) {
@@ -64,9 +59,9 @@ QString summaryColumn(const SummaryColumn& column, bool days) {
 
 // ---- Shared by the feeders -----------------------------------------------------------------
 
-bool TDM::OpenReport(TReportQuery& query) {
-    Load(cDS_Report, query.request(Suffixed(cDS_Report.Name())), QString());
-    return !cDS_Report.IsEmpty();
+bool TDM::OpenReport(TReportQuery& query, TClientDataSet& dataSet) {
+    Load(dataSet, query.request(Suffixed(dataSet.Name())), QString());
+    return !dataSet.IsEmpty();
 }
 
 void TDM::RebuildReport(const TFieldDefs& fields) {
@@ -88,10 +83,8 @@ bool TDM::Report_Length_Of_Service(int DEPT_CODE, int GRADE_CODE, TDateTime Repo
                   "JOV_EMPLOYEE.GRADE_CODE", "JOV_GRADES.DESCRIPT", "JOV_EMPLOYEE.DEPT_CODE",
                   "JOV_DEPTHEAD.DEPT_DESC", "JOV_EMPLOYEE.START_DATE",
                   "JOV_GRADES.DESCRIPT AS LENGTHOFSERVICE"})
-        .from(kEmployeeDepartmentGrade)
-        .notLeaver(ReportDate)
-        .department(DEPT_CODE)
-        .grade(GRADE_CODE)
+        .from(TReportQuery::EmployeeDepartmentGrade)
+        .employeesOf(DEPT_CODE, GRADE_CODE, ReportDate)
         .orderBy(OrderBy);
     const bool rows = OpenReport(query);
     for (cDS_Report.First(); !cDS_Report.Eof(); cDS_Report.Next()) {
@@ -148,15 +141,12 @@ bool TDM::Report_Holidays(int DEPT_CODE, int GRADE_CODE, TDateTime ReportDate, T
                   "JOV_EMPLOYEE.FIRSTNAME", "JOV_EMPLOYEE.GRADE_CODE", "JOV_GRADES.DESCRIPT",
                   "JOV_EMPLOYEE.DEPT_CODE", "JOV_DEPTHEAD.DEPT_DESC", "JOV_EMPLOYEE.START_DATE",
                   "JOV_EMPLOYEE.END_DATE", "JOV_EMPLOYEE.DAYS_SYSTEM", "JOV_EMPLOYEE.YEARS_SYSTEM",
-                  QStringLiteral("JOV_EMPLOYEE.NULL_DOUBLE AS ") + left, emptyDouble("TAKEN"),
-                  emptyDouble("REMAINING")})
+                  emptyDouble(left), emptyDouble("TAKEN"), emptyDouble("REMAINING")})
         .from(QStringLiteral("JOV_EMPLOYEE LEFT JOIN JOV_DEPTHEAD ON (JOV_DEPTHEAD.DEPT_CODE = "
                              "JOV_EMPLOYEE.DEPT_CODE) LEFT JOIN JOV_GRADES ON "
                              "(JOV_GRADES.GRADE_CODE = JOV_EMPLOYEE.GRADE_CODE)"))
         .daysSystem(Days)
-        .notLeaver(ReportDate)
-        .department(DEPT_CODE)
-        .grade(GRADE_CODE)
+        .employeesOf(DEPT_CODE, GRADE_CODE, ReportDate)
         .orderBy(OrderBy);
     const bool rows = OpenReport(query);
     const TDateTime asOf = std::min(YearEnd, Get_DatabaseDateTime());
@@ -189,14 +179,12 @@ bool TDM::Report_Holiday_Summary(int DEPT_CODE, int GRADE_CODE, TDateTime YearSt
                            "JOV_DEPTHEAD.DEPT_DESC", "JOV_EMPLOYEE.GRADE_CODE",
                            "JOV_GRADES.DESCRIPT"};
     for (const SummaryColumn& column : kSummaryColumns)
-        columns << QStringLiteral("JOV_EMPLOYEE.NULL_DOUBLE AS ") + summaryColumn(column, Days);
+        columns << emptyDouble(summaryColumn(column, Days));
     TReportQuery query(*SQL_Builder);
     query.columns(columns)
-        .from(kEmployeeDepartmentGrade)
+        .from(TReportQuery::EmployeeDepartmentGrade)
         .daysSystem(Days)
-        .notLeaver(ReportDate)
-        .department(DEPT_CODE)
-        .grade(GRADE_CODE)
+        .employeesOf(DEPT_CODE, GRADE_CODE, ReportDate)
         .orderBy(OrderBy);
     const bool rows = OpenReport(query);
     const TDateTime asOf = Get_DatabaseDateTime();
@@ -227,7 +215,7 @@ bool TDM::Report_Master_Report(const QStringList& EmployeeIDs, bool Days) {
                   "JOV_EMPLOYEE.DAYS_SYSTEM", "JOV_EMPLOYEE.YEARS_SYSTEM", "JOV_EMPLOYEE.DEPT_CODE",
                   "JOV_EMPLOYEE.GRADE_CODE", "JOV_GRADES.DESCRIPT", "JOV_DEPTHEAD.DEPT_DESC",
                   "JOV_EMPLOYEE.START_DATE", "JOV_EMPLOYEE.END_DATE"})
-        .from(kEmployeeDepartmentGrade)
+        .from(TReportQuery::EmployeeDepartmentGrade)
         .daysSystem(Days)
         .inList(QStringLiteral("JOV_EMPLOYEE.EMP_HID"), EmployeeIDs);
     return OpenReport(query);
@@ -268,7 +256,7 @@ TClientDataSet* TDM::Report_Master_Report_Child(int EMP_HID, bool Summary, TDate
 
     const QString name = QStringLiteral("cDS_qryTemp");
     TOwnedDataSet<TDM> child(*this, NewDataSet(name));
-    Load(*child, query.request(Suffixed(name)), QString());
+    OpenReport(query, *child);
     if (hoursSummary) {
         for (child->First(); !child->Eof(); child->Next()) {
             child->Edit();

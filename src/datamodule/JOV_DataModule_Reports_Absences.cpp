@@ -14,16 +14,6 @@
 
 namespace {
 
-const QString kAbsenceEmployeeDepartmentGrade = QStringLiteral(
-    "JOV_TRANSACT INNER JOIN JOV_TRANSCOD ON (JOV_TRANSCOD.TRANS_CODE = JOV_TRANSACT.TRANS_CODE) "
-    "INNER JOIN JOV_EMPLOYEE ON (JOV_EMPLOYEE.EMP_HID = JOV_TRANSACT.EMP_HID) INNER JOIN "
-    "JOV_DEPTHEAD ON (JOV_DEPTHEAD.DEPT_CODE = JOV_EMPLOYEE.DEPT_CODE) INNER JOIN JOV_GRADES ON "
-    "(JOV_GRADES.GRADE_CODE = JOV_EMPLOYEE.GRADE_CODE)");
-
-const QString kEmployeeDepartmentGrade = QStringLiteral(
-    "JOV_EMPLOYEE INNER JOIN JOV_DEPTHEAD ON (JOV_DEPTHEAD.DEPT_CODE = JOV_EMPLOYEE.DEPT_CODE) "
-    "INNER JOIN JOV_GRADES ON (JOV_GRADES.GRADE_CODE = JOV_EMPLOYEE.GRADE_CODE)");
-
 TField& field(const TClientDataSet& dataSet, const QString& name) {
     return *dataSet.FieldByName(name);
 }
@@ -74,7 +64,7 @@ bool TDM::Report_Non_Attendance(int DEPT_CODE, int GRADE_CODE, TDateTime YearSta
                   "JOV_EMPLOYEE.FIRSTNAME", "JOV_EMPLOYEE.DEPT_CODE", "JOV_DEPTHEAD.DEPT_DESC",
                   "JOV_EMPLOYEE.EMP_NUM", "JOV_EMPLOYEE.START_DATE AS EMP_START",
                   "JOV_EMPLOYEE.GRADE_CODE", "JOV_GRADES.DESCRIPT"})
-        .from(kAbsenceEmployeeDepartmentGrade)
+        .from(TReportQuery::AbsenceEmployeeDepartmentGrade)
         .daysSystem(Days)
         .countingAbsences()
         .where(QStringLiteral("JOV_TRANSCOD.DEDUCTABLE <> 'I'"));
@@ -95,14 +85,12 @@ bool TDM::Report_FTE(int DEPT_CODE, int GRADE_CODE, TDateTime YearStart, TDateTi
                   "JOV_DEPTHEAD.DEPT_DESC", "JOV_GRADES.DESCRIPT", "JOV_TRANSACT.START_DATE",
                   "JOV_TRANSACT.END_DATE", "JOV_TRANSACT.DURATION", "JOV_TRANSACT.HOURS",
                   "JOV_EMPLOYEE.START_DATE AS EMP_START"})
-        .from(kAbsenceEmployeeDepartmentGrade)
+        .from(TReportQuery::AbsenceEmployeeDepartmentGrade)
         .daysSystem(Days)
         .countingAbsences()
         .where(QStringLiteral("JOV_TRANSCOD.DEDUCTABLE = 'I'"));
     startsWithin(query, YearStart, YearEnd)
-        .notLeaver(ReportDate)
-        .department(DEPT_CODE)
-        .grade(GRADE_CODE)
+        .employeesOf(DEPT_CODE, GRADE_CODE, ReportDate)
         .orderBy(OrderBy);
     return OpenReport(query);
 }
@@ -119,7 +107,7 @@ bool TDM::Report_Absence_Details(int DEPT_CODE, int GRADE_CODE, TDateTime Report
                   "JOV_TRANSACT.HOURS", "JOV_TRANSACT.TRANS_CODE",
                   "JOV_TRANSCOD.DESCRIPT AS TR_DESCRIPT", "JOV_EMPLOYEE.DEPT_CODE",
                   "JOV_DEPTHEAD.DEPT_DESC", "JOV_EMPLOYEE.GRADE_CODE", "JOV_GRADES.DESCRIPT"})
-        .from(kAbsenceEmployeeDepartmentGrade)
+        .from(TReportQuery::AbsenceEmployeeDepartmentGrade)
         .daysSystem(Days)
         .countingAbsences()
         .notLeaver(ReportDate, QStringLiteral("EMP_END_DATE"));
@@ -184,8 +172,7 @@ bool TDM::Get_Holiday_Name(int LOC_CODE, QString& Name, TDateTime Day) {
 bool TDM::Report_Weekly_Absences(int DEPT_CODE, int GRADE_CODE, TDateTime YearStart,
                                  TDateTime YearEnd, TDateTime ReportDate, const QString& OrderBy) {
     const TimedOperation timing(this, "Report_Weekly_Absences");
-    const QString temporary = QStringLiteral("cDS_qryTemp");
-    TemporaryDataSet absences(m_zrmb, temporary);
+    TemporaryDataSet absences(m_zrmb, QStringLiteral("cDS_qryTemp"));
     {
         // Rejected requests are no plan: the counting absences, as in the balances.
         TReportQuery query(*SQL_Builder);
@@ -201,11 +188,9 @@ bool TDM::Report_Weekly_Absences(int DEPT_CODE, int GRADE_CODE, TDateTime YearSt
             .where(QStringLiteral("JOV_TRANSCOD.DEDUCTABLE = 'D'"))
             .countingAbsences();
         startsWithin(query, YearStart, YearEnd)
-            .notLeaver(ReportDate)
-            .department(DEPT_CODE)
-            .grade(GRADE_CODE)
+            .employeesOf(DEPT_CODE, GRADE_CODE, ReportDate)
             .thenBy(QStringLiteral("JOV_TRANSACT.EMP_HID,JOV_TRANSACT.START_DATE"));
-        Load(*absences.get(), query.request(Suffixed(temporary)), QString());
+        OpenReport(query, *absences.get());
     }
 
     const TPlanningWeeks weeks(YearStart, YearEnd);
@@ -214,11 +199,10 @@ bool TDM::Report_Weekly_Absences(int DEPT_CODE, int GRADE_CODE, TDateTime YearSt
                            "JOV_EMPLOYEE.SURNAME",    "JOV_EMPLOYEE.FIRSTNAME",
                            "JOV_DEPTHEAD.DEPT_DESC",  "JOV_GRADES.DESCRIPT"};
     for (int column = 1; column <= weeks.Count(); ++column)
-        columns << QStringLiteral("JOV_EMPLOYEE.NULL_DOUBLE AS ") +
-                       TPlanningWeeks::ColumnName(column);
+        columns << TReportQuery::Empty("NULL_DOUBLE", TPlanningWeeks::ColumnName(column));
     TReportQuery query(*SQL_Builder);
     query.columns(columns)
-        .from(kEmployeeDepartmentGrade)
+        .from(TReportQuery::EmployeeDepartmentGrade)
         .department(DEPT_CODE)
         .grade(GRADE_CODE)
         .orderBy(OrderBy);
@@ -275,20 +259,17 @@ bool TDM::Report_Attendance_Sheets(int DEPT_CODE, int GRADE_CODE, TDateTime Firs
         fields.append({QStringLiteral("DAY%1").arg(day), ftString, 50});
     RebuildReport(fields);
 
-    const QString employeesName = QStringLiteral("cDS_Report_Content");
-    TemporaryDataSet employees(m_zrmb, employeesName);
+    TemporaryDataSet employees(m_zrmb, QStringLiteral("cDS_Report_Content"));
     {
         TReportQuery query(*SQL_Builder);
         query
             .columns({"JOV_EMPLOYEE.EMP_HID", "JOV_EMPLOYEE.EMP_NUM", "JOV_EMPLOYEE.FIRSTNAME",
                       "JOV_EMPLOYEE.SURNAME", "JOV_EMPLOYEE.START_DATE", "JOV_DEPTHEAD.DEPT_DESC",
                       "JOV_GRADES.DESCRIPT"})
-            .from(kEmployeeDepartmentGrade)
-            .notLeaver(ReportDate)
-            .department(DEPT_CODE)
-            .grade(GRADE_CODE)
+            .from(TReportQuery::EmployeeDepartmentGrade)
+            .employeesOf(DEPT_CODE, GRADE_CODE, ReportDate)
             .orderBy(OrderBy);
-        Load(*employees.get(), query.request(Suffixed(employeesName)), QString());
+        OpenReport(query, *employees.get());
     }
     for (employees->First(); !employees->Eof(); employees->Next()) {
         cDS_Report.Append();
@@ -296,8 +277,7 @@ bool TDM::Report_Attendance_Sheets(int DEPT_CODE, int GRADE_CODE, TDateTime Firs
         cDS_Report.Post();
     }
 
-    const QString absencesName = QStringLiteral("cDS_qryTemp");
-    TemporaryDataSet absences(m_zrmb, absencesName);
+    TemporaryDataSet absences(m_zrmb, QStringLiteral("cDS_qryTemp"));
     {
         TReportQuery query(*SQL_Builder);
         query
@@ -309,13 +289,11 @@ bool TDM::Report_Attendance_Sheets(int DEPT_CODE, int GRADE_CODE, TDateTime Firs
                 "JOV_TRANSACT.EMP_HID)"))
             .within(QStringLiteral("JOV_TRANSACT.START_DATE"), FirstDay.datePart(),
                     LastDay.datePart(), QStringLiteral("FIRST_DAY"), QStringLiteral("LAST_DAY"))
-            .notLeaver(ReportDate)
-            .department(DEPT_CODE)
-            .grade(GRADE_CODE)
+            .employeesOf(DEPT_CODE, GRADE_CODE, ReportDate)
             // In order of their start, so that a later absence overwrites an earlier one's day.
             .thenBy(QStringLiteral(
                 "JOV_TRANSACT.EMP_HID,JOV_TRANSACT.START_DATE,JOV_TRANSACT.TRANS_HID"));
-        Load(*absences.get(), query.request(Suffixed(absencesName)), QString());
+        OpenReport(query, *absences.get());
     }
 
     const QHash<int, int> rowOf = rowsByEmployee(cDS_Report);
@@ -362,8 +340,7 @@ bool TDM::Report_Time_Taken(int DEPT_CODE, int GRADE_CODE, TDateTime YearStart, 
     for (const auto& [code, abbreviation] : types)
         field(cDS_Report, code).setDisplayLabel(abbreviation);
 
-    const QString temporary = QStringLiteral("cDS_qryTemp");
-    TemporaryDataSet absences(m_zrmb, temporary);
+    TemporaryDataSet absences(m_zrmb, QStringLiteral("cDS_qryTemp"));
     {
         // Rejected requests were not taken: the counting absences, as in the balances.
         TReportQuery query(*SQL_Builder);
@@ -373,15 +350,13 @@ bool TDM::Report_Time_Taken(int DEPT_CODE, int GRADE_CODE, TDateTime YearStart, 
                       "JOV_TRANSACT.DURATION", "JOV_TRANSACT.HOURS", "JOV_TRANSACT.TRANS_HID",
                       "JOV_TRANSACT.TRANS_CODE", "JOV_TRANSCOD.ABBREVIATE",
                       "JOV_DEPTHEAD.DEPT_DESC", "JOV_GRADES.DESCRIPT"})
-            .from(kAbsenceEmployeeDepartmentGrade)
+            .from(TReportQuery::AbsenceEmployeeDepartmentGrade)
             .daysSystem(Days)
             .countingAbsences();
         startsWithin(query, YearStart, YearEnd)
-            .notLeaver(ReportDate)
-            .department(DEPT_CODE)
-            .grade(GRADE_CODE)
+            .employeesOf(DEPT_CODE, GRADE_CODE, ReportDate)
             .orderBy(OrderBy);
-        Load(*absences.get(), query.request(Suffixed(temporary)), QString());
+        OpenReport(query, *absences.get());
     }
     TClientDataSet& absence = *absences.get();
     for (absence.First(); !absence.Eof(); absence.Next()) {

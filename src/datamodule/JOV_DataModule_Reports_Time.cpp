@@ -32,8 +32,8 @@ QString weekColumn(const char* prefix, int week, const char* suffix = "") {
 
 const char* const kDurations[] = {"TOTAL_OT", "TOTAL_AL", "SCHEDULE_TIME", "TOTAL_TIME"};
 
-// The columns and joins the three overtime reports share; `consultant` joins the parent group
-// as "CONSULTANT".
+// The sheets with overtime in the period, with the employee's department and consultant (the
+// parent of the employee's group); only employees with a consultant when it is required.
 TReportQuery& overtimeSheets(TReportQuery& query, TDateTime StartDate, TDateTime EndDate,
                              bool consultantRequired) {
     return query
@@ -51,6 +51,13 @@ TReportQuery& overtimeSheets(TReportQuery& query, TDateTime StartDate, TDateTime
         // Only the sheets with overtime.
         .where(QStringLiteral("JOV_TIMESHEETS.TOTAL_OT <> :TIMESTAMP_ZERO"))
         .param(QStringLiteral("TIMESTAMP_ZERO"), TDateTime());
+}
+
+// The rows of one key of the column; 0 stands for every key.
+void onlyOne(TReportQuery& query, const char* column, const char* param, int key) {
+    if (key != 0)
+        query.where(QStringLiteral("%1 = :%2").arg(QLatin1String(column), QLatin1String(param)))
+            .param(QLatin1String(param), key);
 }
 
 const QStringList kOvertimeColumns = {
@@ -94,9 +101,7 @@ bool TDM::Report_Time_by_Dept(int DEPT_CODE, TDateTime StartDate, TDateTime EndD
         .department(DEPT_CODE)
         .groupBy(kOvertimeColumns)
         .thenBy(QStringLiteral("JOV_DEPTHEAD.DEPT_DESC,") + kEmployeeWeeks);
-    OpenReport(query);
-    Do_Report_for_TIME(StartDate, EndDate);
-    return !cDS_Report.IsEmpty();
+    return OpenOvertimeReport(query);
 }
 
 bool TDM::Report_Time_by_NCHD(int EMP_HID, TDateTime StartDate, TDateTime EndDate) {
@@ -104,12 +109,8 @@ bool TDM::Report_Time_by_NCHD(int EMP_HID, TDateTime StartDate, TDateTime EndDat
     TReportQuery query(*SQL_Builder);
     query.columns(kOvertimeColumns);
     overtimeSheets(query, StartDate, EndDate, false).thenBy(kEmployeeWeeks);
-    if (EMP_HID != 0)
-        query.where(QStringLiteral("JOV_EMPLOYEE.EMP_HID = :EMP_HID"))
-            .param(QStringLiteral("EMP_HID"), EMP_HID);
-    OpenReport(query);
-    Do_Report_for_TIME(StartDate, EndDate);
-    return !cDS_Report.IsEmpty();
+    onlyOne(query, "JOV_EMPLOYEE.EMP_HID", "EMP_HID", EMP_HID);
+    return OpenOvertimeReport(query);
 }
 
 bool TDM::Report_Time_by_Consultant(int GROUP_ID, TDateTime StartDate, TDateTime EndDate) {
@@ -117,11 +118,13 @@ bool TDM::Report_Time_by_Consultant(int GROUP_ID, TDateTime StartDate, TDateTime
     TReportQuery query(*SQL_Builder);
     query.columns(kOvertimeColumns).columns({"CONSULTANT.GROUP_ID"});
     overtimeSheets(query, StartDate, EndDate, true).thenBy(kEmployeeWeeks);
-    if (GROUP_ID != 0)
-        query.where(QStringLiteral("CONSULTANT.GROUP_ID = :GROUP_ID"))
-            .param(QStringLiteral("GROUP_ID"), GROUP_ID);
+    onlyOne(query, "CONSULTANT.GROUP_ID", "GROUP_ID", GROUP_ID);
+    return OpenOvertimeReport(query);
+}
+
+bool TDM::OpenOvertimeReport(TReportQuery& query) {
     OpenReport(query);
-    Do_Report_for_TIME(StartDate, EndDate);
+    Do_Report_for_TIME(TDateTime(), TDateTime());
     return !cDS_Report.IsEmpty();
 }
 
@@ -161,13 +164,11 @@ bool TDM::Report_Work_Act(const QStringList& EmployeeIDs, int Month, int Year) {
                            "JOV_EMPLOYEE.START_DATE",  "JOV_EMPLOYEE.END_DATE"};
     for (int week = 1; week <= kWeeksOfMonth; ++week)
         for (int day = 1; day <= 7; ++day)
-            columns << QStringLiteral("JOV_EMPLOYEE.NULL_TIMESTAMP AS ") + dayCell(day, week);
+            columns << TReportQuery::Empty("NULL_TIMESTAMP", dayCell(day, week));
     for (int week = 1; week <= kWeeksOfMonth; ++week)
-        columns << QStringLiteral("JOV_EMPLOYEE.NULL_VARCHAR100 AS ") + weekColumn("SUM", week)
-                << QStringLiteral("JOV_EMPLOYEE.NULL_TIMESTAMP AS ") +
-                       weekColumn("WEEK", week, "_START")
-                << QStringLiteral("JOV_EMPLOYEE.NULL_TIMESTAMP AS ") +
-                       weekColumn("WEEK", week, "_END");
+        columns << TReportQuery::Empty("NULL_VARCHAR100", weekColumn("SUM", week))
+                << TReportQuery::Empty("NULL_TIMESTAMP", weekColumn("WEEK", week, "_START"))
+                << TReportQuery::Empty("NULL_TIMESTAMP", weekColumn("WEEK", week, "_END"));
     TReportQuery query(*SQL_Builder);
     query.columns(columns)
         .from(QStringLiteral("JOV_EMPLOYEE"))

@@ -347,8 +347,12 @@ public:
     bool Report_Work_Act(const QStringList& EmployeeIDs, int Month, int Year);
 
 private:
-    // Loads cDS_Report through the query; true when it has rows.
-    bool OpenReport(TReportQuery& query);
+    // Loads the dataset (cDS_Report when none is named) through the query, on a provider named
+    // after it; true when it has rows.
+    bool OpenReport(TReportQuery& query, TClientDataSet& dataSet);
+    bool OpenReport(TReportQuery& query) { return OpenReport(query, cDS_Report); }
+    // The overtime sheets of the query, one row per employee (Do_Report_for_TIME).
+    bool OpenOvertimeReport(TReportQuery& query);
     // cDS_Report as an empty in-memory dataset of these fields.
     void RebuildReport(const TFieldDefs& fields);
 

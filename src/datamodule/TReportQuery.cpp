@@ -23,6 +23,16 @@ void appendToLine(QStringList& lines, const QStringList& items) {
 
 } // namespace
 
+const QString TReportQuery::EmployeeDepartmentGrade = QStringLiteral(
+    "JOV_EMPLOYEE INNER JOIN JOV_DEPTHEAD ON (JOV_DEPTHEAD.DEPT_CODE = JOV_EMPLOYEE.DEPT_CODE) "
+    "INNER JOIN JOV_GRADES ON (JOV_GRADES.GRADE_CODE = JOV_EMPLOYEE.GRADE_CODE)");
+
+const QString TReportQuery::AbsenceEmployeeDepartmentGrade = QStringLiteral(
+    "JOV_TRANSACT INNER JOIN JOV_TRANSCOD ON (JOV_TRANSCOD.TRANS_CODE = JOV_TRANSACT.TRANS_CODE) "
+    "INNER JOIN JOV_EMPLOYEE ON (JOV_EMPLOYEE.EMP_HID = JOV_TRANSACT.EMP_HID) INNER JOIN "
+    "JOV_DEPTHEAD ON (JOV_DEPTHEAD.DEPT_CODE = JOV_EMPLOYEE.DEPT_CODE) INNER JOIN JOV_GRADES ON "
+    "(JOV_GRADES.GRADE_CODE = JOV_EMPLOYEE.GRADE_CODE)");
+
 TReportQuery::TReportQuery(TzrSQL& builder) : m_builder(builder) {
     m_builder.Clear();
 }
@@ -62,6 +72,10 @@ TReportQuery& TReportQuery::grade(int GRADE_CODE) {
     m_builder.AddFilter(QString::number(GRADE_CODE), QStringLiteral("Grade"),
                         QStringLiteral("JOV_EMPLOYEE.GRADE_CODE"), QString::number(GRADE_CODE));
     return *this;
+}
+
+TReportQuery& TReportQuery::employeesOf(int DEPT_CODE, int GRADE_CODE, TDateTime reportDate) {
+    return notLeaver(reportDate).department(DEPT_CODE).grade(GRADE_CODE);
 }
 
 TReportQuery& TReportQuery::daysSystem(bool days) {
@@ -118,4 +132,8 @@ TProviderLoader::TRequest TReportQuery::request(const QString& requestName) {
 
 bool TReportQuery::IsSortColumn(const QString& column) {
     return kSortColumns.contains(column, Qt::CaseInsensitive);
+}
+
+QString TReportQuery::Empty(const char* column, const QString& name) {
+    return QStringLiteral("JOV_EMPLOYEE.") + QLatin1String(column) + QStringLiteral(" AS ") + name;
 }

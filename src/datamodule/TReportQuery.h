@@ -26,6 +26,8 @@ public:
     // "JOV_EMPLOYEE.DEPT_CODE = n" and the same for the grade, each only above 0.
     TReportQuery& department(int DEPT_CODE);
     TReportQuery& grade(int GRADE_CODE);
+    // The employees of the department and grade still employed on the report date.
+    TReportQuery& employeesOf(int DEPT_CODE, int GRADE_CODE, TDateTime reportDate);
     // Employees keeping their absences in days ("DAYS_SYSTEM" other than "F") or in hours ("F").
     TReportQuery& daysSystem(bool days);
     // Still employed on the report date: no end date, or one on or after it.
@@ -49,6 +51,13 @@ public:
 
     // The columns a sort order may hold.
     static bool IsSortColumn(const QString& column);
+
+    // One of the employee's always empty columns ("NULL_DOUBLE", "NULL_TIMESTAMP",
+    // "NULL_VARCHAR100") under the name of a column that the feeder fills: typed on every engine.
+    static QString Empty(const char* column, const QString& name);
+    // The employees with their department and grade, and the same under their absences.
+    static const QString EmployeeDepartmentGrade;
+    static const QString AbsenceEmployeeDepartmentGrade;
 
 private:
     TzrSQL& m_builder;
