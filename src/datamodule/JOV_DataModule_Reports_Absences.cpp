@@ -223,8 +223,8 @@ bool TDM::Report_Weekly_Absences(int DEPT_CODE, int GRADE_CODE, TDateTime YearSt
         const QList<WeekPiece> pieces = cutAtSundays(field(absence, "START_DATE").AsDateTime(),
                                                      field(absence, "END_DATE").AsDateTime());
         cDS_Report.Edit();
+        // Pieces beyond the last column (an absence running past the year) are left out.
         if (pieces.size() == 1) {
-            // Pieces beyond the last column (an absence running past the year) are left out.
             if (const int column = weeks.Column(pieces.first().first))
                 add(column, days ? field(absence, "DURATION").AsFloat() : 1);
         } else {
