@@ -20,6 +20,7 @@ class TEntitlementReads;
 struct TSheetTable;
 class TdmScheduleCOM_ConfData;
 class TdmZRMB;
+class TReportQuery;
 class TzrSQL;
 
 // The central data module: the program's shared client datasets and their data sources, the
@@ -277,6 +278,85 @@ public:
     TClientDataSet* Get_TimeSheet_Week(int EMP_HID, const QString& OwnerApplication,
                                        TDateTime StartDate, TDateTime EndDate);
 
+    // ---- Report feeders ----------------------------------------------------------------------
+    // Each fills cDS_Report (or returns a dataset of its own) for one report of the catalogue and
+    // answers whether it has rows. Department and grade: -1 (any value up to 0) for all. Days:
+    // the employees keeping their absences in days, else those in hours. OrderBy: one of the
+    // report screen's sort orders (any other column raises). Employee and absence-type lists hold
+    // integer codes (any other text raises). A report date keeps the employees not gone by then.
+    bool Report_Length_Of_Service(int DEPT_CODE, int GRADE_CODE, TDateTime ReportDate,
+                                  const QString& OrderBy);
+    // Years and months of service until today (the clock's date); empty for no start or one
+    // after today.
+    static void Get_Length_Of_Service_Text(TDateTime StartDate, QString& Text);
+    static QString LengthOfServiceText(TDateTime StartDate, TDateTime Today);
+    bool Report_Holidays(int DEPT_CODE, int GRADE_CODE, TDateTime ReportDate, TDateTime YearStart,
+                         TDateTime YearEnd, const QString& OrderBy, bool Days);
+    bool Report_Holiday_Summary(int DEPT_CODE, int GRADE_CODE, TDateTime YearStart,
+                                TDateTime YearEnd, TDateTime ReportDate, const QString& OrderBy,
+                                bool Days);
+    // Every employee of the system when the list is empty.
+    bool Report_Master_Report(const QStringList& EmployeeIDs, bool Days);
+    // The employee's absences wholly inside the period, per absence or summed per type; the
+    // caller releases the dataset with Destroy_Dataset.
+    TClientDataSet* Report_Master_Report_Child(int EMP_HID, bool Summary, TDateTime YearStart,
+                                               TDateTime YearEnd, bool Days);
+    bool Report_Dep_A(int DEPT_CODE, bool Days, TDateTime ReportDate, TDateTime YearStart,
+                      TDateTime YearEnd);
+    bool Report_Dep_Activity(int DEPT_CODE, TDateTime ReportDate, TDateTime YearStart,
+                             TDateTime YearEnd);
+    // Audit rows strictly between the two dates.
+    bool Report_User_Activity(TDateTime YearStart, TDateTime YearEnd);
+
+    bool Report_Non_Attendance(int DEPT_CODE, int GRADE_CODE, TDateTime YearStart,
+                               TDateTime YearEnd, const QString& OrderBy, bool Days);
+    bool Report_FTE(int DEPT_CODE, int GRADE_CODE, TDateTime YearStart, TDateTime YearEnd,
+                    TDateTime ReportDate, const QString& OrderBy, bool Days);
+    // One row per employee with the planned days (or, for hours employees, a 1 per week touched)
+    // in the week columns of TPlanningWeeks.
+    bool Report_Weekly_Absences(int DEPT_CODE, int GRADE_CODE, TDateTime YearStart,
+                                TDateTime YearEnd, TDateTime ReportDate, const QString& OrderBy);
+    bool Report_Attendance_Sheets(int DEPT_CODE, int GRADE_CODE, TDateTime FirstDay,
+                                  TDateTime LastDay, TDateTime ReportDate, const QString& OrderBy);
+    bool Report_Time_Taken(int DEPT_CODE, int GRADE_CODE, TDateTime YearStart, TDateTime YearEnd,
+                           TDateTime ReportDate, const QString& OrderBy, bool Days);
+    // ByEmployees with a non-empty list: those employees, else the department and grade.
+    bool Report_Absence_Details(int DEPT_CODE, int GRADE_CODE, TDateTime ReportDate,
+                                TDateTime YearStart, TDateTime YearEnd,
+                                const QStringList& Employees, const QStringList& AbsenceTypes,
+                                bool ByEmployees, const QString& OrderBy, bool Days);
+    // Absences overlapping the period.
+    bool Report_Monthly_Absences(int DEPT_CODE, int GRADE_CODE, const QStringList& AbsenceTypes,
+                                 TDateTime ReportDate, TDateTime YearStart, TDateTime YearEnd);
+    // The public holiday of the day for the location or for every location; false and an empty
+    // name when there is none.
+    bool Get_Holiday_Name(int LOC_CODE, QString& Name, TDateTime Day);
+
+    bool Report_Employee_List();
+    bool Report_Time_by_Dept(int DEPT_CODE, TDateTime StartDate, TDateTime EndDate);
+    // EMP_HID 0: every employee.
+    bool Report_Time_by_NCHD(int EMP_HID, TDateTime StartDate, TDateTime EndDate);
+    // GROUP_ID 0: every consultant.
+    bool Report_Time_by_Consultant(int GROUP_ID, TDateTime StartDate, TDateTime EndDate);
+    // Folds each run of one employee's rows of cDS_Report into its first row, with the run's
+    // durations summed. The dates are not used.
+    void Do_Report_for_TIME(TDateTime StartDate, TDateTime EndDate);
+    // One row per employee with the month's hours per day and week, the weeks running Monday to
+    // Sunday within the month. Each whole week is read through the week view on its own, so a
+    // locked week shows its stored overtime and an open one stores the overtime worked out.
+    bool Report_Work_Act(const QStringList& EmployeeIDs, int Month, int Year);
+
+private:
+    // Loads the dataset (cDS_Report when none is named) through the query, on a provider named
+    // after it; true when it has rows.
+    bool OpenReport(TReportQuery& query, TClientDataSet& dataSet);
+    bool OpenReport(TReportQuery& query) { return OpenReport(query, cDS_Report); }
+    // The overtime sheets of the query, one row per employee (Do_Report_for_TIME).
+    bool OpenOvertimeReport(TReportQuery& query);
+    // cDS_Report as an empty in-memory dataset of these fields.
+    void RebuildReport(const TFieldDefs& fields);
+
+public:
     // ---- The user context ------------------------------------------------------------------
     int Current_EMP_HID = 0;
     int Current_GROUP_ID = 0;

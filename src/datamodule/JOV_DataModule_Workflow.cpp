@@ -6,6 +6,7 @@
 #include "TDurationText.h"
 #include "TField.h"
 #include "TOwnedDataSet.h"
+#include "TTimedOperation.h"
 #include "TemporaryDataSet.h"
 #include "zrGlobals.h"
 #include "zrStopWatch.h"
@@ -78,26 +79,6 @@ TProviderLoader::TRequest inScope(const TClientDataSet& dataSet, TProviderLoader
     request.params.append(scope.params);
     return request;
 }
-
-// Writes the operation's debug line with its elapsed time when it ends, however it ends.
-class TimedOperation {
-public:
-    TimedOperation(const QObject* module, const char* operation)
-        : m_module(module), m_operation(operation) {
-        m_watch.Start();
-    }
-    ~TimedOperation() {
-        m_watch.Stop();
-        Globals->DebugLog({m_module}, label(m_operation), m_watch.ElapsedText());
-    }
-    TimedOperation(const TimedOperation&) = delete;
-    TimedOperation& operator=(const TimedOperation&) = delete;
-
-private:
-    const QObject* m_module;
-    const char* m_operation;
-    TzrStopWatch m_watch;
-};
 
 } // namespace
 

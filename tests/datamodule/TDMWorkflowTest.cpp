@@ -1,4 +1,5 @@
 #include "DataModuleFixture.h"
+#include "DataSetRows.h"
 
 #include "Exception.h"
 #include "TField.h"
@@ -15,10 +16,6 @@ constexpr int kByrne = 4;
 constexpr int kWalsh = 5;
 const QString kFinance = QStringLiteral("( 2 )");
 
-TDateTime day(int y, int m, int d) {
-    return TDateTime::encodeDate(y, m, d);
-}
-
 // Monday of an ISO week of 2026.
 TDateTime monday(int week) {
     return day(2025, 12, 29) + 7 * (week - 1);
@@ -26,27 +23,6 @@ TDateTime monday(int week) {
 
 TDateTime duration(int h, int m) {
     return TDateTime((h * 60 + m) / 1440.0);
-}
-
-QString sqlDate(TDateTime date) {
-    return date.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
-}
-
-QString text(const TClientDataSet& ds, const QString& name) {
-    const TField* field = ds.FindField(name);
-    return !field || field->IsNull() ? QStringLiteral("~") : field->AsString();
-}
-
-// The named columns of every row, blank-separated, "~" for null.
-QStringList rows(TClientDataSet& ds, const QStringList& columns) {
-    QStringList result;
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        QStringList row;
-        for (const QString& column : columns)
-            row << text(ds, column);
-        result << row.join(QLatin1Char(' '));
-    }
-    return result;
 }
 
 struct Kind {
