@@ -78,8 +78,9 @@ TEST(ToDoRules, EachViewLeadsToItsNodeOrRefusesByTheRowAndTheRights) {
             TToDoRules::Navigate(c.view, QString::fromLatin1(c.timeSheetStatus), c.rights);
         EXPECT_EQ(step.node, c.expected.node);
         EXPECT_EQ(step.refused, c.expected.refused);
-        if (!c.expected.node.isEmpty())
+        if (!c.expected.node.isEmpty()) {
             EXPECT_EQ(step.timeSheet, c.expected.timeSheet);
+        }
     }
 }
 
@@ -112,8 +113,9 @@ TEST(ToDoRules, TheModeIsTheFirstEnabledOfAllExpensesAndTimesheets) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(TToDoRules::ModeOf(c.rights), c.mode);
-        if (c.mode != TToDoRules::NoMode)
+        if (c.mode != TToDoRules::NoMode) {
             EXPECT_EQ(TToDoRules::TopView(c.mode), c.top);
+        }
     }
     EXPECT_EQ(TToDoRules::BottomView(TToDoRules::All, true), View::UnApproved);
     EXPECT_EQ(TToDoRules::BottomView(TToDoRules::Expenses, true), View::UnApproved_EXP);
