@@ -5,6 +5,7 @@
 #include "JOV_frmReview_TMS_Unit.h"
 #include "JOV_frmTimeSheet_Entry_Unit.h"
 #include "JOV_frmToDo_Unit.h"
+#include "TimeClock_frmInput_Unit.h"
 #include "TzrScreenRegistry.h"
 
 void RegisterScreenClasses() {
@@ -14,4 +15,5 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmReview_TMS>(QStringLiteral("TJOV_frmReview_TMS"));
     TzrScreenRegistry::Register<TJOV_frmApprove_TS>(QStringLiteral("TJOV_frmApprove_TS"));
     TzrScreenRegistry::Register<TJOV_frmToDo>(QStringLiteral("TJOV_frmToDo"));
+    TzrScreenRegistry::Register<TCLOCKIN_frmINPUT>(QStringLiteral("TCLOCKIN_frmINPUT"));
 }
