@@ -24,10 +24,15 @@ TDateTime at(TDateTime day, int h, int m, int s = 0) {
 
 } // namespace
 
-class ClockIn : public DataModuleTest {
+class ClockIn : public DataModuleTest,
+                public ::testing::WithParamInterface<ServerTestDatabase::Engine> {
 protected:
+    ServerTestDatabase::Engine engine() const override { return GetParam(); }
+
     void SetUp() override {
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         dm->Current_EMP_HID = kKelly;
         dm->Current_FullName = QStringLiteral("Kelly Sean");
         dm->Year_Active_Start = TDateTime::encodeDate(2026, 1, 1);
@@ -109,7 +114,7 @@ protected:
     }
 };
 
-TEST_F(ClockIn, InThenOutKeepsTheClockRowAndAddsOneHistoryRowPerEvent) {
+TEST_P(ClockIn, InThenOutKeepsTheClockRowAndAddsOneHistoryRowPerEvent) {
     EXPECT_FALSE(dm->GetLast_ClockIn_detail(kKelly));
     // Without either flag the planned day is never read: no scheduler is needed.
     dm->Schedule_ConfData.reset();
@@ -127,7 +132,7 @@ TEST_F(ClockIn, InThenOutKeepsTheClockRowAndAddsOneHistoryRowPerEvent) {
     EXPECT_EQ(count("select count(*) from JOV_CLOCKIN where EMP_HID = 6 and STATUS = 'OUT'"), 1);
 }
 
-TEST_F(ClockIn, WithBothFlagsALateArrivalAndAnEarlyDepartureBecomeAbsenceAndTheDayRow) {
+TEST_P(ClockIn, WithBothFlagsALateArrivalAndAnEarlyDepartureBecomeAbsenceAndTheDayRow) {
     ASSERT_TRUE(dm->Set_Round_TC(15));
     ASSERT_TRUE(clock("IN", at(tuesday(), 9, 22), true, true, kLateArrival));
     EXPECT_EQ(absences(tuesday()), QStringList({"15 00:15 8 Y"}));
@@ -146,13 +151,13 @@ TEST_F(ClockIn, WithBothFlagsALateArrivalAndAnEarlyDepartureBecomeAbsenceAndTheD
     EXPECT_TRUE(dayRows(wednesday).isEmpty());
 }
 
-TEST_F(ClockIn, AnEarlyArrivalIsOvertimeAndWithoutAnAbsenceTypeNoAbsenceIsWritten) {
+TEST_P(ClockIn, AnEarlyArrivalIsOvertimeAndWithoutAnAbsenceTypeNoAbsenceIsWritten) {
     ASSERT_TRUE(clock("IN", at(tuesday(), 8, 40), true, true));
     EXPECT_TRUE(absences(tuesday()).isEmpty()) << "no absence type was chosen";
     EXPECT_EQ(dayRows(tuesday()), QStringList({"08:40 16:30 07:30 07:50 00:00 00:20"}));
 }
 
-TEST_F(ClockIn, ASplitDayMeasuresInAgainstItsFirstBlockAndOutAgainstItsLast) {
+TEST_P(ClockIn, ASplitDayMeasuresInAgainstItsFirstBlockAndOutAgainstItsLast) {
     db->exec("update ResourceLevelTimeConfig set StartTime = '14:00', EndTime = '17:00' where "
              "ResourceID = 2 and DayOfWeek = 3");
     db->exec("insert into ResourceLevelTimeConfig (ID, ResourceID, UseTimeID, DayOfWeek, "
@@ -167,7 +172,7 @@ TEST_F(ClockIn, ASplitDayMeasuresInAgainstItsFirstBlockAndOutAgainstItsLast) {
                                                "14:00 16:30 03:00 02:30 00:30 00:00"}));
 }
 
-TEST_F(ClockIn, ADayOfALockedWeekKeepsItsRowAndItsOvertime) {
+TEST_P(ClockIn, ADayOfALockedWeekKeepsItsRowAndItsOvertime) {
     db->exec("insert into JOV_SCHEDULE_ACTUAL (ACTUAL_ID, EMP_HID, RESOURCEID, DAYOFWEEK_NAME, "
              "PLANDATE, STARTTIME, ENDTIME, TOTALTIME, SCHEDULE_TIME, ABSENCE, OVERTIME, OT_RATE, "
              "ITEM_TYPE) values (900, 2, 2, 'Tuesday', ?, '1899-12-30 09:00:00.000', "
@@ -189,7 +194,7 @@ TEST_F(ClockIn, ADayOfALockedWeekKeepsItsRowAndItsOvertime) {
     EXPECT_EQ(dayRows(tuesday()), QStringList({"09:00 17:00 07:30 08:00 00:00 00:30"}));
 }
 
-TEST_F(ClockIn, ADayWithoutAPlanWritesOnlyTheClockRows) {
+TEST_P(ClockIn, ADayWithoutAPlanWritesOnlyTheClockRows) {
     const TDateTime saturday = tuesday() + 4;
     ASSERT_TRUE(clock("IN", at(saturday, 10, 0), true, true, kLateArrival));
     EXPECT_TRUE(absences(saturday).isEmpty());
@@ -197,7 +202,7 @@ TEST_F(ClockIn, ADayWithoutAPlanWritesOnlyTheClockRows) {
     EXPECT_EQ(clockRow(), "2 IN 2026-12-19 10:00");
 }
 
-TEST_F(ClockIn, ARefusedHistoryRowLeavesTheClockRowPending) {
+TEST_P(ClockIn, ARefusedHistoryRowLeavesTheClockRowPending) {
     // Another session took the history key the generator gives next.
     db->exec("insert into JOV_CLOCKIN_HISTORY (HISTORY_CODE, EMP_HID, STATUS) values (3, 6, "
              "'IN')");
@@ -210,3 +215,8 @@ TEST_F(ClockIn, ARefusedHistoryRowLeavesTheClockRowPending) {
     EXPECT_EQ(absences(tuesday()), QStringList({"22 00:22 8 Y"}));
     EXPECT_EQ(dayRows(tuesday()).size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ClockIn,
+                         ::testing::Values(ServerTestDatabase::Engine::SQLite,
+                                           ServerTestDatabase::Engine::PostgreSQL),
+                         [](const auto& info) { return std::string(engineName(info.param)); });
