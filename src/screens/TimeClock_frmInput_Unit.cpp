@@ -64,7 +64,7 @@ TCLOCKIN_frmINPUT::~TCLOCKIN_frmINPUT() {
 
 void TCLOCKIN_frmINPUT::BuildBars() {
     BarItem& refresh =
-        dxBarManager1->addButton(dxBarManager1Bar1->root, QStringLiteral("Refresh"),
+        dxBarManager1->addButton(dxBarManager1Bar2->root, QStringLiteral("Refresh"),
                                  QStringLiteral("Refresh"), QStringLiteral("Options"));
     Refresh = refresh.action;
     Refresh->setShortcut(QKeySequence(Qt::Key_F5));
