@@ -2,13 +2,17 @@
 
 #include "DataSetModel.h"
 #include "Grid.h"
+#include "RegisterScreenClasses.h"
 #include "Screenshot.h"
 #include "TField.h"
+#include "TimeClock_frmInput_Unit.h"
 #include "TimeSheetScreens.h"
+#include "TzrScreenRegistry.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -196,4 +200,31 @@ TEST_F(ToDo, WithoutASheetRightNothingIsLoaded) {
     EXPECT_EQ(screen->BottomList(), nullptr);
     EXPECT_EQ(rows(*screen->cxGrid_Submit), 0);
     saveScreenshot(*screen, "NoRights");
+}
+
+TEST(ToDoAndTimeClockNodes, EachNodeOpensItsScreenAndTimeClockNeedsItsRight) {
+    RegisterScreenClasses();
+    const auto unregister = qScopeGuard([] {
+        for (const char* name : {"TJOV_frmToDo", "TCLOCKIN_frmINPUT"})
+            TzrScreenRegistry::Unregister(QString::fromLatin1(name));
+    });
+    ServerTestDatabase db(ServerTestDatabase::Engine::SQLite);
+    const struct {
+        const char* node;
+        const char* formClass;
+        const char* permission; // none: every user sees it
+    } nodes[] = {{"To Do List", "TJOV_frmToDo", ""},
+                 {"Time Clock", "TCLOCKIN_frmINPUT", "JOV_ENTER_TIMECLOCK"}};
+    for (const auto& n : nodes) {
+        SCOPED_TRACE(n.node);
+        EXPECT_EQ(db.value("select FormClass from SysNodeList where NodeName = ?",
+                           {QString::fromLatin1(n.node)})
+                      .toString(),
+                  n.formClass);
+        EXPECT_EQ(db.value("select PermissionCode from SysNodeList where NodeName = ?",
+                           {QString::fromLatin1(n.node)})
+                      .toString(),
+                  n.permission);
+        EXPECT_NE(TzrScreenRegistry::Find(QString::fromLatin1(n.formClass)), nullptr);
+    }
 }
