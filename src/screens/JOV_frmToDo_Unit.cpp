@@ -283,24 +283,38 @@ void TJOV_frmToDo::Refresh_ListExecute() {
     UnbindSources();
     ReleaseLists();
     if (m_mode != TToDoRules::NoMode) {
-        const int yearCode =
-            DM->cDS_Years.Active() && !DM->cDS_Years.IsEmpty()
-                ? DM->cDS_Years.FieldByName(QStringLiteral("YEAR_CODE"))->AsInteger()
-                : 0;
         const TDateTime now = DM->Get_DatabaseDateTime();
-        m_submitList = DM_COM->Get_ToDo_Submit_List(DM->Current_EMP_HID, m_mode, yearCode, now);
-        if (m_approver) {
-            cxGB_Bottom->setTitle(QStringLiteral(" Unapproved weeks : "));
-            m_approveList = DM_COM->Get_ToDo_Approve_List(DM->Current_EMP_HID, m_mode, yearCode,
-                                                          DM->Security_Groups, DM->Year_Active_End);
-        } else {
-            cxGB_Bottom->setTitle(QStringLiteral(" Staff approval Pending : "));
-            m_pendingList =
-                DM_COM->Get_Approval_Pending_List(DM->Current_EMP_HID, m_mode, yearCode,
-                                                  TToDoRules::LimitDate(now, DM->Year_Active_End));
-        }
+        refresh_SubmitTodo_FormExecute(now);
+        refresh_ApproveTodo_FormExecute(now);
     }
     BindSources();
+}
+
+int TJOV_frmToDo::YearCode() const {
+    const TClientDataSet& years = DM->cDS_Years;
+    return years.Active() && !years.IsEmpty()
+               ? years.FieldByName(QStringLiteral("YEAR_CODE"))->AsInteger()
+               : 0;
+}
+
+void TJOV_frmToDo::refresh_SubmitTodo_FormExecute(TDateTime now) {
+    DM->Destroy_Dataset(m_submitList);
+    m_submitList = DM_COM->Get_ToDo_Submit_List(DM->Current_EMP_HID, m_mode, YearCode(), now);
+}
+
+void TJOV_frmToDo::refresh_ApproveTodo_FormExecute(TDateTime now) {
+    DM->Destroy_Dataset(m_approveList);
+    DM->Destroy_Dataset(m_pendingList);
+    if (m_approver) {
+        cxGB_Bottom->setTitle(QStringLiteral(" Unapproved weeks : "));
+        m_approveList = DM_COM->Get_ToDo_Approve_List(DM->Current_EMP_HID, m_mode, YearCode(),
+                                                      DM->Security_Groups, DM->Year_Active_End);
+    } else {
+        cxGB_Bottom->setTitle(QStringLiteral(" Staff approval Pending : "));
+        m_pendingList =
+            DM_COM->Get_Approval_Pending_List(DM->Current_EMP_HID, m_mode, YearCode(),
+                                              TToDoRules::LimitDate(now, DM->Year_Active_End));
+    }
 }
 
 void TJOV_frmToDo::BindSources() {

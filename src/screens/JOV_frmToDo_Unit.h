@@ -61,6 +61,10 @@ private:
     void UnbindSources();
     void ReleaseLists();
     void ChooseMode(TToDoRules::Mode mode);
+    // The two lists of a list refresh, at the server's time now.
+    void refresh_SubmitTodo_FormExecute(TDateTime now);
+    void refresh_ApproveTodo_FormExecute(TDateTime now);
+    int YearCode() const;
     void cxActive_YearPropertiesCloseUp(int index);
     TToDoRules::Rights Rights() const;
     // Runs the action of the grid's active view on its focused row.

@@ -228,3 +228,28 @@ TEST(ToDoAndTimeClockNodes, EachNodeOpensItsScreenAndTimeClockNeedsItsRight) {
         EXPECT_NE(TzrScreenRegistry::Find(QString::fromLatin1(n.formClass)), nullptr);
     }
 }
+
+TEST_F(ToDo, AnotherYearListsItsWeeksAndItsOwnPendingSheetsUpToItsEnd) {
+    db->exec("insert into JOV_YEARS (YEAR_CODE, DESCRIPT, YEAR_START, YEAR_END) values (2, '2027', "
+             "'2027-01-01 00:00:00.000', '2027-12-31 00:00:00.000')");
+    db->exec("insert into JOV_TIMESHEETS (TIMESHEETID, EMP_HID, WEEK_NUM, START_DATE, END_DATE, "
+             "STATUS, SUBMIT_UPDATE) values (40, 2, 2, '2027-01-11 00:00:00.000', '2027-01-17 "
+             "00:00:00.000', 'S', 'disabled')");
+    show();
+    const int next = screen->cxActive_Year->findText("2027");
+    ASSERT_GE(next, 0);
+    screen->cxActive_Year->setCurrentIndex(next);
+    emit screen->cxActive_Year->activated(next);
+    EXPECT_EQ(screen->cxActive_Year->currentText(), "2027");
+    // A year still to come: its own sheets count up to its last day, not up to today.
+    const Grid& bottom = *screen->cxGrid_Approve;
+    ASSERT_EQ(rows(bottom), 1);
+    EXPECT_EQ(cell(bottom, 0, "START_DATE"), "11/01/2027");
+    EXPECT_EQ(screen->Mode(), TToDoRules::TimeSheets) << "the mode stays";
+
+    // Shown again, the screen goes back to the default year.
+    screen->hide();
+    screen->show();
+    EXPECT_EQ(screen->cxActive_Year->currentText(), "2026");
+    EXPECT_EQ(cell(bottom, 0, "WEEK_NUM"), "50");
+}
