@@ -6,6 +6,7 @@
 // ratios at the end.
 //   jov_balance_bench [--employees=N] [--benchmark_filter=...]
 
+#include "BenchOptions.h"
 #include "DataModuleStack.h"
 #include "SummaryReporter.h"
 
@@ -13,7 +14,6 @@
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -149,26 +149,11 @@ void aggregate(benchmark::State& state, const BalanceDatabase& d) {
     QSqlDatabase::removeDatabase(QStringLiteral("bench_aggregate"));
 }
 
-// Takes --employees=N out of the arguments; 1,000 without it.
-int takeEmployeeCount(int& argc, char** argv) {
-    int employees = 1'000;
-    const char* option = "--employees=";
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], option, std::strlen(option)) == 0) {
-            employees = std::atoi(argv[i] + std::strlen(option));
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
-    return employees > 0 ? employees : 1'000;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int employees = takeEmployeeCount(argc, argv);
+    const int employees = takeCountOption(argc, argv, "--employees=", 1'000);
     benchmark::Initialize(&argc, argv);
     const BalanceDatabase database(employees); // built once, outside the measurements
     benchmark::RegisterBenchmark("BM_BalancesUncached",

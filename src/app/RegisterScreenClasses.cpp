@@ -4,6 +4,8 @@
 #include "JOV_frmRecord_Absence_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
 #include "JOV_frmTimeSheet_Entry_Unit.h"
+#include "JOV_frmToDo_Unit.h"
+#include "TimeClock_frmInput_Unit.h"
 #include "TzrScreenRegistry.h"
 
 void RegisterScreenClasses() {
@@ -12,4 +14,6 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmTimeSheet_Entry>(QStringLiteral("TJOV_frmTimeSheet_Entry"));
     TzrScreenRegistry::Register<TJOV_frmReview_TMS>(QStringLiteral("TJOV_frmReview_TMS"));
     TzrScreenRegistry::Register<TJOV_frmApprove_TS>(QStringLiteral("TJOV_frmApprove_TS"));
+    TzrScreenRegistry::Register<TJOV_frmToDo>(QStringLiteral("TJOV_frmToDo"));
+    TzrScreenRegistry::Register<TCLOCKIN_frmINPUT>(QStringLiteral("TCLOCKIN_frmINPUT"));
 }

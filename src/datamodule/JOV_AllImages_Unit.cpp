@@ -63,10 +63,11 @@ const Placement kPlacements[] = {
     {&TdmAllImages::ImageList, 19, "SideLeftMenu", "Security"},
     {&TdmAllImages::ImageList_Menu, 38, "IM_MainShellMenu", "Back"},
     {&TdmAllImages::ImageList_Menu, 39, "IM_MainShellMenu", "Forward"},
-    // Sheets by STATUS: "S", "R", "A".
+    // Sheets by STATUS: "S", "R", "A", and "W" for a week without one.
     {&TdmAllImages::ImageList_STATUS, 0, "ImageList_STATUS", "Submitted"},
     {&TdmAllImages::ImageList_STATUS, 1, "ImageList_STATUS", "Rejected"},
     {&TdmAllImages::ImageList_STATUS, 2, "ImageList_STATUS", "Approved"},
+    {&TdmAllImages::ImageList_STATUS, 3, "ImageList_STATUS", "Awaiting"},
     // Audit rows by AType: "I", "S", "E".
     {&TdmAllImages::Audit_Image_List, 0, "Audit_Image_List", "Information"},
     {&TdmAllImages::Audit_Image_List, 1, "Audit_Image_List", "Security"},

@@ -357,6 +357,20 @@ private:
     void RebuildReport(const TFieldDefs& fields);
 
 public:
+    // ---- Time clock ------------------------------------------------------------------------
+    // The employee's last clock event into cDS_ClockIn_Detail; true when there is one.
+    bool GetLast_ClockIn_detail(int EMP_HID);
+    // cDS_ClockIn_History without rows, for appending.
+    void Prepare_ClockIn_History();
+    // Stores one clock event ("IN" or "OUT") of the logged-in employee at ClockTime. With either
+    // flag, the event is measured against the day's first planned block ("IN") or its last
+    // ("OUT"): a late arrival or an early departure becomes an absence of that many minutes
+    // (ToAbsence, when the clock row names an absence type) and the day row takes the clock time
+    // as its start or end (ToTimeSheet, unless the week is locked). True when the history row and
+    // then the clock row were saved; a refused history row leaves the clock row's change pending.
+    bool Submit_ClockIn(bool HasRecord, const QString& Event, TDateTime ClockTime, bool ToTimeSheet,
+                        bool ToAbsence);
+
     // ---- The user context ------------------------------------------------------------------
     int Current_EMP_HID = 0;
     int Current_GROUP_ID = 0;
@@ -532,6 +546,9 @@ private:
     // Reads one integer column of JOV_SETUP; -1 when anything fails.
     int SetupValue(const QString& column);
     bool SetSetupValue(const QString& column, int value, const QString& caption);
+    void ClockInAbsence(TDateTime Day, int Minutes, const Variant& TransCode);
+    // The day row of the week view's current block, with the clock time as start or end.
+    void ClockInDayRow(const TClientDataSet& Block, bool In, TDateTime ClockTime);
 
     TdmZRMB& m_zrmb;
     std::unique_ptr<TAbsencePlugin> m_plugin;

@@ -2,7 +2,9 @@
 
 #include "Exception.h"
 #include "JOV_DM_COM_Unit.h"
+#include "JOV_weekNum.h"
 #include "ScheduleCOM_ConfData.h"
+#include "TClockInDay.h"
 #include "TDurationText.h"
 #include "TField.h"
 #include "TOwnedDataSet.h"
@@ -10,9 +12,11 @@
 #include "TemporaryDataSet.h"
 #include "zrGlobals.h"
 #include "zrStopWatch.h"
+#include "zrmb_Interface.h"
 
 #include <QHash>
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 // What tells a time sheet from an expense sheet in the workflow.
@@ -455,4 +459,178 @@ TClientDataSet* TDM::Get_TimeSheet_Week(int EMP_HID, const QString& OwnerApplica
     }
     plan->Last();
     return plan.release();
+}
+
+// ---- Time clock ----------------------------------------------------------------------------
+
+namespace {
+
+const QString kClockOut = QStringLiteral("OUT");
+
+// The row number of the day's first planned block, or its last; 0 when the day has none.
+int plannedBlockOf(TClientDataSet& week, TDateTime day, bool first) {
+    int chosen = 0;
+    double chosenStart = 0;
+    for (week.First(); !week.Eof(); week.Next()) {
+        if (field(week, "PlanDate").AsDateTime().dayNumber() != day.dayNumber())
+            continue;
+        const double start = field(week, "StartTime").AsDateTime().timePart().days();
+        if (chosen == 0 || (first ? start < chosenStart : start > chosenStart)) {
+            chosen = week.RecNo();
+            chosenStart = start;
+        }
+    }
+    return chosen;
+}
+
+std::optional<TDateTime> timeOrNone(const TClientDataSet& block, const char* name) {
+    const TField& f = field(block, name);
+    return f.IsNull() ? std::nullopt : std::optional<TDateTime>(f.AsDateTime().timePart());
+}
+
+} // namespace
+
+bool TDM::GetLast_ClockIn_detail(int EMP_HID) {
+    Load(cDS_ClockIn_Detail,
+         {.requestName = QStringLiteral("rel_CLOCKIN_DETAIL"),
+          .params = {{QStringLiteral("JOV_ID"), EMP_HID}},
+          .packetRecords = 1},
+         label("GetLast_ClockIn_detail"));
+    return !cDS_ClockIn_Detail.IsEmpty();
+}
+
+void TDM::Prepare_ClockIn_History() {
+    Load(cDS_ClockIn_History,
+         {.requestName = QStringLiteral("cDS_ClockIn_History"),
+          .sql = QStringLiteral("select * from JOV_CLOCKIN_HISTORY"),
+          .packetRecords = 0},
+         label("Prepare_ClockIn_History"));
+}
+
+bool TDM::Submit_ClockIn(bool HasRecord, const QString& Event, TDateTime ClockTime,
+                         bool ToTimeSheet, bool ToAbsence) {
+    const TimedOperation timing(this, "Submit_ClockIn");
+    const bool in = Event != kClockOut;
+    const TDateTime day = ClockTime.datePart();
+    const TDateTime clockTime = ClockTime.timePart();
+    TClientDataSet& clock = cDS_ClockIn_Detail;
+    if (!clock.Active())
+        GetLast_ClockIn_detail(Current_EMP_HID);
+
+    if (ToTimeSheet || ToAbsence) {
+        // The whole week, so that the lock of its sheet covers the day.
+        TOwnedDataSet<TDM> week(*this,
+                                Get_TimeSheet_Week(Current_EMP_HID, Globals->ApplicationName,
+                                                   getFirstDayofWeek(day), getLastDayofWeek(day)));
+        if (const int block = plannedBlockOf(*week, day, in); block > 0) {
+            week->setRecNo(block);
+            const TClockInDay::Event event = in ? TClockInDay::Event::In : TClockInDay::Event::Out;
+            const TClockInDay::Deviation deviation = TClockInDay::Of(
+                event,
+                TClockInDay::MinutesOf(field(*week, in ? "StartTime" : "EndTime").AsDateTime()),
+                TClockInDay::MinutesOf(clockTime), Get_Round_TC());
+            const Variant transCode = clock.IsEmpty() && clock.State() == dsBrowse
+                                          ? Variant()
+                                          : field(clock, "TRANS_CODE").Value();
+            if (ToAbsence && transCode.hasValue())
+                ClockInAbsence(day, deviation.absenceMinutes(), transCode);
+            if (ToTimeSheet && !commonQueries().Get_SubmitWeek_Details_TMS(
+                                   Current_EMP_HID, getFirstDayofWeek(day), getLastDayofWeek(day)))
+                ClockInDayRow(*week, in, TClockInDay::TimeOf(deviation.clockMinutes));
+        }
+    }
+
+    if (clock.State() == dsBrowse) {
+        if (clock.IsEmpty())
+            clock.Append();
+        else
+            clock.Edit();
+    }
+    if (!HasRecord) {
+        Variant code;
+        m_zrmb.GenerateUniqueID(QStringLiteral("JOV_CLOCKIN_G_NEW_REC"), 1, code);
+        if (!code.hasValue())
+            throw Exception(QStringLiteral("No key came from JOV_CLOCKIN_G_NEW_REC"));
+        field(clock, "CLOCKIN_CODE").setValue(code);
+    }
+    field(clock, "EMP_HID").setAsInteger(Current_EMP_HID);
+    field(clock, "STATUS").setAsString(Event);
+    field(clock, "SUBMITTED_BY").setAsString(Current_FullName);
+    field(clock, "SUBMITTED_BY_ID").setAsInteger(Current_EMP_HID);
+    field(clock, "WORK_DATE").setAsDateTime(day);
+    field(clock, "WORKTIME").setAsDateTime(clockTime);
+    clock.Post();
+
+    TClientDataSet& history = cDS_ClockIn_History;
+    if (!history.Active())
+        Prepare_ClockIn_History();
+    if (NewRecord(&history, QStringLiteral("HISTORY_CODE"),
+                  QStringLiteral("JOV_CLOCKIN_HIST_G_NEW_REC")) < 0)
+        throw Exception(QStringLiteral("No key came from JOV_CLOCKIN_HIST_G_NEW_REC"));
+    field(history, "EMP_HID").setAsInteger(Current_EMP_HID);
+    field(history, "STATUS").setAsString(Event);
+    field(history, "SUBMITTED_BY").setAsString(Current_FullName);
+    field(history, "SUBMITTED_BY_ID").setAsInteger(Current_EMP_HID);
+    if (in)
+        field(history, "JOB_CODE").setValue(field(clock, "JOB_CODE").Value());
+    else
+        field(history, "TRANS_CODE").setValue(field(clock, "TRANS_CODE").Value());
+    history.Post();
+
+    if (Audit_ApplyUpdates(&history, 0, QStringLiteral("ClockIn History")) != 0)
+        return false;
+    return Audit_ApplyUpdates(&clock, 0, QStringLiteral("ClockIn Detail")) == 0;
+}
+
+void TDM::ClockInAbsence(TDateTime Day, int Minutes, const Variant& TransCode) {
+    Get_Transaction(-1);
+    if (NewRecord(&cDS_TRANSACT, QStringLiteral("TRANS_HID"),
+                  QStringLiteral("JOV_TRANSACT_G_NEW_REC")) < 0)
+        throw Exception(QStringLiteral("No key came from JOV_TRANSACT_G_NEW_REC"));
+    field(cDS_TRANSACT, "EMP_HID").setAsInteger(Current_EMP_HID);
+    field(cDS_TRANSACT, "TAKEN").setAsString(QStringLiteral("Y"));
+    field(cDS_TRANSACT, "START_DATE").setAsDateTime(Day);
+    field(cDS_TRANSACT, "END_DATE").setAsDateTime(Day);
+    field(cDS_TRANSACT, "HOURS").setAsInteger(Minutes);
+    field(cDS_TRANSACT, "HRS_VIEW").setAsString(MinutesToHRSInt(Minutes));
+    field(cDS_TRANSACT, "TRANS_CODE").setValue(TransCode);
+    cDS_TRANSACT.Post();
+    Audit_ApplyUpdates(&cDS_TRANSACT, 0, QStringLiteral("Transaction - source(TC)"));
+    if (Globals->Allow_cached_ABS)
+        Delete_Closed_Year(Current_EMP_HID, Year_Active_Start);
+}
+
+void TDM::ClockInDayRow(const TClientDataSet& Block, bool In, TDateTime ClockTime) {
+    const int actualID = field(Block, "Actual_ID").AsInteger();
+    TOwnedDataSet<TDM> day(*this, Get_TimeSheetDataSet(actualID));
+    if (actualID == -1) {
+        if (NewRecord(day.get(), QStringLiteral("ACTUAL_ID"),
+                      QStringLiteral("JOV_SCHEDULE_ACTUAL_G_NEW_REC")) < 0)
+            throw Exception(QStringLiteral("No key came from JOV_SCHEDULE_ACTUAL_G_NEW_REC"));
+        field(*day, "EMP_HID").setAsInteger(Current_EMP_HID);
+        field(*day, "RESOURCEID").setValue(field(Block, "ResourceID").Value());
+        field(*day, "ITEM_TYPE").setValue(field(Block, "JobType_ID").Value());
+        field(*day, "DAYOFWEEK_NAME").setValue(field(Block, "DayOfWeek_Name").Value());
+        field(*day, "PLANDATE").setValue(field(Block, "PlanDate").Value());
+        field(*day, "DESCRIPTION").setValue(field(Block, "DESCRIPTION").Value());
+    } else {
+        if (day->IsEmpty())
+            throw Exception(QStringLiteral("The day row %1 is no longer there").arg(actualID));
+        day->Edit();
+    }
+    const TClockInDay::DayRow row =
+        TClockInDay::RowOf(In ? TClockInDay::Event::In : TClockInDay::Event::Out,
+                           {field(Block, "StartTime").AsDateTime().timePart(),
+                            field(Block, "EndTime").AsDateTime().timePart(),
+                            timeOrNone(Block, "A_StartTime"), timeOrNone(Block, "A_EndTime")},
+                           ClockTime);
+    field(*day, "STARTTIME").setAsDateTime(row.start);
+    field(*day, "ENDTIME").setAsDateTime(row.end);
+    field(*day, "SCHEDULE_TIME").setAsDateTime(row.planned);
+    field(*day, "TOTALTIME").setAsDateTime(row.worked);
+    field(*day, "ABSENCE").setAsDateTime(row.absence);
+    field(*day, "OVERTIME").setAsDateTime(row.overTime);
+    day->Post();
+    if (day->ChangeCount() > 0)
+        Audit_ApplyUpdates(day.get(), 0, QStringLiteral("Timesheet"));
 }

@@ -17,6 +17,7 @@ const TStatusEntry kStatuses[] = {
     {"S", 0, "Submitted"},
     {"R", 1, "Rejected"},
     {"A", 2, "Approved"},
+    {"W", 3, "Waiting"},
 };
 } // namespace
 

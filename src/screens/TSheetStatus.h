@@ -9,8 +9,9 @@
 class QLabel;
 class TClientDataSet;
 
-// How a sheet's status shows in the sheet lists: "S" Submitted, "R" Rejected, "A" Approved, each
-// with its picture of the shared status images (positions 0, 1 and 2).
+// How a sheet's status shows in the sheet lists: "S" Submitted, "R" Rejected, "A" Approved, and
+// "W" Waiting for a week the to-do list shows without a sheet, each with its picture of the shared
+// status images (positions 0 to 3).
 class TSheetStatus {
 public:
     struct TLook {

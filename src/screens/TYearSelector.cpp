@@ -9,7 +9,8 @@
 #include <QStyleOptionComboBox>
 #include <algorithm>
 
-void TYearSelector::Fill(QComboBox& box, TClientDataSet& years, const QString& description) {
+void TYearSelector::Fill(QComboBox& box, TClientDataSet& years, const QString& description,
+                         int maxWidth) {
     const QSignalBlocker quiet(&box);
     box.clear();
     if (years.Active()) {
@@ -19,15 +20,15 @@ void TYearSelector::Fill(QComboBox& box, TClientDataSet& years, const QString& d
         box.setCurrentIndex(years.currentRow());
     }
     box.setCurrentText(description);
-    box.setFixedWidth(Width(box, description));
+    box.setFixedWidth(Width(box, description, maxWidth));
 }
 
-int TYearSelector::Width(const QComboBox& box, const QString& text) {
+int TYearSelector::Width(const QComboBox& box, const QString& text, int maxWidth) {
     QStyleOptionComboBox option;
     option.initFrom(&box);
     option.currentText = text;
     const QSize content(box.fontMetrics().horizontalAdvance(text), box.fontMetrics().height());
     const int natural =
         box.style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, &box).width();
-    return std::clamp(std::max(TGlobals::TextWidth(text), natural), 150, 550);
+    return std::clamp(std::max(TGlobals::TextWidth(text), natural), 150, maxWidth);
 }

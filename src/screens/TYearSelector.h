@@ -10,7 +10,8 @@ class TClientDataSet;
 class TYearSelector {
 public:
     // Fills the box without telling of a choice.
-    static void Fill(QComboBox& box, TClientDataSet& years, const QString& description);
-    // At the product's measure or at ours, whichever needs more, within 150 to 550 pixels.
-    static int Width(const QComboBox& box, const QString& text);
+    static void Fill(QComboBox& box, TClientDataSet& years, const QString& description,
+                     int maxWidth = 550);
+    // At the product's measure or at ours, whichever needs more, within 150 to maxWidth pixels.
+    static int Width(const QComboBox& box, const QString& text, int maxWidth = 550);
 };

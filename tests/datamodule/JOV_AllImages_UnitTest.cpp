@@ -126,7 +126,7 @@ TEST_F(AllImagesTest, EveryImageIndexTheProgramUsesHasAPicture) {
         {"node", images.ImageList, nodeImages},
         {"highlighted node", images.ImageList, highlighted},
         {"shell menu", images.ImageList_Menu, {38, 39}},
-        {"sheet status", images.ImageList_STATUS, {0, 1, 2}},
+        {"sheet status", images.ImageList_STATUS, {0, 1, 2, 3}},
         {"audit type", images.Audit_Image_List, {0, 1, 2}},
         {"absence state", images.IL_Request_status, {0, 1, 2, 3, 4, 5}},
     };

@@ -19,8 +19,11 @@ void TEditBuffer::insert(int columns, int position, int beforeRecord) {
 int TEditBuffer::postInsert(TRecordSet& data) {
     const int r = data.newRecord();
     data.logChange(r, usInserted);
-    const auto at = std::find(data.order.begin(), data.order.end(), m_insertBefore);
-    data.order.insert(m_insertBefore >= 0 ? at : data.order.end(), r);
+    // An appended row is looked for nowhere: appending many rows stays linear.
+    const auto at = m_insertBefore >= 0
+                        ? std::find(data.order.begin(), data.order.end(), m_insertBefore)
+                        : data.order.end();
+    data.order.insert(at, r);
     store(data, r);
     return r;
 }

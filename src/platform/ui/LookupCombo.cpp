@@ -75,7 +75,9 @@ void LookupCombo::choose() {
 }
 
 void LookupCombo::keyPressEvent(QKeyEvent* event) {
-    if (m_clearsOnDelete && event->key() == Qt::Key_Delete && m_link.write(Variant::null())) {
+    const bool clears = (m_clearsOnDelete && event->key() == Qt::Key_Delete) ||
+                        (m_clearsOnEscape && event->key() == Qt::Key_Escape);
+    if (clears && m_link.write(Variant::null())) {
         setCurrentIndex(-1);
         emit changed();
         return;

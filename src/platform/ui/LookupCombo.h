@@ -19,8 +19,9 @@ public:
     const QString& fieldName() const { return m_link.fieldName(); }
     void setListSource(TDataSource* list, const QString& keyField, const QString& listField);
     TDataSource* listSource() const { return m_list.source(); }
-    // Delete empties the field.
+    // Delete, or Escape, empties the field.
     void setClearsOnDelete(bool on) { m_clearsOnDelete = on; }
+    void setClearsOnEscape(bool on) { m_clearsOnEscape = on; }
 
     // The key of the list row shown; null when none is.
     Variant key() const;
@@ -44,5 +45,6 @@ private:
     QString m_keyField;
     QString m_listField;
     bool m_clearsOnDelete = false;
+    bool m_clearsOnEscape = false;
     bool m_showing = false;
 };

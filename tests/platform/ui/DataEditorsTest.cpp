@@ -165,6 +165,18 @@ TEST_F(DataEditors, ALookupShowsTheListTextOfTheKeyAndWritesTheKeyChosen) {
     EXPECT_EQ(job.currentIndex(), -1);
     day.Post();
 
+    // Escape likewise, when asked to.
+    job.setCurrentIndex(0);
+    emit job.activated(0);
+    day.Post();
+    QTest::keyClick(&job, Qt::Key_Escape);
+    EXPECT_FALSE(value("JOB").IsNull()) << "Escape clears only when asked to";
+    job.setClearsOnEscape(true);
+    QTest::keyClick(&job, Qt::Key_Escape);
+    EXPECT_TRUE(value("JOB").IsNull());
+    EXPECT_EQ(job.currentIndex(), -1);
+    day.Post();
+
     day.setReadOnly(true);
     EXPECT_FALSE(job.isEnabled());
     job.setListSource(nullptr, {}, {});
