@@ -113,7 +113,8 @@ Contents Read(const QString& fileName) {
         head.value(QStringLiteral("version")).toInteger() > kVersion)
         notAnArchive(fileName);
     Contents contents;
-    while (reader.lastError() == QCborError::NoError && reader.isMap())
+    // Each page is a top-level item of its own: the reader parses the next one on request.
+    for (reader.reparse(); reader.lastError() == QCborError::NoError && reader.isMap(); reader.reparse())
         contents.pages.append(PageFromCbor(QCborValue::fromCbor(reader).toMap()));
     if (reader.lastError() != QCborError::NoError && reader.lastError() != QCborError::EndOfFile)
         notAnArchive(fileName);

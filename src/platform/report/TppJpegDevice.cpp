@@ -29,7 +29,7 @@ bool TppJpegDevice::StartJob(TppReport&, int pageCount) {
 void TppJpegDevice::ReceivePage(TppPage&& page) {
     NotePagesHeld(1);
     const double f = m_dpi / 25.4;
-    QImage image(int(std::ceil(page.PaperSize.width() * f)), int(std::ceil(page.PaperSize.height() * f)),
+    QImage image(int(std::lround(page.PaperSize.width() * f)), int(std::lround(page.PaperSize.height() * f)),
                  QImage::Format_RGB32);
     image.setDotsPerMeterX(int(std::lround(m_dpi / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(m_dpi / 0.0254)));
