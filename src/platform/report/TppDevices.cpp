@@ -1,5 +1,6 @@
 #include "TppDevices.h"
 
+#include "Exception.h"
 #include "TppArchiveDevice.h"
 #include "TppHtmlDevice.h"
 #include "TppJpegDevice.h"
@@ -53,5 +54,20 @@ std::unique_ptr<TppDevice> Create(const QString& deviceType, TppReport& report) 
 }
 
 QStringList DeviceTypes() { return registry().keys(); }
+
+namespace {
+Preview& preview() {
+    static Preview installed;
+    return installed;
+}
+} // namespace
+
+void setPreview(Preview p) { preview() = std::move(p); }
+
+bool ShowPreview(TppReport& report) {
+    if (!preview())
+        throw Exception(QStringLiteral("100560|Reports cannot be previewed here."));
+    return preview()(report);
+}
 
 } // namespace TppDevices

@@ -18,4 +18,10 @@ void Register(const QString& deviceType, Factory factory);
 std::unique_ptr<TppDevice> Create(const QString& deviceType, TppReport& report);
 QStringList DeviceTypes();
 
+// What printing to the "Screen" device does: the preview the GUI installs. False when it showed
+// nothing.
+using Preview = std::function<bool(TppReport& report)>;
+void setPreview(Preview preview);
+bool ShowPreview(TppReport& report);
+
 } // namespace TppDevices

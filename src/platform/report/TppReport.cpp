@@ -98,6 +98,8 @@ void TppReport::ClearLayout() {
 bool TppReport::NoData() const { return DataPipeline && DataPipeline->IsEmpty(); }
 
 bool TppReport::Print() {
+    if (DeviceType.compare(QLatin1String("Screen"), Qt::CaseInsensitive) == 0)
+        return TppDevices::ShowPreview(*this);
     std::unique_ptr<TppDevice> device = TppDevices::Create(DeviceType, *this);
     if (!device)
         throw Exception(QStringLiteral("100560|There is no report device \"%1\".").arg(DeviceType));

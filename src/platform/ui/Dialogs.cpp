@@ -100,3 +100,5 @@ DialogButton HeadlessDialogs::message(const MessageRequest& request) {
     QTextStream(stderr) << request.text << Qt::endl;
     return defaultAnswer(request);
 }
+
+PrintAnswer Dialogs::printDialog(const PrintRequest&) { return {}; }
