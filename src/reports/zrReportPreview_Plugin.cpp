@@ -29,6 +29,10 @@ void TzrReportPreview::BuildToolbar() {
     PreviewForm().TopArea()->addWidget(TopPanel);
     Toolbar->AttachViewer(Viewer());
     connect(Toolbar->actClose, &QAction::triggered, this, &TzrReportPreview::CloseClick);
+    connect(Viewer(), &TppViewer::PrintStateChange, this, [this](bool busy) {
+        if (!busy && StatusBar())
+            StatusBar()->clearMessage();
+    });
 }
 
 void TzrReportPreview::BeforePreview() {

@@ -100,24 +100,23 @@ TzrReportPreviewToobar::TzrReportPreviewToobar(QWidget* parent) : QWidget(parent
 
     Standard = new QToolBar(QStringLiteral("Standard"), this);
     Standard->setObjectName(QStringLiteral("Standard"));
-    Standard->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    Standard->addActions({actFirstPage, actPreviousPage, actNextPage, actLastPage});
-    Standard->addSeparator();
-    mnuAutoSearchSeperator = Standard->addSeparator();
-    auto* autoSearch = new QToolButton(this);
-    autoSearch->setDefaultAction(actAutoSearch);
-    autoSearch->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    Standard->addWidget(autoSearch);
-    Standard->addWidget(cbxZoom);
-    Standard->addWidget(sePageNo);
-    for (QAction* a : {actPrint, mnuSendTo->menuAction(), actCloseCancel}) {
+    Standard->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The page buttons show their glyphs only.
+    for (QAction* a : {actFirstPage, actPreviousPage, actNextPage, actLastPage}) {
         auto* b = new QToolButton(this);
         b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        if (a == mnuSendTo->menuAction())
-            b->setPopupMode(QToolButton::InstantPopup);
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         Standard->addWidget(b);
     }
+    mnuAutoSearchSeperator = Standard->addSeparator();
+    Standard->addAction(actAutoSearch);
+    Standard->addWidget(cbxZoom);
+    Standard->addWidget(sePageNo);
+    Standard->addAction(actPrint);
+    Standard->addAction(mnuSendTo->menuAction());
+    if (auto* b = qobject_cast<QToolButton*>(Standard->widgetForAction(mnuSendTo->menuAction())))
+        b->setPopupMode(QToolButton::InstantPopup);
+    Standard->addAction(actCloseCancel);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Standard);

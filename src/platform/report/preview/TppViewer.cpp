@@ -141,7 +141,7 @@ void TppViewer::paintEvent(QPaintEvent*) {
     if (paper.width() + 2 * kGap < viewport()->width())
         x = int((viewport()->width() - paper.width()) / 2);
     painter.translate(x, kGap - verticalScrollBar()->value());
-    painter.fillRect(paper.translated(3, 3), Qt::black);
+    painter.fillRect(paper.translated(3, 3), Qt::darkGray);
     painter.fillRect(paper, Qt::white);
     // Fonts are sized in points: scale them to the page's zoom, not the screen's dpi.
     const double screenDotsPerMM = logicalDpiY() / 25.4;
