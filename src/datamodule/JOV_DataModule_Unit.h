@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -276,6 +277,44 @@ public:
     // locked, each block's overtime is worked out and stored on its actual row at once.
     TClientDataSet* Get_TimeSheet_Week(int EMP_HID, const QString& OwnerApplication,
                                        TDateTime StartDate, TDateTime EndDate);
+
+    // ---- Report feeders ----------------------------------------------------------------------
+    // Each fills cDS_Report and answers whether it has rows. Stand-ins until the feeders land:
+    // they leave cDS_Report closed (JOV_DataModule_ReportFeeders.cpp).
+    bool Report_Length_Of_Service(int DeptCode, int GradeCode, TDateTime ReportDate,
+                                  const QString& OrderBy);
+    bool Report_Holidays(int DeptCode, int GradeCode, TDateTime ReportDate, TDateTime YearStart,
+                         TDateTime YearEnd, const QString& OrderBy, bool DaysMode);
+    bool Report_Non_Attendance(int DeptCode, int GradeCode, TDateTime FromDate, TDateTime ToDate,
+                               const QString& OrderBy, bool DaysMode);
+    bool Report_Dep_A(int DeptCode, bool DaysMode, TDateTime ReportDate, TDateTime FromDate,
+                      TDateTime ToDate);
+    bool Report_Dep_Activity(int DeptCode, TDateTime ReportDate, TDateTime FromDate,
+                             TDateTime ToDate);
+    bool Report_User_Activity(TDateTime FromDate, TDateTime ToDate);
+    bool Report_FTE(int DeptCode, int GradeCode, TDateTime YearStart, TDateTime YearEnd,
+                    TDateTime ReportDate, const QString& OrderBy, bool DaysMode);
+    bool Report_Absence_Details(int DeptCode, int GradeCode, TDateTime ReportDate,
+                                TDateTime FromDate, TDateTime ToDate, const QStringList& EmpList,
+                                const QStringList& TypeList, bool ByEmployee,
+                                const QString& OrderBy, bool DaysMode);
+    bool Report_Attendance_Sheets(int DeptCode, int GradeCode, TDateTime FirstDay,
+                                  TDateTime LastDay, TDateTime ReportDate, const QString& OrderBy);
+    bool Report_Holiday_Summary(int DeptCode, int GradeCode, TDateTime YearStart,
+                                TDateTime YearEnd, TDateTime ReportDate, const QString& OrderBy,
+                                bool DaysMode);
+    bool Report_Weekly_Absences(int DeptCode, int GradeCode, TDateTime YearStart,
+                                TDateTime YearEnd, TDateTime ReportDate, const QString& OrderBy);
+    bool Report_Time_Taken(int DeptCode, int GradeCode, TDateTime FromDate, TDateTime ToDate,
+                           TDateTime ReportDate, const QString& OrderBy, bool DaysMode);
+    bool Report_Monthly_Absences(int DeptCode, int GradeCode, const QStringList& TypeList,
+                                 TDateTime ReportDate, TDateTime FirstDay, TDateTime LastDay);
+    bool Report_Master_Report(const QStringList& EmpList, bool DaysMode);
+    bool Report_Work_Act(const QStringList& EmpList, int Month, int Year);
+    bool Report_Time_by_Dept(int DeptCode, TDateTime FromDate, TDateTime ToDate);
+    bool Report_Time_by_NCHD(int EMP_HID, TDateTime FromDate, TDateTime ToDate);
+    bool Report_Time_by_Consultant(int GroupID, TDateTime FromDate, TDateTime ToDate);
+    bool Report_Employee_List();
 
     // ---- The user context ------------------------------------------------------------------
     int Current_EMP_HID = 0;

@@ -53,6 +53,8 @@ public:
     TppDBPipeline* DataPipeline;
     QString DataField;
     QString DisplayFormat;
+    // Not printed: a value the report's own code reads.
+    QString Caption;
     bool BlankWhenZero = false;
     // Prints only when the value differs from the one printed above it.
     bool SuppressRepeatedValues = false;
@@ -77,6 +79,8 @@ public:
     TppDataType DataType;
     Variant Value;
     QString DisplayFormat;
+    // Not printed: a value the report's own code reads.
+    QString Caption;
     TppGroup* ResetGroup = nullptr;
     std::function<void(TppVariable& Sender, Variant& Value)> OnCalc;
     std::function<void(TppVariable& Sender, Variant& Value)> OnReset;
