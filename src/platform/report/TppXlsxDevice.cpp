@@ -15,7 +15,10 @@ bool TppXlsxDevice::StartJob(TppReport&, int pageCount) {
     m_partName = m_fileName + QStringLiteral(".") +
                  QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".part");
     m_partPath = QFile::encodeName(m_partName);
-    m_book = workbook_new(m_partPath.constData());
+    // Rows come in order, page after page: the sheet streams instead of holding every cell.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    m_book = workbook_new_opt(m_partPath.constData(), &options);
     if (!m_book)
         TppFileDevice::WriteFailed(m_fileName, QStringLiteral("The workbook could not be made."));
     m_sheet = workbook_add_worksheet(m_book, nullptr);
