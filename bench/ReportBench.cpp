@@ -40,10 +40,11 @@ void fillAbsences(TClientDataSet& ds, int employees) {
                         {"DURATION", ftFloat}});
     for (int e = 0; e < employees; ++e)
         for (int l = 0; l < kLines; ++l)
-            packet.appendRow({QStringLiteral("Department %1").arg(e * 12 / employees, 2, 10, QChar(u'0')),
-                              e + 1, QStringLiteral("Firstname%1 Surname%2").arg(e % 311).arg(e),
-                              QStringLiteral("Absence type %1").arg(l % 7),
-                              TDateTime::encodeDate(2026, 1, 1) + l * 7, 0.5 + l % 4});
+            packet.appendRow(
+                {QStringLiteral("Department %1").arg(e * 12 / employees, 2, 10, QChar(u'0')), e + 1,
+                 QStringLiteral("Firstname%1 Surname%2").arg(e % 311).arg(e),
+                 QStringLiteral("Absence type %1").arg(l % 7),
+                 TDateTime::encodeDate(2026, 1, 1) + l * 7, 0.5 + l % 4});
     ds.setData(std::move(packet));
 }
 

@@ -1,8 +1,8 @@
 #include "RegisterScreenClasses.h"
 
 #include "JOV_frmApprove_TS_Unit.h"
-#include "JOV_frmReports_Unit.h"
 #include "JOV_frmRecord_Absence_Unit.h"
+#include "JOV_frmReports_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
 #include "JOV_frmTimeSheet_Entry_Unit.h"
 #include "TzrScreenRegistry.h"

@@ -10,8 +10,8 @@
 
 #include <QList>
 #include <QObject>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -300,11 +300,10 @@ public:
                                 const QString& OrderBy, bool DaysMode);
     bool Report_Attendance_Sheets(int DeptCode, int GradeCode, TDateTime FirstDay,
                                   TDateTime LastDay, TDateTime ReportDate, const QString& OrderBy);
-    bool Report_Holiday_Summary(int DeptCode, int GradeCode, TDateTime YearStart,
-                                TDateTime YearEnd, TDateTime ReportDate, const QString& OrderBy,
-                                bool DaysMode);
-    bool Report_Weekly_Absences(int DeptCode, int GradeCode, TDateTime YearStart,
-                                TDateTime YearEnd, TDateTime ReportDate, const QString& OrderBy);
+    bool Report_Holiday_Summary(int DeptCode, int GradeCode, TDateTime YearStart, TDateTime YearEnd,
+                                TDateTime ReportDate, const QString& OrderBy, bool DaysMode);
+    bool Report_Weekly_Absences(int DeptCode, int GradeCode, TDateTime YearStart, TDateTime YearEnd,
+                                TDateTime ReportDate, const QString& OrderBy);
     bool Report_Time_Taken(int DeptCode, int GradeCode, TDateTime FromDate, TDateTime ToDate,
                            TDateTime ReportDate, const QString& OrderBy, bool DaysMode);
     bool Report_Monthly_Absences(int DeptCode, int GradeCode, const QStringList& TypeList,

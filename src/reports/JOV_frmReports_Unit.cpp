@@ -58,7 +58,8 @@ struct PageRow {
 
 const PageRow kPages[] = {
     {"JOV_Master_Report", "Master Report", "TS_Master_Report", "Action_ABS_MasterReport",
-     "ppReport_Master_Report_Days", 0, P::pEmployees | P::pYear | P::pFromTo | P::pDaysHours | dYears,
+     "ppReport_Master_Report_Days", 0,
+     P::pEmployees | P::pYear | P::pFromTo | P::pDaysHours | dYears,
      " Display a breakdown of all the transactions for the selected employee together with their "
      "entitlements and remaining days."},
     {"JOV_Employee_List", "Employee List", "TS_Employee_List", "Action_ABS_Employee_List",
@@ -153,7 +154,9 @@ QFont fontOf(const TFontDescription& d) {
     return font;
 }
 
-QString monthText(TDateTime day) { return QLocale::c().toString(day.toDate(), QStringLiteral("MMMM yyyy")); }
+QString monthText(TDateTime day) {
+    return QLocale::c().toString(day.toDate(), QStringLiteral("MMMM yyyy"));
+}
 
 } // namespace
 
@@ -169,7 +172,8 @@ TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments)
                                   QStringLiteral("Refresh"), QStringLiteral("Options"))
                       .action;
     Refresh_All->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(Refresh_All, &QAction::triggered, this, [this] { Guarded([this] { Refresh_AllExecute(); }); });
+    connect(Refresh_All, &QAction::triggered, this,
+            [this] { Guarded([this] { Refresh_AllExecute(); }); });
 
     for (const PageRow& row : kPages) {
         TReportPage p;
@@ -208,8 +212,10 @@ TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments)
     split->setStretchFactor(1, 3);
     BuildNavBar();
     BuildPages();
-    connect(btnPrint, &QPushButton::clicked, this, [this] { Guarded([this] { btnPrintClick(); }); });
-    connect(btnPreview, &QPushButton::clicked, this, [this] { Guarded([this] { btnPreviewClick(); }); });
+    connect(btnPrint, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnPrintClick(); }); });
+    connect(btnPreview, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnPreviewClick(); }); });
     SourcesConnected = false;
 }
 
@@ -217,7 +223,8 @@ TJOV_frmReports::~TJOV_frmReports() = default;
 
 QString TJOV_frmReports::GroupCaption(int group) {
     static const char* captions[] = {"Absence Control", "Timesheets Management",
-                                     "Expensesheet Management", "TimeClock Control", "Office Diary"};
+                                     "Expensesheet Management", "TimeClock Control",
+                                     "Office Diary"};
     return group >= 0 && group < 5 ? QLatin1String(captions[group]) : QString();
 }
 
@@ -244,7 +251,8 @@ void TJOV_frmReports::BuildDesigns() {
     QStringList names;
     for (const TReportPage& p : std::as_const(Pages))
         names.append(p.design);
-    names << QStringLiteral("ppReport_Master_Report_Hours") << QStringLiteral("ppReport_Holiday_Summary_Hours")
+    names << QStringLiteral("ppReport_Master_Report_Hours")
+          << QStringLiteral("ppReport_Holiday_Summary_Hours")
           << QStringLiteral("ppUnsigned_TR_byCon");
     // Until the designs are laid out, each is an empty report, which previews the template page.
     for (const QString& name : std::as_const(names)) {
@@ -266,9 +274,8 @@ void TJOV_frmReports::BuildActions() {
         auto* action = new QAction(Pages[i].caption, this);
         action->setObjectName(Pages[i].action);
         action->setData(0); // the output: 1 printer, 0 screen
-        connect(action, &QAction::triggered, this, [this, i, action] {
-            ExecuteReport(i, action->data().toInt());
-        });
+        connect(action, &QAction::triggered, this,
+                [this, i, action] { ExecuteReport(i, action->data().toInt()); });
         ReportActions.append(action);
     }
 }
@@ -348,7 +355,7 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
     if (has & (pFromTo | pWeekStart)) {
         p.from = dateEdit(box, QStringLiteral("cxFrom_") + s);
         form->addRow(has & pWeekStart ? (has & dToMonday ? QStringLiteral("To a Date :")
-                                                          : QStringLiteral("Week Commencing :"))
+                                                         : QStringLiteral("Week Commencing :"))
                                       : QStringLiteral("From :"),
                      p.from);
     }
@@ -398,7 +405,8 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
         view.columns = {GridColumn(QStringLiteral("EMP_NUM"), QStringLiteral("Employee Number")),
                         GridColumn(QStringLiteral("SURNAME"), QStringLiteral("Surname")),
                         GridColumn(QStringLiteral("FIRSTNAME"), QStringLiteral("Firstname")),
-                        GridColumn(QStringLiteral("EMP_HID")), GridColumn(QStringLiteral("END_DATE"))};
+                        GridColumn(QStringLiteral("EMP_HID")),
+                        GridColumn(QStringLiteral("END_DATE"))};
         view.columns[3].visible = false;
         view.columns[4].visible = false;
         p.employees->addView(std::move(view));
@@ -413,9 +421,10 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
     }
     v->addWidget(box, 1);
 
-    auto* info = new QLabel(QStringLiteral("<b>%1</b><br>%2").arg(p.caption.toHtmlEscaped(),
-                                                                 p.description.trimmed().toHtmlEscaped()),
-                            p.widget);
+    auto* info =
+        new QLabel(QStringLiteral("<b>%1</b><br>%2")
+                       .arg(p.caption.toHtmlEscaped(), p.description.trimmed().toHtmlEscaped()),
+                   p.widget);
     info->setObjectName(p.page + QStringLiteral("_Info"));
     info->setWordWrap(true);
     info->setAutoFillBackground(true);
@@ -452,9 +461,12 @@ void TJOV_frmReports::Refresh_AllExecute() {
 
 void TJOV_frmReports::ConnectDataSources() {
     const std::pair<TDataSource*, TClientDataSet*> bindings[] = {
-        {&dsDepartments_List, &DM->cDS_Department_List}, {&dsGrades_List, &DM->cDS_Grades_List},
-        {&dsEmp_List, &DM->cDS_Emp_list},               {&dsTRANSCOD, &DM->cDS_TRANSCOD},
-        {&dsConsultant_Users_List, &DM->cDS_Consultant_Users_List}, {&dsYears, &DM->cDS_Years}};
+        {&dsDepartments_List, &DM->cDS_Department_List},
+        {&dsGrades_List, &DM->cDS_Grades_List},
+        {&dsEmp_List, &DM->cDS_Emp_list},
+        {&dsTRANSCOD, &DM->cDS_TRANSCOD},
+        {&dsConsultant_Users_List, &DM->cDS_Consultant_Users_List},
+        {&dsYears, &DM->cDS_Years}};
     for (const auto& [source, dataSet] : bindings) {
         source->setDataSet(dataSet);
         source->setEnabled(true);
@@ -469,8 +481,9 @@ void TJOV_frmReports::ConnectDataSources() {
 }
 
 void TJOV_frmReports::DisconnectDataSources() {
-    for (TDataSource* source : {&dsDepartments_List, &dsGrades_List, &dsEmp_List, &dsTRANSCOD,
-                                &dsConsultant_Users_List, &dsYears, &dsMR_Summary, &dsMR_Child_Transaction}) {
+    for (TDataSource* source :
+         {&dsDepartments_List, &dsGrades_List, &dsEmp_List, &dsTRANSCOD, &dsConsultant_Users_List,
+          &dsYears, &dsMR_Summary, &dsMR_Child_Transaction}) {
         source->setDataSet(nullptr);
         source->setEnabled(false);
     }
@@ -505,7 +518,8 @@ void TJOV_frmReports::ActivatePage(int index) {
 }
 
 bool TJOV_frmReports::PageControlPageChanging(int newIndex) {
-    if (CurrentLink == PreviousLink && CurrentLink >= 0 && !Pages[newIndex].linkLabel->text().isEmpty())
+    if (CurrentLink == PreviousLink && CurrentLink >= 0 &&
+        !Pages[newIndex].linkLabel->text().isEmpty())
         return false;
     PreviousLink = CurrentLink;
     CurrentReportPage = Pages[newIndex].widget;
@@ -655,7 +669,8 @@ void TJOV_frmReports::LoadLookups(TReportPage& p) {
     }
     if (p.grade) {
         DM->Get_Grades_Lsit();
-        p.grade->setList(&DM->cDS_Grades_List, QStringLiteral("GRADE_CODE"), QStringLiteral("DESCRIPT"));
+        p.grade->setList(&DM->cDS_Grades_List, QStringLiteral("GRADE_CODE"),
+                         QStringLiteral("DESCRIPT"));
     }
 }
 
@@ -769,9 +784,11 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
         if (SelectedEmployees(Pages[i]).isEmpty()) {
             a.Employees.clear();
             if (dm.cDS_Emp_List_GR_DEP.Active() && !dm.cDS_Emp_List_GR_DEP.IsEmpty()) {
-                a.Employees.append(dm.cDS_Emp_List_GR_DEP.FieldByName(QStringLiteral("EMP_HID"))->AsString());
-                DaysMode = dm.cDS_Emp_List_GR_DEP.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString() !=
-                           QLatin1String("F");
+                a.Employees.append(
+                    dm.cDS_Emp_List_GR_DEP.FieldByName(QStringLiteral("EMP_HID"))->AsString());
+                DaysMode =
+                    dm.cDS_Emp_List_GR_DEP.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString() !=
+                    QLatin1String("F");
             }
         }
         if (a.Employees.isEmpty())
@@ -783,11 +800,13 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
     } else if (page == QLatin1String("TS_Employee_List")) {
         dm.Report_Length_Of_Service(a.Department, a.Grade, today, a.OrderBy);
     } else if (page == QLatin1String("TS_Holidays")) {
-        dm.Report_Holidays(a.Department, a.Grade, today, a.YearStart, a.YearEnd, a.OrderBy, DaysMode);
+        dm.Report_Holidays(a.Department, a.Grade, today, a.YearStart, a.YearEnd, a.OrderBy,
+                           DaysMode);
     } else if (page == QLatin1String("TS_Non_Attendance")) {
-        dm.Report_Non_Attendance(a.Department, a.Grade, a.From, a.To,
-                                 a.OrderBy + QStringLiteral(",JOV_TRANSACT.TRANS_CODE,JOV_TRANSACT.START_DATE"),
-                                 DaysMode);
+        dm.Report_Non_Attendance(
+            a.Department, a.Grade, a.From, a.To,
+            a.OrderBy + QStringLiteral(",JOV_TRANSACT.TRANS_CODE,JOV_TRANSACT.START_DATE"),
+            DaysMode);
     } else if (page == QLatin1String("TS_Departmental_Analysis")) {
         dm.Report_Dep_A(a.Department, DaysMode, today, a.From, a.To);
     } else if (page == QLatin1String("TS_Departmental_Activity")) {
@@ -806,17 +825,21 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
     } else if (page == QLatin1String("TS_Attendance_Sheets")) {
         dm.Report_Attendance_Sheets(a.Department, a.Grade, a.From, a.From + 6, today, a.OrderBy);
     } else if (page == QLatin1String("TS_Monthly_Absences")) {
-        const QDate month = QLocale::c().toDate(Pages[i].month->text(), QStringLiteral("MMMM yyyy"));
+        const QDate month =
+            QLocale::c().toDate(Pages[i].month->text(), QStringLiteral("MMMM yyyy"));
         const QDate first = month.isValid() ? month : TodayDate.toDate();
         const QDate start(first.year(), first.month(), 1);
-        dm.Report_Monthly_Absences(a.Department, a.Grade, a.Types, today, TDateTime::fromDate(start),
+        dm.Report_Monthly_Absences(a.Department, a.Grade, a.Types, today,
+                                   TDateTime::fromDate(start),
                                    TDateTime::fromDate(start.addMonths(1).addDays(-1)));
     } else if (page == QLatin1String("TS_Holiday_Summary")) {
-        dm.Report_Holiday_Summary(a.Department, a.Grade, a.YearStart, a.YearEnd, today, a.OrderBy, DaysMode);
+        dm.Report_Holiday_Summary(a.Department, a.Grade, a.YearStart, a.YearEnd, today, a.OrderBy,
+                                  DaysMode);
         if (!DaysMode)
             design = QStringLiteral("ppReport_Holiday_Summary_Hours");
     } else if (page == QLatin1String("TS_Working_Time_Act")) {
-        const QDate month = QLocale::c().toDate(Pages[i].month->text(), QStringLiteral("MMMM yyyy"));
+        const QDate month =
+            QLocale::c().toDate(Pages[i].month->text(), QStringLiteral("MMMM yyyy"));
         const QDate m = month.isValid() ? month : TodayDate.toDate();
         dm.Report_Work_Act(a.Employees, m.month(), m.year());
     } else if (page == QLatin1String("TS_OT_By_Dept")) {

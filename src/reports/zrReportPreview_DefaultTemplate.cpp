@@ -40,26 +40,33 @@ QImage logo() {
 
 QString TZRREDefaultTemplate::TemplateText() {
     const QStringList components = {
-        QStringLiteral(R"({"type":"image","name":"imgLogo","left":0,"top":0,"width":90.49,"height":22.49})"),
-        QStringLiteral(R"({"type":"shape","name":"shpFrame","left":14.817,"top":35.983,"width":173.567,"height":18.785})"),
+        QStringLiteral(
+            R"({"type":"image","name":"imgLogo","left":0,"top":0,"width":90.49,"height":22.49})"),
+        QStringLiteral(
+            R"({"type":"shape","name":"shpFrame","left":14.817,"top":35.983,"width":173.567,"height":18.785})"),
         label("lblError", QStringLiteral("Error: No Template Defined"), 37.306, 20, true, true),
         label("lblCannot",
-              QStringLiteral("This report cannot be displayed because a template is currently unavailable. "),
+              QStringLiteral(
+                  "This report cannot be displayed because a template is currently unavailable. "),
               46.038, 12, true, false),
-        label("lblSteps", QStringLiteral("To define a template for this report perform the following steps,"),
+        label("lblSteps",
+              QStringLiteral("To define a template for this report perform the following steps,"),
               64.558, 12, true, true),
-        label("lblStep1", QStringLiteral("1) Open the associated Template Editor."), 72.231, 12, false, false),
-        label("lblStep2", QStringLiteral("2) Locate the template entry associated with this report."), 78.317,
+        label("lblStep1", QStringLiteral("1) Open the associated Template Editor."), 72.231, 12,
+              false, false),
+        label("lblStep2",
+              QStringLiteral("2) Locate the template entry associated with this report."), 78.317,
               12, false, false),
-        label("lblStep3", QStringLiteral("3) Use the menu commands to edit the Template"), 84.138, 12, false,
-              false),
-        label("lblStep4", QStringLiteral("4) Define a Template to your specifications."), 89.694, 12, false,
-              false),
+        label("lblStep3", QStringLiteral("3) Use the menu commands to edit the Template"), 84.138,
+              12, false, false),
+        label("lblStep4", QStringLiteral("4) Define a Template to your specifications."), 89.694,
+              12, false, false),
     };
-    return QStringLiteral(R"({"version":"6.03","units":"mm","device":"Screen",)"
-                          R"("paper":{"name":"Letter (8.5 x 11 in.) ","width":210,"height":297,"code":9,"margin":6.35},)"
-                          R"("bands":[{"kind":"header","height":104.775,"components":[%1]},)"
-                          R"({"kind":"detail","height":0}]})")
+    return QStringLiteral(
+               R"({"version":"6.03","units":"mm","device":"Screen",)"
+               R"("paper":{"name":"Letter (8.5 x 11 in.) ","width":210,"height":297,"code":9,"margin":6.35},)"
+               R"("bands":[{"kind":"header","height":104.775,"components":[%1]},)"
+               R"({"kind":"detail","height":0}]})")
         .arg(components.join(u','));
 }
 

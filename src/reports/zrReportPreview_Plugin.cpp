@@ -85,4 +85,6 @@ void TzrReportPreview::Register() {
         [](TppPrintPreview& form) { return std::make_unique<TzrReportPreview>(form); });
 }
 
-void TzrReportPreview::UnRegister() { TppPreviewPlugIn::UnRegister(); }
+void TzrReportPreview::UnRegister() {
+    TppPreviewPlugIn::UnRegister();
+}

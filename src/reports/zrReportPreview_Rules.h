@@ -23,8 +23,19 @@ Navigation NavigationFor(int pageNo, int pageCount);
 // The page a spin value shows: the nearest whole number, within the pages.
 int PageForSpinValue(double value, int pageCount);
 
-enum class KeyAction { None, FirstPage, PriorPage, NextPage, LastPage, ScrollUp, ScrollPageUp,
-                       ScrollDown, ScrollPageDown, ScrollLeft, ScrollRight };
+enum class KeyAction {
+    None,
+    FirstPage,
+    PriorPage,
+    NextPage,
+    LastPage,
+    ScrollUp,
+    ScrollPageUp,
+    ScrollDown,
+    ScrollPageDown,
+    ScrollLeft,
+    ScrollRight
+};
 KeyAction ActionForKey(int key, bool ctrl);
 
 } // namespace zrReportPreviewRules

@@ -44,17 +44,20 @@ TzrReportPreviewToobar::TzrReportPreviewToobar(QWidget* parent) : QWidget(parent
     actCustom1 = Add(QStringLiteral("?"), "actCustom1");
     actCustom2 = Add(QStringLiteral("??"), "actCustom2");
     actCustom3 = Add(QStringLiteral("???"), "actCustom3");
-    const QStringList zoomItems = {"500%", "200%", "150%", "100%", "75%", "50%",
-                                   "25%",  "10%",  "Page Width", "Whole Page"};
+    const QStringList zoomItems = {"500%", "200%", "150%", "100%",       "75%",
+                                   "50%",  "25%",  "10%",  "Page Width", "Whole Page"};
     for (int i = 0; i < zoomItems.size(); ++i) {
-        const QString caption = i == 8 ? QStringLiteral("&Page Width")
+        const QString caption = i == 8   ? QStringLiteral("&Page Width")
                                 : i == 9 ? QStringLiteral("&Whole Page")
                                          : zoomItems[i];
         QAction* a = Add(caption, "actZoom");
-        a->setObjectName(i == 8 ? QStringLiteral("actZoomPageWidth")
+        a->setObjectName(i == 8   ? QStringLiteral("actZoomPageWidth")
                          : i == 9 ? QStringLiteral("actZoomWholePage")
                                   : QStringLiteral("actZoom") + QString(zoomItems[i]).remove(u'%'));
-        connect(a, &QAction::triggered, this, [this, i] { cbxZoom->setCurrentIndex(i); cbxZoomChange(); });
+        connect(a, &QAction::triggered, this, [this, i] {
+            cbxZoom->setCurrentIndex(i);
+            cbxZoomChange();
+        });
         ZoomActions.append(a);
     }
     struct Device {
@@ -65,21 +68,23 @@ TzrReportPreviewToobar::TzrReportPreviewToobar(QWidget* parent) : QWidget(parent
         const char* ext;
     };
     // Excel files are .xlsx, as the grids export them.
-    for (const Device& d : {Device{"actSendToPDF", "A&dobe Acrobat...", "PDFFile",
-                                   "Portable Document Format (*.pdf)", "pdf"},
-                            {"actSendToArchive", "&Archive...", "ArchiveFile", "Report Archive File (*.raf)", "raf"},
-                            {"acSendToCSS", "&CSS", "CSS2FILE", "CSS File (*.css)", "css"},
-                            {"actSendToExcel", "&Excel File...", "ExcelFile", "Excel File (*.xlsx)", "xlsx"},
-                            {"actSendToHTML", "&HTML File(s)...", "HTMLFile", "HTML File(s) (*.html)", "html"},
-                            {"actSendToJPEG", "&JPEG Image(s)...", "GraphicFile", "JPEG Image (*.jpg)", "JPG"},
-                            {"actSendToLotus", "Lotus...", "LotusFile", "Lotus File (*.wk1)", "wk1"},
-                            {"actSendToQuattro", "Quattro...", "QuattroFile", "Quattro File (*.wq1)", "wq1"},
-                            {"actSendToRFT", "Rich Text Format...", "RTFFile", "Rich Text File (*.rtf)", "rtf"},
-                            {"SendToText", "Text...", "ReportTextFile", "Report Text File (*.txt)", "txt"}}) {
+    for (const Device& d :
+         {Device{"actSendToPDF", "A&dobe Acrobat...", "PDFFile", "Portable Document Format (*.pdf)",
+                 "pdf"},
+          {"actSendToArchive", "&Archive...", "ArchiveFile", "Report Archive File (*.raf)", "raf"},
+          {"acSendToCSS", "&CSS", "CSS2FILE", "CSS File (*.css)", "css"},
+          {"actSendToExcel", "&Excel File...", "ExcelFile", "Excel File (*.xlsx)", "xlsx"},
+          {"actSendToHTML", "&HTML File(s)...", "HTMLFile", "HTML File(s) (*.html)", "html"},
+          {"actSendToJPEG", "&JPEG Image(s)...", "GraphicFile", "JPEG Image (*.jpg)", "JPG"},
+          {"actSendToLotus", "Lotus...", "LotusFile", "Lotus File (*.wk1)", "wk1"},
+          {"actSendToQuattro", "Quattro...", "QuattroFile", "Quattro File (*.wq1)", "wq1"},
+          {"actSendToRFT", "Rich Text Format...", "RTFFile", "Rich Text File (*.rtf)", "rtf"},
+          {"SendToText", "Text...", "ReportTextFile", "Report Text File (*.txt)", "txt"}}) {
         QAction* a = Add(QString::fromUtf8(d.caption), d.name);
         SendTo entry{a, QLatin1String(d.device), QLatin1String(d.filter), QLatin1String(d.ext)};
-        connect(a, &QAction::triggered, this,
-                [this, entry] { SendToDevice(entry.deviceType, entry.filterCaption, entry.extension); });
+        connect(a, &QAction::triggered, this, [this, entry] {
+            SendToDevice(entry.deviceType, entry.filterCaption, entry.extension);
+        });
         SendToActions.append(entry);
     }
 
@@ -150,10 +155,22 @@ TzrReportPreviewToobar::TzrReportPreviewToobar(QWidget* parent) : QWidget(parent
     connect(cbxZoom, &QComboBox::activated, this, [this] { cbxZoomChange(); });
     connect(cbxZoom->lineEdit(), &QLineEdit::returnPressed, this, [this] { cbxZoomChange(); });
     connect(sePageNo, &QDoubleSpinBox::valueChanged, this, [this] { sePageNoChange(); });
-    connect(actFirstPage, &QAction::triggered, this, [this] { m_viewer->FirstPage(); UpdateNavigation(); });
-    connect(actPreviousPage, &QAction::triggered, this, [this] { m_viewer->PriorPage(); UpdateNavigation(); });
-    connect(actNextPage, &QAction::triggered, this, [this] { m_viewer->NextPage(); UpdateNavigation(); });
-    connect(actLastPage, &QAction::triggered, this, [this] { m_viewer->LastPage(); UpdateNavigation(); });
+    connect(actFirstPage, &QAction::triggered, this, [this] {
+        m_viewer->FirstPage();
+        UpdateNavigation();
+    });
+    connect(actPreviousPage, &QAction::triggered, this, [this] {
+        m_viewer->PriorPage();
+        UpdateNavigation();
+    });
+    connect(actNextPage, &QAction::triggered, this, [this] {
+        m_viewer->NextPage();
+        UpdateNavigation();
+    });
+    connect(actLastPage, &QAction::triggered, this, [this] {
+        m_viewer->LastPage();
+        UpdateNavigation();
+    });
     connect(actPrint, &QAction::triggered, this, [this] {
         TppReport* report = m_viewer->Report();
         if (!report)
@@ -211,7 +228,9 @@ void TzrReportPreviewToobar::sePageNoChange() {
     m_viewer->GotoPage(PageForSpinValue(sePageNo->value(), m_viewer->AbsolutePageCount()));
 }
 
-void TzrReportPreviewToobar::PageChange() { ShowPageNo(m_viewer->AbsolutePageNo()); }
+void TzrReportPreviewToobar::PageChange() {
+    ShowPageNo(m_viewer->AbsolutePageNo());
+}
 
 void TzrReportPreviewToobar::ShowPageNo(int pageNo) {
     m_settingPage = true;
@@ -237,7 +256,8 @@ void TzrReportPreviewToobar::PrintStateChange(bool busy) {
     cbxZoom->setEnabled(!busy);
     sePageNo->setEnabled(!busy);
     actCloseCancel->setText(busy ? QStringLiteral("Cancel") : QStringLiteral("Close"));
-    actCloseCancel->setIcon(style()->standardIcon(busy ? QStyle::SP_BrowserStop : QStyle::SP_DialogCloseButton));
+    actCloseCancel->setIcon(
+        style()->standardIcon(busy ? QStyle::SP_BrowserStop : QStyle::SP_DialogCloseButton));
     QCursor::setPos(QCursor::pos());
 }
 

@@ -51,7 +51,8 @@ public:
     void SetZoomByIndex(int index);
     void ShowPageNo(int pageNo);
     // Asks for a file and prints the report there on the device; false when cancelled.
-    bool SendToDevice(const QString& deviceType, const QString& filterCaption, const QString& extension);
+    bool SendToDevice(const QString& deviceType, const QString& filterCaption,
+                      const QString& extension);
     void PrintStateChange(bool busy);
     void PageChange();
     int RememberedZoomIndex() const { return m_zoomIndex; }

@@ -19,8 +19,10 @@ TEST(ReportsRules, TheSequenceGivesAFixedOrderItsSortCriterionAndBreakField) {
     const char* byDept = "JOV_DEPTHEAD.DEPT_DESC,JOV_EMPLOYEE.EMP_NUM";
     for (const Case& c :
          {Case{0, byDept, "2", "DEPT_DESC"},
-          {1, "JOV_DEPTHEAD.DEPT_DESC,JOV_EMPLOYEE.SURNAME,JOV_EMPLOYEE.FIRSTNAME", "2", "DEPT_DESC"},
-          {2, "JOV_DEPTHEAD.DEPT_DESC,JOV_EMPLOYEE.START_DATE,JOV_EMPLOYEE.EMP_NUM", "2", "DEPT_DESC"},
+          {1, "JOV_DEPTHEAD.DEPT_DESC,JOV_EMPLOYEE.SURNAME,JOV_EMPLOYEE.FIRSTNAME", "2",
+           "DEPT_DESC"},
+          {2, "JOV_DEPTHEAD.DEPT_DESC,JOV_EMPLOYEE.START_DATE,JOV_EMPLOYEE.EMP_NUM", "2",
+           "DEPT_DESC"},
           {3, "JOV_GRADES.DESCRIPT,JOV_EMPLOYEE.EMP_NUM", "1", "DESCRIPT"},
           {4, "JOV_GRADES.DESCRIPT,JOV_EMPLOYEE.SURNAME,JOV_EMPLOYEE.FIRSTNAME", "1", "DESCRIPT"},
           {5, "JOV_GRADES.DESCRIPT,JOV_EMPLOYEE.START_DATE,JOV_EMPLOYEE.EMP_NUM", "1", "DESCRIPT"},
@@ -29,7 +31,8 @@ TEST(ReportsRules, TheSequenceGivesAFixedOrderItsSortCriterionAndBreakField) {
         const QString order = OrderByText(c.index);
         EXPECT_EQ(order, c.order) << c.index;
         const QStringList entries = OrderByEntries();
-        const QString text = c.index >= 0 && c.index < entries.size() ? entries[c.index] : entries[0];
+        const QString text =
+            c.index >= 0 && c.index < entries.size() ? entries[c.index] : entries[0];
         EXPECT_EQ(SortCriteria(text), c.criterion) << c.index;
         EXPECT_EQ(BreakField(order), c.breakField) << c.index;
     }
@@ -44,8 +47,11 @@ TEST(ReportsRules, ALookupLeftEmptyOrAllMeansEveryCode) {
         Variant code;
         int expected;
     };
-    for (const Case& c : {Case{true, false, 7, -1}, {true, true, 7, -1}, {false, true, 7, -1},
-                          {false, false, 7, 7}, {false, false, Variant::null(), -1}})
+    for (const Case& c : {Case{true, false, 7, -1},
+                          {true, true, 7, -1},
+                          {false, true, 7, -1},
+                          {false, false, 7, 7},
+                          {false, false, Variant::null(), -1}})
         EXPECT_EQ(CodeOrAll(c.empty, c.all, c.code), c.expected) << c.empty << c.all;
 }
 
@@ -73,8 +79,10 @@ TEST(ReportsRules, HoursTextsPassMinutesAsHoursOnlyInHoursMode) {
         const char* zero;
         const char* null;
     };
-    for (const Case& c : {Case{"", true, "", ""}, {"2.50", true, "2.50", "2.50"},
-                          {"", false, "00:00", ""}, {"90", false, "01:30", "01:30"},
+    for (const Case& c : {Case{"", true, "", ""},
+                          {"2.50", true, "2.50", "2.50"},
+                          {"", false, "00:00", ""},
+                          {"90", false, "01:30", "01:30"},
                           {"3185", false, "53:05", "53:05"}}) {
         EXPECT_EQ(HoursTextBlankZero(c.text, c.days), c.zero) << c.text << c.days;
         EXPECT_EQ(HoursTextBlankNull(c.text, c.days), c.null) << c.text << c.days;

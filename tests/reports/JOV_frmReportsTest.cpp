@@ -1,5 +1,4 @@
 #include "DataModuleFixture.h"
-#include <QRadioButton>
 #include "JOV_frmReports_Unit.h"
 #include "ListLookupCombo.h"
 #include "Screenshot.h"
@@ -8,6 +7,7 @@
 #include "TppViewer.h"
 #include "WaitUntil.h"
 #include "zrReportPreview_Plugin.h"
+#include <QRadioButton>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,8 +73,8 @@ protected:
 TEST_F(ReportCatalogue, ShowsFiveGroupsTwentyLinksAndTheMasterReportPage) {
     show();
     ASSERT_EQ(screen->NavBar->count(), 5);
-    const QStringList groups = {"Absence Control", "Timesheets Management", "Expensesheet Management",
-                                "TimeClock Control", "Office Diary"};
+    const QStringList groups = {"Absence Control", "Timesheets Management",
+                                "Expensesheet Management", "TimeClock Control", "Office Diary"};
     const QList<int> links = {14, 5, 0, 1, 0};
     for (int g = 0; g < 5; ++g) {
         EXPECT_EQ(screen->NavBar->itemText(g), groups[g]);
@@ -151,8 +151,9 @@ TEST_F(ReportCatalogue, RunReportPrintsOnlyAnOpenDatasetWithRows) {
         screen->RunReport(source, design, false);
         EXPECT_EQ(previews, prints ? 1 : 0);
         EXPECT_EQ(messages(), prints ? QStringList() : QStringList{"No Data to Satisfy Report"});
-        if (!prints)
+        if (!prints) {
             EXPECT_EQ(dialogs().asked()[0].kind, DialogKind::Information);
+        }
     };
     check(nullptr, false);
     dm->cDS_Report.Close();

@@ -26,11 +26,16 @@ TEST(PreviewRules, ZoomTextsGiveAPercentageClampedOrTheItemsIndex) {
         Zoom::Kind kind;
         int value;
     };
-    for (const Case& c : {Case{"33", -1, Zoom::Percentage, 33}, {"33%", -1, Zoom::Percentage, 33},
-                          {"120 %", 3, Zoom::Percentage, 120}, {"Whole Page", 9, Zoom::ByIndex, 9},
-                          {"Page Width", 8, Zoom::ByIndex, 8}, {"big", -1, Zoom::None, 0},
-                          {"0", -1, Zoom::Percentage, 10}, {"-5", -1, Zoom::Percentage, 10},
-                          {"99999", -1, Zoom::Percentage, 500}, {"12.5%", 2, Zoom::ByIndex, 2}}) {
+    for (const Case& c : {Case{"33", -1, Zoom::Percentage, 33},
+                          {"33%", -1, Zoom::Percentage, 33},
+                          {"120 %", 3, Zoom::Percentage, 120},
+                          {"Whole Page", 9, Zoom::ByIndex, 9},
+                          {"Page Width", 8, Zoom::ByIndex, 8},
+                          {"big", -1, Zoom::None, 0},
+                          {"0", -1, Zoom::Percentage, 10},
+                          {"-5", -1, Zoom::Percentage, 10},
+                          {"99999", -1, Zoom::Percentage, 500},
+                          {"12.5%", 2, Zoom::ByIndex, 2}}) {
         const Zoom z = ParseZoom(c.text, c.index);
         EXPECT_EQ(z.kind, c.kind) << c.text;
         EXPECT_EQ(z.value, c.value) << c.text;
@@ -42,8 +47,10 @@ TEST(PreviewRules, NavigationIsEnabledAwayFromTheEndsAndTheSpinValueRounds) {
         int page, count;
         bool first, previous, next, last;
     };
-    for (const Case& c : {Case{1, 1, false, false, false, false}, {1, 3, false, false, true, true},
-                          {2, 3, true, true, true, true}, {3, 3, true, true, false, false}}) {
+    for (const Case& c : {Case{1, 1, false, false, false, false},
+                          {1, 3, false, false, true, true},
+                          {2, 3, true, true, true, true},
+                          {3, 3, true, true, false, false}}) {
         const Navigation n = NavigationFor(c.page, c.count);
         EXPECT_EQ(std::tuple(n.first, n.previous, n.next, n.last),
                   std::tuple(c.first, c.previous, c.next, c.last))

@@ -10,8 +10,10 @@
 namespace {
 
 QCborMap fontToCbor(const TppFont& f) {
-    return QCborMap{{QStringLiteral("name"), f.Name},     {QStringLiteral("size"), f.Size},
-                    {QStringLiteral("bold"), f.Bold},     {QStringLiteral("italic"), f.Italic},
+    return QCborMap{{QStringLiteral("name"), f.Name},
+                    {QStringLiteral("size"), f.Size},
+                    {QStringLiteral("bold"), f.Bold},
+                    {QStringLiteral("italic"), f.Italic},
                     {QStringLiteral("underline"), f.Underline},
                     {QStringLiteral("color"), qint64(f.Color.rgba())}};
 }
@@ -28,8 +30,8 @@ TppFont fontFromCbor(const QCborMap& m) {
 }
 
 [[noreturn]] void notAnArchive(const QString& fileName) {
-    throw EInOutError(
-        QStringLiteral("100560|\"%1\" is not a report archive this program can read.").arg(fileName));
+    throw EInOutError(QStringLiteral("100560|\"%1\" is not a report archive this program can read.")
+                          .arg(fileName));
 }
 
 } // namespace
@@ -60,10 +62,10 @@ QCborMap PageToCbor(const TppPage& page) {
                  QCborArray{qint64(c.penColor.rgba()), c.penWidth, c.penStyle});
         commands.append(m);
     }
-    return QCborMap{{QStringLiteral("no"), page.PageNo},
-                    {QStringLiteral("size"),
-                     QCborArray{page.PaperSize.width(), page.PaperSize.height()}},
-                    {QStringLiteral("commands"), commands}};
+    return QCborMap{
+        {QStringLiteral("no"), page.PageNo},
+        {QStringLiteral("size"), QCborArray{page.PaperSize.width(), page.PaperSize.height()}},
+        {QStringLiteral("commands"), commands}};
 }
 
 TppPage PageFromCbor(const QCborMap& map) {
@@ -78,8 +80,8 @@ TppPage PageFromCbor(const QCborMap& map) {
         c.band = m.value(QStringLiteral("band")).toString();
         c.userName = m.value(QStringLiteral("user")).toString();
         const QCborArray r = m.value(QStringLiteral("rect")).toArray();
-        c.rect = QRectF(r.at(0).toDouble(), r.at(1).toDouble(), r.at(2).toDouble(),
-                        r.at(3).toDouble());
+        c.rect =
+            QRectF(r.at(0).toDouble(), r.at(1).toDouble(), r.at(2).toDouble(), r.at(3).toDouble());
         c.text = m.value(QStringLiteral("text")).toString();
         if (m.contains(QStringLiteral("font")))
             c.font = fontFromCbor(m.value(QStringLiteral("font")).toMap());
@@ -104,8 +106,9 @@ TppPage PageFromCbor(const QCborMap& map) {
 Contents Read(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("100560|The report archive \"%1\" could not be opened.\r\n%2")
-                              .arg(fileName, file.errorString()));
+        throw EInOutError(
+            QStringLiteral("100560|The report archive \"%1\" could not be opened.\r\n%2")
+                .arg(fileName, file.errorString()));
     QCborStreamReader reader(&file);
     const QCborMap head = QCborValue::fromCbor(reader).toMap();
     if (head.value(QStringLiteral("format")).toString() != QLatin1String(kFormat) ||
@@ -114,7 +117,8 @@ Contents Read(const QString& fileName) {
         notAnArchive(fileName);
     Contents contents;
     // Each page is a top-level item of its own: the reader parses the next one on request.
-    for (reader.reparse(); reader.lastError() == QCborError::NoError && reader.isMap(); reader.reparse())
+    for (reader.reparse(); reader.lastError() == QCborError::NoError && reader.isMap();
+         reader.reparse())
         contents.pages.append(PageFromCbor(QCborValue::fromCbor(reader).toMap()));
     if (reader.lastError() != QCborError::NoError && reader.lastError() != QCborError::EndOfFile)
         notAnArchive(fileName);

@@ -13,7 +13,9 @@ TppComponent::~TppComponent() {
         m_band->Remove(this);
 }
 
-TppReport* TppComponent::Report() const { return m_band ? m_band->Report() : nullptr; }
+TppReport* TppComponent::Report() const {
+    return m_band ? m_band->Report() : nullptr;
+}
 
 QRectF TppComponent::RectMM() const {
     const TppUnits units = Report() ? Report()->Units : TppUnits::utMillimeters;

@@ -15,7 +15,9 @@ bool TppDBPipeline::Active() const {
     return ds && ds->Active();
 }
 
-bool TppDBPipeline::IsEmpty() const { return !Active() || DataSet()->IsEmpty(); }
+bool TppDBPipeline::IsEmpty() const {
+    return !Active() || DataSet()->IsEmpty();
+}
 
 void TppDBPipeline::First() {
     if (Active())
@@ -32,9 +34,13 @@ void TppDBPipeline::Prior() {
         DataSet()->Prior();
 }
 
-bool TppDBPipeline::Eof() const { return !Active() || DataSet()->Eof(); }
+bool TppDBPipeline::Eof() const {
+    return !Active() || DataSet()->Eof();
+}
 
-int TppDBPipeline::RecNo() const { return Active() ? DataSet()->RecNo() : -1; }
+int TppDBPipeline::RecNo() const {
+    return Active() ? DataSet()->RecNo() : -1;
+}
 
 TField* TppDBPipeline::FindField(const QString& name) const {
     return Active() && !name.isEmpty() ? DataSet()->FindField(name) : nullptr;

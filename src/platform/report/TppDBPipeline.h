@@ -8,8 +8,6 @@
 #include <QPointer>
 #include <QString>
 
-
-
 class TField;
 
 // The rows a report walks: whatever dataset its data source holds at the moment, so a source

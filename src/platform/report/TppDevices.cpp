@@ -18,21 +18,30 @@ namespace {
 QHash<QString, TppDevices::Factory>& registry() {
     static QHash<QString, TppDevices::Factory> devices = [] {
         QHash<QString, TppDevices::Factory> d;
-        auto file = [&d](const char* type, auto make) { d.insert(QString::fromLatin1(type).toLower(), make); };
-        file("PDFFile", [](TppReport& r) { return std::make_unique<TppPdfDevice>(r.TextFileName); });
+        auto file = [&d](const char* type, auto make) {
+            d.insert(QString::fromLatin1(type).toLower(), make);
+        };
+        file("PDFFile",
+             [](TppReport& r) { return std::make_unique<TppPdfDevice>(r.TextFileName); });
         file("ArchiveFile",
              [](TppReport& r) { return std::make_unique<TppArchiveDevice>(r.ArchiveFileName); });
-        file("CSS2FILE", [](TppReport& r) { return std::make_unique<TppCssDevice>(r.TextFileName); });
-        file("ExcelFile", [](TppReport& r) { return std::make_unique<TppXlsxDevice>(r.TextFileName); });
-        file("HTMLFile", [](TppReport& r) { return std::make_unique<TppHtmlDevice>(r.TextFileName); });
-        file("GraphicFile", [](TppReport& r) { return std::make_unique<TppJpegDevice>(r.TextFileName); });
+        file("CSS2FILE",
+             [](TppReport& r) { return std::make_unique<TppCssDevice>(r.TextFileName); });
+        file("ExcelFile",
+             [](TppReport& r) { return std::make_unique<TppXlsxDevice>(r.TextFileName); });
+        file("HTMLFile",
+             [](TppReport& r) { return std::make_unique<TppHtmlDevice>(r.TextFileName); });
+        file("GraphicFile",
+             [](TppReport& r) { return std::make_unique<TppJpegDevice>(r.TextFileName); });
         file("LotusFile", [](TppReport& r) {
             return std::make_unique<TppWorksheetDevice>(r.TextFileName, TppWorksheetDevice::Lotus);
         });
         file("QuattroFile", [](TppReport& r) {
-            return std::make_unique<TppWorksheetDevice>(r.TextFileName, TppWorksheetDevice::Quattro);
+            return std::make_unique<TppWorksheetDevice>(r.TextFileName,
+                                                        TppWorksheetDevice::Quattro);
         });
-        file("RTFFile", [](TppReport& r) { return std::make_unique<TppRtfDevice>(r.TextFileName); });
+        file("RTFFile",
+             [](TppReport& r) { return std::make_unique<TppRtfDevice>(r.TextFileName); });
         file("ReportTextFile",
              [](TppReport& r) { return std::make_unique<TppTextFileDevice>(r.TextFileName); });
         return d;
@@ -53,7 +62,9 @@ std::unique_ptr<TppDevice> Create(const QString& deviceType, TppReport& report) 
     return it == registry().constEnd() ? nullptr : (*it)(report);
 }
 
-QStringList DeviceTypes() { return registry().keys(); }
+QStringList DeviceTypes() {
+    return registry().keys();
+}
 
 namespace {
 Preview& preview() {
@@ -62,7 +73,9 @@ Preview& preview() {
 }
 } // namespace
 
-void setPreview(Preview p) { preview() = std::move(p); }
+void setPreview(Preview p) {
+    preview() = std::move(p);
+}
 
 bool ShowPreview(TppReport& report) {
     if (!preview())

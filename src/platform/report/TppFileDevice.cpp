@@ -3,8 +3,8 @@
 #include "Exception.h"
 
 void TppFileDevice::WriteFailed(const QString& fileName, const QString& reason) {
-    throw EInOutError(
-        QStringLiteral("100560|The report could not be written to \"%1\".\r\n%2").arg(fileName, reason));
+    throw EInOutError(QStringLiteral("100560|The report could not be written to \"%1\".\r\n%2")
+                          .arg(fileName, reason));
 }
 
 bool TppFileDevice::StartJob(TppReport& report, int pageCount) {

@@ -22,7 +22,7 @@ public:
     TppBand* FooterBand() const { return m_footer; }
 
     QString UserName;
-    QString BreakName;                  // a field of the pipeline
+    QString BreakName;                      // a field of the pipeline
     TppComponent* BreakComponent = nullptr; // or the text of a component
     TppDBPipeline* DataPipeline = nullptr;  // null: the report's
     bool NewPage = false;

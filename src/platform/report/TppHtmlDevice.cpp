@@ -12,8 +12,8 @@ QByteArray esc(const QString& text) {
 }
 
 QByteArray head(const QString& title, const QString& styleSheet = {}) {
-    QByteArray h = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + esc(title) +
-                   "</title>\n";
+    QByteArray h = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+                   esc(title) + "</title>\n";
     if (!styleSheet.isEmpty())
         h += "<link rel=\"stylesheet\" href=\"" + esc(styleSheet) + "\">\n";
     return h + "</head>\n<body>\n";
@@ -45,7 +45,9 @@ void TppHtmlDevice::WritePage(QIODevice& out, const TppPage& page) {
     out.write("</table>\n<hr>\n");
 }
 
-void TppHtmlDevice::End(QIODevice& out, int) { out.write("</body>\n</html>\n"); }
+void TppHtmlDevice::End(QIODevice& out, int) {
+    out.write("</body>\n</html>\n");
+}
 
 TppCssDevice::TppCssDevice(const QString& fileName) : TppFileDevice(fileName) {}
 
@@ -66,7 +68,8 @@ void TppCssDevice::Begin(QIODevice& out, TppReport& report, int) {
               "background: white; }\n"
               ".t { position: absolute; white-space: pre; overflow: hidden; margin: 0; }\n"
               ".c { text-align: center; }\n.r { text-align: right; }\n"
-              ".b { font-weight: bold; }\n.i { font-style: italic; }\n.u { text-decoration: underline; }\n");
+              ".b { font-weight: bold; }\n.i { font-style: italic; }\n.u { text-decoration: "
+              "underline; }\n");
     m_title = report.PrinterSetup.DocumentName;
     m_html->write(head(m_title, QFileInfo(FileName()).fileName()));
 }
@@ -88,10 +91,10 @@ void TppCssDevice::WritePage(QIODevice&, const TppPage& page) {
             cls += " i";
         if (c.font.Underline)
             cls += " u";
-        m_html->write("<p class=\"" + cls + "\" style=\"left:" + mm(t.rect.left()) +
-                      ";top:" + mm(t.rect.top()) + ";width:" + mm(t.rect.width()) +
-                      ";font-family:'" + esc(c.font.Name) + "';font-size:" +
-                      QByteArray::number(c.font.Size) + "pt\">" + esc(t.text) + "</p>\n");
+        m_html->write("<p class=\"" + cls + "\" style=\"left:" + mm(t.rect.left()) + ";top:" +
+                      mm(t.rect.top()) + ";width:" + mm(t.rect.width()) + ";font-family:'" +
+                      esc(c.font.Name) + "';font-size:" + QByteArray::number(c.font.Size) +
+                      "pt\">" + esc(t.text) + "</p>\n");
     }
     m_html->write("</div>\n");
 }

@@ -15,7 +15,8 @@ QString TppJpegDevice::PageFileName(const QString& fileName, int pageNo) {
         return fileName;
     const QFileInfo info(fileName);
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    return info.path() + u'/' + info.completeBaseName() + QStringLiteral("_%1").arg(pageNo) + suffix;
+    return info.path() + u'/' + info.completeBaseName() + QStringLiteral("_%1").arg(pageNo) +
+           suffix;
 }
 
 bool TppJpegDevice::StartJob(TppReport&, int pageCount) {
@@ -29,8 +30,8 @@ bool TppJpegDevice::StartJob(TppReport&, int pageCount) {
 void TppJpegDevice::ReceivePage(TppPage&& page) {
     NotePagesHeld(1);
     const double f = m_dpi / 25.4;
-    QImage image(int(std::lround(page.PaperSize.width() * f)), int(std::lround(page.PaperSize.height() * f)),
-                 QImage::Format_RGB32);
+    QImage image(int(std::lround(page.PaperSize.width() * f)),
+                 int(std::lround(page.PaperSize.height() * f)), QImage::Format_RGB32);
     image.setDotsPerMeterX(int(std::lround(m_dpi / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(m_dpi / 0.0254)));
     image.fill(Qt::white);

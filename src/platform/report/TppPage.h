@@ -7,7 +7,7 @@
 
 // One laid-out page: the paper's size and everything drawn on it, in the order drawn.
 struct TppPage {
-    int PageNo = 0; // absolute, from 1
+    int PageNo = 0;   // absolute, from 1
     QSizeF PaperSize; // millimetres, as oriented
     QList<TppDrawCommand> Commands;
 

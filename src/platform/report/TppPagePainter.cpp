@@ -53,8 +53,9 @@ void Paint(QPainter& painter, const TppPage& page, int pageCount, double f) {
         }
         case TppDrawCommand::Shape: {
             painter.setPen(penOf(c, f));
-            painter.setBrush(c.brushStyle == Qt::NoBrush ? QBrush(Qt::NoBrush)
-                                                         : QBrush(c.brushColor, Qt::BrushStyle(c.brushStyle)));
+            painter.setBrush(c.brushStyle == Qt::NoBrush
+                                 ? QBrush(Qt::NoBrush)
+                                 : QBrush(c.brushColor, Qt::BrushStyle(c.brushStyle)));
             if (c.shapeType == TppDrawCommand::Ellipse)
                 painter.drawEllipse(r);
             else if (c.shapeType == TppDrawCommand::RoundRect)

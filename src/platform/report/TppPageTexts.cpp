@@ -11,10 +11,11 @@ QList<TppPlacedText> TppPageTexts(const TppPage& page, int pageCount) {
         if (!text.trimmed().isEmpty())
             texts.append({c.rect, text, &c});
     }
-    std::stable_sort(texts.begin(), texts.end(), [](const TppPlacedText& a, const TppPlacedText& b) {
-        if (std::abs(a.rect.top() - b.rect.top()) > 0.5)
-            return a.rect.top() < b.rect.top();
-        return a.rect.left() < b.rect.left();
-    });
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const TppPlacedText& a, const TppPlacedText& b) {
+                         if (std::abs(a.rect.top() - b.rect.top()) > 0.5)
+                             return a.rect.top() < b.rect.top();
+                         return a.rect.left() < b.rect.left();
+                     });
     return texts;
 }

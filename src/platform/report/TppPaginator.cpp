@@ -101,7 +101,9 @@ void TppPaginator::Add(TppBandImage&& image) {
     Place(image);
 }
 
-void TppPaginator::BeginKeepTogether() { m_openBlocks.push_back(m_buffer.size()); }
+void TppPaginator::BeginKeepTogether() {
+    m_openBlocks.push_back(m_buffer.size());
+}
 
 void TppPaginator::EndKeepTogether() {
     if (m_openBlocks.empty())

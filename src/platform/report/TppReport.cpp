@@ -36,15 +36,17 @@ TppReport::TppReport() {
     }
 }
 
-TppReport::~TppReport() { qDeleteAll(m_groups); }
+TppReport::~TppReport() {
+    qDeleteAll(m_groups);
+}
 
 void TppReport::setUnits(TppUnits units) {
     if (units == Units)
         return;
     const double f = units == TppUnits::utInches ? 1 / 25.4 : 25.4;
-    for (double* v : {&PrinterSetup.PaperWidth, &PrinterSetup.PaperHeight, &PrinterSetup.MarginTop,
-                      &PrinterSetup.MarginBottom, &PrinterSetup.MarginLeft,
-                      &PrinterSetup.MarginRight})
+    for (double* v :
+         {&PrinterSetup.PaperWidth, &PrinterSetup.PaperHeight, &PrinterSetup.MarginTop,
+          &PrinterSetup.MarginBottom, &PrinterSetup.MarginLeft, &PrinterSetup.MarginRight})
         *v *= f;
     Units = units;
 }
@@ -95,7 +97,9 @@ void TppReport::ClearLayout() {
     }
 }
 
-bool TppReport::NoData() const { return DataPipeline && DataPipeline->IsEmpty(); }
+bool TppReport::NoData() const {
+    return DataPipeline && DataPipeline->IsEmpty();
+}
 
 bool TppReport::Print() {
     if (DeviceType.compare(QLatin1String("Screen"), Qt::CaseInsensitive) == 0)
@@ -126,10 +130,10 @@ bool TppReport::PrintToDevice(TppDevice& device) {
             paginator.BlankPage(NoDataBehaviors & ndBlankReport,
                                 NoDataBehaviors & ndMessageOnPage ? kNoDataMessage : QString());
         } else {
-            TppBandWalker walker(*this, {[&](TppBandImage&& image) { paginator.Add(std::move(image)); },
-                                         [&] { paginator.BeginKeepTogether(); },
-                                         [&] { paginator.EndKeepTogether(); },
-                                         [&] { return m_cancelled; }});
+            TppBandWalker walker(
+                *this, {[&](TppBandImage&& image) { paginator.Add(std::move(image)); },
+                        [&] { paginator.BeginKeepTogether(); },
+                        [&] { paginator.EndKeepTogether(); }, [&] { return m_cancelled; }});
             walker.Walk();
         }
         return paginator.Finish();

@@ -88,7 +88,8 @@ public:
     template <class T> T* FindComponent(const QString& userName) const {
         T* found = nullptr;
         for (TppComponent* c : AllComponents())
-            if (auto* t = dynamic_cast<T*>(c); t && c->UserName.compare(userName, Qt::CaseInsensitive) == 0)
+            if (auto* t = dynamic_cast<T*>(c);
+                t && c->UserName.compare(userName, Qt::CaseInsensitive) == 0)
                 found = t;
         return found;
     }

@@ -5,7 +5,9 @@
 #include <cmath>
 
 namespace {
-QByteArray twips(double mm) { return QByteArray::number(std::lround(mm * 1440 / 25.4)); }
+QByteArray twips(double mm) {
+    return QByteArray::number(std::lround(mm * 1440 / 25.4));
+}
 } // namespace
 
 QByteArray TppRtfDevice::Escape(const QString& text) {
@@ -25,7 +27,8 @@ QByteArray TppRtfDevice::Escape(const QString& text) {
 }
 
 void TppRtfDevice::Begin(QIODevice& out, TppReport&, int) {
-    out.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}\n");
+    out.write(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}\n");
     m_first = true;
 }
 
@@ -37,7 +40,8 @@ void TppRtfDevice::WritePage(QIODevice& out, const TppPage& page) {
               twips(page.PaperSize.height()) + "\\margl0\\margr0\\margt0\\margb0\n");
     for (const TppPlacedText& t : TppPageTexts(page, KnownPageCount())) {
         const TppDrawCommand& c = *t.command;
-        QByteArray font = c.font.Name.contains(QLatin1String("Times"), Qt::CaseInsensitive) ? "\\f1" : "\\f0";
+        QByteArray font =
+            c.font.Name.contains(QLatin1String("Times"), Qt::CaseInsensitive) ? "\\f1" : "\\f0";
         font += "\\fs" + QByteArray::number(std::lround(c.font.Size * 2));
         if (c.font.Bold)
             font += "\\b";
@@ -54,4 +58,6 @@ void TppRtfDevice::WritePage(QIODevice& out, const TppPage& page) {
     }
 }
 
-void TppRtfDevice::End(QIODevice& out, int) { out.write("}\n"); }
+void TppRtfDevice::End(QIODevice& out, int) {
+    out.write("}\n");
+}

@@ -44,7 +44,7 @@ void textOf(TppCustomText& t, const QJsonObject& o) {
     t.Font.Italic = f.value(QLatin1String("italic")).toBool();
     t.Font.Underline = f.value(QLatin1String("underline")).toBool();
     const QString a = o.value(QLatin1String("alignment")).toString();
-    t.Alignment = a == QLatin1String("center") ? TppTextAlignment::taCentered
+    t.Alignment = a == QLatin1String("center")  ? TppTextAlignment::taCentered
                   : a == QLatin1String("right") ? TppTextAlignment::taRightJustified
                                                 : TppTextAlignment::taLeftJustified;
     t.WordWrap = o.value(QLatin1String("wordWrap")).toBool();
@@ -93,7 +93,8 @@ void LoadFromStream(TppReport& report, QIODevice& stream) {
             } else if (type == QLatin1String("image")) {
                 auto* i = target->Make<TppImage>();
                 place(*i, o);
-                i->Picture.loadFromData(QByteArray::fromBase64(o.value(QLatin1String("data")).toString().toLatin1()));
+                i->Picture.loadFromData(
+                    QByteArray::fromBase64(o.value(QLatin1String("data")).toString().toLatin1()));
             }
         }
     }

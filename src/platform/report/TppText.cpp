@@ -106,7 +106,9 @@ void TppVariable::Reset() {
         OnReset(*this, Value);
 }
 
-QString TppVariable::ValueText() { return TppFormatValue(Value, DisplayFormat); }
+QString TppVariable::ValueText() {
+    return TppFormatValue(Value, DisplayFormat);
+}
 
 void TppDBCalc::Traverse() {
     if (!DataPipeline)
@@ -153,8 +155,9 @@ QString TppSystemVariable::ValueText() {
     const TDateTime now = Report() ? Report()->PrintDateTime : TDateTime();
     switch (VarType) {
     case TppVarType::vtPrintDateTime:
-        return DisplayFormat.isEmpty() ? DelphiFormat::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), now)
-                                       : DelphiFormat::FormatDateTime(DisplayFormat, now);
+        return DisplayFormat.isEmpty()
+                   ? DelphiFormat::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), now)
+                   : DelphiFormat::FormatDateTime(DisplayFormat, now);
     case TppVarType::vtDate:
         return DelphiFormat::FormatDateTime(
             DisplayFormat.isEmpty() ? QStringLiteral("dd/mm/yyyy") : DisplayFormat, now);

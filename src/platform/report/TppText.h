@@ -120,8 +120,15 @@ private:
     int m_count = 0;
 };
 
-enum class TppVarType { vtPrintDateTime, vtDate, vtTime, vtPageNo, vtPageCount, vtPageSetDesc,
-                        vtPageNoDesc };
+enum class TppVarType {
+    vtPrintDateTime,
+    vtDate,
+    vtTime,
+    vtPageNo,
+    vtPageCount,
+    vtPageSetDesc,
+    vtPageNoDesc
+};
 
 class TppSystemVariable : public TppCustomText {
 public:

@@ -9,7 +9,7 @@
 namespace TppTextMetrics {
 
 QFont ToQFont(const TppFont& font);
-double WidthOf(const QString& text, const TppFont& font);             // millimetres
+double WidthOf(const QString& text, const TppFont& font); // millimetres
 double HeightOf(const QString& text, const TppFont& font, double widthMM, bool wordWrap);
 double LineHeight(const TppFont& font);
 

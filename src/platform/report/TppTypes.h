@@ -9,7 +9,9 @@ enum class TppUnits { utMillimeters, utInches };
 inline double toMillimetres(double value, TppUnits units) {
     return units == TppUnits::utInches ? value * 25.4 : value;
 }
-inline double pointsToMillimetres(double points) { return points * 25.4 / 72.0; }
+inline double pointsToMillimetres(double points) {
+    return points * 25.4 / 72.0;
+}
 
 enum class TppPassSetting { psOnePass, psTwoPass };
 enum class TppOrientation { poPortrait, poLandscape };

@@ -5,10 +5,15 @@
 #include <QFile>
 #include <QtEndian>
 
-
 namespace {
 
-enum Opcode : quint16 { BOF = 0x0000, EOFRecord = 0x0001, RANGE = 0x0006, NUMBER = 0x000E, LABEL = 0x000F };
+enum Opcode : quint16 {
+    BOF = 0x0000,
+    EOFRecord = 0x0001,
+    RANGE = 0x0006,
+    NUMBER = 0x000E,
+    LABEL = 0x000F
+};
 constexpr int kMaxRows = 8192;
 constexpr int kMaxColumns = 256;
 constexpr int kMaxLabel = 239;

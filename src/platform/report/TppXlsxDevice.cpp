@@ -6,14 +6,17 @@
 #include <QUuid>
 #include <xlsxwriter.h>
 
-TppXlsxDevice::~TppXlsxDevice() { CancelJob(); }
+TppXlsxDevice::~TppXlsxDevice() {
+    CancelJob();
+}
 
 bool TppXlsxDevice::StartJob(TppReport&, int pageCount) {
     if (m_fileName.isEmpty())
         TppFileDevice::WriteFailed(m_fileName, QStringLiteral("No file name was given."));
     m_pageCount = pageCount;
     m_partName = m_fileName + QStringLiteral(".") +
-                 QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".part");
+                 QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) +
+                 QStringLiteral(".part");
     m_partPath = QFile::encodeName(m_partName);
     // Rows come in order, page after page: the sheet streams instead of holding every cell.
     lxw_workbook_options options{};
@@ -31,7 +34,8 @@ void TppXlsxDevice::ReceivePage(TppPage&& page) {
         if (c.row >= LXW_ROW_MAX || c.column >= LXW_COL_MAX)
             continue;
         if (c.isNumber)
-            worksheet_write_number(m_sheet, lxw_row_t(c.row), lxw_col_t(c.column), c.number, nullptr);
+            worksheet_write_number(m_sheet, lxw_row_t(c.row), lxw_col_t(c.column), c.number,
+                                   nullptr);
         else
             worksheet_write_string(m_sheet, lxw_row_t(c.row), lxw_col_t(c.column),
                                    c.text.toUtf8().constData(), nullptr);

@@ -101,4 +101,6 @@ DialogButton HeadlessDialogs::message(const MessageRequest& request) {
     return defaultAnswer(request);
 }
 
-PrintAnswer Dialogs::printDialog(const PrintRequest&) { return {}; }
+PrintAnswer Dialogs::printDialog(const PrintRequest&) {
+    return {};
+}

@@ -111,7 +111,7 @@ struct PrintAnswer {
     bool collate = false;
     int fromPage = 0; // 0: every page
     int toPage = 0;
-    bool toFile = false; // fileName is the file
+    bool toFile = false;    // fileName is the file
     bool toArchive = false; // fileName is the archive
     QString fileName;
 };

@@ -10,7 +10,8 @@ ListLookupCombo::ListLookupCombo(QWidget* parent) : QComboBox(parent) {
     connect(this, &QComboBox::activated, this, &ListLookupCombo::choose);
 }
 
-void ListLookupCombo::setList(TClientDataSet* list, const QString& keyField, const QString& listField) {
+void ListLookupCombo::setList(TClientDataSet* list, const QString& keyField,
+                              const QString& listField) {
     const QSignalBlocker quiet(this);
     m_list = list;
     m_keyField = keyField;
@@ -24,7 +25,9 @@ void ListLookupCombo::setList(TClientDataSet* list, const QString& keyField, con
     setCurrentIndex(-1);
 }
 
-void ListLookupCombo::clearChoice() { setCurrentIndex(-1); }
+void ListLookupCombo::clearChoice() {
+    setCurrentIndex(-1);
+}
 
 void ListLookupCombo::choose(int index) {
     if (m_list && m_list->Active() && index >= 0 && index < m_list->rowCount())

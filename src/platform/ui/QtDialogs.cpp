@@ -107,8 +107,8 @@ PrintAnswer QtDialogs::printDialog(const PrintRequest& request) {
     printer.setCollateCopies(request.collate);
     printer.setFromTo(1, std::max(1, request.pageCount));
     QPrintDialog dialog(&printer, QApplication::activeWindow());
-    QPrintDialog::PrintDialogOptions options = QPrintDialog::PrintPageRange |
-                                               QPrintDialog::PrintCollateCopies;
+    QPrintDialog::PrintDialogOptions options =
+        QPrintDialog::PrintPageRange | QPrintDialog::PrintCollateCopies;
     if (request.allowPrintToFile || request.allowPrintToArchive)
         options |= QPrintDialog::PrintToFile;
     dialog.setOptions(options);

@@ -54,14 +54,17 @@ TEST(ReportDevices, EveryFileHoldsThePagesTexts) {
         {"RTFFile", "r.rtf", whole("r.rtf")},
         {"ReportTextFile", "r.txt", whole("r.txt")},
         {"ExcelFile", "r.xlsx",
-         [](const TempFolder& dir) { return unzipped(dir.file("r.xlsx"), "xl/sharedStrings.xml"); }},
+         [](const TempFolder& dir) {
+             return unzipped(dir.file("r.xlsx"), "xl/sharedStrings.xml");
+         }},
     };
     for (const Case& c : cases) {
         TempFolder dir;
         TwoPageReport r;
         r.printTo(c.device, dir.file(c.file));
         const QByteArray out = c.contents(dir);
-        for (const char* text : {"Finance", "Ann", "Bob", "Sales", "Cid", "Page 1 of 2", "Page 2 of 2"})
+        for (const char* text :
+             {"Finance", "Ann", "Bob", "Sales", "Cid", "Page 1 of 2", "Page 2 of 2"})
             EXPECT_TRUE(out.contains(text)) << c.device << " lacks " << text;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(".part").size(), 0) << c.device;
     }
@@ -75,7 +78,8 @@ TEST(ReportDevices, TheTextFilePutsEachTextAtItsColumnAndAFormFeedBetweenPages) 
     const QStringList pages = text.split(u'\f');
     ASSERT_EQ(pages.size(), 2);
     // Left margin 6.35 mm is column 3 at ten characters to the inch; 106.35 mm is column 42.
-    EXPECT_TRUE(pages[0].contains(QRegularExpression("\n   Ann {36}1\\.50\n"))) << qPrintable(pages[0]);
+    EXPECT_TRUE(pages[0].contains(QRegularExpression("\n   Ann {36}1\\.50\n")))
+        << qPrintable(pages[0]);
     EXPECT_TRUE(pages[1].contains("   Cid"));
 }
 

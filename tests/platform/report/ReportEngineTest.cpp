@@ -7,9 +7,11 @@
 
 namespace {
 
-const std::initializer_list<StaffRow> kStaff = {
-    {"Finance", "Ann", 1.5}, {"Finance", "Bob", 2}, {"Sales", "Cid", 4}, {"Sales", "Dee", 0.25},
-    {"Sales", "Eve", 1}};
+const std::initializer_list<StaffRow> kStaff = {{"Finance", "Ann", 1.5},
+                                                {"Finance", "Bob", 2},
+                                                {"Sales", "Cid", 4},
+                                                {"Sales", "Dee", 0.25},
+                                                {"Sales", "Eve", 1}};
 
 } // namespace
 
@@ -22,8 +24,10 @@ TEST(ReportEngine, GroupsPrintTheirHeaderAndTheirOwnSumsInRowOrder) {
     EXPECT_EQ(textsOf(out, "txtName"), QStringList({"Ann", "Bob", "Cid", "Dee", "Eve"}));
     // The footer sits under the group's last line, the next header under the footer.
     const QString dump = out.Pages()[0].Dump(1);
-    EXPECT_TRUE(dump.contains("GroupFooter0 | sumDays | text | 106.3 32.4 30.0 5.0 | 3.50")) << qPrintable(dump);
-    EXPECT_TRUE(dump.contains("GroupHeader0 | txtDept | text | 6.3 38.4 60.0 5.0 | Sales")) << qPrintable(dump);
+    EXPECT_TRUE(dump.contains("GroupFooter0 | sumDays | text | 106.3 32.4 30.0 5.0 | 3.50"))
+        << qPrintable(dump);
+    EXPECT_TRUE(dump.contains("GroupHeader0 | txtDept | text | 6.3 38.4 60.0 5.0 | Sales"))
+        << qPrintable(dump);
 }
 
 TEST(ReportEngine, TwoPassesKnowThePageCountOnTheFirstPage) {
@@ -143,9 +147,10 @@ TEST(ReportEngine, NoDataFollowsTheNoDataBehaviours) {
         QString message;
         bool header;
     };
-    for (const Case& c : {Case{0, 0, "", false}, Case{ndMessageOnPage, 1, "No Data to Satisfy Report", false},
-                          Case{ndMessageOnPage | ndBlankReport, 1, "No Data to Satisfy Report", true},
-                          Case{ndBlankPage, 1, "", false}}) {
+    for (const Case& c :
+         {Case{0, 0, "", false}, Case{ndMessageOnPage, 1, "No Data to Satisfy Report", false},
+          Case{ndMessageOnPage | ndBlankReport, 1, "No Data to Satisfy Report", true},
+          Case{ndBlankPage, 1, "", false}}) {
         StaffReport r({});
         r.report.NoDataBehaviors = c.behaviours;
         int noData = 0;
@@ -163,7 +168,8 @@ TEST(ReportEngine, NoDataFollowsTheNoDataBehaviours) {
 
 TEST(ReportEngine, ATemplateReplacesTheLayout) {
     StaffReport r({{"Finance", "Ann", 1}});
-    TppTemplate::LoadFromText(r.report, R"({"units":"mm","paper":{"width":210,"height":297,"margin":6.35},
+    TppTemplate::LoadFromText(r.report,
+                              R"({"units":"mm","paper":{"width":210,"height":297,"margin":6.35},
         "bands":[{"kind":"header","height":40,"components":[
           {"type":"label","name":"lblError","caption":"Error","left":10,"top":5,"width":100,"height":8}]},
           {"kind":"detail","height":0}]})");

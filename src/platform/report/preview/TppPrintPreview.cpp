@@ -19,9 +19,15 @@ TppPreviewPlugIn::Factory& registered() {
 
 TppCustomPreview::TppCustomPreview(TppPrintPreview& form) : QObject(&form), m_form(form) {}
 
-TppViewer* TppCustomPreview::Viewer() const { return m_form.Viewer(); }
-QStatusBar* TppCustomPreview::StatusBar() const { return m_form.StatusBar(); }
-TppReport* TppCustomPreview::Report() const { return &m_form.Report(); }
+TppViewer* TppCustomPreview::Viewer() const {
+    return m_form.Viewer();
+}
+QStatusBar* TppCustomPreview::StatusBar() const {
+    return m_form.StatusBar();
+}
+TppReport* TppCustomPreview::Report() const {
+    return &m_form.Report();
+}
 
 void TppCustomPreview::StatusChange() {
     if (StatusBar())
@@ -29,8 +35,12 @@ void TppCustomPreview::StatusChange() {
 }
 
 namespace TppPreviewPlugIn {
-void Register(Factory factory) { registered() = std::move(factory); }
-void UnRegister() { registered() = nullptr; }
+void Register(Factory factory) {
+    registered() = std::move(factory);
+}
+void UnRegister() {
+    registered() = nullptr;
+}
 } // namespace TppPreviewPlugIn
 
 TppPrintPreview::TppPrintPreview(TppReport& report, QWidget* parent)
