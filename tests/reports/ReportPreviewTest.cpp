@@ -261,3 +261,29 @@ TEST(ReportPreview, AnEmptyReportPreviewsTheNoDataPageAndClearsOnNoDataAfter) {
     TzrReportPreview::UnRegister();
     Dialogs::install(nullptr);
 }
+
+TEST(ReportPreview, AnArchiveShowsItsPagesWithoutTheTemplate) {
+    Dialogs::install(std::make_unique<ScriptedDialogs>());
+    TzrReportPreview::Register();
+    TempFolder dir;
+    StaffReport staff({{"A", "Ann", 1}, {"B", "Bob", 2}});
+    staff.dept->NewPage = true;
+    staff.report.PassSetting = TppPassSetting::psTwoPass;
+    staff.report.DeviceType = "ArchiveFile";
+    staff.report.ArchiveFileName = dir.file("r.raf");
+    ASSERT_TRUE(staff.report.Print());
+    QString shown;
+    bool archive = false;
+    static_cast<ScriptedDialogs&>(Dialogs::instance()).answerModalNext([&](QObject& form) {
+        auto& preview = static_cast<TppPrintPreview&>(form);
+        archive = preview.Viewer()->IsArchive();
+        shown = preview.Viewer()->Pages().Dump();
+        return 0;
+    });
+    TppPrintPreview::PreviewArchive(dir.file("r.raf"));
+    EXPECT_TRUE(archive);
+    EXPECT_TRUE(shown.contains("| Page 2 of 2")) << qPrintable(shown);
+    EXPECT_FALSE(shown.contains("No Template"));
+    TzrReportPreview::UnRegister();
+    Dialogs::install(nullptr);
+}

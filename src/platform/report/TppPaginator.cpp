@@ -7,7 +7,7 @@
 TppPaginator::TppPaginator(TppReport& report, PageSink sink)
     : m_report(report), m_sink(std::move(sink)) {}
 
-void TppPaginator::StartPage() {
+void TppPaginator::OpenPage() {
     const TppPrinterSetup& p = m_report.PrinterSetup;
     const TppUnits u = m_report.Units;
     double w = toMillimetres(p.PaperWidth, u), h = toMillimetres(p.PaperHeight, u);
@@ -17,6 +17,13 @@ void TppPaginator::StartPage() {
     m_page.PageNo = ++m_pages;
     m_page.PaperSize = QSizeF(w, h);
     m_open = true;
+}
+
+void TppPaginator::StartPage() {
+    OpenPage();
+    const TppPrinterSetup& p = m_report.PrinterSetup;
+    const TppUnits u = m_report.Units;
+    const double h = m_page.PaperSize.height();
     m_left = toMillimetres(p.MarginLeft, u);
     const double top = toMillimetres(p.MarginTop, u);
     TppBandImage pageStyle = m_report.PageStyleBand()->Generate();
@@ -136,19 +143,11 @@ void TppPaginator::BlankPage(bool withBands, const QString& message) {
     if (withBands) {
         StartPage();
     } else {
-        const TppPrinterSetup& p = m_report.PrinterSetup;
-        const TppUnits u = m_report.Units;
-        double w = toMillimetres(p.PaperWidth, u), h = toMillimetres(p.PaperHeight, u);
-        if (p.Orientation == TppOrientation::poLandscape)
-            std::swap(w, h);
-        m_page = TppPage();
-        m_page.PageNo = ++m_pages;
-        m_page.PaperSize = QSizeF(w, h);
-        m_open = true;
+        OpenPage();
         m_footer = TppBandImage();
         m_left = 0;
         m_bodyTop = m_y = 0;
-        m_bodyBottom = h;
+        m_bodyBottom = m_page.PaperSize.height();
     }
     if (!message.isEmpty()) {
         TppDrawCommand c;

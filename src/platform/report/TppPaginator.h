@@ -26,6 +26,8 @@ public:
     int Finish();
 
 private:
+    // A new empty page of the report's paper.
+    void OpenPage();
     void StartPage();
     void FinishPage();
     void Place(TppBandImage& image);

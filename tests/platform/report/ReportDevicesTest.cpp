@@ -55,7 +55,7 @@ TEST(ReportDevices, EveryFileHoldsThePagesTexts) {
         {"ReportTextFile", "r.txt", whole("r.txt")},
         {"ExcelFile", "r.xlsx",
          [](const TempFolder& dir) {
-             return unzipped(dir.file("r.xlsx"), "xl/sharedStrings.xml");
+             return unzipped(dir.file("r.xlsx"), "xl/worksheets/sheet1.xml");
          }},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "TppPrintPreview.h"
 
 #include "Dialogs.h"
+#include "TppArchive.h"
 #include "TppDevices.h"
 #include "TppPrinterDevice.h"
 #include "TppReport.h"
@@ -43,7 +44,7 @@ void UnRegister() {
 }
 } // namespace TppPreviewPlugIn
 
-TppPrintPreview::TppPrintPreview(TppReport& report, QWidget* parent)
+TppPrintPreview::TppPrintPreview(TppReport& report, QWidget* parent, const QString& archiveFileName)
     : QDialog(parent), m_report(report), m_viewer(new TppViewer(this)),
       m_status(new QStatusBar(this)), m_top(new QVBoxLayout) {
     setObjectName(QStringLiteral("ppPrintPreview"));
@@ -56,6 +57,10 @@ TppPrintPreview::TppPrintPreview(TppReport& report, QWidget* parent)
     layout->addWidget(m_viewer, 1);
     layout->addWidget(m_status);
     m_viewer->setReport(&report);
+    if (!archiveFileName.isEmpty()) {
+        TppArchive::Contents archive = TppArchive::Read(archiveFileName);
+        m_viewer->LoadPages(std::move(archive.pages), archive.pageCount);
+    }
     if (registered())
         m_plugIn = registered()(*this);
     else
@@ -72,6 +77,15 @@ bool TppPrintPreview::Preview(TppReport& report) {
     Dialogs::modal(form);
     form.PlugIn()->AfterPreview();
     return true;
+}
+
+void TppPrintPreview::PreviewArchive(const QString& fileName) {
+    TppReport report;
+    report.PrinterSetup.DocumentName = fileName;
+    TppPrintPreview form(report, nullptr, fileName);
+    form.PlugIn()->BeforePreview();
+    Dialogs::modal(form);
+    form.PlugIn()->AfterPreview();
 }
 
 void TppPrintPreview::Install() {

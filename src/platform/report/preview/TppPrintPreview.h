@@ -42,7 +42,9 @@ void UnRegister();
 class TppPrintPreview : public QDialog {
     Q_OBJECT
 public:
-    explicit TppPrintPreview(TppReport& report, QWidget* parent = nullptr);
+    // An archive's pages go in before the plug-in is made, so it knows it shows an archive.
+    explicit TppPrintPreview(TppReport& report, QWidget* parent = nullptr,
+                             const QString& archiveFileName = {});
     ~TppPrintPreview() override;
 
     TppReport& Report() const { return m_report; }
@@ -54,6 +56,9 @@ public:
 
     // Shows the report's preview modally through the dialogs seam; true when it was shown.
     static bool Preview(TppReport& report);
+    // Shows the pages of a report archive the same way; raises the coded message of a file that
+    // is not one.
+    static void PreviewArchive(const QString& fileName);
     // Installs the screen preview and the printer as devices of every report.
     static void Install();
 
