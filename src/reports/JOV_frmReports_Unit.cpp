@@ -848,7 +848,8 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
         dm.Report_Time_by_NCHD(0, a.From, a.To);
     } else if (page == QLatin1String("TS_OT_by_Consultant")) {
         dm.cDS_Report.Close();
-        dm.Report_Time_by_Consultant(dm.Current_GROUP_ID, a.From, a.To);
+        // Until the page has its consultant drop-down: every consultant.
+        dm.Report_Time_by_Consultant(0, a.From, a.To);
     } else if (page == QLatin1String("TS_Unsigned_TMS")) {
         dm.cDS_Report.Close();
     } else if (page == QLatin1String("TS_TC_Employee_Status")) {
