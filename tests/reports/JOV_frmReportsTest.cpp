@@ -1,6 +1,8 @@
 #include "DataModuleFixture.h"
 #include "JOV_frmReports_Unit.h"
 #include "ListLookupCombo.h"
+#include "RegisterScreenClasses.h"
+#include "TzrScreenRegistry.h"
 #include "Screenshot.h"
 #include "TppPrintPreview.h"
 #include "TppReport.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolBox>
@@ -248,4 +251,20 @@ TEST_F(ReportCatalogue, TheHiddenMasterRunBindsNothingAndUsesTheCallersDate) {
     // The demo's employee list with grade and department is not loaded: no employee, no data.
     EXPECT_EQ(messages(), QStringList{"No Data to Satisfy Report"});
     EXPECT_TRUE(dialogs().modalsShown().isEmpty());
+}
+
+TEST(ReportsNode, TheReportsNodeOpensTheCatalogueAndEveryPreviewIsTheProgramsOwn) {
+    RegisterScreenClasses();
+    const auto unregister = qScopeGuard([] {
+        TzrScreenRegistry::Unregister(QStringLiteral("TJOV_frmReports"));
+        TzrReportPreview::UnRegister();
+    });
+    ServerTestDatabase db(ServerTestDatabase::Engine::SQLite);
+    const QString formClass =
+        db.value("select FormClass from SysNodeList where NodeName = 'Reports'").toString();
+    EXPECT_EQ(formClass, "TJOV_frmReports");
+    EXPECT_NE(TzrScreenRegistry::Find(formClass), nullptr);
+    TppReport report;
+    TppPrintPreview preview(report);
+    EXPECT_NE(dynamic_cast<TzrReportPreview*>(preview.PlugIn()), nullptr);
 }
