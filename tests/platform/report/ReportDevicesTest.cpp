@@ -9,6 +9,8 @@
 #include "TppTextFileDevice.h"
 #include "TppWorksheetDevice.h"
 
+#include <QCborMap>
+#include <QCborValue>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -116,6 +118,11 @@ TEST(ReportDevices, TheArchiveReadsBackPageForPage) {
         EXPECT_EQ(back.pages[i].Dump(2), direct.Pages()[i].Dump(2));
     dir.write("bad.raf", "not cbor at all");
     EXPECT_THROW(TppArchive::Read(dir.file("bad.raf")), EInOutError);
+    // An archive of a later version is refused rather than misread.
+    const QCborMap later{{QStringLiteral("format"), QLatin1String(TppArchive::kFormat)},
+                         {QStringLiteral("version"), TppArchive::kVersion + 1}};
+    dir.write("later.raf", QCborValue(later).toCbor());
+    EXPECT_THROW(TppArchive::Read(dir.file("later.raf")), EInOutError);
 }
 
 TEST(ReportDevices, LotusAndQuattroReadBackTheirCells) {
