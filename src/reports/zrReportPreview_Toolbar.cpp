@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "TppReport.h"
 #include "TppViewer.h"
+#include "zrGlobals.h"
 #include "zrReportPreview_Rules.h"
 
 #include <QApplication>
@@ -83,7 +84,7 @@ TzrReportPreviewToobar::TzrReportPreviewToobar(QWidget* parent) : QWidget(parent
         QAction* a = Add(QString::fromUtf8(d.caption), d.name);
         SendTo entry{a, QLatin1String(d.device), QLatin1String(d.filter), QLatin1String(d.ext)};
         connect(a, &QAction::triggered, this, [this, entry] {
-            SendToDevice(entry.deviceType, entry.filterCaption, entry.extension);
+            Guarded([&] { SendToDevice(entry.deviceType, entry.filterCaption, entry.extension); });
         });
         SendToActions.append(entry);
     }
@@ -171,19 +172,7 @@ TzrReportPreviewToobar::TzrReportPreviewToobar(QWidget* parent) : QWidget(parent
         m_viewer->LastPage();
         UpdateNavigation();
     });
-    connect(actPrint, &QAction::triggered, this, [this] {
-        TppReport* report = m_viewer->Report();
-        if (!report)
-            return;
-        const QString device = report->DeviceType;
-        const bool dialog = report->ShowPrintDialog;
-        report->DeviceType = QStringLiteral("Printer");
-        report->ShowPrintDialog = true;
-        report->AllowPrintToFile = report->AllowPrintToArchive = true;
-        m_viewer->Print();
-        report->DeviceType = device;
-        report->ShowPrintDialog = dialog;
-    });
+    connect(actPrint, &QAction::triggered, this, [this] { Guarded([this] { Print(); }); });
     connect(actCloseCancel, &QAction::triggered, this, [this] {
         if (m_viewer && m_viewer->Busy())
             m_viewer->Cancel();
@@ -191,6 +180,32 @@ TzrReportPreviewToobar::TzrReportPreviewToobar(QWidget* parent) : QWidget(parent
             actClose->trigger();
     });
     PrintStateChange(false);
+}
+
+void TzrReportPreviewToobar::Guarded(const std::function<void()>& work) {
+    if (Globals)
+        Globals->Guarded(this, work);
+    else
+        work();
+}
+
+bool TzrReportPreviewToobar::Print() {
+    TppReport* report = m_viewer ? m_viewer->Report() : nullptr;
+    if (!report)
+        return false;
+    struct Restore {
+        TppReport* r;
+        QString device;
+        bool dialog;
+        ~Restore() {
+            r->DeviceType = device;
+            r->ShowPrintDialog = dialog;
+        }
+    } restore{report, report->DeviceType, report->ShowPrintDialog};
+    report->DeviceType = QStringLiteral("Printer");
+    report->ShowPrintDialog = true;
+    report->AllowPrintToFile = report->AllowPrintToArchive = true;
+    return m_viewer->Print();
 }
 
 void TzrReportPreviewToobar::AttachViewer(TppViewer* viewer) {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -53,6 +54,8 @@ public:
     // Asks for a file and prints the report there on the device; false when cancelled.
     bool SendToDevice(const QString& deviceType, const QString& filterCaption,
                       const QString& extension);
+    // Prints the pages through the print dialog, which offers a file and an archive too.
+    bool Print();
     void PrintStateChange(bool busy);
     void PageChange();
     int RememberedZoomIndex() const { return m_zoomIndex; }
@@ -63,6 +66,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // A failure (a file that cannot be written) goes to the global handler as a coded message.
+    void Guarded(const std::function<void()>& work);
     void cbxZoomChange();
     void sePageNoChange();
     QAction* Add(const QString& caption, const char* name);

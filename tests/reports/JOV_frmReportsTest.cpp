@@ -2,11 +2,11 @@
 #include "JOV_frmReports_Unit.h"
 #include "ListLookupCombo.h"
 #include "RegisterScreenClasses.h"
-#include "TzrScreenRegistry.h"
 #include "Screenshot.h"
 #include "TppPrintPreview.h"
 #include "TppReport.h"
 #include "TppViewer.h"
+#include "TzrScreenRegistry.h"
 #include "WaitUntil.h"
 #include "zrReportPreview_Plugin.h"
 #include <QRadioButton>

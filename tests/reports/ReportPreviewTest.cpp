@@ -6,6 +6,7 @@
 #include "TppPrintPreview.h"
 #include "TppViewer.h"
 #include "WaitUntil.h"
+#include "zrGlobals.h"
 #include "zrReportPreview_DefaultTemplate.h"
 #include "zrReportPreview_Plugin.h"
 #include "zrReportPreview_Rules.h"
@@ -286,4 +287,18 @@ TEST(ReportPreview, AnArchiveShowsItsPagesWithoutTheTemplate) {
     EXPECT_FALSE(shown.contains("No Template"));
     TzrReportPreview::UnRegister();
     Dialogs::install(nullptr);
+}
+
+TEST_F(PreviewFixture, AFailedSendToIsACodedMessageAndLeavesNoFile) {
+    TempFolder home;
+    TGlobals globals(home.path());
+    const QString missing = home.file("no such folder/out.pdf");
+    dialogs->answerSaveFileNext({true, missing, 1});
+    bar->SendToActions[0].action->trigger(); // Adobe Acrobat
+    ASSERT_EQ(dialogs->asked().size(), 1);
+    EXPECT_TRUE(dialogs->asked()[0].text.startsWith("The report could not be written to"))
+        << qPrintable(dialogs->asked()[0].text);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(staff.report.DeviceType, "Screen");
+    EXPECT_TRUE(staff.report.ShowPrintDialog);
 }
