@@ -20,6 +20,28 @@
 
 using namespace zrReportPreviewRules;
 
+namespace {
+
+// Puts the report's device and print-dialog switch back as they were, however printing ends.
+class PrintSettingsGuard {
+public:
+    explicit PrintSettingsGuard(TppReport& report)
+        : m_report(report), m_device(report.DeviceType), m_dialog(report.ShowPrintDialog) {}
+    ~PrintSettingsGuard() {
+        m_report.DeviceType = m_device;
+        m_report.ShowPrintDialog = m_dialog;
+    }
+    PrintSettingsGuard(const PrintSettingsGuard&) = delete;
+    PrintSettingsGuard& operator=(const PrintSettingsGuard&) = delete;
+
+private:
+    TppReport& m_report;
+    QString m_device;
+    bool m_dialog;
+};
+
+} // namespace
+
 QAction* TzrReportPreviewToobar::Add(const QString& caption, const char* name) {
     auto* a = new QAction(caption, this);
     a->setObjectName(QLatin1String(name));
@@ -193,15 +215,7 @@ bool TzrReportPreviewToobar::Print() {
     TppReport* report = m_viewer ? m_viewer->Report() : nullptr;
     if (!report)
         return false;
-    struct Restore {
-        TppReport* r;
-        QString device;
-        bool dialog;
-        ~Restore() {
-            r->DeviceType = device;
-            r->ShowPrintDialog = dialog;
-        }
-    } restore{report, report->DeviceType, report->ShowPrintDialog};
+    const PrintSettingsGuard restore(*report);
     report->DeviceType = QStringLiteral("Printer");
     report->ShowPrintDialog = true;
     report->AllowPrintToFile = report->AllowPrintToArchive = true;
@@ -287,24 +301,14 @@ bool TzrReportPreviewToobar::SendToDevice(const QString& deviceType, const QStri
     const FileSaveAnswer answer = Dialogs::instance().saveFileName(request);
     if (!answer.accepted || answer.fileName.isEmpty())
         return false;
-    const QString device = report->DeviceType;
-    const bool dialog = report->ShowPrintDialog;
+    // A later Print asks again, and the preview stays on the screen.
+    const PrintSettingsGuard restore(*report);
     report->DeviceType = deviceType;
     if (deviceType.toLower() == QLatin1String("archivefile"))
         report->ArchiveFileName = answer.fileName;
     else
         report->TextFileName = answer.fileName;
     report->ShowPrintDialog = false;
-    // A later Print asks again, and the preview stays on the screen.
-    struct Restore {
-        TppReport* r;
-        QString device;
-        bool dialog;
-        ~Restore() {
-            r->DeviceType = device;
-            r->ShowPrintDialog = dialog;
-        }
-    } restore{report, device, dialog};
     return m_viewer->Print();
 }
 
