@@ -2,11 +2,13 @@
 
 #include "JOV_frmApprove_TS_Unit.h"
 #include "JOV_frmRecord_Absence_Unit.h"
+#include "JOV_frmReports_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
 #include "JOV_frmTimeSheet_Entry_Unit.h"
 #include "JOV_frmToDo_Unit.h"
 #include "TimeClock_frmInput_Unit.h"
 #include "TzrScreenRegistry.h"
+#include "zrReportPreview_Plugin.h"
 
 void RegisterScreenClasses() {
     // Each screen adds its line here: TzrScreenRegistry::Register<TJOV_frmX>("TJOV_frmX");
@@ -16,4 +18,7 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmApprove_TS>(QStringLiteral("TJOV_frmApprove_TS"));
     TzrScreenRegistry::Register<TJOV_frmToDo>(QStringLiteral("TJOV_frmToDo"));
     TzrScreenRegistry::Register<TCLOCKIN_frmINPUT>(QStringLiteral("TCLOCKIN_frmINPUT"));
+    TzrScreenRegistry::Register<TJOV_frmReports>(QStringLiteral("TJOV_frmReports"));
+    // Every report preview goes through the program's own preview.
+    TzrReportPreview::Register();
 }

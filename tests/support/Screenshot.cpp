@@ -27,3 +27,7 @@ void saveScreenshot(QWidget& widget) {
 void saveScreenshot(QWidget& widget, const char* step) {
     save(widget, QStringLiteral("%1.%2.png").arg(testName(), QString::fromUtf8(step)));
 }
+
+void saveScreenshotAs(QWidget& widget, const char* name) {
+    save(widget, QString::fromUtf8(name) + QStringLiteral(".png"));
+}

@@ -7,3 +7,5 @@ class QWidget;
 void saveScreenshot(QWidget& widget);
 // The same for one of several pictures of a test, named after the test and the step.
 void saveScreenshot(QWidget& widget, const char* step);
+// The picture under a name of its own ("TzrReportPreview" gives TzrReportPreview.png).
+void saveScreenshotAs(QWidget& widget, const char* name);

@@ -14,6 +14,11 @@
 
 using TColor = qint32;
 
+class TppReport;
+class TppVariable;
+class TppDBText;
+class TppShape;
+
 struct TFileVersionInfo {
     QString CompanyName;
     QString FileDescription;
@@ -74,6 +79,12 @@ public:
     QString GetLocalServerPath(const QString& progID) const;
     static TFileVersionInfo GetFileVersionInfo(const QString& fileName);
     static int TextWidth(const QString& text);
+    // The report component of that kind whose user name is UserName (ignoring case), searched
+    // band by band and component by component: the last match wins; null without one. In
+    // jov_framework_report, which links the report engine.
+    static TppVariable* FindReportVariable(TppReport& Report, const QString& UserName);
+    static TppDBText* FindReportDBText(TppReport& Report, const QString& UserName);
+    static TppShape* FindReportShape(TppReport& Report, const QString& UserName);
     void LoadFont();
     void SaveFont();
 

@@ -100,3 +100,7 @@ DialogButton HeadlessDialogs::message(const MessageRequest& request) {
     QTextStream(stderr) << request.text << Qt::endl;
     return defaultAnswer(request);
 }
+
+PrintAnswer Dialogs::printDialog(const PrintRequest&) {
+    return {};
+}

@@ -93,6 +93,29 @@ struct FileSaveAnswer {
     int filterIndex = 0;
 };
 
+// The print dialog: what the report offers and what the user chose. Printing to a file or to a
+// report archive is offered only when allowed.
+struct PrintRequest {
+    QString documentName;
+    int pageCount = 0;
+    int copies = 1;
+    bool collate = false;
+    bool allowPrintToFile = false;
+    bool allowPrintToArchive = false;
+};
+
+struct PrintAnswer {
+    bool accepted = false;
+    QString printerName;
+    int copies = 1;
+    bool collate = false;
+    int fromPage = 0; // 0: every page
+    int toPage = 0;
+    bool toFile = false;    // fileName is the file
+    bool toArchive = false; // fileName is the archive
+    QString fileName;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -102,6 +125,8 @@ public:
     virtual ReconcileErrorAnswer reconcileError(ReconcileErrorContent& content);
     // Asks for a file to save to. Without a GUI: cancelled.
     virtual FileSaveAnswer saveFileName(const FileSaveRequest& request);
+    // Asks where and how to print. Without a GUI: cancelled.
+    virtual PrintAnswer printDialog(const PrintRequest& request);
     // Shows a form (a QDialog) modally and returns its result (QDialog::Accepted is 1). Without a
     // GUI: rejected (0), never shown.
     virtual int showModal(QObject& form);

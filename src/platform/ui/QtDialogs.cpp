@@ -1,5 +1,8 @@
 #include "QtDialogs.h"
 
+#include <QPrintDialog>
+#include <QPrinter>
+
 #include "ReconcileErrorDialog.h"
 
 #include <QApplication>
@@ -95,4 +98,35 @@ FileSaveAnswer QtDialogs::saveFileName(const FileSaveRequest& request) {
 int QtDialogs::showModal(QObject& form) {
     auto* dialog = qobject_cast<QDialog*>(&form);
     return dialog ? dialog->exec() : QDialog::Rejected;
+}
+
+PrintAnswer QtDialogs::printDialog(const PrintRequest& request) {
+    QPrinter printer;
+    printer.setDocName(request.documentName);
+    printer.setCopyCount(request.copies);
+    printer.setCollateCopies(request.collate);
+    printer.setFromTo(1, std::max(1, request.pageCount));
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    QPrintDialog::PrintDialogOptions options =
+        QPrintDialog::PrintPageRange | QPrintDialog::PrintCollateCopies;
+    if (request.allowPrintToFile || request.allowPrintToArchive)
+        options |= QPrintDialog::PrintToFile;
+    dialog.setOptions(options);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    PrintAnswer answer;
+    answer.accepted = true;
+    answer.printerName = printer.printerName();
+    answer.copies = printer.copyCount();
+    answer.collate = printer.collateCopies();
+    if (printer.printRange() == QPrinter::PageRange) {
+        answer.fromPage = printer.fromPage();
+        answer.toPage = printer.toPage();
+    }
+    answer.fileName = printer.outputFileName();
+    // A file ending in .raf is the report archive; any other file is a PDF.
+    answer.toArchive = request.allowPrintToArchive &&
+                       answer.fileName.endsWith(QLatin1String(".raf"), Qt::CaseInsensitive);
+    answer.toFile = !answer.fileName.isEmpty() && !answer.toArchive;
+    return answer;
 }

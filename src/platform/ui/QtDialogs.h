@@ -8,6 +8,7 @@ public:
     DialogButton message(const MessageRequest& request) override;
     ReconcileErrorAnswer reconcileError(ReconcileErrorContent& content) override;
     FileSaveAnswer saveFileName(const FileSaveRequest& request) override;
+    PrintAnswer printDialog(const PrintRequest& request) override;
     int showModal(QObject& form) override;
     void beep() override;
 };

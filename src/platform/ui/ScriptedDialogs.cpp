@@ -45,3 +45,8 @@ int ScriptedDialogs::showModal(QObject& form) {
     m_modalsShown.append(form.objectName());
     return m_modalScript.isEmpty() ? 0 : m_modalScript.dequeue()(form);
 }
+
+PrintAnswer ScriptedDialogs::printDialog(const PrintRequest& request) {
+    m_printAsked.append(request);
+    return m_printScript.isEmpty() ? PrintAnswer{} : m_printScript.dequeue();
+}

@@ -40,6 +40,11 @@ public:
     void answerSaveFileNext(const FileSaveAnswer& answer) { m_saveScript.enqueue(answer); }
     const QList<FileSaveRequest>& saveFilesAsked() const { return m_saveAsked; }
 
+    // Print dialogs are answered from their own script, then cancelled.
+    PrintAnswer printDialog(const PrintRequest& request) override;
+    void answerPrintNext(const PrintAnswer& answer) { m_printScript.enqueue(answer); }
+    const QList<PrintRequest>& printsAsked() const { return m_printAsked; }
+
     // Modal forms are not shown: each is named in modalsShown() and handed to the next handler,
     // which may look at it (showing it itself) and returns its result; without one, rejected.
     using ModalHandler = std::function<int(QObject& form)>;
@@ -58,6 +63,8 @@ public:
         m_reconcileScript.clear();
         m_reconcileShown.clear();
         m_saveScript.clear();
+        m_printScript.clear();
+        m_printAsked.clear();
         m_saveAsked.clear();
         m_modalScript.clear();
         m_modalsShown.clear();
@@ -74,4 +81,6 @@ private:
     QQueue<ModalHandler> m_modalScript;
     QStringList m_modalsShown;
     int m_beeps = 0;
+    QQueue<PrintAnswer> m_printScript;
+    QList<PrintRequest> m_printAsked;
 };

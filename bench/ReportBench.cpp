@@ -1,0 +1,205 @@
+// A two-pass report like the attendance report (department groups on new pages, employee groups
+// kept together, 20 lines each with their sums, "Page n of m") over employees held in memory,
+// laid out and written to PDF, against QPdfWriter drawing the same text runs (target within 2x).
+// Then the peak memory of a run at 1,000 and 10,000 employees and the most pages a device held.
+//   jov_report_bench [--benchmark_filter=...]
+
+#include "ProcessUsage.h"
+#include "SummaryReporter.h"
+#include "TClientDataSet.h"
+#include "TDataSource.h"
+#include "TppDBPipeline.h"
+#include "TppGroup.h"
+#include "TppPageListDevice.h"
+#include "TppPagePainter.h"
+#include "TppPdfDevice.h"
+#include "TppReport.h"
+#include "TppText.h"
+#include "TppTextMetrics.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kLines = 20;
+
+// The absences of `employees` employees in 12 departments, 20 lines each.
+void fillAbsences(TClientDataSet& ds, int employees) {
+    TDataPacket packet({{"DEPT_DESC", ftString, 40},
+                        {"EMP_HID", ftInteger},
+                        {"FULLNAME", ftString, 60},
+                        {"TR_DESCRIPT", ftString, 30},
+                        {"START_DATE", ftDate},
+                        {"DURATION", ftFloat}});
+    for (int e = 0; e < employees; ++e)
+        for (int l = 0; l < kLines; ++l)
+            packet.appendRow(
+                {QStringLiteral("Department %1").arg(e * 12 / employees, 2, 10, QChar(u'0')), e + 1,
+                 QStringLiteral("Firstname%1 Surname%2").arg(e % 311).arg(e),
+                 QStringLiteral("Absence type %1").arg(l % 7),
+                 TDateTime::encodeDate(2026, 1, 1) + l * 7, 0.5 + l % 4});
+    ds.setData(std::move(packet));
+}
+
+TppDBText* text(TppBand* band, TppDBPipeline* p, const char* field, double left, double width) {
+    auto* t = band->Make<TppDBText>(p, QLatin1String(field));
+    t->UserName = QLatin1String(field);
+    t->Left = left;
+    t->Width = width;
+    t->Height = 4.5;
+    t->Font.Size = 9;
+    return t;
+}
+
+// The attendance report's shape over one dataset.
+struct AttendanceReport {
+    TClientDataSet ds;
+    TDataSource source{nullptr, QStringLiteral("ds"), &ds};
+    TppDBPipeline pipeline{QStringLiteral("MasterData"), &source};
+    TppReport report;
+
+    explicit AttendanceReport(int employees) {
+        fillAbsences(ds, employees);
+        report.DataPipeline = &pipeline;
+        report.PassSetting = TppPassSetting::psTwoPass;
+        report.PrinterSetup.MarginLeft = 12.7;
+        report.HeaderBand()->Height = 12;
+        auto* title = report.HeaderBand()->Make<TppLabel>(QStringLiteral("Attendance Report"));
+        title->Width = 80;
+        title->Height = 7;
+        title->Font.Size = 14;
+        title->Font.Bold = true;
+        auto* page = report.HeaderBand()->Make<TppSystemVariable>(TppVarType::vtPageSetDesc);
+        page->Left = 150;
+        page->Width = 40;
+        page->Height = 5;
+        auto* printed = report.HeaderBand()->Make<TppSystemVariable>(TppVarType::vtPrintDateTime);
+        printed->Left = 150;
+        printed->Top = 5;
+        printed->Width = 40;
+        printed->Height = 5;
+
+        TppGroup* dept = report.AddGroup();
+        dept->BreakName = QStringLiteral("DEPT_DESC");
+        dept->NewPage = true;
+        dept->HeaderBand()->Height = 6;
+        text(dept->HeaderBand(), &pipeline, "DEPT_DESC", 0, 100)->Font.Bold = true;
+        dept->FooterBand()->Height = 6;
+        auto* deptSum = dept->FooterBand()->Make<TppDBCalc>(&pipeline, QStringLiteral("DURATION"));
+        deptSum->ResetGroup = dept;
+        deptSum->DisplayFormat = QStringLiteral("#0.00;-#0.00");
+        deptSum->Left = 150;
+        deptSum->Width = 30;
+        deptSum->Height = 5;
+
+        TppGroup* emp = report.AddGroup();
+        emp->BreakName = QStringLiteral("EMP_HID");
+        emp->KeepTogether = true;
+        emp->HeaderBand()->Height = 5;
+        text(emp->HeaderBand(), &pipeline, "FULLNAME", 0, 80);
+        emp->FooterBand()->Height = 5;
+        auto* empSum = emp->FooterBand()->Make<TppDBCalc>(&pipeline, QStringLiteral("DURATION"));
+        empSum->ResetGroup = emp;
+        empSum->DisplayFormat = QStringLiteral("#0.00;-#0.00");
+        empSum->Left = 150;
+        empSum->Width = 30;
+        empSum->Height = 4.5;
+
+        report.DetailBand()->Height = 4.5;
+        text(report.DetailBand(), &pipeline, "TR_DESCRIPT", 10, 60);
+        text(report.DetailBand(), &pipeline, "START_DATE", 80, 30);
+        text(report.DetailBand(), &pipeline, "DURATION", 150, 30)->DisplayFormat =
+            QStringLiteral("#0.00;-#0.00");
+    }
+};
+
+// The same text runs, drawn straight with QPdfWriter.
+void drawDirectly(const QList<TppPage>& pages, int pageCount, const QString& file) {
+    QPdfWriter writer(file);
+    writer.setResolution(300);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    const double f = 300 / 25.4;
+    bool first = true;
+    for (const TppPage& page : pages) {
+        if (!first)
+            writer.newPage();
+        first = false;
+        for (const TppDrawCommand& c : page.Commands) {
+            painter.setFont(TppTextMetrics::ToQFont(c.font));
+            painter.drawText(QRectF(c.rect.left() * f, c.rect.top() * f, c.rect.width() * f,
+                                    c.rect.height() * f),
+                             Qt::AlignLeft | Qt::AlignTop, page.TextOf(c, pageCount));
+        }
+    }
+}
+
+struct Peak {
+    qint64 kib = 0;
+    int pagesHeld = 0;
+    int pages = 0;
+};
+
+Peak peakOfRun(int employees, const QString& file) {
+    ProcessUsage::resetPeak(QCoreApplication::applicationPid());
+    AttendanceReport r(employees);
+    TppPdfDevice pdf(file);
+    r.report.PrintToDevice(pdf);
+    return {ProcessUsage::peakKiB(QCoreApplication::applicationPid()), pdf.MaxPagesHeld(),
+            r.report.PageCount()};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir folder;
+    const QString engineFile = folder.filePath(QStringLiteral("engine.pdf"));
+    const QString directFile = folder.filePath(QStringLiteral("direct.pdf"));
+
+    AttendanceReport thousand(1000);
+    TppPageListDevice laidOut; // the text runs for the floor, outside the measurement
+    thousand.report.PrintToDevice(laidOut);
+    const int pages = laidOut.PageCount();
+
+    benchmark::RegisterBenchmark("BM_ReportToPdf", [&](benchmark::State& s) {
+        for (auto _ : s) {
+            TppPdfDevice pdf(engineFile);
+            thousand.report.PrintToDevice(pdf);
+        }
+        s.counters["pages"] = pages;
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_QPdfWriterDirect", [&](benchmark::State& s) {
+        for (auto _ : s)
+            drawDirectly(laidOut.Pages(), pages, directFile);
+    })->Unit(benchmark::kMillisecond);
+
+    SummaryReporter reporter;
+    std::printf("1000 employees, %d lines each: %d pages\n", kLines, pages);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto timeOf = [&](const std::string& name) {
+        const double once = reporter.time(name);
+        return once > 0 ? once : reporter.time(name + "_mean");
+    };
+    const double floor = timeOf("BM_QPdfWriterDirect"), engine = timeOf("BM_ReportToPdf");
+    if (floor > 0 && engine > 0)
+        std::printf("report to PDF / QPdfWriter direct: %.2f (target within 2)\n", engine / floor);
+
+    for (const int employees : {1000, 10000}) {
+        const Peak p = peakOfRun(employees, engineFile);
+        std::printf("%5d employees: %d pages, peak %lld KiB, most pages held at once %d\n",
+                    employees, p.pages, static_cast<long long>(p.kib), p.pagesHeld);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

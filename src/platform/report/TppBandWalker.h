@@ -1,0 +1,33 @@
+#pragma once
+
+#include "TppBandImage.h"
+
+#include <functional>
+
+class TppReport;
+
+// Walks a report's records once in printing order and hands over the band images of its title,
+// group headers, details, group footers and summary, with the starts and ends of the groups that
+// keep together. The page header and footer are the paginator's.
+class TppBandWalker {
+public:
+    struct Emitter {
+        std::function<void(TppBandImage&& image)> image;
+        std::function<void()> beginKeepTogether;
+        std::function<void()> endKeepTogether;
+        // Asked between records; true stops the walk.
+        std::function<bool()> cancelled;
+    };
+
+    TppBandWalker(TppReport& report, Emitter emitter);
+    // False when cancelled.
+    bool Walk();
+
+private:
+    void OpenGroups(int from);
+    void CloseGroups(int downTo);
+    void TraverseRecord();
+
+    TppReport& m_report;
+    Emitter m_emit;
+};

@@ -1,0 +1,57 @@
+#include "TppDBPipeline.h"
+
+#include "TClientDataSet.h"
+#include "TDataSource.h"
+
+TppDBPipeline::TppDBPipeline(const QString& userName, TDataSource* source)
+    : UserName(userName), m_source(source) {}
+
+TClientDataSet* TppDBPipeline::DataSet() const {
+    return m_source && m_source->Enabled() ? m_source->DataSet() : nullptr;
+}
+
+bool TppDBPipeline::Active() const {
+    TClientDataSet* ds = DataSet();
+    return ds && ds->Active();
+}
+
+bool TppDBPipeline::IsEmpty() const {
+    return !Active() || DataSet()->IsEmpty();
+}
+
+void TppDBPipeline::First() {
+    if (Active())
+        DataSet()->First();
+}
+
+void TppDBPipeline::Next() {
+    if (Active())
+        DataSet()->Next();
+}
+
+void TppDBPipeline::Prior() {
+    if (Active())
+        DataSet()->Prior();
+}
+
+bool TppDBPipeline::Eof() const {
+    return !Active() || DataSet()->Eof();
+}
+
+int TppDBPipeline::RecNo() const {
+    return Active() ? DataSet()->RecNo() : -1;
+}
+
+TField* TppDBPipeline::FindField(const QString& name) const {
+    return Active() && !name.isEmpty() ? DataSet()->FindField(name) : nullptr;
+}
+
+Variant TppDBPipeline::FieldValue(const QString& name) const {
+    TField* f = FindField(name);
+    return f ? f->Value() : Variant::null();
+}
+
+QString TppDBPipeline::FieldText(const QString& name) const {
+    TField* f = FindField(name);
+    return f ? f->DisplayText() : QString();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Variant.h"
+
+#include "TClientDataSet.h"
+#include "TDataSource.h"
+
+#include <QPointer>
+#include <QString>
+
+class TField;
+
+// The rows a report walks: whatever dataset its data source holds at the moment, so a source
+// rebound between records is seen at once.
+class TppDBPipeline {
+public:
+    explicit TppDBPipeline(const QString& userName = {}, TDataSource* source = nullptr);
+
+    QString UserName;
+    void setDataSource(TDataSource* source) { m_source = source; }
+    TDataSource* DataSource() const { return m_source; }
+    TClientDataSet* DataSet() const;
+    // An enabled source with an open dataset.
+    bool Active() const;
+    bool IsEmpty() const;
+
+    void First();
+    void Next();
+    void Prior();
+    bool Eof() const;
+    int RecNo() const;
+    // Without regard to case; null for a missing field or an inactive pipeline.
+    TField* FindField(const QString& name) const;
+    Variant FieldValue(const QString& name) const;
+    QString FieldText(const QString& name) const;
+
+private:
+    QPointer<TDataSource> m_source;
+};

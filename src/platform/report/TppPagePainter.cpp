@@ -1,0 +1,82 @@
+#include "TppPagePainter.h"
+
+#include "TppTextMetrics.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+QRectF scaled(const QRectF& r, double f) {
+    return {r.left() * f, r.top() * f, r.width() * f, r.height() * f};
+}
+
+Qt::Alignment alignmentOf(TppTextAlignment a) {
+    switch (a) {
+    case TppTextAlignment::taCentered:
+        return Qt::AlignHCenter;
+    case TppTextAlignment::taRightJustified:
+        return Qt::AlignRight;
+    case TppTextAlignment::taLeftJustified:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+QPen penOf(const TppDrawCommand& c, double f) {
+    if (c.penWidth <= 0 || c.penStyle == Qt::NoPen)
+        return Qt::NoPen;
+    QPen pen(c.penColor);
+    pen.setWidthF(std::max(1.0, pointsToMillimetres(c.penWidth) * f));
+    pen.setStyle(Qt::PenStyle(c.penStyle));
+    return pen;
+}
+
+} // namespace
+
+namespace TppPagePainter {
+
+void Paint(QPainter& painter, const TppPage& page, int pageCount, double f) {
+    painter.save();
+    for (const TppDrawCommand& c : page.Commands) {
+        const QRectF r = scaled(c.rect, f);
+        switch (c.kind) {
+        case TppDrawCommand::Text: {
+            if (!c.transparent)
+                painter.fillRect(r, c.brushColor);
+            painter.setFont(TppTextMetrics::ToQFont(c.font));
+            painter.setPen(c.font.Color);
+            const int flags = int(alignmentOf(c.alignment)) | Qt::AlignTop |
+                              (c.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+            painter.drawText(r, flags, page.TextOf(c, pageCount));
+            break;
+        }
+        case TppDrawCommand::Shape: {
+            painter.setPen(penOf(c, f));
+            painter.setBrush(c.brushStyle == Qt::NoBrush
+                                 ? QBrush(Qt::NoBrush)
+                                 : QBrush(c.brushColor, Qt::BrushStyle(c.brushStyle)));
+            if (c.shapeType == TppDrawCommand::Ellipse)
+                painter.drawEllipse(r);
+            else if (c.shapeType == TppDrawCommand::RoundRect)
+                painter.drawRoundedRect(r, 10, 10, Qt::RelativeSize);
+            else
+                painter.drawRect(r);
+            break;
+        }
+        case TppDrawCommand::Line:
+            painter.setPen(penOf(c, f));
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case TppDrawCommand::Image: {
+            QImage image;
+            if (image.loadFromData(c.image))
+                painter.drawImage(r, image);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+} // namespace TppPagePainter

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "TDateTime.h"
+#include "TppBand.h"
+#include "TppComponent.h"
+#include "TppTypes.h"
+
+#include <QIODevice>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TppDBPipeline;
+class TppDevice;
+class TppGroup;
+
+// Paper, margins and what the printer is told. Sizes are in the report's units.
+struct TppPrinterSetup {
+    QString PaperName = QStringLiteral("A4");
+    double PaperWidth = 210;
+    double PaperHeight = 297;
+    TppOrientation Orientation = TppOrientation::poPortrait;
+    double MarginTop = 6.35;
+    double MarginBottom = 6.35;
+    double MarginLeft = 6.35;
+    double MarginRight = 6.35;
+    QString DocumentName = QStringLiteral("Report");
+    QString PrinterName;
+    int Copies = 1;
+    bool Collation = false;
+    // The driver makes uncollated copies; collated ones are still printed one by one.
+    bool DelegateCopies = false;
+};
+
+// A banded report: bands, groups and components over a pipeline, printed to the device its
+// DeviceType names.
+class TppReport {
+public:
+    TppReport();
+    ~TppReport();
+    TppReport(const TppReport&) = delete;
+    TppReport& operator=(const TppReport&) = delete;
+
+    QString UserName;
+    TppUnits Units = TppUnits::utMillimeters;
+    // Changes the units and converts the paper and margins to them.
+    void setUnits(TppUnits units);
+    TppPrinterSetup PrinterSetup;
+    TppPassSetting PassSetting = TppPassSetting::psOnePass;
+    TppDBPipeline* DataPipeline = nullptr;
+
+    QString DeviceType = QStringLiteral("Screen");
+    QString TextFileName;
+    QString ArchiveFileName;
+    bool ShowPrintDialog = true;
+    bool AllowPrintToFile = false;
+    bool AllowPrintToArchive = false;
+    bool ShowAutoSearchDialog = false;
+    bool ModalPreview = true;
+    TppNoDataBehaviors NoDataBehaviors = ndBlankPage;
+    // The print date and time every page shows; set when printing starts unless fixed.
+    TDateTime PrintDateTime;
+    bool FixedPrintDateTime = false;
+
+    std::function<void(TppReport& Sender)> BeforePrint;
+    std::function<void(TppReport& Sender)> AfterPrint;
+    std::function<void(TppReport& Sender)> OnStartFirstPass;
+    std::function<void(TppReport& Sender)> OnStartSecondPass;
+    std::function<void(TppReport& Sender)> OnNoData;
+    // Told after each page is laid out; a preview uses it to stay responsive.
+    std::function<void(TppReport& Sender, int PageNo)> OnPageGenerated;
+
+    TppBand* TitleBand() const { return m_bands[0].get(); }
+    TppBand* HeaderBand() const { return m_bands[1].get(); }
+    TppBand* DetailBand() const { return m_bands[2].get(); }
+    TppBand* FooterBand() const { return m_bands[3].get(); }
+    TppBand* SummaryBand() const { return m_bands[4].get(); }
+    TppBand* PageStyleBand() const { return m_bands[5].get(); }
+    TppGroup* AddGroup();
+    // Outermost first.
+    const QList<TppGroup*>& Groups() const { return m_groups; }
+    // Every band in printing order: title, header, group headers, detail, group footers (innermost
+    // first), footer, summary, page style.
+    QList<TppBand*> Bands() const;
+    // Every component of every band in that order.
+    QList<TppComponent*> AllComponents() const;
+    template <class T> T* FindComponent(const QString& userName) const {
+        T* found = nullptr;
+        for (TppComponent* c : AllComponents())
+            if (auto* t = dynamic_cast<T*>(c);
+                t && c->UserName.compare(userName, Qt::CaseInsensitive) == 0)
+                found = t;
+        return found;
+    }
+    bool HasComponents() const;
+    // Removes every band's components and every group.
+    void ClearLayout();
+
+    // Pass state while printing.
+    bool Printing() const { return m_printing; }
+    bool FirstPass() const { return m_firstPass; }
+    bool SecondPass() const { return m_secondPass; }
+    int PageCount() const { return m_pageCount; } // known after the first of two passes
+    void Cancel() { m_cancelled = true; }
+    bool Cancelled() const { return m_cancelled; }
+    // True when the pipeline has no rows to print.
+    bool NoData() const;
+
+    // Prints to the device DeviceType names; false when a dialog was cancelled.
+    bool Print();
+    // Lays the report out onto `device`: a counting pass first when two-pass.
+    bool PrintToDevice(TppDevice& device);
+
+private:
+    std::unique_ptr<TppBand> m_bands[6];
+    QList<TppGroup*> m_groups;
+    bool m_printing = false;
+    bool m_firstPass = false;
+    bool m_secondPass = false;
+    bool m_cancelled = false;
+    int m_pageCount = 0;
+};

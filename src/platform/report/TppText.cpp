@@ -1,0 +1,195 @@
+#include "TppText.h"
+
+#include "DelphiFormat.h"
+#include "FieldText.h"
+#include "TField.h"
+#include "TppBand.h"
+#include "TppDBPipeline.h"
+#include "TppReport.h"
+#include "TppTextMetrics.h"
+
+#include <algorithm>
+#include <limits>
+
+QString TppFormatValue(const Variant& value, const QString& displayFormat) {
+    switch (value.type()) {
+    case Variant::Type::Integer:
+    case Variant::Type::Double:
+        return displayFormat.isEmpty() ? FieldText::FloatToStr(value.toDouble())
+                                       : DelphiFormat::FormatFloat(displayFormat, value.toDouble());
+    case Variant::Type::DateTime:
+        return displayFormat.isEmpty()
+                   ? FieldText::DateTimeToStr(value.toDateTime())
+                   : DelphiFormat::FormatDateTime(displayFormat, value.toDateTime());
+    case Variant::Type::Unassigned:
+    case Variant::Type::Null:
+        return {};
+    default:
+        return value.toString();
+    }
+}
+
+QString TppCustomText::Text() {
+    QString text = ValueText();
+    if (OnGetText)
+        OnGetText(*this, text);
+    return text;
+}
+
+double TppCustomText::Generate(TppBandImage& image) {
+    TppDrawCommand c = MakeCommand(TppDrawCommand::Text);
+    c.pageText = PageText();
+    c.text = c.pageText == TppPageText::None ? Text() : QString();
+    c.font = Font;
+    c.alignment = Alignment;
+    c.wordWrap = WordWrap;
+    c.transparent = Transparent;
+    c.brushColor = Color;
+    if (AutoSize && !WordWrap && c.pageText == TppPageText::None) {
+        const double w = TppTextMetrics::WidthOf(c.text, Font);
+        if (Alignment == TppTextAlignment::taRightJustified)
+            c.rect.setLeft(c.rect.right() - w);
+        else
+            c.rect.setWidth(w);
+    }
+    if (Stretch && WordWrap)
+        c.rect.setHeight(std::max(c.rect.height(),
+                                  TppTextMetrics::HeightOf(c.text, Font, c.rect.width(), true)));
+    image.Commands.append(c);
+    return c.rect.bottom();
+}
+
+QString TppDBText::ValueText() {
+    QString text;
+    if (TField* field = DataPipeline ? DataPipeline->FindField(DataField) : nullptr) {
+        const Variant v = field->Value();
+        const bool number = v.type() == Variant::Type::Integer || v.type() == Variant::Type::Double;
+        if (BlankWhenZero && number && v.toDouble() == 0)
+            text.clear();
+        else if (DisplayFormat.isEmpty())
+            text = field->DisplayText();
+        else
+            text = TppFormatValue(v, DisplayFormat);
+    }
+    if (SuppressRepeatedValues) {
+        if (text == m_lastPrinted)
+            return {};
+        m_lastPrinted = text;
+    }
+    return text;
+}
+
+void TppVariable::Calc() {
+    if (OnCalc)
+        OnCalc(*this, Value);
+}
+
+void TppVariable::Reset() {
+    switch (DataType) {
+    case TppDataType::dtInteger:
+        Value = 0;
+        break;
+    case TppDataType::dtDouble:
+        Value = 0.0;
+        break;
+    case TppDataType::dtDateTime:
+        Value = TDateTime();
+        break;
+    case TppDataType::dtBoolean:
+        Value = false;
+        break;
+    case TppDataType::dtString:
+        Value = QString();
+        break;
+    }
+    if (OnReset)
+        OnReset(*this, Value);
+}
+
+QString TppVariable::ValueText() {
+    return TppFormatValue(Value, DisplayFormat);
+}
+
+void TppDBCalc::Traverse() {
+    if (!DataPipeline)
+        return;
+    const Variant v = DataPipeline->FieldValue(DataField);
+    if (!v.hasValue())
+        return;
+    const double d = DBCalcType == TppDBCalcType::dcCount ? 0 : v.toDouble();
+    m_min = m_count ? std::min(m_min, d) : d;
+    m_max = m_count ? std::max(m_max, d) : d;
+    m_sum += d;
+    ++m_count;
+}
+
+void TppDBCalc::Reset() {
+    m_sum = m_min = m_max = 0;
+    m_count = 0;
+}
+
+double TppDBCalc::Value() const {
+    switch (DBCalcType) {
+    case TppDBCalcType::dcSum:
+        return m_sum;
+    case TppDBCalcType::dcCount:
+        return m_count;
+    case TppDBCalcType::dcMinimum:
+        return m_min;
+    case TppDBCalcType::dcMaximum:
+        return m_max;
+    case TppDBCalcType::dcAverage:
+        return m_count ? m_sum / m_count : 0;
+    }
+    return 0;
+}
+
+QString TppDBCalc::ValueText() {
+    const double v = Value();
+    if (BlankWhenZero && v == 0)
+        return {};
+    return TppFormatValue(v, DisplayFormat);
+}
+
+QString TppSystemVariable::ValueText() {
+    const TDateTime now = Report() ? Report()->PrintDateTime : TDateTime();
+    switch (VarType) {
+    case TppVarType::vtPrintDateTime:
+        return DisplayFormat.isEmpty()
+                   ? DelphiFormat::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), now)
+                   : DelphiFormat::FormatDateTime(DisplayFormat, now);
+    case TppVarType::vtDate:
+        return DelphiFormat::FormatDateTime(
+            DisplayFormat.isEmpty() ? QStringLiteral("dd/mm/yyyy") : DisplayFormat, now);
+    case TppVarType::vtTime:
+        return DelphiFormat::FormatDateTime(
+            DisplayFormat.isEmpty() ? QStringLiteral("hh:nn") : DisplayFormat, now);
+    default:
+        return {};
+    }
+}
+
+TppPageText TppSystemVariable::PageText() const {
+    switch (VarType) {
+    case TppVarType::vtPageNo:
+        return TppPageText::PageNo;
+    case TppVarType::vtPageCount:
+        return TppPageText::PageCount;
+    case TppVarType::vtPageSetDesc:
+        return TppPageText::PageSetDesc;
+    case TppVarType::vtPageNoDesc:
+        return TppPageText::PageNoDesc;
+    default:
+        return TppPageText::None;
+    }
+}
+
+QString TppMemo::ValueText() {
+    if (DataPipeline && !DataField.isEmpty())
+        return DataPipeline->FieldText(DataField);
+    return Lines.join(u'\n');
+}
+
+double TppMemo::Generate(TppBandImage& image) {
+    return TppCustomText::Generate(image);
+}

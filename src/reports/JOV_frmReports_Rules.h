@@ -1,0 +1,41 @@
+#pragma once
+
+#include "TDateTime.h"
+#include "Variant.h"
+
+#include <QString>
+#include <QStringList>
+
+class TDataSource;
+class TppReport;
+
+// The report catalogue's decisions, apart from its widgets.
+namespace JOV_frmReportsRules {
+
+// The sequence drop-down's entries and their fixed ORDER BY texts; any other index gives the first.
+QStringList OrderByEntries();
+QString OrderByText(int index);
+// "1" when the sequence text starts with "GRADE" (ignoring case), else "2".
+QString SortCriteria(const QString& sequenceText);
+// The text between the order's first "." and its first ",": the report group's break field.
+QString BreakField(const QString& orderText);
+// -1 (all) when the lookup shows nothing or "All" is checked, else the chosen code.
+int CodeOrAll(bool lookupTextEmpty, bool allChecked, const Variant& code);
+// The grouping of step 7: the hidden "VARSORTCRITERIA" text (or, in the employee list, variable)
+// gets the break field and the sort criterion; false when the design has neither.
+bool ApplyGrouping(TppReport& report, const QString& orderText, const QString& sequenceText);
+
+// A report runs only on an open dataset with rows.
+bool HasRows(const TDataSource* source);
+
+// Leavers: an end date before today (which carries the time of day); an empty one is not.
+bool IsLeaver(const Variant& endDate, TDateTime today);
+// Without IncludeEx_Employees only employees without an end date are listed.
+bool IsListed(const Variant& endDate, bool includeExEmployees);
+
+// The hours text handlers: unchanged in days mode; in hours mode minutes print as "hh:mm" and an
+// empty text as "00:00" (BlankZero) or nothing (BlankNull).
+QString HoursTextBlankZero(const QString& text, bool daysMode);
+QString HoursTextBlankNull(const QString& text, bool daysMode);
+
+} // namespace JOV_frmReportsRules

@@ -1,0 +1,876 @@
+#include "JOV_frmReports_Unit.h"
+
+#include "BarManager.h"
+#include "DataSetModel.h"
+#include "Dialogs.h"
+#include "Exception.h"
+#include "Grid.h"
+#include "HourGlass.h"
+#include "JOV_DataModule_Unit.h"
+#include "JOV_frmReports_Rules.h"
+#include "ListLookupCombo.h"
+#include "TClientDataSet.h"
+#include "TppReport.h"
+#include "WindowsColor.h"
+#include "zrGlobals.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolBox>
+
+using namespace JOV_frmReportsRules;
+
+namespace {
+
+using P = TJOV_frmReports::Parameter;
+// Defaults a page takes when shown, beside the parameters it has.
+constexpr int dYears = 1 << 16;        // From/To := the years list's current year
+constexpr int dPeriodWeek = 1 << 17;   // From/To := the selected period's Monday and Sunday
+constexpr int dYearToToday = 1 << 18;  // From := 1 January, To := today
+constexpr int dWeekFromYear = 1 << 19; // the week start := the year's start
+constexpr int dToMonday = 1 << 20;     // the date := the selected period's Monday
+
+struct PageRow {
+    const char* item;
+    const char* caption;
+    const char* page;
+    const char* action;
+    const char* design;
+    int group;
+    int parameters;
+    const char* description;
+};
+
+const PageRow kPages[] = {
+    {"JOV_Master_Report", "Master Report", "TS_Master_Report", "Action_ABS_MasterReport",
+     "ppReport_Master_Report_Days", 0,
+     P::pEmployees | P::pYear | P::pFromTo | P::pDaysHours | dYears,
+     " Display a breakdown of all the transactions for the selected employee together with their "
+     "entitlements and remaining days."},
+    {"JOV_Employee_List", "Employee List", "TS_Employee_List", "Action_ABS_Employee_List",
+     "ppReport_Employee_List", 0, P::pDepartment | P::pGrade | P::pSequence,
+     " Employees with their start date and length of service."},
+    {"JOV_Holidays", "Holidays", "TS_Holidays", "Action_ABS_Holidays", "ppReport_Holidays", 0,
+     P::pDepartment | P::pGrade | P::pSequence | P::pYear | P::pDaysHours,
+     " Leave, amount taken and remaining for the year."},
+    {"JOV_Non_Attendance", "Non Attendance", "TS_Non_Attendance", "Action_ABS_Non_Attendance",
+     "ppReport_Non_Attendance", 0,
+     P::pDepartment | P::pGrade | P::pSequence | P::pFromTo | P::pDaysHours | dYears,
+     " Absences of each employee in the period."},
+    {"JOV_Departmental_Analysis", "Departmental Analysis", "TS_Departmental_Analysis",
+     "Action_ABS_Departmental_Analysis", "ppReport_Departmental_Analysis", 0,
+     P::pDepartment | P::pFromTo | P::pDaysHours | dYears,
+     " Absence by type and its share of the department's total."},
+    {"JOV_Departmental_Activity", "Departmental Activity", "TS_Departmental_Activity",
+     "Action_ABS_Departmental_Activity", "ppReport_Departmental_Activity", 0,
+     P::pDepartment | P::pFromTo | dYears, " Number of absence entries per employee."},
+    {"JOV_User_Activity", "User Activity", "TS_User_Activity", "Action_ABS_User_Activity",
+     "ppReport_User_Activity", 0, P::pFromTo | dYears, " Data entries per user in the period."},
+    {"JOV_Planning_Report", "Planning Report", "TS_Planning_Report", "Action_ABS_Planning_Report",
+     "PlanningReport", 0, P::pDepartment | P::pGrade | P::pSequence | P::pYear,
+     " Planned absences week by week over the leave year."},
+    {"JOV_Time_Taken", "Time Taken", "TS_Time_Taken", "Action_ABS_Time_Taken", "TimeTakenReport", 0,
+     P::pDepartment | P::pGrade | P::pSequence | P::pFromTo | P::pDaysHours | dYears,
+     " Time taken per absence type."},
+    {"JOV_F_T_E_Detail", "F.T.E. Detail", "TS_FTE_Detail", "Action_ABS_FTE_Detail", "ppReport_FTE",
+     0, P::pDepartment | P::pGrade | P::pSequence | P::pFromTo | P::pDaysHours | dYears,
+     " Full-time-equivalent absences of the year."},
+    {"JOV_Attendance_Report", "Attendance Report", "TS_Attendance_Report",
+     "Action_ABS_Attendance_Report", "ppReport_Attendance_Report", 0,
+     P::pTypes | P::pFromTo | P::pDepartment | P::pGrade | P::pSequence | P::pDaysHours |
+         P::pEmployees | dYears,
+     " Absences by type, for departments and grades or for chosen employees."},
+    {"JOV_Attendance_Sheets", "Attendance Sheets", "TS_Attendance_Sheets",
+     "Action_ABS_Attendance_Sheets", "ppReport_Attendance_Sheets", 0,
+     P::pDepartment | P::pGrade | P::pSequence | P::pWeekStart | dWeekFromYear,
+     " The week's absences day by day."},
+    {"JOV_Monthly_Absences", "Monthly Absences", "TS_Monthly_Absences",
+     "Action_ABS_Monthly_Absences", "MonthlyReport", 0,
+     P::pDepartment | P::pGrade | P::pMonth | P::pTypes, " A calendar of the month's absences."},
+    {"JOV_Holiday_summary", "Holiday Summary", "TS_Holiday_Summary", "Action_ABS_Holiday_Summary",
+     "ppReport_Holiday_Summary_Days", 0,
+     P::pDepartment | P::pGrade | P::pSequence | P::pYear | P::pDaysHours,
+     " Each employee's leave balance for the year."},
+    {"TMS_Working_Time_Act", "Working Time Act ", "TS_Working_Time_Act",
+     "Action_TMS_Working_Time_Act", "ppReport_Working_Time_Act", 1, P::pEmployees | P::pMonth,
+     " Organisation Of Working Time Act, 1997"},
+    {"TMS_OT_by_Dept", "OverTime by Department", "TS_OT_By_Dept", "Action_TMS_Time_By_Dept",
+     "ppReport_Time_by_DEPT", 1, P::pDepartment | P::pFromTo | dPeriodWeek,
+     " Report OverTime by Department"},
+    {"TMS_OT_by_NCHD", "OverTime by NCHD", "TS_OT_by_NCHD", "Action_TMS_Time_By_NCHD",
+     "ppReport_Time_by_NCHD", 1, P::pFromTo | dPeriodWeek, " Report OverTime by NCHD"},
+    {"TMS_OT_by_Consultant", "OverTime by Consultant", "TS_OT_by_Consultant",
+     "Action_TMS_Time_By_Consultant", "ppReport_Time_by_Consultant", 1, P::pFromTo | dYearToToday,
+     " Report OverTime by Consultant"},
+    {"TMS_Unsigned_T_R", "Unsigned Time Report", "TS_Unsigned_TMS", "Action_TMS_Unsigned",
+     "ppUnsigned_TR", 1, P::pWeekStart | dToMonday, " Unsigned TimeSheet Report"},
+    {"TC_Employee_Status", "Employee Status", "TS_TC_Employee_Status", "Action_TC_Employee_Status",
+     "ppReport_TC_Employee_Status", 3, 0, " Employee Status"},
+};
+
+const QDate kEmptyDate(1899, 12, 30);
+
+QDateEdit* dateEdit(QWidget* parent, const QString& name) {
+    auto* edit = new QDateEdit(parent);
+    edit->setObjectName(name);
+    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edit->setMinimumDate(kEmptyDate);
+    edit->setSpecialValueText(QStringLiteral(" ")); // the empty date
+    edit->setCalendarPopup(true);
+    edit->setDate(kEmptyDate);
+    return edit;
+}
+
+TDateTime dateOf(const QDateEdit* edit) {
+    return edit ? TDateTime::fromDate(edit->date()) : TDateTime();
+}
+
+void setDate(QDateEdit* edit, TDateTime value) {
+    if (edit)
+        edit->setDate(value.isEmpty() ? kEmptyDate : value.toDate());
+}
+
+QFont fontOf(const TFontDescription& d) {
+    QFont font(d.Name, d.Size);
+    font.setBold(d.Bold);
+    font.setItalic(d.Italic);
+    font.setUnderline(d.Underline);
+    font.setStrikeOut(d.StrikeOut);
+    return font;
+}
+
+QString monthText(TDateTime day) {
+    return QLocale::c().toString(day.toDate(), QStringLiteral("MMMM yyyy"));
+}
+
+} // namespace
+
+TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments)
+    : TfrmzrShell_BaseNode(Owner, Arguments) {
+    setObjectName(QStringLiteral("JOV_frmReports"));
+    setWindowTitle(QStringLiteral("Reports"));
+    HourGlass wait;
+    if (DM)
+        ppPipeLine.setDataSource(&DM->dsReport);
+    Refresh_All = dxBarManager1
+                      ->addButton(dxBarManager1Bar1->root, QStringLiteral("Refresh_All"),
+                                  QStringLiteral("Refresh"), QStringLiteral("Options"))
+                      .action;
+    Refresh_All->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(Refresh_All, &QAction::triggered, this,
+            [this] { Guarded([this] { Refresh_AllExecute(); }); });
+
+    for (const PageRow& row : kPages) {
+        TReportPage p;
+        p.item = QLatin1String(row.item);
+        p.caption = QString::fromUtf8(row.caption);
+        p.page = QLatin1String(row.page);
+        p.action = QLatin1String(row.action);
+        p.design = QLatin1String(row.design);
+        p.group = row.group;
+        p.parameters = row.parameters;
+        p.description = QString::fromUtf8(row.description);
+        Pages.append(p);
+    }
+    BuildDesigns();
+    BuildActions();
+
+    auto* layout = new QHBoxLayout(this);
+    auto* split = new QSplitter(this);
+    layout->addWidget(split);
+    NavBar = new QToolBox(split);
+    NavBar->setObjectName(QStringLiteral("NavBar"));
+    auto* right = new QWidget(split);
+    auto* rightLayout = new QVBoxLayout(right);
+    PageControl = new QStackedWidget(right);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    rightLayout->addWidget(PageControl, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnPrint = new QPushButton(QStringLiteral("&Print"), right);
+    btnPrint->setObjectName(QStringLiteral("btnPrint"));
+    btnPreview = new QPushButton(QStringLiteral("P&review"), right);
+    btnPreview->setObjectName(QStringLiteral("btnPreview"));
+    buttons->addWidget(btnPrint);
+    buttons->addWidget(btnPreview);
+    rightLayout->addLayout(buttons);
+    split->setStretchFactor(1, 3);
+    BuildNavBar();
+    BuildPages();
+    connect(btnPrint, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnPrintClick(); }); });
+    connect(btnPreview, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnPreviewClick(); }); });
+    SourcesConnected = false;
+}
+
+TJOV_frmReports::~TJOV_frmReports() = default;
+
+QString TJOV_frmReports::GroupCaption(int group) {
+    static const char* captions[] = {"Absence Control", "Timesheets Management",
+                                     "Expensesheet Management", "TimeClock Control",
+                                     "Office Diary"};
+    return group >= 0 && group < 5 ? QLatin1String(captions[group]) : QString();
+}
+
+void TJOV_frmReports::BuildNavBar() {
+    static const char* names[] = {"ABS", "TMS", "EXP", "TC", "SCH"};
+    for (int g = 0; g < 5; ++g) {
+        auto* links = new QListWidget(NavBar);
+        links->setObjectName(QLatin1String(names[g]));
+        for (int i = 0; i < Pages.size(); ++i) {
+            if (Pages[i].group != g)
+                continue;
+            auto* item = new QListWidgetItem(Pages[i].caption, links);
+            item->setData(Qt::UserRole, i);
+        }
+        connect(links, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+            Guarded([this, item] { NavBarLinkPress(item->data(Qt::UserRole).toInt()); });
+        });
+        NavBar->addItem(links, GroupCaption(g));
+        m_groupLinks.append(links);
+    }
+}
+
+void TJOV_frmReports::BuildDesigns() {
+    QStringList names;
+    for (const TReportPage& p : std::as_const(Pages))
+        names.append(p.design);
+    names << QStringLiteral("ppReport_Master_Report_Hours")
+          << QStringLiteral("ppReport_Holiday_Summary_Hours")
+          << QStringLiteral("ppUnsigned_TR_byCon");
+    // Until the designs are laid out, each is an empty report, which previews the template page.
+    for (const QString& name : std::as_const(names)) {
+        auto report = std::make_unique<TppReport>();
+        report->UserName = name;
+        report->DataPipeline = &ppPipeLine;
+        report->PassSetting = TppPassSetting::psTwoPass;
+        m_designs[name] = std::move(report);
+    }
+}
+
+TppReport* TJOV_frmReports::Design(const QString& name) const {
+    const auto it = m_designs.find(name);
+    return it == m_designs.end() ? nullptr : it->second.get();
+}
+
+void TJOV_frmReports::BuildActions() {
+    for (int i = 0; i < Pages.size(); ++i) {
+        auto* action = new QAction(Pages[i].caption, this);
+        action->setObjectName(Pages[i].action);
+        action->setData(0); // the output: 1 printer, 0 screen
+        connect(action, &QAction::triggered, this,
+                [this, i, action] { ExecuteReport(i, action->data().toInt()); });
+        ReportActions.append(action);
+    }
+}
+
+QAction* TJOV_frmReports::ActionForPage(int pageIndex) const {
+    return pageIndex >= 0 && pageIndex < ReportActions.size() ? ReportActions[pageIndex] : nullptr;
+}
+
+void TJOV_frmReports::BuildPages() {
+    for (TReportPage& p : Pages) {
+        BuildPage(p);
+        PageControl->addWidget(p.widget);
+    }
+}
+
+void TJOV_frmReports::BuildPage(TReportPage& p) {
+    p.widget = new QWidget(PageControl);
+    p.widget->setObjectName(p.page);
+    auto* v = new QVBoxLayout(p.widget);
+    auto* title = new QFrame(p.widget);
+    title->setObjectName(p.page + QStringLiteral("_Title"));
+    title->setProperty("Tag", 1);
+    title->setFrameShape(QFrame::StyledPanel);
+    auto* titleRow = new QHBoxLayout(title);
+    titleRow->setSpacing(5);
+    QFont big = font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    p.groupLabel = new QLabel(title);
+    p.dashLabel = new QLabel(QStringLiteral("-"), title);
+    p.linkLabel = new QLabel(title);
+    for (QLabel* l : {p.groupLabel, p.dashLabel, p.linkLabel}) {
+        l->setFont(big);
+        titleRow->addWidget(l);
+    }
+    titleRow->addStretch();
+    v->addWidget(title);
+
+    auto* box = new QGroupBox(QStringLiteral("Parameters"), p.widget);
+    auto* form = new QFormLayout(box);
+    const QString s = p.page.mid(3);
+    const int has = p.parameters;
+    if (has & pDepartment) {
+        p.department = new ListLookupCombo(box);
+        p.department->setObjectName(QStringLiteral("cxLookup_Department_") + s);
+        p.departmentAll = new QCheckBox(QStringLiteral("All Departments"), box);
+        p.departmentAll->setObjectName(QStringLiteral("cxCHbox_Department_All_") + s);
+        auto* row = new QHBoxLayout;
+        row->addWidget(p.department, 1);
+        row->addWidget(p.departmentAll);
+        form->addRow(QStringLiteral("Department :"), row);
+    }
+    if (has & pGrade) {
+        p.grade = new ListLookupCombo(box);
+        p.grade->setObjectName(QStringLiteral("cxLookup_Grade_") + s);
+        p.gradeAll = new QCheckBox(QStringLiteral("All Grades"), box);
+        p.gradeAll->setObjectName(QStringLiteral("cxChB_grade_ALL_") + s);
+        auto* row = new QHBoxLayout;
+        row->addWidget(p.grade, 1);
+        row->addWidget(p.gradeAll);
+        form->addRow(QStringLiteral("Grade :"), row);
+    }
+    if (has & pSequence) {
+        p.sequence = new QComboBox(box);
+        p.sequence->setObjectName(QStringLiteral("cbSequence_") + s);
+        p.sequence->addItems(OrderByEntries());
+        p.sequence->setCurrentIndex(0);
+        form->addRow(QStringLiteral("Sequence :"), p.sequence);
+    }
+    if (has & pYear) {
+        p.year = new QComboBox(box);
+        p.year->setObjectName(QStringLiteral("cxYear_") + s);
+        connect(p.year, &QComboBox::activated, this,
+                [this, &p] { Guarded([this, &p] { cxYear_MRPropertiesCloseUp(p.year); }); });
+        form->addRow(QStringLiteral("Year :"), p.year);
+    }
+    if (has & (pFromTo | pWeekStart)) {
+        p.from = dateEdit(box, QStringLiteral("cxFrom_") + s);
+        form->addRow(has & pWeekStart ? (has & dToMonday ? QStringLiteral("To a Date :")
+                                                         : QStringLiteral("Week Commencing :"))
+                                      : QStringLiteral("From :"),
+                     p.from);
+    }
+    if (has & pFromTo) {
+        p.to = dateEdit(box, QStringLiteral("cxTo_") + s);
+        form->addRow(QStringLiteral("To :"), p.to);
+    }
+    if (has & pMonth) {
+        p.month = new QLineEdit(box);
+        p.month->setObjectName(QStringLiteral("cxMonth_") + s);
+        connect(p.month, &QLineEdit::editingFinished, this,
+                [this, &p] { Guarded([this, &p] { ShowMonthAndYear(p.month); }); });
+        form->addRow(QStringLiteral("Month :"), p.month);
+    }
+    if (has & pDaysHours) {
+        auto* mode = new QGroupBox(QStringLiteral("Print Employee Mode"), box);
+        mode->setObjectName(QStringLiteral("cxABS_Based_") + s);
+        auto* h = new QHBoxLayout(mode);
+        p.days = new QRadioButton(QStringLiteral("Days"), mode);
+        p.hours = new QRadioButton(QStringLiteral("Hours"), mode);
+        p.days->setChecked(true);
+        h->addWidget(p.days);
+        h->addWidget(p.hours);
+        h->addStretch();
+        form->addRow(mode);
+    }
+    if (has & pTypes) {
+        p.types = new Grid(box);
+        p.types->setObjectName(QStringLiteral("cxTRANS_CODE_TV_") + s);
+        GridView view(QStringLiteral("cxTRANS_CODE_TV"));
+        view.readOnly = true;
+        view.columns = {GridColumn(QStringLiteral("DESCRIPT"), QStringLiteral("Absence Type")),
+                        GridColumn(QStringLiteral("TRANS_CODE"))};
+        view.columns[1].visible = false;
+        p.types->addView(std::move(view));
+        auto* model = new DataSetModel(nullptr, this);
+        m_models.append(model);
+        p.types->setModel(model);
+        p.types->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        form->addRow(QStringLiteral("Absence Types :"), p.types);
+    }
+    if (has & pEmployees) {
+        p.employees = new Grid(box);
+        p.employees->setObjectName(QStringLiteral("cxBandedTV_") + s);
+        GridView view(QStringLiteral("cxBandedTV"));
+        view.readOnly = true;
+        view.columns = {GridColumn(QStringLiteral("EMP_NUM"), QStringLiteral("Employee Number")),
+                        GridColumn(QStringLiteral("SURNAME"), QStringLiteral("Surname")),
+                        GridColumn(QStringLiteral("FIRSTNAME"), QStringLiteral("Firstname")),
+                        GridColumn(QStringLiteral("EMP_HID")),
+                        GridColumn(QStringLiteral("END_DATE"))};
+        view.columns[3].visible = false;
+        view.columns[4].visible = false;
+        p.employees->addView(std::move(view));
+        auto* model = new DataSetModel(nullptr, this);
+        m_models.append(model);
+        p.employees->setModel(model);
+        p.employees->setIncrementalSearch(true);
+        p.employees->view()->setSelectionMode(p.page == QLatin1String("TS_Working_Time_Act")
+                                                  ? QAbstractItemView::SingleSelection
+                                                  : QAbstractItemView::ExtendedSelection);
+        form->addRow(p.employees);
+    }
+    v->addWidget(box, 1);
+
+    auto* info =
+        new QLabel(QStringLiteral("<b>%1</b><br>%2")
+                       .arg(p.caption.toHtmlEscaped(), p.description.trimmed().toHtmlEscaped()),
+                   p.widget);
+    info->setObjectName(p.page + QStringLiteral("_Info"));
+    info->setWordWrap(true);
+    info->setAutoFillBackground(true);
+    QPalette pal = info->palette();
+    pal.setColor(QPalette::Window, QColor(255, 255, 225)); // the information colour
+    info->setPalette(pal);
+    info->setMargin(6);
+    v->addWidget(info);
+}
+
+void TJOV_frmReports::showEvent(QShowEvent* event) {
+    TfrmzrShell_BaseNode::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+void TJOV_frmReports::FormShow() {
+    HourGlass wait;
+    TodayDate = DM->Get_DatabaseDateTime();
+    PreviousLink = CurrentLink = -1;
+    GoToDefaultYear = true;
+    Refresh_AllExecute();
+    CurrentLink = 0;
+    OnShow(0);
+    ActivatePage(0);
+    CurrentReportPage = Pages[0].widget;
+}
+
+void TJOV_frmReports::Refresh_AllExecute() {
+    HourGlass wait;
+    DisconnectDataSources();
+    ConnectDataSources();
+}
+
+void TJOV_frmReports::ConnectDataSources() {
+    const std::pair<TDataSource*, TClientDataSet*> bindings[] = {
+        {&dsDepartments_List, &DM->cDS_Department_List},
+        {&dsGrades_List, &DM->cDS_Grades_List},
+        {&dsEmp_List, &DM->cDS_Emp_list},
+        {&dsTRANSCOD, &DM->cDS_TRANSCOD},
+        {&dsConsultant_Users_List, &DM->cDS_Consultant_Users_List},
+        {&dsYears, &DM->cDS_Years}};
+    for (const auto& [source, dataSet] : bindings) {
+        source->setDataSet(dataSet);
+        source->setEnabled(true);
+    }
+    for (const TReportPage& p : std::as_const(Pages)) {
+        if (p.employees)
+            static_cast<DataSetModel*>(p.employees->model())->setDataSet(&DM->cDS_Emp_list);
+        if (p.types)
+            static_cast<DataSetModel*>(p.types->model())->setDataSet(&DM->cDS_TRANSCOD);
+    }
+    SourcesConnected = true;
+}
+
+void TJOV_frmReports::DisconnectDataSources() {
+    for (TDataSource* source :
+         {&dsDepartments_List, &dsGrades_List, &dsEmp_List, &dsTRANSCOD, &dsConsultant_Users_List,
+          &dsYears, &dsMR_Summary, &dsMR_Child_Transaction}) {
+        source->setDataSet(nullptr);
+        source->setEnabled(false);
+    }
+    for (DataSetModel* model : std::as_const(m_models))
+        model->setDataSet(nullptr);
+    SourcesConnected = false;
+}
+
+void TJOV_frmReports::NavBarLinkPress(int itemIndex) {
+    if (itemIndex < 0 || itemIndex >= PageControl->count())
+        return;
+    CurrentReportPage = Pages[itemIndex].widget;
+    PreviousLink = CurrentLink;
+    CurrentLink = itemIndex;
+    if (PageControl->currentIndex() == itemIndex && PageControl->currentWidget()->isVisible() &&
+        PreviousLink == itemIndex) {
+        OnShow(itemIndex);
+        return;
+    }
+    ActivatePage(itemIndex);
+}
+
+void TJOV_frmReports::ActivatePage(int index) {
+    if (PageControl->currentIndex() == index && !Pages[index].linkLabel->text().isEmpty()) {
+        OnShow(index);
+        return;
+    }
+    if (!PageControlPageChanging(index))
+        return;
+    PageControl->setCurrentIndex(index);
+    OnShow(index);
+}
+
+bool TJOV_frmReports::PageControlPageChanging(int newIndex) {
+    if (CurrentLink == PreviousLink && CurrentLink >= 0 &&
+        !Pages[newIndex].linkLabel->text().isEmpty())
+        return false;
+    PreviousLink = CurrentLink;
+    CurrentReportPage = Pages[newIndex].widget;
+    const int link = CurrentLink >= 0 ? CurrentLink : newIndex;
+    TReportPage& p = Pages[newIndex];
+    p.groupLabel->setText(GroupCaption(Pages[link].group));
+    p.linkLabel->setText(Pages[link].caption);
+    return true;
+}
+
+void TJOV_frmReports::btnPrintClick() {
+    HourGlass wait;
+    if (QAction* a = ActionForPage(PageControl->indexOf(CurrentReportPage))) {
+        a->setData(1);
+        a->trigger();
+    }
+}
+
+void TJOV_frmReports::btnPreviewClick() {
+    HourGlass wait;
+    if (QAction* a = ActionForPage(PageControl->indexOf(CurrentReportPage))) {
+        a->setData(0);
+        a->trigger();
+    }
+}
+
+void TJOV_frmReports::RunReport(TDataSource* DataSource, TppReport& Report, bool ToPrinter) {
+    HourGlass wait;
+    Report.PrinterSetup.DocumentName = windowTitle();
+    if (HasRows(DataSource)) {
+        Report.DeviceType = ToPrinter ? QStringLiteral("Printer") : QStringLiteral("Screen");
+        Report.Print();
+        return;
+    }
+    Dialogs::messageDlg(QStringLiteral("No Data to Satisfy Report"), DialogKind::Information,
+                        DialogButton::Ok);
+}
+
+bool TJOV_frmReports::CanLeave() {
+    try {
+        DisconnectDataSources();
+    } catch (const std::exception& e) {
+        Globals->HandleException(this, e);
+    }
+    return true;
+}
+
+void TJOV_frmReports::FillYears(QComboBox* box) {
+    const QSignalBlocker quiet(box);
+    box->clear();
+    TClientDataSet& years = DM->cDS_Years;
+    if (!years.Active())
+        return;
+    const TField* text = years.FindField(QStringLiteral("DESCRIPT"));
+    for (int row = 0; text && row < years.rowCount(); ++row)
+        box->addItem(years.valueAt(row, *text).toString());
+    box->setCurrentIndex(years.currentRow());
+}
+
+void TJOV_frmReports::Refresh_YearsExecute(QComboBox* sender) {
+    if (!sender)
+        return;
+    QString description;
+    DM->Get_Year_Active(true, GoToDefaultYear, description);
+    dsYears.setEnabled(true);
+    FillYears(sender);
+    sender->setCurrentText(description);
+    GoToDefaultYear = true;
+}
+
+void TJOV_frmReports::cxYear_MRPropertiesCloseUp(QComboBox* sender) {
+    GoToDefaultYear = false;
+    TClientDataSet& years = DM->cDS_Years;
+    const int chosen = sender->currentIndex();
+    if (years.Active() && chosen >= 0)
+        years.setRecNo(chosen + 1);
+    // Refresh_YearsExecute reloads the years and would move back to the active one.
+    dsYears.setEnabled(true);
+    GoToDefaultYear = true;
+    YearsInto(Pages[0]);
+}
+
+void TJOV_frmReports::YearsInto(TReportPage& page) {
+    TClientDataSet& years = DM->cDS_Years;
+    if (!years.Active() || years.IsEmpty())
+        return;
+    setDate(page.from, years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime());
+    setDate(page.to, years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime());
+}
+
+void TJOV_frmReports::ShowMonthAndYear(QLineEdit* field) {
+    const QString text = field->text().trimmed();
+    QDate day;
+    for (const char* format : {"MMMM yyyy", "MMM yyyy", "MM/yyyy", "M/yyyy", "dd/MM/yyyy"}) {
+        day = QLocale::c().toDate(text, QLatin1String(format));
+        if (day.isValid())
+            break;
+    }
+    if (!day.isValid()) {
+        field->setText(monthText(TodayDate));
+        Globals->HandleException(
+            this, EConvertError(QStringLiteral("100560|'%1' is not a valid date").arg(text)));
+        return;
+    }
+    field->setText(monthText(TDateTime::fromDate(day)));
+}
+
+void TJOV_frmReports::FilterLeavers() {
+    TClientDataSet& employees = DM->cDS_Emp_list;
+    const bool all = Globals->IncludeEx_Employees;
+    if (employees.Active()) {
+        employees.setFilter(all ? QString() : QStringLiteral("END_DATE is null"));
+        employees.setFiltered(!all);
+    }
+    for (TReportPage& p : Pages) {
+        if (!p.employees)
+            continue;
+        if (!all) {
+            p.employees->setRowStyleHook({});
+            continue;
+        }
+        const QFont leaver = fontOf(Globals->ExEmployeeFont);
+        const QColor colour = windowsColor(Globals->ExEmployeeFont.Color);
+        p.employees->setRowStyleHook([this, leaver, colour](int row) {
+            GridElementStyle style;
+            TClientDataSet& list = DM->cDS_Emp_list;
+            const TField* end = list.FindField(QStringLiteral("END_DATE"));
+            if (end && row < list.rowCount() && IsLeaver(list.valueAt(row, *end), TodayDate)) {
+                style.font = leaver;
+                style.textColor = colour;
+            }
+            return style;
+        });
+    }
+}
+
+void TJOV_frmReports::DaysHoursDefault(TReportPage& page) {
+    if (page.days)
+        (Globals->Absence_Hours ? page.hours : page.days)->setChecked(true);
+}
+
+void TJOV_frmReports::LoadLookups(TReportPage& p) {
+    if (p.department) {
+        DM->Get_Department_List();
+        p.department->setList(&DM->cDS_Department_List, QStringLiteral("DEPT_CODE"),
+                              QStringLiteral("DEPT_DESC"));
+    }
+    if (p.grade) {
+        DM->Get_Grades_Lsit();
+        p.grade->setList(&DM->cDS_Grades_List, QStringLiteral("GRADE_CODE"),
+                         QStringLiteral("DESCRIPT"));
+    }
+}
+
+void TJOV_frmReports::OnShow(int pageIndex) {
+    if (!SourcesConnected || pageIndex < 0 || pageIndex >= Pages.size())
+        return;
+    TReportPage& p = Pages[pageIndex];
+    const int has = p.parameters;
+    LoadLookups(p);
+    if (has & pEmployees) {
+        DM->Get_Employee_List();
+        FilterLeavers();
+        if (p.employees->view()->currentIndex().row() < 0 && p.employees->model()->rowCount() > 0)
+            p.employees->view()->setCurrentIndex(p.employees->model()->index(0, 0));
+    }
+    if (has & pTypes)
+        DM->Get_Transaction_Codes();
+    if (has & pYear)
+        Refresh_YearsExecute(p.year);
+    if (has & pDaysHours)
+        DaysHoursDefault(p);
+    if (has & dYears)
+        YearsInto(p);
+    if (has & dWeekFromYear && DM->cDS_Years.Active() && !DM->cDS_Years.IsEmpty())
+        setDate(p.from, DM->cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime());
+    if (has & pMonth)
+        p.month->setText(monthText(TodayDate));
+    if (has & dPeriodWeek) {
+        setDate(p.from, DM->Week_Start);
+        setDate(p.to, DM->Week_End);
+    }
+    if (has & dYearToToday) {
+        setDate(p.from, TDateTime::fromDate(QDate(TodayDate.toDate().year(), 1, 1)));
+        setDate(p.to, TodayDate.datePart());
+    }
+    if (has & dToMonday)
+        setDate(p.from, DM->Week_Start);
+}
+
+QStringList TJOV_frmReports::SelectedEmployees(const TReportPage& page) const {
+    QStringList ids;
+    if (!page.employees || !page.employees->view()->selectionModel())
+        return ids;
+    TClientDataSet& list = DM->cDS_Emp_list;
+    const TField* id = list.Active() ? list.FindField(QStringLiteral("EMP_HID")) : nullptr;
+    for (const QModelIndex& index : page.employees->view()->selectionModel()->selectedRows())
+        if (id && index.row() < list.rowCount())
+            ids.append(list.valueAt(index.row(), *id).toString());
+    return ids;
+}
+
+QStringList TJOV_frmReports::SelectedTypes(const TReportPage& page) const {
+    QStringList codes;
+    if (!page.types || !page.types->view()->selectionModel())
+        return codes;
+    TClientDataSet& types = DM->cDS_TRANSCOD;
+    const TField* code = types.Active() ? types.FindField(QStringLiteral("TRANS_CODE")) : nullptr;
+    for (const QModelIndex& index : page.types->view()->selectionModel()->selectedRows())
+        if (code && index.row() < types.rowCount())
+            codes.append(types.valueAt(index.row(), *code).toString());
+    return codes;
+}
+
+TJOV_frmReports::TReportParameters TJOV_frmReports::CollectParameters(int pageIndex) {
+    const TReportPage& p = Pages[pageIndex];
+    TReportParameters a;
+    auto codeOf = [](const ListLookupCombo* box, const QCheckBox* all, const char* field) {
+        if (!box)
+            return -1;
+        TClientDataSet* list = box->list();
+        const Variant code = list && list->Active() && !list->IsEmpty()
+                                 ? list->FieldByName(QLatin1String(field))->Value()
+                                 : Variant::null();
+        return CodeOrAll(box->textEmpty(), all->isChecked(), code);
+    };
+    a.Department = codeOf(p.department, p.departmentAll, "DEPT_CODE");
+    a.Grade = codeOf(p.grade, p.gradeAll, "GRADE_CODE");
+    a.SequenceText = p.sequence ? p.sequence->currentText() : QString();
+    a.OrderBy = OrderByText(p.sequence ? p.sequence->currentIndex() : 0);
+    a.DaysMode = !p.days || p.days->isChecked();
+    TClientDataSet& years = DM->cDS_Years;
+    if (years.Active() && !years.IsEmpty()) {
+        a.YearStart = years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime();
+        a.YearEnd = years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime();
+    }
+    a.From = dateOf(p.from);
+    a.To = dateOf(p.to);
+    a.Employees = SelectedEmployees(p);
+    if (a.Employees.isEmpty() && DM->cDS_Emp_list.Active() && !DM->cDS_Emp_list.IsEmpty())
+        a.Employees.append(DM->cDS_Emp_list.FieldByName(QStringLiteral("EMP_HID"))->AsString());
+    a.Types = SelectedTypes(p);
+    return a;
+}
+
+void TJOV_frmReports::OnHoursGetText_BLANK_ZERO(TppComponent&, QString& Text) {
+    Text = HoursTextBlankZero(Text, DaysMode);
+}
+
+void TJOV_frmReports::OnHoursGetText_BLANK_NULL(TppComponent&, QString& Text) {
+    Text = HoursTextBlankNull(Text, DaysMode);
+}
+
+void TJOV_frmReports::ExecuteReport(int i, int tag) {
+    TReportParameters a = CollectParameters(i);
+    DaysMode = a.DaysMode;
+    const TDateTime today = TodayDate;
+    QString design = Pages[i].design;
+    const QString page = Pages[i].page;
+    TDM& dm = *DM;
+    if (page == QLatin1String("TS_Master_Report")) {
+        if (SelectedEmployees(Pages[i]).isEmpty()) {
+            a.Employees.clear();
+            if (dm.cDS_Emp_List_GR_DEP.Active() && !dm.cDS_Emp_List_GR_DEP.IsEmpty()) {
+                a.Employees.append(
+                    dm.cDS_Emp_List_GR_DEP.FieldByName(QStringLiteral("EMP_HID"))->AsString());
+                DaysMode =
+                    dm.cDS_Emp_List_GR_DEP.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString() !=
+                    QLatin1String("F");
+            }
+        }
+        if (a.Employees.isEmpty())
+            dm.cDS_Report.Close();
+        else
+            dm.Report_Master_Report(a.Employees, DaysMode);
+        design = DaysMode ? QStringLiteral("ppReport_Master_Report_Days")
+                          : QStringLiteral("ppReport_Master_Report_Hours");
+    } else if (page == QLatin1String("TS_Employee_List")) {
+        dm.Report_Length_Of_Service(a.Department, a.Grade, today, a.OrderBy);
+    } else if (page == QLatin1String("TS_Holidays")) {
+        dm.Report_Holidays(a.Department, a.Grade, today, a.YearStart, a.YearEnd, a.OrderBy,
+                           DaysMode);
+    } else if (page == QLatin1String("TS_Non_Attendance")) {
+        dm.Report_Non_Attendance(
+            a.Department, a.Grade, a.From, a.To,
+            a.OrderBy + QStringLiteral(",JOV_TRANSACT.TRANS_CODE,JOV_TRANSACT.START_DATE"),
+            DaysMode);
+    } else if (page == QLatin1String("TS_Departmental_Analysis")) {
+        dm.Report_Dep_A(a.Department, DaysMode, today, a.From, a.To);
+    } else if (page == QLatin1String("TS_Departmental_Activity")) {
+        dm.Report_Dep_Activity(a.Department, today, a.From, a.To);
+    } else if (page == QLatin1String("TS_User_Activity")) {
+        dm.Report_User_Activity(a.From, a.To);
+    } else if (page == QLatin1String("TS_Planning_Report")) {
+        dm.Report_Weekly_Absences(a.Department, a.Grade, a.YearStart, a.YearEnd, today, a.OrderBy);
+    } else if (page == QLatin1String("TS_Time_Taken")) {
+        dm.Report_Time_Taken(a.Department, a.Grade, a.From, a.To, today, a.OrderBy, DaysMode);
+    } else if (page == QLatin1String("TS_FTE_Detail")) {
+        dm.Report_FTE(a.Department, a.Grade, a.YearStart, a.YearEnd, today, a.OrderBy, DaysMode);
+    } else if (page == QLatin1String("TS_Attendance_Report")) {
+        dm.Report_Absence_Details(a.Department, a.Grade, today, a.From, a.To, a.Employees, a.Types,
+                                  !SelectedEmployees(Pages[i]).isEmpty(), a.OrderBy, DaysMode);
+    } else if (page == QLatin1String("TS_Attendance_Sheets")) {
+        dm.Report_Attendance_Sheets(a.Department, a.Grade, a.From, a.From + 6, today, a.OrderBy);
+    } else if (page == QLatin1String("TS_Monthly_Absences")) {
+        const QDate month =
+            QLocale::c().toDate(Pages[i].month->text(), QStringLiteral("MMMM yyyy"));
+        const QDate first = month.isValid() ? month : TodayDate.toDate();
+        const QDate start(first.year(), first.month(), 1);
+        dm.Report_Monthly_Absences(a.Department, a.Grade, a.Types, today,
+                                   TDateTime::fromDate(start),
+                                   TDateTime::fromDate(start.addMonths(1).addDays(-1)));
+    } else if (page == QLatin1String("TS_Holiday_Summary")) {
+        dm.Report_Holiday_Summary(a.Department, a.Grade, a.YearStart, a.YearEnd, today, a.OrderBy,
+                                  DaysMode);
+        if (!DaysMode)
+            design = QStringLiteral("ppReport_Holiday_Summary_Hours");
+    } else if (page == QLatin1String("TS_Working_Time_Act")) {
+        const QDate month =
+            QLocale::c().toDate(Pages[i].month->text(), QStringLiteral("MMMM yyyy"));
+        const QDate m = month.isValid() ? month : TodayDate.toDate();
+        dm.Report_Work_Act(a.Employees, m.month(), m.year());
+    } else if (page == QLatin1String("TS_OT_By_Dept")) {
+        dm.Report_Time_by_Dept(a.Department, a.From, a.To);
+    } else if (page == QLatin1String("TS_OT_by_NCHD")) {
+        dm.Report_Time_by_NCHD(0, a.From, a.To);
+    } else if (page == QLatin1String("TS_OT_by_Consultant")) {
+        dm.cDS_Report.Close();
+        // Until the page has its consultant drop-down: every consultant.
+        dm.Report_Time_by_Consultant(0, a.From, a.To);
+    } else if (page == QLatin1String("TS_Unsigned_TMS")) {
+        dm.cDS_Report.Close();
+    } else if (page == QLatin1String("TS_TC_Employee_Status")) {
+        dm.Report_Employee_List();
+    }
+    TppReport* report = Design(design);
+    if (!report)
+        return;
+    if (Pages[i].sequence)
+        ApplyGrouping(*report, a.OrderBy, a.SequenceText);
+    RunReport(&dm.dsReport, *report, tag == 1);
+}
+
+void TJOV_frmReports::RunHiddenMasterReport(TDateTime CallerDate) {
+    HourGlass wait;
+    TJOV_frmReports screen(nullptr, QString());
+    screen.TodayDate = CallerDate;
+    // The page was never shown: the period is the active year, not an empty one.
+    setDate(screen.Pages[0].from, DM->Year_Active_Start);
+    setDate(screen.Pages[0].to, DM->Year_Active_End);
+    QAction* master = screen.ActionForPage(0);
+    master->setData(0);
+    master->trigger();
+}

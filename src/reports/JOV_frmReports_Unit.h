@@ -1,0 +1,172 @@
+#pragma once
+
+#include "TDataSource.h"
+#include "TDateTime.h"
+#include "TppDBPipeline.h"
+#include "zrShell_BaseNode.h"
+
+#include <QList>
+#include <QStringList>
+#include <map>
+#include <memory>
+
+class DataSetModel;
+class Grid;
+class ListLookupCombo;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QToolBox;
+class TppComponent;
+class TppReport;
+
+// The report catalogue: a navigation bar of reports by group, a page per report with its
+// parameters, and Print and Preview, which run the shown page's report on the printer or screen.
+class TJOV_frmReports : public TfrmzrShell_BaseNode {
+    Q_OBJECT
+public:
+    TJOV_frmReports(QWidget* Owner, const QString& Arguments);
+    ~TJOV_frmReports() override;
+
+    // What a page asks for; each report reads the subset its page has.
+    enum Parameter {
+        pDepartment = 1 << 0,
+        pGrade = 1 << 1,
+        pSequence = 1 << 2,
+        pDaysHours = 1 << 3,
+        pYear = 1 << 4,
+        pFromTo = 1 << 5,
+        pMonth = 1 << 6,
+        pEmployees = 1 << 7,
+        pTypes = 1 << 8,
+        pWeekStart = 1 << 9,
+    };
+    struct TReportPage {
+        QString item;
+        QString caption;
+        QString page;
+        QString action;
+        QString design;
+        QString description;
+        int group = 0;
+        int parameters = 0;
+        QWidget* widget = nullptr;
+        QLabel* groupLabel = nullptr;
+        QLabel* dashLabel = nullptr;
+        QLabel* linkLabel = nullptr;
+        ListLookupCombo* department = nullptr;
+        QCheckBox* departmentAll = nullptr;
+        ListLookupCombo* grade = nullptr;
+        QCheckBox* gradeAll = nullptr;
+        QComboBox* sequence = nullptr;
+        QRadioButton* days = nullptr;
+        QRadioButton* hours = nullptr;
+        QComboBox* year = nullptr;
+        QDateEdit* from = nullptr;
+        QDateEdit* to = nullptr;
+        QLineEdit* month = nullptr;
+        Grid* employees = nullptr;
+        Grid* types = nullptr;
+    };
+    // The common parameters of a page, as the actions hand them to the feeders.
+    struct TReportParameters {
+        int Department = -1;
+        int Grade = -1;
+        QString OrderBy;
+        QString SequenceText;
+        bool DaysMode = true;
+        TDateTime YearStart;
+        TDateTime YearEnd;
+        TDateTime From;
+        TDateTime To;
+        QStringList Employees;
+        QStringList Types;
+    };
+
+    QToolBox* NavBar;
+    QStackedWidget* PageControl;
+    QPushButton* btnPrint;
+    QPushButton* btnPreview;
+    QAction* Refresh_All;
+    QList<QAction*> ReportActions; // by page
+    QList<TReportPage> Pages;
+
+    TDataSource dsDepartments_List{this, QStringLiteral("dsDepartments_List")};
+    TDataSource dsGrades_List{this, QStringLiteral("dsGrades_List")};
+    TDataSource dsEmp_List{this, QStringLiteral("dsEmp_List")};
+    TDataSource dsTRANSCOD{this, QStringLiteral("dsTRANSCOD")};
+    TDataSource dsConsultant_Users_List{this, QStringLiteral("dsConsultant_Users_List")};
+    TDataSource dsYears{this, QStringLiteral("dsYears")};
+    TDataSource dsMR_Summary{this, QStringLiteral("dsMR_Summary")};
+    TDataSource dsMR_Child_Transaction{this, QStringLiteral("dsMR_Child_Transaction")};
+    TppDBPipeline ppPipeLine{QStringLiteral("MasterData")};
+    TppDBPipeline ppChildData{QStringLiteral("Transactions"), &dsMR_Child_Transaction};
+    TppDBPipeline ppDBsummary{QStringLiteral("DBsummary"), &dsMR_Summary};
+
+    TDateTime TodayDate;
+    bool DaysMode = true;
+    bool SourcesConnected = false;
+    bool GoToDefaultYear = true;
+    int CurrentLink = -1;
+    int PreviousLink = -1;
+    QWidget* CurrentReportPage = nullptr;
+
+    // A design of the catalogue by name; null for none.
+    TppReport* Design(const QString& name) const;
+    QAction* ActionForPage(int pageIndex) const;
+    static QString GroupCaption(int group);
+
+    void FormShow();
+    void Refresh_AllExecute();
+    void ConnectDataSources();
+    void DisconnectDataSources();
+    void NavBarLinkPress(int itemIndex);
+    // False when the change is refused.
+    bool PageControlPageChanging(int newIndex);
+    void btnPrintClick();
+    void btnPreviewClick();
+    void RunReport(TDataSource* DataSource, TppReport& Report, bool ToPrinter);
+    bool CanLeave() override;
+    void Refresh_YearsExecute(QComboBox* sender);
+    void cxYear_MRPropertiesCloseUp(QComboBox* sender);
+    void ShowMonthAndYear(QLineEdit* field);
+    void FilterLeavers();
+    void OnShow(int pageIndex);
+    TReportParameters CollectParameters(int pageIndex);
+    void OnHoursGetText_BLANK_ZERO(TppComponent& Sender, QString& Text);
+    void OnHoursGetText_BLANK_NULL(TppComponent& Sender, QString& Text);
+
+    // Prints the master report of the central data module's current employee on the screen from
+    // a screen that is never shown, as of the caller's date.
+    static void RunHiddenMasterReport(TDateTime CallerDate);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildNavBar();
+    void BuildPages();
+    void BuildPage(TReportPage& page);
+    void BuildActions();
+    void BuildDesigns();
+    void ActivatePage(int index);
+    void ExecuteReport(int pageIndex, int tag);
+    void DaysHoursDefault(TReportPage& page);
+    void YearsInto(TReportPage& page);
+    void FillYears(QComboBox* box);
+    void LoadLookups(TReportPage& page);
+    QStringList SelectedEmployees(const TReportPage& page) const;
+    QStringList SelectedTypes(const TReportPage& page) const;
+
+    QList<QListWidget*> m_groupLinks;
+    std::map<QString, std::unique_ptr<TppReport>> m_designs;
+    QList<DataSetModel*> m_models;
+    bool m_changingPage = false;
+};

@@ -1,0 +1,182 @@
+#include "Exception.h"
+#include "ReportFixture.h"
+#include "TppSubReport.h"
+#include "TppTemplate.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::initializer_list<StaffRow> kStaff = {{"Finance", "Ann", 1.5},
+                                                {"Finance", "Bob", 2},
+                                                {"Sales", "Cid", 4},
+                                                {"Sales", "Dee", 0.25},
+                                                {"Sales", "Eve", 1}};
+
+} // namespace
+
+TEST(ReportEngine, GroupsPrintTheirHeaderAndTheirOwnSumsInRowOrder) {
+    StaffReport r(kStaff);
+    const TppPageListDevice out = r.print();
+    ASSERT_EQ(out.Pages().size(), 1);
+    EXPECT_EQ(textsOf(out, "txtDept"), QStringList({"Finance", "Sales"}));
+    EXPECT_EQ(textsOf(out, "sumDays"), QStringList({"3.50", "5.25"}));
+    EXPECT_EQ(textsOf(out, "txtName"), QStringList({"Ann", "Bob", "Cid", "Dee", "Eve"}));
+    // The footer sits under the group's last line, the next header under the footer.
+    const QString dump = out.Pages()[0].Dump(1);
+    EXPECT_TRUE(dump.contains("GroupFooter0 | sumDays | text | 106.3 32.4 30.0 5.0 | 3.50"))
+        << qPrintable(dump);
+    EXPECT_TRUE(dump.contains("GroupHeader0 | txtDept | text | 6.3 38.4 60.0 5.0 | Sales"))
+        << qPrintable(dump);
+}
+
+TEST(ReportEngine, TwoPassesKnowThePageCountOnTheFirstPage) {
+    StaffReport r(kStaff);
+    r.dept->NewPage = true;
+    r.report.PassSetting = TppPassSetting::psTwoPass;
+    const TppPageListDevice out = r.print();
+    EXPECT_EQ(textsOf(out, "varPage"), QStringList({"Page 1 of 2", "Page 2 of 2"}));
+    EXPECT_EQ(out.Pages()[1].Dump(2).count("txtName"), 3);
+}
+
+TEST(ReportEngine, OnePassDoesNotKnowThePageCountWhileItPrints) {
+    StaffReport r(kStaff);
+    r.dept->NewPage = true;
+    TppPageListDevice out = r.print();
+    EXPECT_EQ(out.PageCount(), 2); // known at the end, for a device that keeps the pages
+    EXPECT_EQ(out.Pages()[0].TextOf(out.Pages()[0].Commands[1], 0), "Page 1 of ?");
+}
+
+TEST(ReportEngine, BeforePrintRunsOncePerRecordAndPassAlsoWhenTheBandMovesOn) {
+    for (const auto passes : {TppPassSetting::psOnePass, TppPassSetting::psTwoPass}) {
+        StaffReport r(kStaff);
+        r.report.PassSetting = passes;
+        r.report.DetailBand()->Height = 120; // two lines to a page: most move to the next page
+        int calls = 0;
+        r.report.DetailBand()->BeforePrint = [&](TppBand&) { ++calls; };
+        const TppPageListDevice out = r.print();
+        const int perPass = 5;
+        EXPECT_EQ(calls, passes == TppPassSetting::psTwoPass ? 2 * perPass : perPass);
+        EXPECT_GE(out.Pages().size(), 3);
+        EXPECT_EQ(textsOf(out, "txtName").size(), perPass);
+    }
+}
+
+TEST(ReportEngine, AGroupKeptTogetherMovesWholeToTheNextPage) {
+    StaffReport r(kStaff);
+    r.report.DetailBand()->Height = 90; // Finance fills page 1 most of the way
+    r.dept->KeepTogether = true;
+    const TppPageListDevice out = r.print();
+    ASSERT_GE(out.Pages().size(), 2);
+    const QString second = out.Pages()[1].Dump(0);
+    EXPECT_TRUE(second.contains("| Sales")) << qPrintable(second);
+    EXPECT_TRUE(second.contains("| Cid"));
+    EXPECT_FALSE(out.Pages()[0].Dump(0).contains("| Sales"));
+}
+
+TEST(ReportEngine, AStretchingBandGrowsWithItsMemoAndPushesTheNextLineDown) {
+    StaffReport r({{"Finance", "Ann", 1}, {"Finance", "Bob", 2}});
+    auto* memo = r.report.DetailBand()->Make<TppMemo>();
+    memo->UserName = "memoNote";
+    memo->Left = 140;
+    memo->Width = 20;
+    memo->Height = 5;
+    memo->Stretch = true;
+    memo->Lines = {"a long note that wraps over several lines of the narrow memo"};
+    r.report.DetailBand()->PrintHeight = TppPrintHeight::phDynamic;
+    const TppPageListDevice out = r.print();
+    QList<QRectF> names, memos;
+    for (const TppDrawCommand& c : out.Pages()[0].Commands) {
+        if (c.userName == "txtName")
+            names.append(c.rect);
+        if (c.userName == "memoNote")
+            memos.append(c.rect);
+    }
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_GT(memos[0].height(), 10);
+    EXPECT_NEAR(names[1].top(), memos[0].bottom(), 0.01);
+}
+
+TEST(ReportEngine, AMissingFieldPrintsNothing) {
+    StaffReport r({{"Finance", "Ann", 1}});
+    r.name->DataField = "NO_SUCH_FIELD";
+    const TppPageListDevice out = r.print();
+    EXPECT_EQ(textsOf(out, "txtName"), QStringList({""}));
+}
+
+TEST(ReportEngine, ASubReportSeesTheSourceReboundBeforeEachRecord) {
+    StaffReport r({{"Finance", "Ann", 1}, {"Sales", "Bob", 2}});
+    TClientDataSet annRows, bobRows;
+    fillStaff(annRows, {{"x", "Ann's first", 1}, {"x", "Ann's second", 1}});
+    fillStaff(bobRows, {{"x", "Bob's only", 1}});
+    TDataSource childSource(nullptr, "dsChild", nullptr);
+    TppDBPipeline child("Transactions", &childSource);
+    auto* sub = r.report.DetailBand()->Make<TppSubReport>();
+    sub->Top = 5;
+    sub->Width = 100;
+    sub->ChildReport()->DataPipeline = &child;
+    sub->ChildReport()->DetailBand()->Height = 4;
+    auto* line = sub->ChildReport()->DetailBand()->Make<TppDBText>(&child, "NAME");
+    line->UserName = "txtChild";
+    line->Width = 50;
+    line->Height = 4;
+    r.report.DetailBand()->PrintHeight = TppPrintHeight::phDynamic;
+    r.report.DetailBand()->BeforePrint = [&](TppBand&) {
+        childSource.setDataSet(r.ds.FieldByName("NAME")->AsString() == "Ann" ? &annRows : &bobRows);
+    };
+    const TppPageListDevice out = r.print();
+    EXPECT_EQ(textsOf(out, "txtChild"), QStringList({"Ann's first", "Ann's second", "Bob's only"}));
+}
+
+TEST(ReportEngine, FindComponentIgnoresCaseAndTheLastMatchWins) {
+    StaffReport r({{"Finance", "Ann", 1}});
+    auto* first = r.report.HeaderBand()->Make<TppVariable>();
+    first->UserName = "VARSORTCRITERIA";
+    auto* last = r.dept->FooterBand()->Make<TppVariable>();
+    last->UserName = "VarSortCriteria";
+    EXPECT_EQ(r.report.FindComponent<TppVariable>("varsortcriteria"), last);
+    EXPECT_EQ(r.report.FindComponent<TppDBText>("TXTNAME"), r.name);
+    EXPECT_EQ(r.report.FindComponent<TppDBText>("varsortcriteria"), nullptr);
+    EXPECT_EQ(r.report.FindComponent<TppVariable>("none"), nullptr);
+}
+
+TEST(ReportEngine, NoDataFollowsTheNoDataBehaviours) {
+    struct Case {
+        TppNoDataBehaviors behaviours;
+        int pages;
+        QString message;
+        bool header;
+    };
+    for (const Case& c :
+         {Case{0, 0, "", false}, Case{ndMessageOnPage, 1, "No Data to Satisfy Report", false},
+          Case{ndMessageOnPage | ndBlankReport, 1, "No Data to Satisfy Report", true},
+          Case{ndBlankPage, 1, "", false}}) {
+        StaffReport r({});
+        r.report.NoDataBehaviors = c.behaviours;
+        int noData = 0;
+        r.report.OnNoData = [&](TppReport&) { ++noData; };
+        const TppPageListDevice out = r.print();
+        EXPECT_EQ(noData, 1);
+        ASSERT_EQ(out.Pages().size(), c.pages) << c.behaviours;
+        if (c.pages == 0)
+            continue;
+        EXPECT_EQ(textsOf(out, "").join(""), c.message);
+        EXPECT_EQ(textsOf(out, "lblTitle").size(), c.header ? 1 : 0);
+        EXPECT_TRUE(textsOf(out, "txtName").isEmpty());
+    }
+}
+
+TEST(ReportEngine, ATemplateReplacesTheLayout) {
+    StaffReport r({{"Finance", "Ann", 1}});
+    TppTemplate::LoadFromText(r.report,
+                              R"({"units":"mm","paper":{"width":210,"height":297,"margin":6.35},
+        "bands":[{"kind":"header","height":40,"components":[
+          {"type":"label","name":"lblError","caption":"Error","left":10,"top":5,"width":100,"height":8}]},
+          {"kind":"detail","height":0}]})");
+    EXPECT_TRUE(r.report.Groups().isEmpty());
+    ASSERT_EQ(r.report.HeaderBand()->Components().size(), 1);
+    const TppPageListDevice out = r.print();
+    EXPECT_EQ(textsOf(out, "lblError"), QStringList({"Error"}));
+    EXPECT_TRUE(textsOf(out, "txtName").isEmpty());
+    EXPECT_THROW(TppTemplate::LoadFromText(r.report, "not a template"), Exception);
+}

@@ -1,0 +1,270 @@
+#include "DataModuleFixture.h"
+#include "JOV_frmReports_Unit.h"
+#include "ListLookupCombo.h"
+#include "RegisterScreenClasses.h"
+#include "Screenshot.h"
+#include "TppPrintPreview.h"
+#include "TppReport.h"
+#include "TppViewer.h"
+#include "TzrScreenRegistry.h"
+#include "WaitUntil.h"
+#include "zrReportPreview_Plugin.h"
+#include <QRadioButton>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolBox>
+
+namespace {
+
+// The catalogue over the demo database, shown as the shell shows it.
+class ReportCatalogue : public DataModuleTest {
+protected:
+    void SetUp() override {
+        DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
+        TzrReportPreview::Register();
+        dm->Year_Active_Start = TDateTime::encodeDate(2026, 1, 1);
+        dm->Year_Active_End = TDateTime::encodeDate(2026, 12, 31);
+    }
+    void TearDown() override {
+        screen.reset();
+        TzrReportPreview::UnRegister();
+        DataModuleTest::TearDown();
+    }
+    void show() {
+        screen = std::make_unique<TJOV_frmReports>(nullptr, QString());
+        screen->resize(1100, 750);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    }
+    int page(const char* name) const {
+        for (int i = 0; i < screen->Pages.size(); ++i)
+            if (screen->Pages[i].page == QLatin1String(name))
+                return i;
+        return -1;
+    }
+    QStringList messages() const {
+        QStringList texts;
+        for (const MessageRequest& r : dialogs().asked())
+            texts << r.text;
+        return texts;
+    }
+    // Fills the report dataset with one row, as a feeder with data would.
+    void oneReportRow() const {
+        dm->cDS_Report.Close();
+        dm->cDS_Report.setData(TDataPacket({{"EMP_HID", ftInteger}}));
+        dm->cDS_Report.Append();
+        dm->cDS_Report.FieldByName("EMP_HID")->setAsInteger(1);
+        dm->cDS_Report.Post();
+    }
+
+    std::unique_ptr<TJOV_frmReports> screen;
+};
+
+} // namespace
+
+TEST_F(ReportCatalogue, ShowsFiveGroupsTwentyLinksAndTheMasterReportPage) {
+    show();
+    ASSERT_EQ(screen->NavBar->count(), 5);
+    const QStringList groups = {"Absence Control", "Timesheets Management",
+                                "Expensesheet Management", "TimeClock Control", "Office Diary"};
+    const QList<int> links = {14, 5, 0, 1, 0};
+    for (int g = 0; g < 5; ++g) {
+        EXPECT_EQ(screen->NavBar->itemText(g), groups[g]);
+        EXPECT_EQ(static_cast<QListWidget*>(screen->NavBar->widget(g))->count(), links[g]);
+    }
+    EXPECT_EQ(screen->PageControl->count(), 20);
+    EXPECT_TRUE(screen->SourcesConnected);
+    EXPECT_EQ(screen->TodayDate, TDateTime::encodeDate(2026, 12, 16) + 0.5);
+    EXPECT_EQ(screen->PageControl->currentIndex(), 0);
+    EXPECT_EQ(screen->Pages[0].groupLabel->text(), "Absence Control");
+    EXPECT_EQ(screen->Pages[0].linkLabel->text(), "Master Report");
+    EXPECT_EQ(screen->ActionForPage(19)->objectName(), "Action_TC_Employee_Status");
+    EXPECT_EQ(screen->ActionForPage(20), nullptr);
+    EXPECT_FALSE(screen->Pages[0].from->date() == QDate(1899, 12, 30)); // the year's start
+    screen->NavBarLinkPress(2);
+    EXPECT_EQ(screen->PageControl->currentIndex(), 2);
+    EXPECT_EQ(screen->Pages[2].linkLabel->text(), "Holidays");
+    saveScreenshotAs(*screen, "TJOV_frmReports");
+}
+
+TEST_F(ReportCatalogue, PressingTheShownLinkAgainRunsItsOnShowAndKeepsThePage) {
+    show();
+    const int holidays = page("TS_Holidays");
+    screen->NavBarLinkPress(holidays);
+
+    auto& p = screen->Pages[holidays];
+    p.departmentAll->setChecked(true);
+    p.department->setCurrentIndex(1);
+    p.days->setChecked(false);
+    p.hours->setChecked(true);
+    globals->Absence_Hours = false;
+    screen->NavBarLinkPress(holidays);
+    EXPECT_EQ(screen->PageControl->currentIndex(), holidays);
+    EXPECT_TRUE(p.days->isChecked()); // its defaults again
+    EXPECT_EQ(p.linkLabel->text(), "Holidays");
+    EXPECT_EQ(screen->CurrentLink, holidays);
+}
+
+TEST_F(ReportCatalogue, ParametersComeFromThePagesControls) {
+    show();
+    const int holidays = page("TS_Holidays");
+    screen->NavBarLinkPress(holidays);
+    auto& p = screen->Pages[holidays];
+    ASSERT_GT(p.department->count(), 1);
+    TJOV_frmReports::TReportParameters a = screen->CollectParameters(holidays);
+    EXPECT_EQ(a.Department, -1); // left empty: every department, though All is not checked
+    EXPECT_FALSE(p.departmentAll->isChecked());
+    p.department->setCurrentIndex(1);
+    emit p.department->activated(1);
+    a = screen->CollectParameters(holidays);
+    EXPECT_EQ(a.Department, dm->cDS_Department_List.FieldByName("DEPT_CODE")->AsInteger());
+    EXPECT_GT(a.Department, 0);
+    p.departmentAll->setChecked(true);
+    EXPECT_EQ(screen->CollectParameters(holidays).Department, -1);
+    p.sequence->setCurrentIndex(4);
+    a = screen->CollectParameters(holidays);
+    EXPECT_EQ(a.OrderBy, "JOV_GRADES.DESCRIPT,JOV_EMPLOYEE.SURNAME,JOV_EMPLOYEE.FIRSTNAME");
+    EXPECT_EQ(a.Grade, -1);
+    EXPECT_TRUE(a.DaysMode);
+    QTest::keyClick(p.department, Qt::Key_Escape);
+    EXPECT_TRUE(p.department->textEmpty());
+}
+
+TEST_F(ReportCatalogue, RunReportPrintsOnlyAnOpenDatasetWithRows) {
+    show();
+    TppReport design;
+    auto check = [&](TDataSource* source, bool prints) {
+        dialogs().clear();
+        int previews = 0;
+        dialogs().answerModalNext([&](QObject&) {
+            ++previews;
+            return 0;
+        });
+        screen->RunReport(source, design, false);
+        EXPECT_EQ(previews, prints ? 1 : 0);
+        EXPECT_EQ(messages(), prints ? QStringList() : QStringList{"No Data to Satisfy Report"});
+        if (!prints) {
+            EXPECT_EQ(dialogs().asked()[0].kind, DialogKind::Information);
+        }
+    };
+    check(nullptr, false);
+    dm->cDS_Report.Close();
+    check(&dm->dsReport, false);
+    dm->cDS_Report.setData(TDataPacket({{"EMP_HID", ftInteger}}));
+    check(&dm->dsReport, false);
+    oneReportRow();
+    check(&dm->dsReport, true);
+    EXPECT_EQ(design.DeviceType, "Screen");
+    EXPECT_EQ(design.PrinterSetup.DocumentName, screen->windowTitle());
+    dialogs().clear();
+    screen->RunReport(&dm->dsReport, design, true);
+    EXPECT_EQ(design.DeviceType, "Printer");
+    EXPECT_EQ(dialogs().printsAsked().size(), 1); // and cancelled there
+}
+
+TEST_F(ReportCatalogue, PreviewOfHolidaysWithoutDataSaysSoAndWithRowsShowsTheTemplate) {
+    show();
+    screen->NavBarLinkPress(page("TS_Holidays"));
+    dialogs().clear();
+    QTest::mouseClick(screen->btnPreview, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{"No Data to Satisfy Report"});
+    EXPECT_TRUE(dialogs().modalsShown().isEmpty());
+
+    // Until the designs are laid out, a report with rows previews the template page.
+    oneReportRow();
+    QString shown;
+    dialogs().answerModalNext([&](QObject& form) {
+        auto& preview = static_cast<TppPrintPreview&>(form);
+        waitUntil("the page is made", [&] { return preview.Viewer()->AbsolutePageCount() == 1; });
+        shown = preview.Viewer()->Pages().Dump();
+        return 0;
+    });
+    TppReport* holidays = screen->Design("ppReport_Holidays");
+    ASSERT_TRUE(holidays);
+    screen->RunReport(&dm->dsReport, *holidays, false);
+    EXPECT_TRUE(shown.contains("| Error: No Template Defined")) << qPrintable(shown);
+}
+
+TEST_F(ReportCatalogue, PrintSetsTheActionsTagToOneAndPreviewToZero) {
+    show();
+    screen->NavBarLinkPress(page("TS_Employee_List"));
+    QAction* action = screen->ActionForPage(page("TS_Employee_List"));
+    QTest::mouseClick(screen->btnPrint, Qt::LeftButton);
+    EXPECT_EQ(action->data().toInt(), 1);
+    QTest::mouseClick(screen->btnPreview, Qt::LeftButton);
+    EXPECT_EQ(action->data().toInt(), 0);
+}
+
+TEST_F(ReportCatalogue, LeaversAreHiddenOrDrawnInTheLeaverFont) {
+    globals->IncludeEx_Employees = false;
+    show();
+    auto endDates = [&] {
+        int withEnd = 0;
+        const TField* end = dm->cDS_Emp_list.FieldByName("END_DATE");
+        for (int row = 0; row < dm->cDS_Emp_list.rowCount(); ++row)
+            withEnd += dm->cDS_Emp_list.valueAt(row, *end).hasValue();
+        return withEnd;
+    };
+    EXPECT_EQ(endDates(), 0);
+    globals->IncludeEx_Employees = true;
+    screen->NavBarLinkPress(0);
+    EXPECT_FALSE(dm->cDS_Emp_list.Filtered());
+}
+
+TEST_F(ReportCatalogue, CanLeaveUnbindsTheSourcesAndAnswersYes) {
+    show();
+    EXPECT_TRUE(screen->CanLeave());
+    EXPECT_FALSE(screen->SourcesConnected);
+    EXPECT_EQ(screen->dsYears.DataSet(), nullptr);
+}
+
+TEST_F(ReportCatalogue, AMonthThatIsNoDateIsAUserMessageAndShowsToday) {
+    show();
+    const int monthly = page("TS_Monthly_Absences");
+    screen->NavBarLinkPress(monthly);
+    QLineEdit* month = screen->Pages[monthly].month;
+    EXPECT_EQ(month->text(), "December 2026");
+    month->setText("03/2026");
+    screen->ShowMonthAndYear(month);
+    EXPECT_EQ(month->text(), "March 2026");
+    month->setText("not a month");
+    screen->ShowMonthAndYear(month);
+    EXPECT_EQ(month->text(), "December 2026");
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().last().contains("not a month"));
+}
+
+TEST_F(ReportCatalogue, TheHiddenMasterRunBindsNothingAndUsesTheCallersDate) {
+    dialogs().clear();
+    TJOV_frmReports::RunHiddenMasterReport(TDateTime::encodeDate(2026, 6, 1));
+    // The demo's employee list with grade and department is not loaded: no employee, no data.
+    EXPECT_EQ(messages(), QStringList{"No Data to Satisfy Report"});
+    EXPECT_TRUE(dialogs().modalsShown().isEmpty());
+}
+
+TEST(ReportsNode, TheReportsNodeOpensTheCatalogueAndEveryPreviewIsTheProgramsOwn) {
+    RegisterScreenClasses();
+    const auto unregister = qScopeGuard([] {
+        TzrScreenRegistry::Unregister(QStringLiteral("TJOV_frmReports"));
+        TzrReportPreview::UnRegister();
+    });
+    ServerTestDatabase db(ServerTestDatabase::Engine::SQLite);
+    const QString formClass =
+        db.value("select FormClass from SysNodeList where NodeName = 'Reports'").toString();
+    EXPECT_EQ(formClass, "TJOV_frmReports");
+    EXPECT_NE(TzrScreenRegistry::Find(formClass), nullptr);
+    TppReport report;
+    TppPrintPreview preview(report);
+    EXPECT_NE(dynamic_cast<TzrReportPreview*>(preview.PlugIn()), nullptr);
+}

@@ -1,0 +1,304 @@
+#include "ReportFixture.h"
+#include "Screenshot.h"
+#include "ScriptedDialogs.h"
+#include "TempFolder.h"
+#include "TppArchive.h"
+#include "TppPrintPreview.h"
+#include "TppViewer.h"
+#include "WaitUntil.h"
+#include "zrGlobals.h"
+#include "zrReportPreview_DefaultTemplate.h"
+#include "zrReportPreview_Plugin.h"
+#include "zrReportPreview_Rules.h"
+#include "zrReportPreview_Toolbar.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+
+using namespace zrReportPreviewRules;
+
+TEST(PreviewRules, ZoomTextsGiveAPercentageClampedOrTheItemsIndex) {
+    struct Case {
+        const char* text;
+        int index;
+        Zoom::Kind kind;
+        int value;
+    };
+    for (const Case& c : {Case{"33", -1, Zoom::Percentage, 33},
+                          {"33%", -1, Zoom::Percentage, 33},
+                          {"120 %", 3, Zoom::Percentage, 120},
+                          {"Whole Page", 9, Zoom::ByIndex, 9},
+                          {"Page Width", 8, Zoom::ByIndex, 8},
+                          {"big", -1, Zoom::None, 0},
+                          {"0", -1, Zoom::Percentage, 10},
+                          {"-5", -1, Zoom::Percentage, 10},
+                          {"99999", -1, Zoom::Percentage, 500},
+                          {"12.5%", 2, Zoom::ByIndex, 2}}) {
+        const Zoom z = ParseZoom(c.text, c.index);
+        EXPECT_EQ(z.kind, c.kind) << c.text;
+        EXPECT_EQ(z.value, c.value) << c.text;
+    }
+}
+
+TEST(PreviewRules, NavigationIsEnabledAwayFromTheEndsAndTheSpinValueRounds) {
+    struct Case {
+        int page, count;
+        bool first, previous, next, last;
+    };
+    for (const Case& c : {Case{1, 1, false, false, false, false},
+                          {1, 3, false, false, true, true},
+                          {2, 3, true, true, true, true},
+                          {3, 3, true, true, false, false}}) {
+        const Navigation n = NavigationFor(c.page, c.count);
+        EXPECT_EQ(std::tuple(n.first, n.previous, n.next, n.last),
+                  std::tuple(c.first, c.previous, c.next, c.last))
+            << c.page << "/" << c.count;
+    }
+    EXPECT_EQ(PageForSpinValue(2.6, 5), 3);
+    EXPECT_EQ(PageForSpinValue(2.4, 5), 2);
+    EXPECT_EQ(PageForSpinValue(40, 5), 5);
+    EXPECT_EQ(PageForSpinValue(-3, 5), 1);
+}
+
+TEST(PreviewRules, KeysMoveWithCtrlAndScrollWithout) {
+    struct Case {
+        int key;
+        bool ctrl;
+        KeyAction action;
+    };
+    for (const Case& c : {Case{Qt::Key_PageUp, true, KeyAction::PriorPage},
+                          {Qt::Key_PageDown, true, KeyAction::NextPage},
+                          {Qt::Key_Home, true, KeyAction::FirstPage},
+                          {Qt::Key_End, true, KeyAction::LastPage},
+                          {Qt::Key_Up, true, KeyAction::None},
+                          {Qt::Key_PageUp, false, KeyAction::ScrollPageUp},
+                          {Qt::Key_Up, false, KeyAction::ScrollUp},
+                          {Qt::Key_PageDown, false, KeyAction::ScrollPageDown},
+                          {Qt::Key_Down, false, KeyAction::ScrollDown},
+                          {Qt::Key_Left, false, KeyAction::ScrollLeft},
+                          {Qt::Key_Right, false, KeyAction::ScrollRight},
+                          {Qt::Key_Home, false, KeyAction::None},
+                          {Qt::Key_End, false, KeyAction::None}})
+        EXPECT_EQ(ActionForKey(c.key, c.ctrl), c.action) << c.key << " ctrl " << c.ctrl;
+}
+
+TEST(DefaultTemplate, AReportWithoutComponentsGetsTheTemplatePage) {
+    TppReport empty;
+    EXPECT_TRUE(TZRREDefaultTemplate::CheckReport(empty));
+    EXPECT_EQ(empty.NoDataBehaviors, ndMessageOnPage | ndBlankReport);
+    TppPageListDevice out;
+    empty.PrintToDevice(out);
+    ASSERT_EQ(out.Pages().size(), 1);
+    const QString page = out.Pages()[0].Dump(1);
+    EXPECT_TRUE(page.contains("| Error: No Template Defined")) << qPrintable(page);
+    EXPECT_TRUE(page.contains("| 4) Define a Template to your specifications."));
+    EXPECT_TRUE(page.contains("| imgLogo | image | 6.3 6.3 90.5 22.5"));
+
+    StaffReport labelled({{"A", "Ann", 1}});
+    EXPECT_FALSE(TZRREDefaultTemplate::CheckReport(labelled.report));
+    EXPECT_NE(labelled.report.FindComponent<TppDBText>("txtName"), nullptr);
+}
+
+namespace {
+
+// A shown preview of a three-page report, with scripted dialogs.
+struct PreviewFixture : ::testing::Test {
+    ScriptedDialogs* dialogs = nullptr;
+    StaffReport staff{{{"A", "Ann", 1}, {"B", "Bob", 2}, {"C", "Cid", 3}}};
+    std::unique_ptr<TppPrintPreview> form;
+    TzrReportPreview* plugIn = nullptr;
+    TzrReportPreviewToobar* bar = nullptr;
+
+    void SetUp() override {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        Dialogs::install(std::move(scripted));
+        TzrReportPreview::Register();
+        staff.dept->NewPage = true;
+        staff.report.PassSetting = TppPassSetting::psTwoPass;
+        form = std::make_unique<TppPrintPreview>(staff.report);
+        plugIn = dynamic_cast<TzrReportPreview*>(form->PlugIn());
+        ASSERT_TRUE(plugIn);
+        bar = plugIn->Toolbar;
+        plugIn->BeforePreview();
+        form->resize(900, 700);
+        form->show();
+        form->Viewer()->Generate();
+    }
+    void TearDown() override {
+        form.reset();
+        TzrReportPreview::UnRegister();
+        Dialogs::install(nullptr);
+    }
+    int page() const { return form->Viewer()->AbsolutePageNo(); }
+};
+
+} // namespace
+
+TEST_F(PreviewFixture, OpensOnPageOneAtPageWidthAndPagesWithTheBarAndKeys) {
+    EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(form->Viewer()->AbsolutePageCount(), 3);
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(bar->cbxZoom->currentText(), "Page Width");
+    EXPECT_EQ(bar->RememberedZoomIndex(), 3);
+    EXPECT_EQ(form->Viewer()->ZoomSetting(), TppZoomSetting::zsPageWidth);
+    EXPECT_FALSE(bar->actFirstPage->isEnabled());
+    EXPECT_TRUE(bar->actLastPage->isEnabled());
+    EXPECT_EQ(bar->actCloseCancel->text(), "Close");
+    saveScreenshotAs(*form, "TzrReportPreview");
+
+    bar->actLastPage->trigger();
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(bar->sePageNo->value(), 3);
+    EXPECT_FALSE(bar->actNextPage->isEnabled());
+    EXPECT_TRUE(bar->HandleKey(Qt::Key_Home, true));
+    EXPECT_EQ(page(), 1);
+    EXPECT_FALSE(bar->HandleKey(Qt::Key_Home, false));
+    EXPECT_EQ(page(), 1);
+    bar->sePageNo->setValue(2.6);
+    EXPECT_EQ(page(), 3);
+
+    bar->cbxZoom->setEditText("33%");
+    emit bar->cbxZoom->lineEdit()->returnPressed();
+    EXPECT_EQ(form->Viewer()->ZoomPercentage(), 33);
+    bar->cbxZoom->setEditText("99999");
+    emit bar->cbxZoom->lineEdit()->returnPressed();
+    EXPECT_EQ(form->Viewer()->ZoomPercentage(), 500);
+    bar->ZoomActions[9]->trigger();
+    EXPECT_EQ(form->Viewer()->ZoomSetting(), TppZoomSetting::zsWholePage);
+    EXPECT_EQ(bar->RememberedZoomIndex(), 9);
+}
+
+TEST_F(PreviewFixture, SendToWritesEachDeviceAndRestoresThePrintDialog) {
+    TempFolder dir;
+    for (const TzrReportPreviewToobar::SendTo& s : bar->SendToActions) {
+        const QString name = dir.file("out." + s.extension.toLower());
+        dialogs->answerSaveFileNext({true, name, 1});
+        s.action->trigger();
+        EXPECT_TRUE(QFileInfo(name).size() > 0) << qPrintable(s.deviceType);
+        EXPECT_EQ(dialogs->saveFilesAsked().last().filters, QStringList{s.filterCaption});
+        EXPECT_EQ(dialogs->saveFilesAsked().last().defaultSuffix, s.extension);
+        EXPECT_TRUE(staff.report.ShowPrintDialog);
+        EXPECT_EQ(staff.report.DeviceType, "Screen");
+    }
+    EXPECT_EQ(staff.report.ArchiveFileName, dir.file("out.raf"));
+    EXPECT_EQ(TppArchive::Read(dir.file("out.raf")).pages.size(), 3);
+    const auto excel = std::find_if(bar->SendToActions.begin(), bar->SendToActions.end(),
+                                    [](const auto& s) { return s.deviceType == "ExcelFile"; });
+    EXPECT_EQ(excel->filterCaption, "Excel File (*.xlsx)");
+}
+
+TEST_F(PreviewFixture, ACancelledSaveWritesNothing) {
+    TempFolder dir;
+    for (const TzrReportPreviewToobar::SendTo& s : bar->SendToActions)
+        EXPECT_FALSE(bar->SendToDevice(s.deviceType, s.filterCaption, s.extension));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_TRUE(staff.report.TextFileName.isEmpty());
+}
+
+TEST_F(PreviewFixture, PrintAsksThePrintDialogWithFileAndArchiveAllowed) {
+    TempFolder dir;
+    PrintAnswer toFile;
+    toFile.accepted = true;
+    toFile.toFile = true;
+    toFile.fileName = dir.file("printed.pdf");
+    dialogs->answerPrintNext(toFile);
+    bar->actPrint->trigger();
+    ASSERT_EQ(dialogs->printsAsked().size(), 1);
+    EXPECT_TRUE(dialogs->printsAsked()[0].allowPrintToFile);
+    EXPECT_TRUE(dialogs->printsAsked()[0].allowPrintToArchive);
+    EXPECT_EQ(dialogs->printsAsked()[0].pageCount, 3);
+    EXPECT_TRUE(dir.read("printed.pdf").startsWith("%PDF"));
+    bar->actPrint->trigger(); // cancelled
+    EXPECT_EQ(dialogs->printsAsked().size(), 2);
+    EXPECT_EQ(staff.report.DeviceType, "Screen");
+}
+
+TEST_F(PreviewFixture, CloseCancelStopsGenerationWhileBusy) {
+    StaffReport big({});
+    fillStaff(big.ds, {});
+    for (int i = 0; i < 200; ++i) {
+        big.ds.Append();
+        big.ds.FieldByName("DEPT")->setAsString(QString::number(i));
+        big.ds.FieldByName("NAME")->setAsString("N");
+        big.ds.Post();
+    }
+    big.dept->NewPage = true;
+    TppPrintPreview busyForm(big.report);
+    auto* busyBar = dynamic_cast<TzrReportPreview*>(busyForm.PlugIn())->Toolbar;
+    QStringList captions;
+    big.report.OnPageGenerated = [&](TppReport&, int no) {
+        captions.append(busyBar->actCloseCancel->text());
+        if (no == 3)
+            busyBar->actCloseCancel->trigger();
+    };
+    busyForm.Viewer()->Generate();
+    EXPECT_EQ(captions.first(), "Cancel");
+    EXPECT_FALSE(busyBar->cbxZoom->isEnabled() && captions.size() > 10);
+    EXPECT_LT(busyForm.Viewer()->AbsolutePageCount(), 200);
+    EXPECT_EQ(busyBar->actCloseCancel->text(), "Close");
+    EXPECT_TRUE(busyBar->cbxZoom->isEnabled());
+}
+
+TEST(ReportPreview, AnEmptyReportPreviewsTheNoDataPageAndClearsOnNoDataAfter) {
+    Dialogs::install(std::make_unique<ScriptedDialogs>());
+    TzrReportPreview::Register();
+    StaffReport none({});
+    none.report.OnNoData = [](TppReport&) {};
+    QString shown;
+    static_cast<ScriptedDialogs&>(Dialogs::instance()).answerModalNext([&](QObject& form) {
+        auto& preview = static_cast<TppPrintPreview&>(form);
+        waitUntil("the pages are made", [&] { return preview.Viewer()->AbsolutePageCount() == 1; });
+        shown = preview.Viewer()->Pages().Dump();
+        return 0;
+    });
+    EXPECT_TRUE(none.report.Print());
+    EXPECT_TRUE(shown.contains("| No Data to Satisfy Report")) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains("| Staff")); // the header of the blank report
+    EXPECT_FALSE(none.report.OnNoData);
+    TzrReportPreview::UnRegister();
+    Dialogs::install(nullptr);
+}
+
+TEST(ReportPreview, AnArchiveShowsItsPagesWithoutTheTemplate) {
+    Dialogs::install(std::make_unique<ScriptedDialogs>());
+    TzrReportPreview::Register();
+    TempFolder dir;
+    StaffReport staff({{"A", "Ann", 1}, {"B", "Bob", 2}});
+    staff.dept->NewPage = true;
+    staff.report.PassSetting = TppPassSetting::psTwoPass;
+    staff.report.DeviceType = "ArchiveFile";
+    staff.report.ArchiveFileName = dir.file("r.raf");
+    ASSERT_TRUE(staff.report.Print());
+    QString shown;
+    bool archive = false;
+    static_cast<ScriptedDialogs&>(Dialogs::instance()).answerModalNext([&](QObject& form) {
+        auto& preview = static_cast<TppPrintPreview&>(form);
+        archive = preview.Viewer()->IsArchive();
+        shown = preview.Viewer()->Pages().Dump();
+        return 0;
+    });
+    TppPrintPreview::PreviewArchive(dir.file("r.raf"));
+    EXPECT_TRUE(archive);
+    EXPECT_TRUE(shown.contains("| Page 2 of 2")) << qPrintable(shown);
+    EXPECT_FALSE(shown.contains("No Template"));
+    TzrReportPreview::UnRegister();
+    Dialogs::install(nullptr);
+}
+
+TEST_F(PreviewFixture, AFailedSendToIsACodedMessageAndLeavesNoFile) {
+    TempFolder home;
+    TGlobals globals(home.path());
+    const QString missing = home.file("no such folder/out.pdf");
+    dialogs->answerSaveFileNext({true, missing, 1});
+    bar->SendToActions[0].action->trigger(); // Adobe Acrobat
+    ASSERT_EQ(dialogs->asked().size(), 1);
+    EXPECT_TRUE(dialogs->asked()[0].text.startsWith("The report could not be written to"))
+        << qPrintable(dialogs->asked()[0].text);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(staff.report.DeviceType, "Screen");
+    EXPECT_TRUE(staff.report.ShowPrintDialog);
+}
