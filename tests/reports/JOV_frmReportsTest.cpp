@@ -175,7 +175,16 @@ TEST_F(ReportCatalogue, RunReportPrintsOnlyAnOpenDatasetWithRows) {
 
 TEST_F(ReportCatalogue, PreviewOfHolidaysWithoutDataSaysSoAndWithRowsShowsTheTemplate) {
     show();
-    screen->NavBarLinkPress(page("TS_Holidays"));
+    const int holidays = page("TS_Holidays");
+    screen->NavBarLinkPress(holidays);
+    // A department whose staff all moved elsewhere.
+    auto& p = screen->Pages[holidays];
+    p.department->setCurrentIndex(1);
+    emit p.department->activated(1);
+    const int empty = screen->CollectParameters(holidays).Department;
+    db->exec("update JOV_EMPLOYEE set DEPT_CODE = (select min(DEPT_CODE) from JOV_DEPTHEAD "
+             "where DEPT_CODE <> ?) where DEPT_CODE = ?",
+             {empty, empty});
     dialogs().clear();
     QTest::mouseClick(screen->btnPreview, Qt::LeftButton);
     EXPECT_EQ(messages(), QStringList{"No Data to Satisfy Report"});
@@ -190,9 +199,9 @@ TEST_F(ReportCatalogue, PreviewOfHolidaysWithoutDataSaysSoAndWithRowsShowsTheTem
         shown = preview.Viewer()->Pages().Dump();
         return 0;
     });
-    TppReport* holidays = screen->Design("ppReport_Holidays");
-    ASSERT_TRUE(holidays);
-    screen->RunReport(&dm->dsReport, *holidays, false);
+    TppReport* design = screen->Design("ppReport_Holidays");
+    ASSERT_TRUE(design);
+    screen->RunReport(&dm->dsReport, *design, false);
     EXPECT_TRUE(shown.contains("| Error: No Template Defined")) << qPrintable(shown);
 }
 
