@@ -409,26 +409,32 @@ TdmSchedule_Resource_Configuration_Data::BuildDayTable(int ResourceID) {
         field(*table, "EndTime").setAsDateTime(Scheduler->DefaultEndTime);
         field(*table, "TimePerSlot").setAsInteger(Scheduler->DefaultTimePerSlot);
         field(*table, "NumberOfSlots").setAsInteger(Scheduler->NumberOfSlots);
+        // The slots' length, so that a day offered as it is passes the wizard's checks.
+        field(*table, "TimeAvailable")
+            .setAsInteger(Scheduler->NumberOfSlots * Scheduler->DefaultTimePerSlot);
         field(*table, "NumberOfChanges").setAsInteger(0);
         table->Post();
     }
-    if (ResourceID == -1)
-        return table;
-    for (ResTimeConfig.First(); !ResTimeConfig.Eof(); ResTimeConfig.Next()) {
-        if (!table->Locate(QStringLiteral("DayOfWeek"), field(ResTimeConfig, "DayOfWeek").Value()))
-            continue;
-        table->Edit();
-        field(*table, "InUse").setAsBoolean(true);
-        for (const char* name :
-             {"ID", "ResourceID", "TimePerSlot", "TimeAvailable", "NumberOfSlots"})
-            field(*table, name).setValue(field(ResTimeConfig, name).Value());
-        for (const char* name : {"StartTime", "EndTime"})
-            field(*table, name)
-                .setAsDateTime(ScheduleTime::StrToTime(field(ResTimeConfig, name).AsString()));
-        table->Post();
-    }
+    if (ResourceID != -1)
+        CopyTimeConfig(*table);
     table->First();
     return table;
+}
+
+void TdmSchedule_Resource_Configuration_Data::CopyTimeConfig(TClientDataSet& table) {
+    for (ResTimeConfig.First(); !ResTimeConfig.Eof(); ResTimeConfig.Next()) {
+        if (!table.Locate(QStringLiteral("DayOfWeek"), field(ResTimeConfig, "DayOfWeek").Value()))
+            continue;
+        table.Edit();
+        field(table, "InUse").setAsBoolean(true);
+        for (const char* name :
+             {"ID", "ResourceID", "TimePerSlot", "TimeAvailable", "NumberOfSlots"})
+            field(table, name).setValue(field(ResTimeConfig, name).Value());
+        for (const char* name : {"StartTime", "EndTime"})
+            field(table, name)
+                .setAsDateTime(ScheduleTime::StrToTime(field(ResTimeConfig, name).AsString()));
+        table.Post();
+    }
 }
 
 void TdmSchedule_Resource_Configuration_Data::LoadPeriods(int ResourceID) {

@@ -107,6 +107,7 @@ private:
     void PrepareCalculatedFields();
     void OpenWith(TClientDataSet& DataSet, std::initializer_list<std::pair<const char*, Variant>>);
     std::unique_ptr<TClientDataSet> BuildDayTable(int ResourceID);
+    void CopyTimeConfig(TClientDataSet& DayTable);
     void OpenTimeConfig(int ResourceID, int UseTimeID);
     void StorePeriod(TResTimeConfig_WorkRec& Period, int& ResourceID);
     void WriteConfigRow(const TClientDataSet& Day);
