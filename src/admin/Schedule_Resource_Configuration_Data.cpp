@@ -515,7 +515,7 @@ int TdmSchedule_Resource_Configuration_Data::SaveResource(
     });
     if (FResTimeConfig_WorkRec.empty())
         return ResourceID;
-    ControlsDisabled disabled{&Resource, &ResTimeConfig};
+    ControlsDisabled disabled{&Resource, &ResUseTime, &ResTimeConfig};
     int result = ResourceID;
     if (ResourceID > 0) {
         if (ResourceID != m_resourceID || !Resource.Active())
@@ -735,6 +735,7 @@ bool TdmSchedule_Resource_Configuration_Data::AddDayOff(int ResourceID,
         return false;
     try {
         ReopenResDaysOffFor(ResourceID);
+        ControlsDisabled disabled{&cdsResDaysOff};
         cdsResDaysOff.Append();
         field(cdsResDaysOff, "ID").setAsInteger(NewID(kDaysOffGenerator));
         field(cdsResDaysOff, "ResourceID").setAsInteger(ResourceID);
@@ -754,6 +755,7 @@ bool TdmSchedule_Resource_Configuration_Data::ChangeDayOffType(int ResourceID,
                                                                const QString& TimeMaskTypeID,
                                                                TDateTime Date) {
     ReopenResDaysOffFor(ResourceID);
+    ControlsDisabled disabled{&cdsResDaysOff};
     if (!cdsResDaysOff.Locate(QStringLiteral("ResourceID;DayOff"),
                               Variant(VariantList{ResourceID, Date.datePart()})))
         return false;
@@ -767,6 +769,7 @@ bool TdmSchedule_Resource_Configuration_Data::ChangeDayOffType(int ResourceID,
 
 bool TdmSchedule_Resource_Configuration_Data::DeleteDayOff(int ResourceID, TDateTime Date) {
     ReopenResDaysOffFor(ResourceID);
+    ControlsDisabled disabled{&cdsResDaysOff};
     if (!cdsResDaysOff.Locate(QStringLiteral("ResourceID;DayOff"),
                               Variant(VariantList{ResourceID, Date.datePart()})))
         return false;

@@ -4,6 +4,7 @@
 #include "JOV_frmRecord_Absence_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
 #include "JOV_frmTimeSheet_Entry_Unit.h"
+#include "Schedule_Resource_Configuration.h"
 #include "TzrScreenRegistry.h"
 
 void RegisterScreenClasses() {
@@ -12,4 +13,6 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmTimeSheet_Entry>(QStringLiteral("TJOV_frmTimeSheet_Entry"));
     TzrScreenRegistry::Register<TJOV_frmReview_TMS>(QStringLiteral("TJOV_frmReview_TMS"));
     TzrScreenRegistry::Register<TJOV_frmApprove_TS>(QStringLiteral("TJOV_frmApprove_TS"));
+    TzrScreenRegistry::Register<TfrmSchedule_Resource_Configuration>(
+        QStringLiteral("TfrmSchedule_Resource_Configuration"));
 }
