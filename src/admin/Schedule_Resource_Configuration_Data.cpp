@@ -5,9 +5,9 @@
 #include "Dialogs.h"
 #include "Exception.h"
 #include "ScheduleCOM_ConfData.h"
+#include "ScheduleDataSets.h"
 #include "ScheduleTime.h"
 #include "Schedule_Intf.h"
-#include "TClientDatasetEvents.h"
 #include "TField.h"
 #include "zrmb_Interface.h"
 
@@ -55,24 +55,9 @@ const QString kDaysOffGenerator = QStringLiteral("ResourceLevel_DaysOff_G_NEW_RE
 const char* const kWeekDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                       "Thursday", "Friday", "Saturday"};
 
-TField& field(const TClientDataSet& dataSet, const char* name) {
-    return *dataSet.FieldByName(QLatin1String(name));
-}
-
-void setParam(TClientDataSet& dataSet, const char* name, const Variant& value) {
-    TParam& param = dataSet.Params().ParamByName(QLatin1String(name));
-    if (value.type() == Variant::Type::Integer)
-        param.setAsInteger(value.toInt());
-    else if (value.type() == Variant::Type::DateTime)
-        param.setAsDateTime(value.toDateTime());
-    else
-        param.setAsString(value.toString());
-}
-
-void cancelEditing(TClientDataSet& dataSet) {
-    if (dataSet.State() == dsEdit || dataSet.State() == dsInsert)
-        dataSet.Cancel();
-}
+using ScheduleDataSets::cancelEditing;
+using ScheduleDataSets::field;
+using ScheduleDataSets::setParam;
 
 void applyPending(TClientDataSet& dataSet) {
     if (!dataSet.Active())
@@ -304,14 +289,7 @@ void TdmSchedule_Resource_Configuration_Data::Prepare(TClientDataSet& DataSet,
                                                       const QString& RelationName,
                                                       const QString& CommandText,
                                                       const QString& Channel) {
-    DataSet.setRemoteServer(m_module->Connection());
-    QString provider;
-    m_module->RequestProvider(&DataSet, KeyFields, RelationName, CommandText, Channel, QString(),
-                              provider);
-    DataSet.setProviderName(provider);
-    DataSet.FetchParams();
-    DataSet.setPacketRecords(-1);
-    DataSet.OnReconcileError = &TClientDatasetEvents::Client_ReconcileError;
+    ScheduleDataSets::prepare(*m_module, DataSet, KeyFields, RelationName, CommandText, Channel);
 }
 
 void TdmSchedule_Resource_Configuration_Data::PrepareCalculatedFields() {
@@ -355,11 +333,7 @@ void TdmSchedule_Resource_Configuration_Data::OpenWith(
 }
 
 int TdmSchedule_Resource_Configuration_Data::NewID(const QString& GeneratorName, int Count) {
-    Variant value;
-    m_module->GenerateUniqueID(GeneratorName, Count, value);
-    if (!value.hasValue())
-        throw Exception(QStringLiteral("The generator %1 gave no value").arg(GeneratorName));
-    return value.toInt() - Count + 1;
+    return ScheduleDataSets::newID(*m_module, GeneratorName, Count);
 }
 
 void TdmSchedule_Resource_Configuration_Data::OpenResource(int ResourceID) {

@@ -82,6 +82,15 @@ protected:
             result.append(v);
         }
     }
+    // The resource's slots made, and the week view of its first period; that period's id.
+    int weekViewOfFirstPeriod(int id) {
+        data->OpenResource(id);
+        data->RegenerateSlots(id, -1);
+        const int period = data->FResTimeConfig_WorkRec[0].UseTimeID;
+        data->OpenUseTime(period);
+        data->BuildWeekView();
+        return period;
+    }
     int rows(const char* table, int resourceID) const {
         return count(QStringLiteral("select count(*) from %1 where ResourceID = ?")
                          .arg(QLatin1String(table)),
@@ -233,11 +242,7 @@ TEST_P(ResourceConfigurationData, ARefusalPartWayThroughRegeneratingLeavesTheOld
 
 TEST_P(ResourceConfigurationData, TheWeekViewHoldsEachDaysSlotsAndSavesTheDaysAnsweredYes) {
     const int id = twoPeriodResource();
-    data->OpenResource(id);
-    data->RegenerateSlots(id, -1);
-    const int period = data->FResTimeConfig_WorkRec[0].UseTimeID;
-    data->OpenUseTime(period);
-    data->BuildWeekView();
+    const int period = weekViewOfFirstPeriod(id);
     EXPECT_EQ(data->WeekDay(1).RecordCount(), 0);
     ASSERT_EQ(data->WeekDay(2).RecordCount(), 3);
     EXPECT_EQ(field(data->WeekDay(2), "TimeSlot").AsString(), "09:00");
@@ -283,11 +288,7 @@ TEST_P(ResourceConfigurationData, TheWeekViewHoldsEachDaysSlotsAndSavesTheDaysAn
 
 TEST_P(ResourceConfigurationData, NoToAllWritesNothingFurther) {
     const int id = twoPeriodResource();
-    data->OpenResource(id);
-    data->RegenerateSlots(id, -1);
-    const int period = data->FResTimeConfig_WorkRec[0].UseTimeID;
-    data->OpenUseTime(period);
-    data->BuildWeekView();
+    weekViewOfFirstPeriod(id);
     for (int day : {2, 3}) {
         TClientDataSet& d = data->WeekDay(day);
         d.Edit();
