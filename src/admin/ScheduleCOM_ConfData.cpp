@@ -4,9 +4,9 @@
 #include "Convert.h"
 #include "DelphiFormat.h"
 #include "Exception.h"
+#include "ScheduleDataSets.h"
 #include "ScheduleTime.h"
 #include "Schedule_Intf.h"
-#include "TClientDatasetEvents.h"
 #include "TField.h"
 #include "zrmb_Interface.h"
 
@@ -77,30 +77,15 @@ const QString kResourceGenerator = QStringLiteral("SCH_IB_NEXT_RESOURCE_ID");
 const QString kUseTimeGenerator = QStringLiteral("SCH_IB_NEXT_USETIME_ID");
 const QString kTimeSlotsGenerator = QStringLiteral("SCH_IB_NEXT_TIMESLOTS_ID");
 
-TField& field(const TClientDataSet& dataSet, const char* name) {
-    return *dataSet.FieldByName(QLatin1String(name));
-}
-
-void setParam(TClientDataSet& dataSet, const char* name, const Variant& value) {
-    TParam& param = dataSet.Params().ParamByName(QLatin1String(name));
-    if (value.type() == Variant::Type::Integer)
-        param.setAsInteger(value.toInt());
-    else if (value.type() == Variant::Type::DateTime)
-        param.setAsDateTime(value.toDateTime());
-    else
-        param.setAsString(value.toString());
-}
+using ScheduleDataSets::cancelEditing;
+using ScheduleDataSets::field;
+using ScheduleDataSets::setParam;
 
 std::unique_ptr<TClientDataSet> inMemory(const QString& name, const TFieldDefs& defs) {
     auto dataSet = std::make_unique<TClientDataSet>(nullptr, name);
     dataSet->FieldDefs() = defs;
     dataSet->CreateDataSet();
     return dataSet;
-}
-
-void cancelEditing(TClientDataSet& dataSet) {
-    if (dataSet.State() == dsEdit || dataSet.State() == dsInsert)
-        dataSet.Cancel();
 }
 
 struct Period {
@@ -210,22 +195,12 @@ QList<TClientDataSet*> TdmScheduleCOM_ConfData::DataSets() {
 
 void TdmScheduleCOM_ConfData::Prepare(TClientDataSet& DataSet, const QString& KeyFields,
                                       const QString& RelationName, const QString& CommandText) {
-    DataSet.setRemoteServer(m_module->Connection());
-    QString provider;
-    m_module->RequestProvider(&DataSet, KeyFields, RelationName, CommandText, ConnectionName,
-                              QString(), provider);
-    DataSet.setProviderName(provider);
-    DataSet.FetchParams();
-    DataSet.setPacketRecords(-1);
-    DataSet.OnReconcileError = &TClientDatasetEvents::Client_ReconcileError;
+    ScheduleDataSets::prepare(*m_module, DataSet, KeyFields, RelationName, CommandText,
+                              ConnectionName);
 }
 
 int TdmScheduleCOM_ConfData::NewID(const QString& GeneratorName) {
-    Variant value;
-    m_module->GenerateUniqueID(GeneratorName, 1, value);
-    if (!value.hasValue())
-        throw Exception(QStringLiteral("The generator %1 gave no value").arg(GeneratorName));
-    return value.toInt();
+    return ScheduleDataSets::newID(*m_module, GeneratorName);
 }
 
 void TdmScheduleCOM_ConfData::OpenPeriodsForResource(int ResourceID) {

@@ -4,6 +4,7 @@
 #include "Exception.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace ScheduleTime {
@@ -51,6 +52,25 @@ QList<TDateTime> SlotStarts(TDateTime start, TDateTime end, int minutesPerSlot) 
 
 QString SlotText(TDateTime time) {
     return DelphiFormat::FormatDateTime(QStringLiteral("hh:nn"), time);
+}
+
+QStringList SlotTimes(TDateTime start, TDateTime end, int minutesPerSlot) {
+    QStringList times;
+    if (minutesPerSlot <= 0)
+        return times;
+    for (const TDateTime at : SlotStarts(start, end, minutesPerSlot))
+        times << SlotText(at);
+    return times;
+}
+
+WholeSlotDay CutToWholeSlots(TDateTime start, TDateTime end, int minutesPerSlot) {
+    WholeSlotDay day;
+    const int minutes = MinutesBetween(start, end);
+    day.NumberOfSlots = minutes / std::max(minutesPerSlot, 1);
+    day.TimeAvailable = day.NumberOfSlots * minutesPerSlot;
+    day.EndTime = TDateTime::fromDayAndMSecs(
+        start.dayNumber(), start.msecsOfDay() + qint64(day.TimeAvailable) * MSecsPerMinute);
+    return day;
 }
 
 } // namespace ScheduleTime

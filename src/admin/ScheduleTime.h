@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Times of day as the scheduler keeps them: "hh:nn" texts in its tables and settings, and the
 // slot starts of a working day.
@@ -23,5 +24,16 @@ void RequireSlotLength(int minutesPerSlot);
 QList<TDateTime> SlotStarts(TDateTime start, TDateTime end, int minutesPerSlot);
 // "hh:nn".
 QString SlotText(TDateTime time);
+// The slot starts of a configured day as "hh:nn" texts; none for a slot length below a minute.
+QStringList SlotTimes(TDateTime start, TDateTime end, int minutesPerSlot);
+
+// A working day cut to whole slots: the end moves back to the last slot's end.
+struct WholeSlotDay {
+    TDateTime EndTime;
+    int TimeAvailable = 0;
+    int NumberOfSlots = 0;
+};
+// A slot length below one minute counts one minute for the number of slots.
+WholeSlotDay CutToWholeSlots(TDateTime start, TDateTime end, int minutesPerSlot);
 
 } // namespace ScheduleTime

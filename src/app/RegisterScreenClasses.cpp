@@ -6,6 +6,7 @@
 #include "JOV_frmReview_TMS_Unit.h"
 #include "JOV_frmTimeSheet_Entry_Unit.h"
 #include "JOV_frmToDo_Unit.h"
+#include "Schedule_Resource_Configuration.h"
 #include "TimeClock_frmInput_Unit.h"
 #include "TzrScreenRegistry.h"
 #include "zrReportPreview_Plugin.h"
@@ -21,4 +22,6 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmReports>(QStringLiteral("TJOV_frmReports"));
     // Every report preview goes through the program's own preview.
     TzrReportPreview::Register();
+    TzrScreenRegistry::Register<TfrmSchedule_Resource_Configuration>(
+        QStringLiteral("TfrmSchedule_Resource_Configuration"));
 }

@@ -96,3 +96,49 @@ TEST(ScheduleTime, ASlotOfLessThanAMinuteIsRefusedWithAClearError) {
         }
     }
 }
+
+TEST(ScheduleTime, TheSlotsOfAConfiguredDayAreNoneForASlotOfNoLength) {
+    struct Case {
+        const char* start;
+        const char* end;
+        int minutes;
+        qsizetype count;
+        const char* last;
+    };
+    const QList<Case> cases = {
+        {"08:00", "17:00", 30, 18, "16:30"},
+        {"08:00", "08:50", 20, 3, "08:40"},
+        {"23:00", "23:59", 30, 2, "23:30"},
+        {"08:00", "17:00", 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1-%2/%3").arg(c.start, c.end).arg(c.minutes).toStdString());
+        const QStringList times = ScheduleTime::SlotTimes(
+            ScheduleTime::StrToTime(c.start), ScheduleTime::StrToTime(c.end), c.minutes);
+        EXPECT_EQ(times.size(), c.count);
+        EXPECT_EQ(times.value(times.size() - 1), QLatin1String(c.last));
+    }
+}
+
+TEST(ScheduleTime, ADayIsCutToWholeSlotsByMovingItsEndBack) {
+    struct Case {
+        const char* start;
+        const char* end;
+        int minutes;
+        const char* cutEnd;
+        int available, numberOfSlots;
+    };
+    const QList<Case> cases = {
+        {"09:00", "17:10", 30, "17:00", 480, 16}, {"09:00", "17:00", 60, "17:00", 480, 8},
+        {"00:00", "00:45", 20, "00:40", 40, 2},   {"09:00", "09:10", 30, "09:00", 0, 0},
+        {"09:00", "10:00", 0, "09:00", 0, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1-%2/%3").arg(c.start, c.end).arg(c.minutes).toStdString());
+        const ScheduleTime::WholeSlotDay day = ScheduleTime::CutToWholeSlots(
+            ScheduleTime::StrToTime(c.start), ScheduleTime::StrToTime(c.end), c.minutes);
+        EXPECT_EQ(ScheduleTime::SlotText(day.EndTime), c.cutEnd);
+        EXPECT_EQ(day.TimeAvailable, c.available);
+        EXPECT_EQ(day.NumberOfSlots, c.numberOfSlots);
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GridStyleSheet.h"
+
 #include <QIcon>
 #include <QList>
 #include <QRegularExpression>
@@ -83,6 +85,9 @@ struct GridColumn {
     std::function<std::optional<QString>(const QVariant& value, int row)> validate;
     GridSummaryKind footerSummary = GridSummaryKind::None;
     GridSummaryKind groupSummary = GridSummaryKind::None;
+    // The style of one cell, asked per source row after the row's; what is left empty keeps the
+    // row's. Set: cells painted from the row's data (a kind's colours).
+    std::function<GridElementStyle(int row)> cellStyle;
     // The text of a summary; empty: the plain number.
     std::function<QString(double value)> summaryText;
 

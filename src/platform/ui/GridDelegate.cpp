@@ -37,8 +37,18 @@ const GridImageItem* imageItem(const GridColumn& column, const QModelIndex& inde
     return nullptr;
 }
 
+// "T"/"F" texts, or a Boolean field's values.
 bool isChecked(const QModelIndex& index) {
-    return index.data(Qt::EditRole).toString() == QLatin1String("T");
+    const QVariant value = index.data(Qt::EditRole);
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    return value.toString() == QLatin1String("T");
+}
+
+QVariant toggled(const QModelIndex& index) {
+    if (index.data(Qt::EditRole).typeId() == QMetaType::Bool)
+        return !isChecked(index);
+    return isChecked(index) ? QStringLiteral("F") : QStringLiteral("T");
 }
 
 QWidget* spinBox(QWidget* parent, const GridColumn& column) {
@@ -202,6 +212,8 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     const GridColumn* c = column(index);
     if (!c)
         return;
+    if (c->cellStyle)
+        apply(c->cellStyle(source.row()), *option);
     if (c->kind == GridColumnKind::Image) {
         const GridImageItem* item = imageItem(*c, index);
         option->icon = item && c->images ? c->images->icon(item->imageIndex) : QIcon();
@@ -449,7 +461,7 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
         return false;
     if (!(index.flags() & Qt::ItemIsEditable) || c->readOnly)
         return true;
-    const QString value = isChecked(index) ? QStringLiteral("F") : QStringLiteral("T");
+    const QVariant value = toggled(index);
     if (c->validate && c->validate(value, sourceRow(index)))
         return true;
     model->setData(index, value);

@@ -17,7 +17,15 @@ LookupCombo::LookupCombo(const QString& fieldName, QWidget* parent)
     connect(m_listModel, &QAbstractItemModel::rowsInserted, this, &LookupCombo::refresh);
     connect(m_listModel, &QAbstractItemModel::rowsRemoved, this, &LookupCombo::refresh);
     connect(m_listModel, &QAbstractItemModel::dataChanged, this, &LookupCombo::refresh);
+    connect(m_listModel, &DataSetModel::currentRowChanged, this, [this] {
+        if (movesList())
+            refresh();
+    });
     connect(this, &QComboBox::activated, this, &LookupCombo::choose);
+}
+
+bool LookupCombo::movesList() const {
+    return m_link.fieldName().isEmpty();
 }
 
 void LookupCombo::setDataSource(TDataSource* source) {
@@ -61,6 +69,11 @@ Variant LookupCombo::key() const {
 void LookupCombo::refresh() {
     const QScopedValueRollback showing(m_showing, true);
     setModelColumn(std::max(0, m_listModel->columnOf(m_listField)));
+    if (movesList()) {
+        setCurrentIndex(m_listModel->currentRow());
+        setEnabled(m_listModel->dataSet() != nullptr);
+        return;
+    }
     setCurrentIndex(rowOf(m_link.value()));
     setEnabled(m_link.canModify());
 }
@@ -68,6 +81,11 @@ void LookupCombo::refresh() {
 void LookupCombo::choose() {
     if (m_showing)
         return;
+    if (movesList()) {
+        if (m_listModel->setCurrentRow(currentIndex()))
+            emit changed();
+        return;
+    }
     if (m_link.write(key()))
         emit changed();
     else

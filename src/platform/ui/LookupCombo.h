@@ -8,7 +8,8 @@ class DataSetModel;
 
 // A key field of its data source's current row, chosen by name from a list: the rows of the list
 // source's dataset, each shown by its list field and standing for its key field's value. Disabled
-// while the field may not be changed.
+// while the field may not be changed. Made without a field name, it shows and moves the list's
+// current row instead.
 class LookupCombo : public QComboBox {
     Q_OBJECT
 public:
@@ -34,6 +35,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Without a field the choice is the list's current row.
+    bool movesList() const;
     void bindList();
     void refresh();
     void choose();

@@ -10,3 +10,8 @@ inline QColor windowsColor(qint32 value) {
 inline qint32 windowsColorValue(const QColor& color) {
     return qint32(color.red() | (color.green() << 8) | (color.blue() << 16));
 }
+
+// A colour kept in data, where a value below 1 means none was chosen: the fallback then.
+inline QColor windowsColorOr(qint32 value, const QColor& fallback) {
+    return value < 1 ? fallback : windowsColor(value);
+}

@@ -182,3 +182,22 @@ TEST_F(DataEditors, ALookupShowsTheListTextOfTheKeyAndWritesTheKeyChosen) {
     job.setListSource(nullptr, {}, {});
     EXPECT_EQ(job.count(), 0);
 }
+
+TEST_F(DataEditors, ALookupWithoutAFieldShowsAndMovesTheListsCurrentRow) {
+    LookupCombo job{QString()};
+    QSignalSpy changed(&job, &LookupCombo::changed);
+    EXPECT_FALSE(job.isEnabled()) << "no list yet";
+    jobs.Locate("CODE", 2);
+    job.setListSource(&jobSource, "CODE", "NAME");
+    EXPECT_TRUE(job.isEnabled());
+    EXPECT_EQ(job.currentText(), "Training");
+    jobs.Last();
+    EXPECT_EQ(job.currentText(), "Travel") << "it follows the list";
+
+    job.setCurrentIndex(0);
+    emit job.activated(0);
+    EXPECT_EQ(jobs.FieldByName("CODE")->AsInteger(), 1);
+    EXPECT_EQ(job.key().toInt(), 1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(value("JOB").AsInteger(), 2) << "no other dataset is touched";
+}
