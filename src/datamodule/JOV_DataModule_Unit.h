@@ -221,6 +221,12 @@ public:
     void OpenAudit();
     bool GetAudit_List(TDateTime StartDate, TDateTime EndDate);
 
+    // ---- Employees -------------------------------------------------------------------------
+    // Deletes the employee's scheduler resource, then the employee with his addresses, absences,
+    // entitlements and cached years, and writes the outcome as an audit message. Nothing of the
+    // employee is deleted when any step fails; false then, with the error shown and logged.
+    bool Delete_EMPLOYEE(int EMP_HID);
+
     // ---- Security groups and approver scope ------------------------------------------------
     void GetSecurityGroups(int EMP_HID, QString& Scope);
     bool Get_SecUsers_List(int GroupID);
