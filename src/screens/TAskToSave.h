@@ -30,6 +30,8 @@ public:
     // flag before, the result its value after.
     bool Run(TCaller Caller, bool LeaveDetail, bool LeaveNode, bool MayReload) const;
 
+    const QList<TPending>& Pending() const { return m_pending; }
+
     static QString Question() { return QStringLiteral("Would you like to save changes?"); }
 
 private:
