@@ -439,7 +439,8 @@ bool TJOV_frmPersons::Save() {
         employee.Post();
     if (hasChanges(employee))
         DM->Audit_ApplyUpdates(&employee, 0, QStringLiteral("Employee Details"));
-    for (const TAskToSave::TPending& detail : AskToSave().Pending().mid(1))
+    const TAskToSave pending = AskToSave();
+    for (const TAskToSave::TPending& detail : pending.Pending().mid(1))
         if (hasChanges(*detail.DataSet))
             detail.Save();
     return true;
@@ -643,14 +644,7 @@ void TJOV_frmPersons::DELETE_EMPLOYEE_DETAILExecute() {
                             DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
         return;
     if (DM->Delete_EMPLOYEE(list.FieldByName(kEmpHid)->AsInteger()))
-        // What was pending belonged to the employee who is gone.
-        for (const TAskToSave::TPending& pending : AskToSave().Pending()) {
-            TClientDataSet& dataSet = *pending.DataSet;
-            if (isEditing(dataSet))
-                dataSet.Cancel();
-            if (hasChanges(dataSet))
-                dataSet.CancelUpdates();
-        }
+        AskToSave().Discard(); // what was pending belonged to the employee who is gone
     Refresh_List();
 }
 

@@ -22,7 +22,7 @@ void TAskToSave::PostAll() const {
             pending.DataSet->Post();
 }
 
-void TAskToSave::CancelAll() const {
+void TAskToSave::Discard() const {
     for (const TPending& pending : m_pending) {
         TClientDataSet& dataSet = *pending.DataSet;
         if (IsEditing(dataSet))
@@ -46,7 +46,7 @@ bool TAskToSave::Run(TCaller Caller, bool LeaveDetail, bool LeaveNode, bool MayR
         return true;
     if (Dialogs::messageDlg(Question(), DialogKind::Confirmation,
                             DialogButton::Yes | DialogButton::No) != DialogButton::Yes) {
-        CancelAll();
+        Discard();
         return true;
     }
     const TClientDataSet& record = *m_pending.first().DataSet;

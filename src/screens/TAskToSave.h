@@ -31,6 +31,8 @@ public:
     bool Run(TCaller Caller, bool LeaveDetail, bool LeaveNode, bool MayReload) const;
 
     const QList<TPending>& Pending() const { return m_pending; }
+    // What No does: every pending dataset drops its edit and its changes.
+    void Discard() const;
 
     static QString Question() { return QStringLiteral("Would you like to save changes?"); }
 
@@ -38,7 +40,6 @@ private:
     static bool HasChanges(const TClientDataSet& DataSet);
     static bool IsEditing(const TClientDataSet& DataSet);
     void PostAll() const;
-    void CancelAll() const;
 
     QList<TPending> m_pending;
     TSaveRecord m_saveRecord;

@@ -225,9 +225,10 @@ TEST_F(Persons, DeleteAsksByTheSettingAndTheEmployeeLeavesTheList) {
             dialogs().answerNext(c.answer);
         screen->DELETE_EMPLOYEE_DETAIL->trigger();
         EXPECT_EQ(dialogs().asked().size(), c.ask ? 1 : 0);
-        if (c.ask)
+        if (c.ask) {
             EXPECT_EQ(dialogs().asked()[0].text, "You are about to delete a record.\r\nAre you "
                                                  "sure you want to delete this record?");
+        }
         EXPECT_EQ(count("select count(*) from JOV_EMPLOYEE where EMP_HID = ?", {c.EMP_HID}),
                   c.deleted ? 0 : 1);
         EXPECT_EQ(list().RecordCount(), c.deleted ? rows - 1 : rows);

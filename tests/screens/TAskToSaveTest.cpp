@@ -198,8 +198,10 @@ TEST_F(AskToSave, EachCallerAsksSavesOrCancelsByItsSettingsAndWhatIsPending) {
             EXPECT_EQ(sets[index]->State(), dsBrowse) << kNames[index];
         }
         const bool posts = c.caller == TCaller::Refresh || c.caller == TCaller::RowChange;
-        for (const auto& [index, state] : c.states)
-            if (state == S::Editing && !c.cancelled.contains(index))
+        for (const auto& [index, state] : c.states) {
+            if (state == S::Editing && !c.cancelled.contains(index)) {
                 EXPECT_EQ(sets[index]->State(), posts ? dsBrowse : dsEdit) << kNames[index];
+            }
+        }
     }
 }
