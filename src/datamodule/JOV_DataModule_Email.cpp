@@ -138,7 +138,8 @@ void TDM::ParseEmail(int EMP_HID, int TRANS_HID, QString& Text, const QString& T
     Globals->DebugLog({this}, QStringLiteral(" ParseEmail "), watch.ElapsedText());
 }
 
-bool TDM::Prepare_Email_Request_Absence(int EMP_HID, int GROUP_ID, char Kind, int TRANS_HID) {
+bool TDM::PrepareNotice(const QList<MailAddress>& Recipients, int Sender, int Employee, char Kind,
+                        int TRANS_HID, const QString& Label) {
     TzrStopWatch watch;
     watch.Start();
     const TNoticeKind kind = noticeKind(Kind);
@@ -146,56 +147,12 @@ bool TDM::Prepare_Email_Request_Absence(int EMP_HID, int GROUP_ID, char Kind, in
     idSMTP.Host = Globals->SMTPHost;
     idSMTP.Port = Globals->SMTPPort;
     idSMTP.HeloName = Globals->HeloName;
-
-    TClientDataSet* approvers = DM_COM->GET_Superiors_Emails(GROUP_ID);
-    const auto release = qScopeGuard([&approvers] { DM_COM->Destroy_Dataset(approvers); });
-    for (approvers->First(); !approvers->Eof(); approvers->Next())
-        if (approvers->FieldByName(QStringLiteral("SEND"))->AsString() == QLatin1String("T"))
-            idMSG.recipients.append(
-                {approvers->FieldByName(QStringLiteral("SURNAME"))->AsString() + QLatin1Char(' ') +
-                     approvers->FieldByName(QStringLiteral("FIRSTNAME"))->AsString(),
-                 approvers->FieldByName(QStringLiteral("EMAIL"))->AsString()});
-
+    idMSG.recipients = Recipients;
     QString address;
-    DM_COM->GET_Employee_Email(EMP_HID, address);
+    DM_COM->GET_Employee_Email(Sender, address);
     if (!address.isEmpty()) {
         idMSG.from.address = address;
-        Get_EmpFullName(EMP_HID, idMSG.from.name);
-    }
-    idMSG.subject = kind.Subject;
-    if (!Get_Employee_EmailFormat(EMP_HID, kAbsenceModule))
-        Get_Setup_EmailFormat(kAbsenceModule);
-    const QString Template = cDS_EMAIL_FORMAT.IsEmpty()
-                                 ? QString()
-                                 : cDS_EMAIL_FORMAT.FieldByName(kind.Column)->AsString();
-    if (!Template.isEmpty())
-        ParseEmail(EMP_HID, TRANS_HID, idMSG.body, Template);
-    watch.Stop();
-    Globals->DebugLog({this}, QStringLiteral(" Prepare_Email_Request_Absence "),
-                      watch.ElapsedText());
-    return !Template.isEmpty();
-}
-
-bool TDM::Prepare_Email_Approve_Reject_Absence(int Approver, int Employee, char Kind,
-                                               int TRANS_HID) {
-    TzrStopWatch watch;
-    watch.Start();
-    const TNoticeKind kind = noticeKind(Kind);
-    idMSG.clear();
-    idSMTP.Host = Globals->SMTPHost;
-    idSMTP.Port = Globals->SMTPPort;
-    idSMTP.HeloName = Globals->HeloName;
-
-    MailAddress employee;
-    DM_COM->GET_Employee_Email(Employee, employee.address);
-    DM_COM->Get_EmpFullName(Employee, employee.name);
-    idMSG.recipients.append(employee);
-
-    QString address;
-    DM_COM->GET_Employee_Email(Approver, address);
-    if (!address.isEmpty()) {
-        idMSG.from.address = address;
-        Get_EmpFullName(Approver, idMSG.from.name);
+        Get_EmpFullName(Sender, idMSG.from.name);
     }
     idMSG.subject = kind.Subject;
     if (!Get_Employee_EmailFormat(Employee, kAbsenceModule))
@@ -203,13 +160,35 @@ bool TDM::Prepare_Email_Approve_Reject_Absence(int Approver, int Employee, char 
     const QString Template = cDS_EMAIL_FORMAT.IsEmpty()
                                  ? QString()
                                  : cDS_EMAIL_FORMAT.FieldByName(kind.Column)->AsString();
-    // The absence is the employee's: his id finds it.
+    // The absence is the employee's, whoever sends: his id finds it.
     if (!Template.isEmpty())
         ParseEmail(Employee, TRANS_HID, idMSG.body, Template);
     watch.Stop();
-    Globals->DebugLog({this}, QStringLiteral(" Prepare_Email_Approve_Reject_Absence "),
-                      watch.ElapsedText());
+    Globals->DebugLog({this}, Label, watch.ElapsedText());
     return !Template.isEmpty();
+}
+
+bool TDM::Prepare_Email_Request_Absence(int EMP_HID, int GROUP_ID, char Kind, int TRANS_HID) {
+    QList<MailAddress> approvers;
+    TClientDataSet* list = DM_COM->GET_Superiors_Emails(GROUP_ID);
+    const auto release = qScopeGuard([&list] { DM_COM->Destroy_Dataset(list); });
+    for (list->First(); !list->Eof(); list->Next())
+        if (list->FieldByName(QStringLiteral("SEND"))->AsString() == QLatin1String("T"))
+            approvers.append({list->FieldByName(QStringLiteral("SURNAME"))->AsString() +
+                                  QLatin1Char(' ') +
+                                  list->FieldByName(QStringLiteral("FIRSTNAME"))->AsString(),
+                              list->FieldByName(QStringLiteral("EMAIL"))->AsString()});
+    return PrepareNotice(approvers, EMP_HID, EMP_HID, Kind, TRANS_HID,
+                         QStringLiteral(" Prepare_Email_Request_Absence "));
+}
+
+bool TDM::Prepare_Email_Approve_Reject_Absence(int Approver, int Employee, char Kind,
+                                               int TRANS_HID) {
+    MailAddress employee;
+    DM_COM->GET_Employee_Email(Employee, employee.address);
+    DM_COM->Get_EmpFullName(Employee, employee.name);
+    return PrepareNotice({employee}, Approver, Employee, Kind, TRANS_HID,
+                         QStringLiteral(" Prepare_Email_Approve_Reject_Absence "));
 }
 
 void TDM::Build_Html_Email(MimeMessage& Message) {

@@ -482,6 +482,10 @@ private:
     bool GetApprove_List(const TSheetTable& sheets, const QString& Scope, TDateTime StartDate,
                          TDateTime EndDate);
     void LoadRights();
+    // The notice of kind Kind on the employee's absence from Sender to the recipients, in the
+    // employee's template (else the default one); true when it has a body.
+    bool PrepareNotice(const QList<MailAddress>& Recipients, int Sender, int Employee, char Kind,
+                       int TRANS_HID, const QString& Label);
     // Reads one integer column of JOV_SETUP; -1 when anything fails.
     int SetupValue(const QString& column);
     bool SetSetupValue(const QString& column, int value, const QString& caption);
