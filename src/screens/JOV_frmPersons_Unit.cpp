@@ -341,8 +341,7 @@ void TJOV_frmPersons::BuildBars() {
     ClearSearch->setEnabled(false);
 }
 
-// ---- binding
-// -------------------------------------------------------------------------------------
+// ---- binding -----------------------------------------------------------------------------------
 
 QList<TJOV_frmPersons::TSourceBinding> TJOV_frmPersons::Sources() const {
     TDM* dm = DM;
@@ -406,8 +405,7 @@ void TJOV_frmPersons::UnbindSources() {
     DM->cDS_Emp_Details.Close();
 }
 
-// ---- asking to save
-// ------------------------------------------------------------------------------
+// ---- asking to save ----------------------------------------------------------------------------
 
 TAskToSave TJOV_frmPersons::AskToSave() {
     TDM& dm = *DM;
@@ -469,8 +467,7 @@ void TJOV_frmPersons::Save_Address() {
     SaveDetail(DM->cDS_Address_detail, QStringLiteral("Employee Address"));
 }
 
-// ---- showing and refreshing
-// ----------------------------------------------------------------------
+// ---- showing and refreshing --------------------------------------------------------------------
 
 void TJOV_frmPersons::showEvent(QShowEvent* event) {
     TfrmzrShell_BaseNode::showEvent(event);
