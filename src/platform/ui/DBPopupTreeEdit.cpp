@@ -51,7 +51,8 @@ void DBPopupTreeEdit::setListSource(TDataSource* list, const QString& keyField,
 void DBPopupTreeEdit::setPopupControl(QWidget* control) {
     if (control == m_control)
         return;
-    if (m_control) {
+    // A control its owner lent elsewhere meanwhile is no longer this editor's to give back.
+    if (m_control && m_control->parentWidget() == m_popup) {
         m_popup->layout()->removeWidget(m_control);
         m_control->setParent(m_controlHome);
         if (m_controlHome && m_controlHome->layout())

@@ -175,6 +175,14 @@ TEST_F(DBEditors, APopupShowsTheKeysNameAndLendsItsControlBackWhenDone) {
     EXPECT_EQ(tree->parentWidget(), &home);
     EXPECT_EQ(layout->indexOf(tree), 0);
 
+    QWidget elsewhere;
+    group.setPopupControl(tree);
+    tree->setParent(&elsewhere); // its owner lent it to another screen meanwhile
+    group.setPopupControl(nullptr);
+    EXPECT_EQ(tree->parentWidget(), &elsewhere) << "taken from nobody who still has it";
+    tree->setParent(&home);
+    layout->addWidget(tree);
+
     source.setAutoEdit(false);
     person.setReadOnly(true);
     person.setReadOnly(false);
