@@ -343,24 +343,23 @@ void TJOV_frmPersons::BuildBars() {
 
 // ---- binding -----------------------------------------------------------------------------------
 
-QList<TJOV_frmPersons::TSourceBinding> TJOV_frmPersons::Sources() const {
+QList<TJOV_frmPersons::TSourceBinding> TJOV_frmPersons::Sources() {
     TDM* dm = DM;
     const auto of = [dm](TClientDataSet TDM::*member) { return dm ? &(dm->*member) : nullptr; };
-    auto* self = const_cast<TJOV_frmPersons*>(this);
-    return {{&self->dsEmp_List, of(&TDM::cDS_Emp_List_GR_DEP)},
-            {&self->dsEmp_Details, of(&TDM::cDS_Emp_Details)},
-            {&self->dsAddressType, of(&TDM::cDS_Emp_Details)},
-            {&self->dsAddress_detail, of(&TDM::cDS_Address_detail)},
-            {&self->dsSecGroup, of(&TDM::cDS_SecGroup)},
-            {&self->dsGrades_List, of(&TDM::cDS_Grades_List)},
-            {&self->dsDepartment_List, of(&TDM::cDS_Department_List)},
-            {&self->dsLocation_List, of(&TDM::cDS_Location_List)},
-            {&self->dsStatus_List, of(&TDM::cDS_STATUS_List)},
-            {&self->dsJob_List, of(&TDM::cDS_Job_List)},
-            {&self->dsTitles_List, of(&TDM::cDS_Titles_List)},
-            {&self->dsMarital_List, of(&TDM::cDS_Marital_List)},
-            {&self->dsSex_List, of(&TDM::cDS_Sex_List)},
-            {&self->dsADDR_TYPE_List, of(&TDM::cDS_ADDR_TYPE_List)}};
+    return {{&dsEmp_List, of(&TDM::cDS_Emp_List_GR_DEP)},
+            {&dsEmp_Details, of(&TDM::cDS_Emp_Details)},
+            {&dsAddressType, of(&TDM::cDS_Emp_Details)},
+            {&dsAddress_detail, of(&TDM::cDS_Address_detail)},
+            {&dsSecGroup, of(&TDM::cDS_SecGroup)},
+            {&dsGrades_List, of(&TDM::cDS_Grades_List)},
+            {&dsDepartment_List, of(&TDM::cDS_Department_List)},
+            {&dsLocation_List, of(&TDM::cDS_Location_List)},
+            {&dsStatus_List, of(&TDM::cDS_STATUS_List)},
+            {&dsJob_List, of(&TDM::cDS_Job_List)},
+            {&dsTitles_List, of(&TDM::cDS_Titles_List)},
+            {&dsMarital_List, of(&TDM::cDS_Marital_List)},
+            {&dsSex_List, of(&TDM::cDS_Sex_List)},
+            {&dsADDR_TYPE_List, of(&TDM::cDS_ADDR_TYPE_List)}};
 }
 
 void TJOV_frmPersons::BindSources() {

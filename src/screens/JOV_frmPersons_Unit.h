@@ -107,12 +107,12 @@ private:
     QWidget* BuildSystemPage();
     void BuildBars();
     void OpenDetailPanel();
-    QList<TSourceBinding> Sources() const;
+    QList<TSourceBinding> Sources();
     void BindSources();
     void UnbindSources();
     TAskToSave AskToSave();
     void RunAskToSave(TAskToSave::TCaller Caller);
-    // The saves the question's Yes runs until the employee's own save with its checks exists.
+    // The record and each detail with changes, applied as they stand; the screen may reload.
     bool Save();
     void SaveDetail(TClientDataSet& DataSet, const QString& Caption);
     void SAVE_ENT();
