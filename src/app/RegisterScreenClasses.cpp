@@ -1,6 +1,7 @@
 #include "RegisterScreenClasses.h"
 
 #include "JOV_frmApprove_TS_Unit.h"
+#include "JOV_frmPersons_Unit.h"
 #include "JOV_frmRecord_Absence_Unit.h"
 #include "JOV_frmReports_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
@@ -24,4 +25,5 @@ void RegisterScreenClasses() {
     TzrReportPreview::Register();
     TzrScreenRegistry::Register<TfrmSchedule_Resource_Configuration>(
         QStringLiteral("TfrmSchedule_Resource_Configuration"));
+    TzrScreenRegistry::Register<TJOV_frmPersons>(QStringLiteral("TJOV_frmPersons"));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "JOV_AbsenceSummary_Unit.h"
+#include "MimeMessage.h"
+#include "SmtpClient.h"
 #include "TClientDataSet.h"
 #include "TDataSource.h"
 #include "TDateTime.h"
@@ -222,6 +224,37 @@ public:
     // It is the module's own: the viewer's list in cDS_Audit stays as GetAudit_List loaded it.
     void OpenAudit();
     bool GetAudit_List(TDateTime StartDate, TDateTime EndDate);
+
+    // ---- Employees -------------------------------------------------------------------------
+    // Deletes the employee's scheduler resource, then the employee with his addresses, absences,
+    // entitlements and cached years, and writes the outcome as an audit message. Nothing of the
+    // employee is deleted when any step fails; false then, with the error shown and logged.
+    bool Delete_EMPLOYEE(int EMP_HID);
+
+    // ---- E-mail notices --------------------------------------------------------------------
+    // Kinds of absence notice: a request, and its reply granted or declined.
+    static constexpr char EmailRequest = 'R';
+    static constexpr char EmailGranted = 'G';
+    static constexpr char EmailDeclined = 'D';
+    // The notice of the employee's request to the approvers of the group who receive mail, from
+    // the employee; true when it has a body (the employee's template, else the default one).
+    bool Prepare_Email_Request_Absence(int EMP_HID, int GROUP_ID, char Kind, int TRANS_HID);
+    // The approver's reply to the employee, in the employee's template.
+    bool Prepare_Email_Approve_Reject_Absence(int Approver, int Employee, char Kind, int TRANS_HID);
+    // Checks the prepared message, shows it for confirmation when Confirm is on, and sends it
+    // (as HTML when the settings say so). True when it was sent; every refusal and failure is
+    // told to the user.
+    bool SendEmail(bool Confirm);
+    // Text := Template with each placeholder "<<name>>" (any case) replaced by the absence's
+    // value; empty when the absence is not the employee's.
+    void ParseEmail(int EMP_HID, int TRANS_HID, QString& Text, const QString& Template);
+    // The body, escaped, as an HTML page over the inline logo, beside an empty plain part.
+    void Build_Html_Email(MimeMessage& Message);
+    bool Get_Employee_EmailFormat(int EMP_HID, int ModuleCode);
+    bool Get_Setup_EmailFormat(int ModuleCode);
+
+    MimeMessage idMSG;
+    SmtpClient idSMTP;
 
     // ---- Security groups and approver scope ------------------------------------------------
     void GetSecurityGroups(int EMP_HID, QString& Scope);
@@ -544,6 +577,10 @@ private:
     bool GetApprove_List(const TSheetTable& sheets, const QString& Scope, TDateTime StartDate,
                          TDateTime EndDate);
     void LoadRights();
+    // The notice of kind Kind on the employee's absence from Sender to the recipients, in the
+    // employee's template (else the default one); true when it has a body.
+    bool PrepareNotice(const QList<MailAddress>& Recipients, int Sender, int Employee, char Kind,
+                       int TRANS_HID, const QString& Label);
     // Reads one integer column of JOV_SETUP; -1 when anything fails.
     int SetupValue(const QString& column);
     bool SetSetupValue(const QString& column, int value, const QString& caption);

@@ -17,6 +17,7 @@
 #include "TAbsenceSummaryPage.h"
 #include "TBookingMenu.h"
 #include "THoursText.h"
+#include "TLeaverRule.h"
 #include "TYearSelector.h"
 #include "WindowsColor.h"
 #include "zrGlobals.h"
@@ -52,15 +53,6 @@ const QString kMandatory = QStringLiteral(
 QString shownText(const QString& message) {
     const qsizetype bar = message.indexOf(QLatin1Char('|'));
     return bar < 0 ? message : message.mid(bar + 1);
-}
-
-QFont fontOf(const TFontDescription& description) {
-    QFont font(description.Name, description.Size);
-    font.setBold(description.Bold);
-    font.setItalic(description.Italic);
-    font.setUnderline(description.Underline);
-    font.setStrikeOut(description.StrikeOut);
-    return font;
 }
 
 TDateTime dateOf(const QVariant& value) {
@@ -449,28 +441,7 @@ void TJOV_frmRecord_Absence::BindSources() {
     }
     TClientDataSet& employees = DM->cDS_Emp_list;
     employees.setIndexFieldNames(QStringLiteral("EMP_NUM"));
-    if (Globals->IncludeEx_Employees) {
-        employees.setFiltered(false);
-        const QFont exEmployee = fontOf(Globals->ExEmployeeFont);
-        const QColor exColour = windowsColor(Globals->ExEmployeeFont.Color);
-        cxEmp_List->setRowStyleHook([this, exEmployee, exColour](int row) {
-            GridElementStyle style;
-            TClientDataSet& list = DM->cDS_Emp_list;
-            const TField* end = list.FindField(QStringLiteral("END_DATE"));
-            if (!end || row >= list.rowCount())
-                return style;
-            const Variant value = list.valueAt(row, *end);
-            if (value.hasValue() && value.toDateTime() < TodayDate) {
-                style.font = exEmployee;
-                style.textColor = exColour;
-            }
-            return style;
-        });
-    } else {
-        employees.setFilter(QStringLiteral("END_DATE is null"));
-        employees.setFiltered(true);
-        cxEmp_List->setRowStyleHook({});
-    }
+    TLeaverRule::Apply(employees, *cxEmp_List, TodayDate);
     fillLookup(*findChild<QStandardItemModel*>(QStringLiteral("lookupTRANSCOD")), DM->cDS_TRANSCOD,
                QStringLiteral("TRANS_CODE"),
                {QStringLiteral("DESCRIPT"), QStringLiteral("WORKDAYS")});
@@ -496,10 +467,8 @@ void TJOV_frmRecord_Absence::UnbindSources() {
     }
     m_empModel->setDataSet(nullptr);
     m_transModel->setDataSet(nullptr);
-    if (DM && DM->cDS_Emp_list.Active()) {
-        DM->cDS_Emp_list.setFiltered(false);
-        DM->cDS_Emp_list.setFilter(QString());
-    }
+    if (DM)
+        TLeaverRule::Remove(DM->cDS_Emp_list, *cxEmp_List);
 }
 
 void TJOV_frmRecord_Absence::BuildCalendarMenu() {

@@ -93,6 +93,8 @@ const SettingKey kSettings[] = {
     {"SMTP", "HTML email", &TGlobals::HTMLEmail, "0", true},
     {"SMTP", "Email_Auth_Type_Login", &TGlobals::Email_Auth_Type_Login, "0", true},
     {"SMTP", "Port", &TGlobals::SMTPPort, "25", true},
+    {"SMTP", "SMTPS", &TGlobals::SMTPS, "0", true},
+    {"SMTP", "Password_Without_TLS", &TGlobals::SMTPPasswordWithoutTLS, "0", true},
     {"Timer", "Interval", &TGlobals::TimerInterval, "300", true},
     {"Wizards", "Wizard_New_Year", &TGlobals::Wizard_New_Year, "0", true},
     {"Wizards", "Wizard_DB_Migration", &TGlobals::Wizard_DB_Migration, "0", true},

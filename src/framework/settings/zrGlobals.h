@@ -174,6 +174,10 @@ public:
     bool HTMLEmail{};
     bool Email_Auth_Type_Login{};
     int SMTPPort{};
+    // TLS from the first byte (SMTPS) instead of STARTTLS when the server offers it.
+    bool SMTPS{};
+    // The password may cross the network without TLS; off, a server without TLS gets none.
+    bool SMTPPasswordWithoutTLS{};
     // Timer
     int TimerInterval{};
     // Wizards

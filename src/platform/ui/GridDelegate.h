@@ -26,6 +26,7 @@ public:
     const GridColumn* column(const QModelIndex& index) const;
     void setStyles(const GridStyleSheet& styles) { m_styles = styles; }
     void setRowStyleHook(GridRowStyleHook hook) { m_rowStyle = std::move(hook); }
+    const GridRowStyleHook& rowStyleHook() const { return m_rowStyle; }
     void setSearch(const IncrementalSearch* search) { m_search = search; }
 
     // The text a cell shows (the lookup's text for a lookup cell).

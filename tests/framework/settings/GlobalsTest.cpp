@@ -65,7 +65,8 @@ TEST_F(GlobalsTest, FreshFolderGivesDefaultsAndSavesOnlyTheEditableKeys) {
                            "SMTP", "Timer", "Wizards"}));
     EXPECT_EQ(saved.ReadSection("SMTP"),
               QStringList({"HeloName", "UserName", "Host", "Enabled", "Confirm before sending",
-                           "HTML email", "Email_Auth_Type_Login", "Port", "Password"}));
+                           "HTML email", "Email_Auth_Type_Login", "Port", "SMTPS",
+                           "Password_Without_TLS", "Password"}));
     EXPECT_EQ(saved.ReadSection("MainShell"), QStringList({"RemeberLastNode", "LastNode"}));
     EXPECT_EQ(saved.ReadSection("Year Type"), QStringList({"Year_System_Aniversary"}));
     EXPECT_EQ(saved.ReadString("Colours", "Awaiting", ""), "16711680");

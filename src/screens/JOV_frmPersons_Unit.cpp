@@ -1,0 +1,660 @@
+#include "JOV_frmPersons_Unit.h"
+
+#include "BarManager.h"
+#include "DBDateEdit.h"
+#include "DBEdit.h"
+#include "DBHyperLinkEdit.h"
+#include "DBPopupTreeEdit.h"
+#include "DBRadioGroup.h"
+#include "DataSetModel.h"
+#include "Dialogs.h"
+#include "Grid.h"
+#include "HourGlass.h"
+#include "JOV_AllImages_Unit.h"
+#include "JOV_DataModule_Unit.h"
+#include "JOV_frmEmpBriefDetail_Unit.h"
+#include "LogSender.h"
+#include "LookupCombo.h"
+#include "TField.h"
+#include "TGradientBox.h"
+#include "TLeaverRule.h"
+#include "TSecGroupTree.h"
+#include "zrGlobals.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kEmpHid = QStringLiteral("EMP_HID");
+const QString kAddrType = QStringLiteral("ADDR_TYPE");
+const QString kGroupId = QStringLiteral("GROUP_ID");
+const QString kModeWarning = QStringLiteral(
+    "You have changed the recording mode from %1. \r\nYou must also change the Employee's Grade so "
+    "that the recording modes for both the Grade and the Employee match.\r\n\r\nJOV won't perform "
+    "any conversion operations on employee transactions.");
+const QString kDeleteQuestion = QStringLiteral(
+    "You are about to delete a record.\r\nAre you sure you want to delete this record?");
+// The splitter's detail panel while it is open.
+constexpr int kDetailMinHeight = 325;
+constexpr int kDetailMinWidth = 592;
+
+bool isEditing(const TClientDataSet& dataSet) {
+    return dataSet.Active() && (dataSet.State() == dsEdit || dataSet.State() == dsInsert);
+}
+
+bool hasChanges(const TClientDataSet& dataSet) {
+    return dataSet.Active() && dataSet.ChangeCount() > 0;
+}
+
+// A lookup list refreshed in place when it is open, else read by its loader.
+void reload(TClientDataSet& list, const QString& keyField, bool (TDM::*loader)()) {
+    if (list.Active())
+        DM->Refresh_List(&list, keyField, false);
+    else
+        (DM->*loader)();
+}
+
+QLabel* caption(const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text, buddy->parentWidget());
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+TJOV_frmPersons::TJOV_frmPersons(QWidget* Owner, const QString& Arguments)
+    : TfrmzrShell_BaseNode(Owner, Arguments), m_empModel(new DataSetModel(nullptr, this)) {
+    setObjectName(QStringLiteral("JOV_frmPersons"));
+    setWindowTitle(QStringLiteral("Employees"));
+    for (const TSourceBinding& binding : Sources())
+        binding.Source->setEnabled(false);
+    // The record and its address are read here; they are edited once the screen saves them.
+    dsEmp_Details.setAutoEdit(false);
+    dsAddress_detail.setAutoEdit(false);
+    Timer = new QTimer(this);
+    Timer->setSingleShot(true);
+    connect(Timer, &QTimer::timeout, this, &TJOV_frmPersons::TimerTimer);
+    BuildLayout();
+    BuildBars();
+    connect(m_empModel, &DataSetModel::currentRowChanged, this,
+            &TJOV_frmPersons::cxEmployee_List_TVFocusedRecordChanged);
+}
+
+TJOV_frmPersons::~TJOV_frmPersons() {
+    if (DM)
+        UnbindSources();
+}
+
+// ---- the form ----------------------------------------------------------------------------------
+
+void TJOV_frmPersons::BuildLayout() {
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    cxSplitterMain = new QSplitter(Qt::Vertical, this);
+    cxSplitterMain->setObjectName(QStringLiteral("cxSplitterMain"));
+    body->addWidget(cxSplitterMain);
+    BuildEmployeeGrid();
+    cxSplitterMain->addWidget(cxEmp_List);
+
+    panPersonal_Details = new QWidget(cxSplitterMain);
+    panPersonal_Details->setObjectName(QStringLiteral("panPersonal_Details"));
+    auto* detail = new QVBoxLayout(panPersonal_Details);
+    detail->setContentsMargins(0, 0, 0, 0);
+    detail->addWidget(BuildHeader());
+
+    pcPerson = new QTabWidget(panPersonal_Details);
+    pcPerson->setObjectName(QStringLiteral("pcPerson"));
+    pcPerson->addTab(BuildDetailsPage(), QStringLiteral("De&tails"));
+    // Their pages are read and saved by their own actions.
+    for (const char* page : {"Entit&lements", "E&mployment Details", "E&xtra Information",
+                             "D&ocuments", "e-mail Templates"})
+        pcPerson->addTab(new QWidget(pcPerson), QString::fromUtf8(page));
+    pcPerson->addTab(BuildSystemPage(), QStringLiteral("System settings"));
+    detail->addWidget(pcPerson, 1);
+    cxSplitterMain->addWidget(panPersonal_Details);
+    cxSplitterMain->setChildrenCollapsible(true);
+    cxSplitterMain->setStretchFactor(0, 3);
+    cxSplitterMain->setStretchFactor(1, 2);
+    // A closed detail panel gives up its minimum size, an opened one takes it again.
+    connect(cxSplitterMain, &QSplitter::splitterMoved, this, [this] {
+        if (cxSplitterMain->sizes().value(1) == 0)
+            panPersonal_Details->setMinimumSize(0, 0);
+        else
+            OpenDetailPanel();
+    });
+    OpenDetailPanel();
+}
+
+void TJOV_frmPersons::OpenDetailPanel() {
+    // Never smaller than its editors need at this font.
+    const QSize needed = panPersonal_Details->layout()->minimumSize();
+    panPersonal_Details->setMinimumSize(std::max(kDetailMinWidth, needed.width()),
+                                        std::max(kDetailMinHeight, needed.height()));
+}
+
+void TJOV_frmPersons::BuildEmployeeGrid() {
+    cxEmp_List = new Grid(this);
+    cxEmp_List->setObjectName(QStringLiteral("cxEmp_List"));
+    GridView list(QStringLiteral("cxEmployee_List_TV"));
+    list.readOnly = true;
+    GridColumn active(QStringLiteral("EMP_ACTIVE"), QStringLiteral("Active"),
+                      GridColumnKind::CheckBox);
+    list.columns = {GridColumn(QStringLiteral("EMP_NUM"), QStringLiteral("Employee Number")),
+                    GridColumn(QStringLiteral("SURNAME"), QStringLiteral("Surname")),
+                    GridColumn(QStringLiteral("FIRSTNAME"), QStringLiteral("Firstname")),
+                    GridColumn(QStringLiteral("DEPT_DESC"), QStringLiteral("Department")),
+                    GridColumn(QStringLiteral("DESCRIPT"), QStringLiteral("Grade")),
+                    active,
+                    GridColumn(QStringLiteral("START_DATE"), QStringLiteral("Start Date")),
+                    GridColumn(QStringLiteral("END_DATE"), QStringLiteral("End Date")),
+                    GridColumn(QStringLiteral("DAYSLEFT"), QStringLiteral("Days Left"))};
+    for (int hidden = 3; hidden < list.columns.size(); ++hidden)
+        list.columns[hidden].visible = false;
+    cxEmp_List->addView(std::move(list));
+    cxEmp_List->setModel(m_empModel);
+    cxEmp_List->view()->header()->setMinimumHeight(30);
+    cxEmp_List->view()->header()->setMinimumSectionSize(
+        cxEmp_List->fontMetrics().horizontalAdvance(QStringLiteral("Employee Number")) + 16);
+}
+
+QWidget* TJOV_frmPersons::BuildHeader() {
+    panDetails = new TGradientBox(panPersonal_Details);
+    panDetails->setObjectName(QStringLiteral("panDetails"));
+    auto* grid = new QGridLayout(panDetails);
+    cxEMP_NUM = new DBEdit(QStringLiteral("EMP_NUM"), panDetails);
+    cxSurname = new DBEdit(QStringLiteral("SURNAME"), panDetails);
+    cxFirstName = new DBEdit(QStringLiteral("FIRSTNAME"), panDetails);
+    cxSTART_DATE = new DBDateEdit(QStringLiteral("START_DATE"), panDetails);
+    cxGRADE_CODE = new LookupCombo(QStringLiteral("GRADE_CODE"), panDetails);
+    cxDEPT_CODE = new LookupCombo(QStringLiteral("DEPT_CODE"), panDetails);
+    cxEND_DATE = new DBDateEdit(QStringLiteral("END_DATE"), panDetails);
+    const QList<std::pair<QString, QWidget*>> editors = {
+        {QStringLiteral("Employee Number"), cxEMP_NUM},
+        {QStringLiteral("&Surname"), cxSurname},
+        {QStringLiteral("First Name"), cxFirstName},
+        {QStringLiteral("Start Date"), cxSTART_DATE},
+        {QStringLiteral("Grade"), cxGRADE_CODE},
+        {QStringLiteral("Department"), cxDEPT_CODE},
+        {QStringLiteral("End Date"), cxEND_DATE}};
+    // Two rows of captions over their editors, as the header reads from left to right.
+    for (int i = 0; i < editors.size(); ++i) {
+        const auto& [text, editor] = editors[i];
+        const int row = i < 4 ? 0 : 2;
+        const int column = i < 4 ? i : i - 4;
+        grid->addWidget(caption(text, editor), row, column);
+        grid->addWidget(editor, row + 1, column);
+    }
+    cxEMP_NUM->setObjectName(QStringLiteral("cxEMP_NUM"));
+    cxSurname->setObjectName(QStringLiteral("cxSurname"));
+    cxFirstName->setObjectName(QStringLiteral("cxFirstName"));
+    cxSTART_DATE->setObjectName(QStringLiteral("cxSTART_DATE"));
+    cxGRADE_CODE->setObjectName(QStringLiteral("cxGRADE_CODE"));
+    cxDEPT_CODE->setObjectName(QStringLiteral("cxDEPT_CODE"));
+    cxEND_DATE->setObjectName(QStringLiteral("cxEND_DATE"));
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, 1);
+    cxEMP_NUM->setDataSource(&dsEmp_Details);
+    cxSurname->setDataSource(&dsEmp_Details);
+    cxFirstName->setDataSource(&dsEmp_Details);
+    cxSTART_DATE->setDataSource(&dsEmp_Details);
+    cxEND_DATE->setDataSource(&dsEmp_Details);
+    cxGRADE_CODE->setListSource(&dsGrades_List, QStringLiteral("GRADE_CODE"),
+                                QStringLiteral("DESCRIPT"));
+    cxGRADE_CODE->setDataSource(&dsEmp_Details);
+    cxDEPT_CODE->setListSource(&dsDepartment_List, QStringLiteral("DEPT_CODE"),
+                               QStringLiteral("DEPT_DESC"));
+    cxDEPT_CODE->setDataSource(&dsEmp_Details);
+    return panDetails;
+}
+
+QWidget* TJOV_frmPersons::BuildDetailsPage() {
+    tsDetails = new QWidget(pcPerson);
+    tsDetails->setObjectName(QStringLiteral("tsDetails"));
+    auto* page = new QHBoxLayout(tsDetails);
+
+    auto* address = new QGroupBox(QStringLiteral("Address"), tsDetails);
+    auto* addressForm = new QFormLayout(address);
+    cxAddressType_DBLookup = new LookupCombo(kAddrType, address);
+    cxAddressType_DBLookup->setObjectName(QStringLiteral("cxAddressType_DBLookup"));
+    cxAddressType_DBLookup->setListSource(&dsADDR_TYPE_List, QStringLiteral("ADDR_CODE"),
+                                          QStringLiteral("ADDR_DESC"));
+    // The type chosen is the employee's, and picks the address row shown below it.
+    cxAddressType_DBLookup->setDataSource(&dsAddressType);
+    connect(cxAddressType_DBLookup, &LookupCombo::changed, this,
+            [this] { Guarded([this] { ShowDetail_Employee_Address(); }); });
+    addressForm->addRow(QStringLiteral("Type"), cxAddressType_DBLookup);
+    const auto line = [&](const char* field, const QString& text, QWidget* parent,
+                          QFormLayout* form) {
+        auto* edit = new DBEdit(QString::fromLatin1(field), parent);
+        edit->setObjectName(QStringLiteral("cx") + QString::fromLatin1(field));
+        edit->setDataSource(&dsAddress_detail);
+        form->addRow(text, edit);
+        return edit;
+    };
+    line("ADDR1", QStringLiteral("Address"), address, addressForm);
+    line("ADDR2", QString(), address, addressForm);
+    line("ADDR3", QString(), address, addressForm);
+    line("ADDR4", QString(), address, addressForm);
+    line("PHONE", QStringLiteral("Phone"), address, addressForm);
+    panKin_Name = new QWidget(address);
+    panKin_Name->setObjectName(QStringLiteral("panKin_Name"));
+    auto* kin = new QFormLayout(panKin_Name);
+    kin->setContentsMargins(0, 0, 0, 0);
+    line("KIN_NAME", QStringLiteral("Name"), panKin_Name, kin);
+    addressForm->addRow(panKin_Name);
+    page->addWidget(address, 1);
+
+    auto* basic = new QGroupBox(QStringLiteral("Basic Information"), tsDetails);
+    auto* basicForm = new QFormLayout(basic);
+    const auto lookup = [&](const char* field, const QString& text, TDataSource* list,
+                            const char* shown) {
+        auto* combo = new LookupCombo(QString::fromLatin1(field), basic);
+        combo->setObjectName(QStringLiteral("cx") + QString::fromLatin1(field));
+        combo->setListSource(list, QString::fromLatin1(field), QString::fromLatin1(shown));
+        combo->setDataSource(&dsEmp_Details);
+        basicForm->addRow(text, combo);
+    };
+    lookup("LOC_CODE", QStringLiteral("Location"), &dsLocation_List, "LOC_DESC");
+    lookup("STAT_CODE", QStringLiteral("Job Status"), &dsStatus_List, "STAT_DESC");
+    lookup("JOB_CODE", QStringLiteral("Job Title"), &dsJob_List, "JOB_DESC");
+    cxEMAIL = new DBHyperLinkEdit(QStringLiteral("EMAIL"), basic);
+    cxEMAIL->setObjectName(QStringLiteral("cxEMAIL"));
+    cxEMAIL->setDataSource(&dsEmp_Details);
+    basicForm->addRow(QStringLiteral("e-mail"), cxEMAIL);
+    auto* birth = new DBDateEdit(QStringLiteral("DATE_BIRTH"), basic);
+    birth->setObjectName(QStringLiteral("cxDATE_BIRTH"));
+    birth->setDataSource(&dsEmp_Details);
+    basicForm->addRow(QStringLiteral("Date of Birth"), birth);
+    lookup("TITLE_CODE", QStringLiteral("Title"), &dsTitles_List, "TITLE_DESC");
+    lookup("MAR_CODE", QStringLiteral("Mar. Status"), &dsMarital_List, "MAR_DESC");
+    lookup("SEX_CODE", QStringLiteral("Sex"), &dsSex_List, "SEX_DESC");
+    cxGroup_ID = new DBPopupTreeEdit(kGroupId, basic);
+    cxGroup_ID->setObjectName(QStringLiteral("cxGroup_ID"));
+    cxGroup_ID->setListSource(&dsSecGroup, kGroupId, QStringLiteral("DESCRIPT"));
+    cxGroup_ID->setDataSource(&dsEmp_Details);
+    connect(cxGroup_ID, &DBPopupTreeEdit::closeUp, this,
+            [this] { Guarded([this] { cxGroup_IDPropertiesCloseUp(); }); });
+    basicForm->addRow(QStringLiteral("Security Group"), cxGroup_ID);
+    page->addWidget(basic, 1);
+    return tsDetails;
+}
+
+QWidget* TJOV_frmPersons::BuildSystemPage() {
+    tsSystem = new QWidget(pcPerson);
+    tsSystem->setObjectName(QStringLiteral("tsSystem"));
+    auto* page = new QHBoxLayout(tsSystem);
+    cxRecording_Mode =
+        new DBRadioGroup(QStringLiteral(" Recording Mode "), QStringLiteral("DAYS_SYSTEM"),
+                         {{QStringLiteral("Days"), QStringLiteral("T")},
+                          {QStringLiteral("Hours"), QStringLiteral("F")}},
+                         tsSystem);
+    cxRecording_Mode->setObjectName(QStringLiteral("cxRecording_Mode"));
+    cxYears_Mode = new DBRadioGroup(QStringLiteral(" Years Mode "), QStringLiteral("YEARS_SYSTEM"),
+                                    {{QStringLiteral("Years"), QStringLiteral("T")},
+                                     {QStringLiteral("Anniversary"), QStringLiteral("F")}},
+                                    tsSystem);
+    cxYears_Mode->setObjectName(QStringLiteral("cxYears_Mode"));
+    for (DBRadioGroup* group : {cxRecording_Mode, cxYears_Mode}) {
+        group->setDataSource(&dsEmp_Details);
+        page->addWidget(group);
+    }
+    page->addStretch();
+    connect(cxRecording_Mode, &DBRadioGroup::changed, this,
+            &TJOV_frmPersons::cxRecording_ModePropertiesEditValueChanged);
+    return tsSystem;
+}
+
+void TJOV_frmPersons::BuildBars() {
+    const auto barButton = [this](const char* name, const QString& caption,
+                                  std::function<void()> run) {
+        BarItem& item = dxBarManager1->addButton(dxBarManager1Bar2->root, QString::fromLatin1(name),
+                                                 caption, QStringLiteral("Options"));
+        connect(item.action, &QAction::triggered, this, [this, run] { Guarded(run); });
+        return item.action;
+    };
+    DELETE_EMPLOYEE_DETAIL = barButton("DELETE_EMPLOYEE_DETAIL", QStringLiteral("&Delete"),
+                                       [this] { DELETE_EMPLOYEE_DETAILExecute(); });
+    DELETE_EMPLOYEE_DETAIL->setToolTip(QStringLiteral("Delete Employee"));
+    DELETE_EMPLOYEE_DETAIL->setEnabled(false);
+    refresh_ALL =
+        barButton("refresh_ALL", QStringLiteral("&Refresh"), [this] { refresh_ALLExecute(); });
+    refresh_ALL->setShortcut(QKeySequence(Qt::Key_F5));
+    ENABLE_EMPLOYEE_DETAIL =
+        barButton("ENABLE_EMPLOYEE_DETAIL", QStringLiteral("Active"), [this] { Refresh_List(); });
+    DISABLE_EMPLOYEE_DETAIL = barButton("DISABLE_EMPLOYEE_DETAIL", QStringLiteral("Inactive"),
+                                        [this] { Refresh_List(); });
+    ENABLE_EMPLOYEE_DETAIL->setVisible(false);
+    DISABLE_EMPLOYEE_DETAIL->setVisible(false);
+    ClearSearch = barButton("ClearSearch", QStringLiteral("&Clear Current Search"), [] {});
+    ClearSearch->setEnabled(false);
+}
+
+// ---- binding -----------------------------------------------------------------------------------
+
+QList<TJOV_frmPersons::TSourceBinding> TJOV_frmPersons::Sources() {
+    TDM* dm = DM;
+    const auto of = [dm](TClientDataSet TDM::*member) { return dm ? &(dm->*member) : nullptr; };
+    return {{&dsEmp_List, of(&TDM::cDS_Emp_List_GR_DEP)},
+            {&dsEmp_Details, of(&TDM::cDS_Emp_Details)},
+            {&dsAddressType, of(&TDM::cDS_Emp_Details)},
+            {&dsAddress_detail, of(&TDM::cDS_Address_detail)},
+            {&dsSecGroup, of(&TDM::cDS_SecGroup)},
+            {&dsGrades_List, of(&TDM::cDS_Grades_List)},
+            {&dsDepartment_List, of(&TDM::cDS_Department_List)},
+            {&dsLocation_List, of(&TDM::cDS_Location_List)},
+            {&dsStatus_List, of(&TDM::cDS_STATUS_List)},
+            {&dsJob_List, of(&TDM::cDS_Job_List)},
+            {&dsTitles_List, of(&TDM::cDS_Titles_List)},
+            {&dsMarital_List, of(&TDM::cDS_Marital_List)},
+            {&dsSex_List, of(&TDM::cDS_Sex_List)},
+            {&dsADDR_TYPE_List, of(&TDM::cDS_ADDR_TYPE_List)}};
+}
+
+void TJOV_frmPersons::BindSources() {
+    if (dmAllImages)
+        dmAllImages->cxGeneralPopUp.setGrid(cxEmp_List->view());
+    TClientDataSet& employees = DM->cDS_Emp_List_GR_DEP;
+    employees.setIndexFieldNames(QStringLiteral("EMP_NUM"));
+    TLeaverRule::Apply(employees, *cxEmp_List, TodayDate);
+    for (const TSourceBinding& binding : Sources()) {
+        binding.Source->setDataSet(binding.DataSet);
+        binding.Source->setEnabled(true);
+    }
+    if (JOV_frmEmpBriefDetail) {
+        TSecGroupTree* tree = JOV_frmEmpBriefDetail->cxDBTreeList_Group_ID;
+        tree->setDataSource(&dsSecGroup);
+        cxGroup_ID->setPopupControl(tree);
+    }
+    m_empModel->setDataSet(&employees);
+    cxEmp_List->fitColumnsToContent();
+    m_bound = true;
+}
+
+void TJOV_frmPersons::UnbindSources() {
+    m_bound = false;
+    Timer->stop();
+    if (dmAllImages && dmAllImages->cxGeneralPopUp.grid() == cxEmp_List->view())
+        dmAllImages->cxGeneralPopUp.setGrid(nullptr);
+    m_empModel->setDataSet(nullptr);
+    TLeaverRule::Remove(DM->cDS_Emp_List_GR_DEP, *cxEmp_List);
+    if (QWidget* tree = cxGroup_ID->popupControl()) {
+        cxGroup_ID->setPopupControl(nullptr);
+        if (auto* groups = qobject_cast<TSecGroupTree*>(tree);
+            groups && groups->DataSource() == &dsSecGroup)
+            groups->setDataSource(nullptr);
+    }
+    for (const TSourceBinding& binding : Sources()) {
+        binding.Source->setEnabled(false);
+        binding.Source->setDataSet(nullptr);
+    }
+    DM->cDS_Entitlement_Detail.Close();
+    DM->cDS_Address_detail.Close();
+    DM->cDS_Emp_Details.Close();
+}
+
+// ---- asking to save ----------------------------------------------------------------------------
+
+TAskToSave TJOV_frmPersons::AskToSave() {
+    TDM& dm = *DM;
+    return TAskToSave(
+        {{&dm.cDS_Emp_Details, {}},
+         {&dm.cDS_EMPLOC_List,
+          [this, &dm] {
+              SaveDetail(dm.cDS_EMPLOC_List, QStringLiteral("Employee history location"));
+          }},
+         {&dm.cDS_Entitlement_Detail, [this] { SAVE_ENT(); }},
+         {&dm.cDS_EMPWG_List,
+          [this, &dm] { SaveDetail(dm.cDS_EMPWG_List, QStringLiteral("Employee Employment")); }},
+         {&dm.cDS_Address_detail, [this] { Save_Address(); }},
+         {&dm.cDS_EMAIL_FORMAT,
+          [this, &dm] {
+              SaveDetail(dm.cDS_EMAIL_FORMAT, QStringLiteral("Employee email format"));
+          }}},
+        [this] { return Save(); });
+}
+
+void TJOV_frmPersons::RunAskToSave(TAskToSave::TCaller Caller) {
+    m_mayReload = AskToSave().Run(Caller, Globals->DataChanged_LeaveDetail,
+                                  Globals->DataChanged_LeaveNode, m_mayReload);
+}
+
+bool TJOV_frmPersons::Save() {
+    TClientDataSet& employee = DM->cDS_Emp_Details;
+    if (isEditing(employee))
+        employee.Post();
+    if (hasChanges(employee))
+        DM->Audit_ApplyUpdates(&employee, 0, QStringLiteral("Employee Details"));
+    const TAskToSave pending = AskToSave();
+    for (const TAskToSave::TPending& detail : pending.Pending().mid(1))
+        if (hasChanges(*detail.DataSet))
+            detail.Save();
+    return true;
+}
+
+void TJOV_frmPersons::SaveDetail(TClientDataSet& DataSet, const QString& Caption) {
+    if (isEditing(DataSet))
+        DataSet.Post();
+    if (hasChanges(DataSet))
+        DM->Audit_ApplyUpdates(&DataSet, 0, Caption);
+}
+
+void TJOV_frmPersons::SAVE_ENT() {
+    TClientDataSet& entitlements = DM->cDS_Entitlement_Detail;
+    if (isEditing(entitlements))
+        entitlements.Post();
+    if (!hasChanges(entitlements))
+        return;
+    // Cached balances of the employee would hide the changed entitlement.
+    if (!NewEmployee && ShownEmployee() > 0)
+        DM->Delete_Closed_Year(ShownEmployee());
+    DM->Audit_ApplyUpdates(&entitlements, 0, QStringLiteral("Entitlement"));
+}
+
+void TJOV_frmPersons::Save_Address() {
+    SaveDetail(DM->cDS_Address_detail, QStringLiteral("Employee Address"));
+}
+
+// ---- showing and refreshing --------------------------------------------------------------------
+
+void TJOV_frmPersons::showEvent(QShowEvent* event) {
+    TfrmzrShell_BaseNode::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+void TJOV_frmPersons::FormShow() {
+    HourGlass hourglass;
+    LastEmployeeRecNo = -1;
+    LastEntitlementRecNo = -1;
+    const int body = std::max(height(), 400);
+    cxSplitterMain->setSizes({body - body * 40 / 100, body * 40 / 100});
+    Timer->setInterval(Globals->TimerInterval);
+    m_mayReload = true;
+    GoToDefaultYear = true;
+    NewEmployee = false;
+    refresh_ALLExecute();
+}
+
+bool TJOV_frmPersons::LoadEmployeeList() {
+    TClientDataSet& list = DM->cDS_Emp_List_GR_DEP;
+    if (!DM->Right_Modify_Parameters)
+        return DM->Get_Employee_List_GR_DEP(DM->Security_Groups);
+    if (list.Active()) {
+        DM->Refresh_List(&list, kEmpHid, false);
+        return !list.IsEmpty();
+    }
+    return DM->Get_Employee_List_GR_DEP();
+}
+
+void TJOV_frmPersons::refresh_ALLExecute() {
+    RunAskToSave(TAskToSave::TCaller::Refresh);
+    if (!m_mayReload)
+        return;
+    HourGlass hourglass;
+    UnbindSources();
+    TodayDate = DM->Get_DatabaseDateTime();
+    LastEmployeeRecNo = -1;
+    LastEntitlementRecNo = -1;
+    TDM& dm = *DM;
+    reload(dm.cDS_ADDR_TYPE_List, QStringLiteral("ADDR_CODE"), &TDM::Get_ADDRESS_TYPE_List);
+    dm.Get_Grades_Lsit();
+    reload(dm.cDS_Location_List, QStringLiteral("LOC_CODE"), &TDM::Get_Location_List);
+    dm.Get_EMFIELD(5);
+    reload(dm.cDS_WORKGRP_List, QStringLiteral("WORK_GROUP"), &TDM::Get_WorkGroup_List);
+    reload(dm.cDS_Department_List, QStringLiteral("DEPT_CODE"), &TDM::Get_Department_List);
+    reload(dm.cDS_Sex_List, QStringLiteral("SEX_CODE"), &TDM::Get_Sex_List);
+    reload(dm.cDS_STATUS_List, QStringLiteral("STAT_CODE"), &TDM::Get_Status_List);
+    reload(dm.cDS_Marital_List, QStringLiteral("MAR_CODE"), &TDM::Get_Marital_List);
+    reload(dm.cDS_Titles_List, QStringLiteral("TITLE_CODE"), &TDM::Get_Titles_List);
+    reload(dm.cDS_Job_List, QStringLiteral("JOB_CODE"), &TDM::Get_Job_List);
+    reload(dm.cDS_SecGroup, kGroupId, &TDM::Get_Sec_Group_List);
+    const bool employees = LoadEmployeeList();
+    DELETE_EMPLOYEE_DETAIL->setEnabled(employees);
+    panPersonal_Details->setEnabled(employees);
+    for (TClientDataSet* details : {&dm.cDS_Emp_Details, &dm.cDS_Address_detail})
+        dm.Refresh_Full_Dataset(details, false);
+    BindSources();
+    pcPerson->setCurrentWidget(tsDetails);
+    if (m_empModel->currentRow() < 0 && m_empModel->rowCount() > 0)
+        m_empModel->setCurrentRow(0);
+    // A list shown again on the same row hears of no change: its detail is loaded all the same.
+    Timer->start();
+}
+
+void TJOV_frmPersons::Refresh_List() {
+    HourGlass hourglass;
+    const bool employees = LoadEmployeeList();
+    DELETE_EMPLOYEE_DETAIL->setEnabled(employees);
+    panPersonal_Details->setEnabled(employees);
+    LastEmployeeRecNo = DM->cDS_Emp_List_GR_DEP.RecNo();
+    Timer->stop();
+    Timer->start();
+}
+
+void TJOV_frmPersons::cxEmployee_List_TVFocusedRecordChanged() {
+    TClientDataSet& list = DM->cDS_Emp_List_GR_DEP;
+    if (!m_bound || list.State() != dsBrowse)
+        return;
+    const int recNo = list.RecNo();
+    if (recNo == LastEmployeeRecNo)
+        return;
+    LastEmployeeRecNo = recNo;
+    Guarded([this] { RunAskToSave(TAskToSave::TCaller::RowChange); });
+    if (m_mayReload) {
+        Timer->stop();
+        Timer->start();
+    }
+}
+
+void TJOV_frmPersons::TimerTimer() {
+    Timer->stop();
+    Guarded([this] { ShowDetail_Detail(); });
+}
+
+int TJOV_frmPersons::ShownEmployee() const {
+    const TClientDataSet& employee = DM->cDS_Emp_Details;
+    if (!employee.Active() || employee.IsEmpty())
+        return 0;
+    return employee.FieldByName(kEmpHid)->AsInteger();
+}
+
+void TJOV_frmPersons::ShowDetail_Detail() {
+    HourGlass hourglass;
+    m_mayReload = true;
+    NewEmployee = false;
+    m_watchRecordingMode = false;
+    const auto watch = qScopeGuard([this] { m_watchRecordingMode = true; });
+    TClientDataSet& list = DM->cDS_Emp_List_GR_DEP;
+    if (!list.Active() || list.IsEmpty())
+        return;
+    DM->Get_Employee_Detail(list.FieldByName(kEmpHid)->AsInteger());
+    if (DM->cDS_Emp_Details.IsEmpty())
+        return;
+    const Variant group = DM->cDS_Emp_Details.FieldByName(kGroupId)->Value();
+    if (group.hasValue() && DM->cDS_SecGroup.Active())
+        DM->cDS_SecGroup.Locate(kGroupId, group);
+    if (JOV_frmEmpBriefDetail && group.hasValue())
+        JOV_frmEmpBriefDetail->cxDBTreeList_Group_ID->setFocusedGroupID(group.toInt());
+    ShowDetail_Employee_Address();
+}
+
+void TJOV_frmPersons::ShowDetail_Employee_Address() {
+    TClientDataSet& employee = DM->cDS_Emp_Details;
+    if (!employee.Active() || employee.IsEmpty())
+        return;
+    const Variant type = employee.FieldByName(kAddrType)->Value();
+    const int EMP_HID = employee.FieldByName(kEmpHid)->AsInteger();
+    panKin_Name->setVisible(type.hasValue() && DM->Get_AddressHasName(type.toInt()));
+    TClientDataSet& address = DM->cDS_Address_detail;
+    if (DM->GetEMPADDR_Detail(EMP_HID, type.hasValue() ? type.toInt() : -1) > 0 || !type.hasValue())
+        return;
+    // The address of this type starts empty and is stored with the next save.
+    DM->NewRecord(&address, QStringLiteral("ADDR_CODE"), QStringLiteral("JOV_EMPADDR_G_NEW_REC"));
+    address.FieldByName(kAddrType)->setValue(type);
+    address.FieldByName(kEmpHid)->setAsInteger(EMP_HID);
+    address.Post();
+}
+
+void TJOV_frmPersons::cxGroup_IDPropertiesCloseUp() {
+    TClientDataSet& employee = DM->cDS_Emp_Details;
+    if (!employee.Active() || employee.IsEmpty() || !JOV_frmEmpBriefDetail)
+        return;
+    if (isEditing(employee))
+        employee.Post();
+    const QVariant chosen = JOV_frmEmpBriefDetail->cxDBTreeList_Group_ID->FocusedGroupID();
+    TField& group = *employee.FieldByName(kGroupId);
+    if (!chosen.isValid() || (group.Value().hasValue() && group.AsInteger() == chosen.toInt()))
+        return;
+    employee.Edit();
+    group.setAsInteger(chosen.toInt());
+    employee.Post();
+}
+
+void TJOV_frmPersons::cxRecording_ModePropertiesEditValueChanged() {
+    if (!m_watchRecordingMode || NewEmployee)
+        return;
+    const bool hours = cxRecording_Mode->value() == QLatin1String("F");
+    Dialogs::messageDlg(
+        kModeWarning.arg(hours ? QStringLiteral("Days to Hours") : QStringLiteral("Hours to Days")),
+        DialogKind::Confirmation, DialogButton::Ok);
+}
+
+void TJOV_frmPersons::DELETE_EMPLOYEE_DETAILExecute() {
+    TClientDataSet& list = DM->cDS_Emp_List_GR_DEP;
+    if (!list.Active() || list.IsEmpty())
+        return;
+    if (Globals->RecordDeleted &&
+        Dialogs::messageDlg(kDeleteQuestion, DialogKind::Confirmation,
+                            DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
+        return;
+    if (DM->Delete_EMPLOYEE(list.FieldByName(kEmpHid)->AsInteger()))
+        AskToSave().Discard(); // what was pending belonged to the employee who is gone
+    Refresh_List();
+}
+
+bool TJOV_frmPersons::CanLeave() {
+    if (!m_mayReload)
+        return false;
+    try {
+        RunAskToSave(TAskToSave::TCaller::Leave);
+    } catch (const std::exception& e) {
+        Globals->HandleException(LogSender(this), e);
+        return false;
+    }
+    if (!m_mayReload)
+        return false;
+    UnbindSources();
+    return true;
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "TAskToSave.h"
+#include "TDataSource.h"
+#include "TDateTime.h"
+#include "zrShell_BaseNode.h"
+
+#include <QString>
+#include <memory>
+
+class DataSetModel;
+class DBDateEdit;
+class DBEdit;
+class DBHyperLinkEdit;
+class DBPopupTreeEdit;
+class DBRadioGroup;
+class Grid;
+class LookupCombo;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class TClientDataSet;
+class TGradientBox;
+
+// The employees screen: the employees the user may see above the focused employee's record, its
+// address of the chosen type, security group and recording modes. It keeps no data of its own:
+// its sources show the central data module's datasets while it is shown, and a change of
+// employee, a refresh or leaving the screen first asks to save what is pending.
+class TJOV_frmPersons : public TfrmzrShell_BaseNode {
+    Q_OBJECT
+public:
+    TJOV_frmPersons(QWidget* Owner, const QString& Arguments);
+    ~TJOV_frmPersons() override;
+
+    bool CanLeave() override;
+
+    void FormShow();
+    void refresh_ALLExecute();
+    void Refresh_List();
+    void ShowDetail_Detail();
+    void ShowDetail_Employee_Address();
+    void DELETE_EMPLOYEE_DETAILExecute();
+    void cxGroup_IDPropertiesCloseUp();
+    void Save_Address();
+
+    bool MayReload() const { return m_mayReload; }
+    TDateTime Today() const { return TodayDate; }
+    // The employee whose details are shown; 0 before the first detail load.
+    int ShownEmployee() const;
+
+    Grid* cxEmp_List;
+    QSplitter* cxSplitterMain;
+    QWidget* panPersonal_Details;
+    TGradientBox* panDetails;
+    DBEdit* cxEMP_NUM;
+    DBEdit* cxSurname;
+    DBEdit* cxFirstName;
+    DBDateEdit* cxSTART_DATE;
+    LookupCombo* cxGRADE_CODE;
+    LookupCombo* cxDEPT_CODE;
+    DBDateEdit* cxEND_DATE;
+    QTabWidget* pcPerson;
+    QWidget* tsDetails;
+    QWidget* tsSystem;
+    LookupCombo* cxAddressType_DBLookup;
+    QWidget* panKin_Name;
+    DBHyperLinkEdit* cxEMAIL;
+    DBPopupTreeEdit* cxGroup_ID;
+    DBRadioGroup* cxRecording_Mode;
+    DBRadioGroup* cxYears_Mode;
+    QAction* DELETE_EMPLOYEE_DETAIL;
+    QAction* refresh_ALL;
+    QAction* ENABLE_EMPLOYEE_DETAIL;
+    QAction* DISABLE_EMPLOYEE_DETAIL;
+    QAction* ClearSearch;
+    QTimer* Timer;
+
+    // The screen's sources, on the data module's datasets while bound.
+    TDataSource dsEmp_List{this, QStringLiteral("dsEmp_List")};
+    TDataSource dsEmp_Details{this, QStringLiteral("dsEmp_Details")};
+    TDataSource dsAddressType{this, QStringLiteral("dsAddressType")};
+    TDataSource dsAddress_detail{this, QStringLiteral("dsAddress_detail")};
+    TDataSource dsSecGroup{this, QStringLiteral("dsSecGroup")};
+    TDataSource dsGrades_List{this, QStringLiteral("dsGrades_List")};
+    TDataSource dsDepartment_List{this, QStringLiteral("dsDepartment_List")};
+    TDataSource dsLocation_List{this, QStringLiteral("dsLocation_List")};
+    TDataSource dsStatus_List{this, QStringLiteral("dsStatus_List")};
+    TDataSource dsJob_List{this, QStringLiteral("dsJob_List")};
+    TDataSource dsTitles_List{this, QStringLiteral("dsTitles_List")};
+    TDataSource dsMarital_List{this, QStringLiteral("dsMarital_List")};
+    TDataSource dsSex_List{this, QStringLiteral("dsSex_List")};
+    TDataSource dsADDR_TYPE_List{this, QStringLiteral("dsADDR_TYPE_List")};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct TSourceBinding {
+        TDataSource* Source;
+        TClientDataSet* DataSet;
+    };
+
+    void BuildLayout();
+    void BuildEmployeeGrid();
+    QWidget* BuildHeader();
+    QWidget* BuildDetailsPage();
+    QWidget* BuildSystemPage();
+    void BuildBars();
+    void OpenDetailPanel();
+    QList<TSourceBinding> Sources();
+    void BindSources();
+    void UnbindSources();
+    TAskToSave AskToSave();
+    void RunAskToSave(TAskToSave::TCaller Caller);
+    // The record and each detail with changes, applied as they stand; the screen may reload.
+    bool Save();
+    void SaveDetail(TClientDataSet& DataSet, const QString& Caption);
+    void SAVE_ENT();
+    void cxEmployee_List_TVFocusedRecordChanged();
+    void TimerTimer();
+    void cxRecording_ModePropertiesEditValueChanged();
+    bool LoadEmployeeList();
+
+    DataSetModel* m_empModel;
+    bool m_mayReload = true;
+    bool NewEmployee = false;
+    bool GoToDefaultYear = true;
+    bool m_bound = false;
+    bool m_watchRecordingMode = false;
+    int LastEmployeeRecNo = -1;
+    int LastEntitlementRecNo = -1;
+    TDateTime TodayDate;
+};

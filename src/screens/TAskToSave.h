@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class TClientDataSet;
+
+// The question a screen asks before its pending changes would be lost ("Would you like to save
+// changes?"), and what the answer does. The first pending dataset is the record itself, saved by
+// the record's own save (which decides itself whether the screen may reload); the others are its
+// details, each saved on its own, in their order, when the record has no changes. No discards
+// the changes of every pending dataset.
+class TAskToSave {
+public:
+    // Who asks: each posts, asks and saves a little differently.
+    enum class TCaller { Refresh, Insert, RowChange, Leave };
+
+    struct TPending {
+        TClientDataSet* DataSet;
+        std::function<void()> Save; // the details' saves; the record's is SaveRecord
+    };
+
+    // Answers whether the screen may reload afterwards.
+    using TSaveRecord = std::function<bool()>;
+
+    TAskToSave(QList<TPending> Pending, TSaveRecord SaveRecord);
+
+    // Runs the protocol for the caller under the [Message] switches; MayReload is the screen's
+    // flag before, the result its value after.
+    bool Run(TCaller Caller, bool LeaveDetail, bool LeaveNode, bool MayReload) const;
+
+    const QList<TPending>& Pending() const { return m_pending; }
+    // What No does: every pending dataset drops its edit and its changes.
+    void Discard() const;
+
+    static QString Question() { return QStringLiteral("Would you like to save changes?"); }
+
+private:
+    static bool HasChanges(const TClientDataSet& DataSet);
+    static bool IsEditing(const TClientDataSet& DataSet);
+    void PostAll() const;
+
+    QList<TPending> m_pending;
+    TSaveRecord m_saveRecord;
+};
