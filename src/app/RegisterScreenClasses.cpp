@@ -1,6 +1,8 @@
 #include "RegisterScreenClasses.h"
 
 #include "JOV_frmApprove_TS_Unit.h"
+#include "JOV_frmExpenses_Types_Unit.h"
+#include "JOV_frmExpenses_Unit.h"
 #include "JOV_frmRecord_Absence_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
 #include "JOV_frmTimeSheet_Entry_Unit.h"
@@ -12,4 +14,6 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmTimeSheet_Entry>(QStringLiteral("TJOV_frmTimeSheet_Entry"));
     TzrScreenRegistry::Register<TJOV_frmReview_TMS>(QStringLiteral("TJOV_frmReview_TMS"));
     TzrScreenRegistry::Register<TJOV_frmApprove_TS>(QStringLiteral("TJOV_frmApprove_TS"));
+    TzrScreenRegistry::Register<TJOV_frmExpenses_Type>(QStringLiteral("TJOV_frmExpenses_Type"));
+    TzrScreenRegistry::Register<TJOV_frmExpenses>(QStringLiteral("TJOV_frmExpenses"));
 }
