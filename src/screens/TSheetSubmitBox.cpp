@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-TSheetSubmitBox::TSheetSubmitBox(TDataSource* Submission, QAction* GoTo,
-                                 const QString& SubmitHint, QWidget* parent)
+TSheetSubmitBox::TSheetSubmitBox(TDataSource* Submission, QAction* GoTo, const QString& SubmitHint,
+                                 QWidget* parent)
     : QGroupBox(QStringLiteral("Submit Week"), parent) {
     setObjectName(QStringLiteral("GB_Submit"));
     auto* grid = new QGridLayout(this);

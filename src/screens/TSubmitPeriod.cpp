@@ -2,9 +2,9 @@
 
 #include "DelphiFormat.h"
 #include "Dialogs.h"
+#include "JOV_weekNum.h"
 #include "TClientDataSet.h"
 #include "TField.h"
-#include "JOV_weekNum.h"
 
 const QString TSubmitPeriod::StartedThisWeek = QStringLiteral(
     "You are not allowed to submit a week before you started to work.\r\nCorrect then problem?");
@@ -49,13 +49,12 @@ TSubmitPeriod::Result TSubmitPeriod::AskForEmployee(TDateTime PeriodStart, TDate
     const auto day = [&](const char* name) {
         return known ? Employee.FieldByName(QLatin1String(name))->AsDateTime() : TDateTime();
     };
-    const Result period =
-        Narrow(PeriodStart, PeriodEnd, day("START_DATE"), day("END_DATE"), Today,
-               [](const QString& question) {
-                   return Dialogs::messageDlg(question, DialogKind::Confirmation,
-                                              DialogButton::Yes | DialogButton::No) ==
-                          DialogButton::Yes;
-               });
+    const Result period = Narrow(
+        PeriodStart, PeriodEnd, day("START_DATE"), day("END_DATE"), Today,
+        [](const QString& question) {
+            return Dialogs::messageDlg(question, DialogKind::Confirmation,
+                                       DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
+        });
     if (period.outcome == Outcome::Refused)
         Dialogs::messageDlg(period.Refusal, DialogKind::Warning, DialogButton::Ok);
     return period;

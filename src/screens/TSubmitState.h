@@ -11,8 +11,8 @@ struct TSubmitState {
     // The message of a period that is no whole week, for the sheet named ("TimeSheet").
     static QString WholeWeekMessage(const char* SheetName);
     static const QString WholeWeekOnly; // of time sheets
-    static const QString SubmitWeek;   // "&Submit Week"
-    static const QString SubmitPeriod; // "&Submit Period"
+    static const QString SubmitWeek;    // "&Submit Week"
+    static const QString SubmitPeriod;  // "&Submit Period"
 
     bool MaySubmit = false;
     bool ShowMessage = false;

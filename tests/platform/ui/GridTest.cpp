@@ -788,4 +788,6 @@ TEST_F(AbsenceScreen, ARowAppendedToTheDataSetStaysBeingInsertedAsTheGridFollows
     list.FieldByName("SURNAME")->setAsString("Added");
     list.Post();
     EXPECT_EQ(list.RecordCount(), rows + 1);
+    EXPECT_EQ(list.FieldByName("SURNAME")->AsString(), "Added");
+    EXPECT_EQ(table->view()->currentIndex().row(), rows);
 }
