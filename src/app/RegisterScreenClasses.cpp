@@ -1,5 +1,6 @@
 #include "RegisterScreenClasses.h"
 
+#include "JOV_frmApprove_EXP_Unit.h"
 #include "JOV_frmApprove_TS_Unit.h"
 #include "JOV_frmExpense_Entry_Unit.h"
 #include "JOV_frmExpenses_Types_Unit.h"
@@ -18,4 +19,5 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmExpenses_Type>(QStringLiteral("TJOV_frmExpenses_Type"));
     TzrScreenRegistry::Register<TJOV_frmExpenses>(QStringLiteral("TJOV_frmExpenses"));
     TzrScreenRegistry::Register<TJOV_frmExpense_Entry>(QStringLiteral("TJOV_frmExpense_Entry"));
+    TzrScreenRegistry::Register<TJOV_frmApprove_EXP>(QStringLiteral("TJOV_frmApprove_EXP"));
 }

@@ -13,6 +13,7 @@
 #include "TDurationText.h"
 #include "TSheetListColumns.h"
 #include "TSheetStatus.h"
+#include "TSheetSubmitDetails.h"
 #include "TSheetWeekView.h"
 #include "zrGlobals.h"
 
@@ -148,36 +149,15 @@ QGroupBox* TJOV_frmTimeSheet_View::BuildDayPanel() {
 }
 
 QGroupBox* TJOV_frmTimeSheet_View::BuildSubmitPanel() {
-    TDataSource* sheet = DM_COM ? &DM_COM->dsSubmitWeek_Details : nullptr;
-    GB_Submit = new QGroupBox(QStringLiteral("Submit Details :"), this);
-    GB_Submit->setObjectName(QStringLiteral("GB_Submit"));
-    auto* layout = new QFormLayout(GB_Submit);
-    subNotes = boundLabel("NOTES", "subNotes", sheet, GB_Submit);
-    subNotes->setWordWrap(true);
-    layout->addRow(QStringLiteral("Notes :"), subNotes);
-    const auto byAndOn = [this, sheet](const char* dateField, const char* dateName,
-                                       const char* byField, const char* byName) {
-        auto* row = new QHBoxLayout;
-        DBLabel* date = boundLabel(dateField, dateName, sheet, GB_Submit);
-        DBLabel* by = boundLabel(byField, byName, sheet, GB_Submit);
-        row->addWidget(date);
-        row->addWidget(by);
-        row->addStretch();
-        return std::tuple{row, date, by};
-    };
-    auto [submitted, submittedDate, submittedBy] =
-        byAndOn("SUBMITTED_DATE", "submitted_date", "SUBMITTED_BY", "submitted_by");
-    submitted_date = submittedDate;
-    submitted_by = submittedBy;
-    layout->addRow(QStringLiteral("Week Submitted by :"), submitted);
-    auto [approved, approvedDate, approvedBy] =
-        byAndOn("APPROVED_DATE", "approved_date", "APPROVED_BY", "approved_by");
-    approved_date = approvedDate;
-    approved_by = approvedBy;
-    lbA_R = new QLabel(QStringLiteral("Week Approved by :"), GB_Submit);
-    lbA_R->setObjectName(QStringLiteral("lbA_R"));
-    layout->addRow(lbA_R, approved);
-    return GB_Submit;
+    auto* details = new TSheetSubmitDetails(DM_COM ? &DM_COM->dsSubmitWeek_Details : nullptr, this);
+    GB_Submit = details;
+    subNotes = details->subNotes;
+    submitted_date = details->submitted_date;
+    submitted_by = details->submitted_by;
+    lbA_R = details->lbA_R;
+    approved_date = details->approved_date;
+    approved_by = details->approved_by;
+    return details;
 }
 
 // ---- showing and loading -----------------------------------------------------------------------
