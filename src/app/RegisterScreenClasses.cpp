@@ -6,6 +6,7 @@
 #include "JOV_frmExpenses_Types_Unit.h"
 #include "JOV_frmExpenses_Unit.h"
 #include "JOV_frmRecord_Absence_Unit.h"
+#include "JOV_frmReview_EXP_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
 #include "JOV_frmTimeSheet_Entry_Unit.h"
 #include "TzrScreenRegistry.h"
@@ -20,4 +21,5 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmExpenses>(QStringLiteral("TJOV_frmExpenses"));
     TzrScreenRegistry::Register<TJOV_frmExpense_Entry>(QStringLiteral("TJOV_frmExpense_Entry"));
     TzrScreenRegistry::Register<TJOV_frmApprove_EXP>(QStringLiteral("TJOV_frmApprove_EXP"));
+    TzrScreenRegistry::Register<TJOV_frmReview_EXP>(QStringLiteral("TJOV_frmReview_EXP"));
 }

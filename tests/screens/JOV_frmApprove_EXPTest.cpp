@@ -1,6 +1,7 @@
 #include "JOV_frmApprove_EXP_Unit.h"
 #include "JOV_frmExpense_Entry_Unit.h"
 #include "JOV_frmExpense_VIEW_Unit.h"
+#include "JOV_frmReview_EXP_Unit.h"
 
 #include "DataSetModel.h"
 #include "Grid.h"
@@ -57,6 +58,20 @@ protected:
 
 // Aoife O'Brien's week 49 in the modal expense view.
 class ExpenseView : public ExpenseApproval {};
+
+// Aoife O'Brien's review of her expense sheets: week 49 alone, and a rejected week 47 of ours.
+class ExpenseReview : public TimeSheetScreens {
+protected:
+    void SetUp() override {
+        TimeSheetScreens::SetUp();
+        actAs(kOBrien, "O'Brien Aoife", "( -1 )");
+        db->exec("insert into JOV_EXPENSE_SHEETS (EXPENSE_SHEETS_CODE, EMP_HID, WEEK_NUM, "
+                 "START_DATE, END_DATE, STATUS, TOTAL_EXPENSE) values (20, 3, 47, "
+                 "'2026-11-16 00:00:00.000', '2026-11-22 00:00:00.000', 'R', 12.5)");
+    }
+    void closeScreens() override { screen.reset(); }
+    std::unique_ptr<TJOV_frmReview_EXP> screen;
+};
 
 } // namespace
 
@@ -137,4 +152,22 @@ TEST_F(ExpenseView, ShowsTheLinesAndGivesTheSharedExpenseSourceBackToTheEntry) {
     entry.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&entry));
     EXPECT_EQ(com->dsExpense_detail.DataSet(), &com->cDS_Expense_detail);
+}
+
+TEST_F(ExpenseReview, ListsTheYearsSheetsWithTheirTotalsAndOpensAWeekInTheEntry) {
+    screen = std::make_unique<TJOV_frmReview_EXP>(nullptr, QString());
+    screen->resize(1100, 500);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    const Grid& grid = *screen->dxReview;
+    ASSERT_EQ(grid.view()->model()->rowCount(), 2);
+    EXPECT_EQ(grid.delegate()->textOf(grid.cell(0, "STATUS")), "Rejected");
+    EXPECT_EQ(grid.delegate()->textOf(grid.cell(1, "TOTAL_EXPENSE")), "87.50");
+    EXPECT_EQ(grid.footerText("TOTAL_EXPENSE"), "100.00");
+    saveScreenshot(*screen);
+    doubleClick(*grid.view(), grid.cell(0, "WEEK_NUM"));
+    EXPECT_EQ(dm->Week_Start, TDateTime::encodeDate(2026, 11, 16));
+    const auto& wentTo = RecordingShell::instance().wentTo;
+    ASSERT_EQ(wentTo.size(), 1);
+    EXPECT_EQ(wentTo[0].first, "Expense Entry");
 }
