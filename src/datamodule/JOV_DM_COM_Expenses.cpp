@@ -98,12 +98,13 @@ void TDM_COM::LoadDueRecurringTypes(int EMP_HID, int GROUP_ID, TDateTime WeekSta
           .params = weekParams(EMP_HID, GROUP_ID, WeekStart, WeekEnd)},
          QString());
     TField& next = field(cDS_Query, "TYPE_NEXT_TRG");
+    const TExpenseFrequencyColumns frequency(cDS_Query);
     cDS_Query.First();
     while (!cDS_Query.Eof()) {
         const std::optional<TDateTime> anchor =
             next.IsNull() ? std::nullopt : std::optional(next.AsDateTime());
         const std::optional<TDateTime> due =
-            TExpenseDueDate::Of(TExpenseFrequency::FromRow(cDS_Query), anchor, WeekStart, WeekEnd);
+            TExpenseDueDate::Of(frequency.Current(), anchor, WeekStart, WeekEnd);
         if (!due) {
             cDS_Query.Delete();
             continue;
@@ -119,8 +120,9 @@ void TDM_COM::LoadDueRecurringTypes(int EMP_HID, int GROUP_ID, TDateTime WeekSta
 void TDM_COM::AddRecurringLines(int EMP_HID) {
     TClientDataSet& lines = cDS_Expense_detail;
     const TDateTime today = Clock::instance().now().datePart();
+    const TField& typeCode = field(cDS_Query, "TYPE_CODE");
     for (cDS_Query.First(); !cDS_Query.Eof(); cDS_Query.Next()) {
-        const Variant type = field(cDS_Query, "TYPE_CODE").Value();
+        const Variant type = typeCode.Value();
         if (lines.Locate(QStringLiteral("TYPE_CODE"), type))
             continue;
         // A key of its own before it goes: two lines of one week must not share one.

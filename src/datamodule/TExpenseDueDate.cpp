@@ -12,15 +12,13 @@ namespace {
 
 constexpr int kLastWeekOfMonth = 4;
 
-std::optional<int> intOf(const TClientDataSet& row, const char* name) {
-    const TField* field = row.FindField(QLatin1String(name));
+std::optional<int> intOf(const TField* field) {
     if (!field || field->IsNull())
         return std::nullopt;
     return field->AsInteger();
 }
 
-bool flagOf(const TClientDataSet& row, const char* name) {
-    const TField* field = row.FindField(QLatin1String(name));
+bool flagOf(const TField* field) {
     return field && field->AsString() == QLatin1String("T");
 }
 
@@ -80,14 +78,23 @@ std::optional<TDateTime> period(const TExpenseFrequency& f, TDateTime anchor, TD
 
 } // namespace
 
-TExpenseFrequency TExpenseFrequency::FromRow(const TClientDataSet& Row) {
-    return {.Weekly = flagOf(Row, "FREQ_WEEK"),
-            .Biweekly = flagOf(Row, "FREQ_BIWEEK"),
-            .Monthly = flagOf(Row, "FREQ_MONTH"),
-            .Period = flagOf(Row, "FREQ_PERIOD"),
-            .Days = intOf(Row, "FREQ_DAYS"),
-            .Date = intOf(Row, "FREQ_DATE"),
-            .MonthWeek = intOf(Row, "FREQ_MONTH_WEEK")};
+TExpenseFrequencyColumns::TExpenseFrequencyColumns(const TClientDataSet& DataSet)
+    : m_flags{DataSet.FindField(QStringLiteral("FREQ_WEEK")),
+              DataSet.FindField(QStringLiteral("FREQ_BIWEEK")),
+              DataSet.FindField(QStringLiteral("FREQ_MONTH")),
+              DataSet.FindField(QStringLiteral("FREQ_PERIOD"))},
+      m_days(DataSet.FindField(QStringLiteral("FREQ_DAYS"))),
+      m_date(DataSet.FindField(QStringLiteral("FREQ_DATE"))),
+      m_monthWeek(DataSet.FindField(QStringLiteral("FREQ_MONTH_WEEK"))) {}
+
+TExpenseFrequency TExpenseFrequencyColumns::Current() const {
+    return {.Weekly = flagOf(m_flags[0]),
+            .Biweekly = flagOf(m_flags[1]),
+            .Monthly = flagOf(m_flags[2]),
+            .Period = flagOf(m_flags[3]),
+            .Days = intOf(m_days),
+            .Date = intOf(m_date),
+            .MonthWeek = intOf(m_monthWeek)};
 }
 
 std::optional<TDateTime> TExpenseDueDate::Of(const TExpenseFrequency& Frequency,

@@ -5,6 +5,7 @@
 #include <optional>
 
 class TClientDataSet;
+class TField;
 
 // When a recurring expense falls due within one week. FREQ_DAYS is a day of the day list
 // (1 Sunday .. 7 Saturday; 0 or empty counts as Sunday), FREQ_DATE a day of the month or a period
@@ -17,9 +18,19 @@ struct TExpenseFrequency {
     std::optional<int> Days = std::nullopt;
     std::optional<int> Date = std::nullopt;
     std::optional<int> MonthWeek = std::nullopt;
+};
 
-    // The frequency columns of the dataset's current row.
-    static TExpenseFrequency FromRow(const TClientDataSet& Row);
+// The frequency columns of a dataset, found once, read from its current row.
+class TExpenseFrequencyColumns {
+public:
+    explicit TExpenseFrequencyColumns(const TClientDataSet& DataSet);
+    TExpenseFrequency Current() const;
+
+private:
+    const TField* m_flags[4];
+    const TField* m_days;
+    const TField* m_date;
+    const TField* m_monthWeek;
 };
 
 class TExpenseDueDate {
