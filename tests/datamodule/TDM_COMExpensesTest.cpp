@@ -40,8 +40,11 @@ QStringList lines(TClientDataSet& ds) {
 // The demo's catalogue: Mary Murphy (1) of Head Office (group 1) gets the monthly phone allowance
 // (type 3) on the 1st; Aoife O'Brien (3, Finance) the weekly travel pass (type 5) on Mondays of
 // 2026; parking (type 4) is for Sean Kelly (2) and the Cork office alone.
-class ExpenseLines : public DataModuleTest {
+class ExpenseLines : public DataModuleTest,
+                     public ::testing::WithParamInterface<ServerTestDatabase::Engine> {
 protected:
+    ServerTestDatabase::Engine engine() const override { return GetParam(); }
+
     static constexpr int kMurphy = 1;
     static constexpr int kKelly = 2;
     static constexpr int kOBrien = 3;
@@ -69,7 +72,7 @@ protected:
     }
 };
 
-TEST_F(ExpenseLines, TheMonthlyAllowanceOfTheFirstComesInTheWeekThatHoldsIt) {
+TEST_P(ExpenseLines, TheMonthlyAllowanceOfTheFirstComesInTheWeekThatHoldsIt) {
     TClientDataSet& week = open(kMurphy, kHeadOffice, dec1Week);
     EXPECT_EQ(lines(week), QStringList{QStringLiteral("3 2026-12-01 T")});
     week.First();
@@ -84,14 +87,14 @@ TEST_F(ExpenseLines, TheMonthlyAllowanceOfTheFirstComesInTheWeekThatHoldsIt) {
         QStringLiteral("2026-01-01"));
 }
 
-TEST_F(ExpenseLines, AWeekOpenedAgainGetsNoSecondLine) {
+TEST_P(ExpenseLines, AWeekOpenedAgainGetsNoSecondLine) {
     open(kOBrien, kFinance, dec14Week);
     TClientDataSet& again = open(kOBrien, kFinance, dec14Week);
     EXPECT_EQ(lines(again), QStringList{QStringLiteral("5 2026-12-14 T")});
     EXPECT_EQ(stored("EMP_HID = 3 and TYPE_CODE = 5"), 2); // and the demo's line of week 49
 }
 
-TEST_F(ExpenseLines, ALineTypedByHandKeepsTheRecurringOneOut) {
+TEST_P(ExpenseLines, ALineTypedByHandKeepsTheRecurringOneOut) {
     db->exec("insert into JOV_EXPENSE (EXPENSE_CODE, EMP_HID, TYPE_CODE, EXP_DATE, EXP_CREATED, "
              "EXP_RATE, EXP_COUNT, EXP_TOTAL, EXP_BY_FREQ) values (900, 3, 5, ?, ?, 40, 1, 40, "
              "'F')",
@@ -100,7 +103,7 @@ TEST_F(ExpenseLines, ALineTypedByHandKeepsTheRecurringOneOut) {
               QStringList{QStringLiteral("5 2026-12-17 F")});
 }
 
-TEST_F(ExpenseLines, ALockedWeekGetsNoLines) {
+TEST_P(ExpenseLines, ALockedWeekGetsNoLines) {
     db->exec("insert into JOV_EXPENSE_SHEETS (EXPENSE_SHEETS_CODE, EMP_HID, WEEK_NUM, START_DATE, "
              "END_DATE, STATUS, SUBMIT_UPDATE) values (50, 3, 51, ?, ?, 'S', 'disabled')",
              {sqlDate(dec14Week), sqlDate(dec14Week + 6)});
@@ -108,7 +111,7 @@ TEST_F(ExpenseLines, ALockedWeekGetsNoLines) {
     EXPECT_EQ(stored("EMP_HID = 3 and EXP_DATE >= ?", {sqlDate(dec14Week)}), 0);
 }
 
-TEST_F(ExpenseLines, TwoTypesDueInOneWeekGetKeysOfTheirOwn) {
+TEST_P(ExpenseLines, TwoTypesDueInOneWeekGetKeysOfTheirOwn) {
     addType(20, "Canteen", 5, 2);
     const int before = db->value("select GeneratorValue from SysGenerators where GeneratorName = "
                                  "'JOV_EXPENSE_G_NEW_REC'")
@@ -120,7 +123,7 @@ TEST_F(ExpenseLines, TwoTypesDueInOneWeekGetKeysOfTheirOwn) {
     EXPECT_EQ(stored("EXPENSE_CODE < 1"), 0);
 }
 
-TEST_F(ExpenseLines, OnlyTheTypesTheEmployeeMayUseInTheWeekAreOffered) {
+TEST_P(ExpenseLines, OnlyTheTypesTheEmployeeMayUseInTheWeekAreOffered) {
     const auto offered = [this](int employee, int group, TDateTime monday) {
         open(employee, group, monday);
         QStringList types;
@@ -139,7 +142,7 @@ TEST_F(ExpenseLines, OnlyTheTypesTheEmployeeMayUseInTheWeekAreOffered) {
               (QStringList{"Mileage (km)", "Parking", "Phone Allowance", "Subsistence"}));
 }
 
-TEST_F(ExpenseLines, TheViewShowsTheLinesWithTheirTypesInTheOrderMade) {
+TEST_P(ExpenseLines, TheViewShowsTheLinesWithTheirTypesInTheOrderMade) {
     TClientDataSet& view = com->Get_Expense_Detail_View(kOBrien, 0, dec1Week, dec1Week + 6);
     QStringList shown;
     for (view.First(); !view.Eof(); view.Next())
@@ -148,3 +151,8 @@ TEST_F(ExpenseLines, TheViewShowsTheLinesWithTheirTypesInTheOrderMade) {
               (QStringList{"3 Travel Pass", "4 Mileage (km)", "5 Parking", "6 Subsistence"}));
     EXPECT_EQ(stored("EMP_HID = 3"), 4); // the view adds nothing
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExpenseLines,
+                         ::testing::Values(ServerTestDatabase::Engine::SQLite,
+                                           ServerTestDatabase::Engine::PostgreSQL),
+                         [](const auto& info) { return std::string(engineName(info.param)); });
