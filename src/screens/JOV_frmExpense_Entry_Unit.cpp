@@ -11,6 +11,7 @@
 #include "JOV_DataModule_Unit.h"
 #include "JOV_frmEmpBriefDetail_Unit.h"
 #include "JOV_weekNum.h"
+#include "TBriefAndWeekPanel.h"
 #include "TField.h"
 #include "TSheetStatus.h"
 #include "TSheetSubmitBox.h"
@@ -109,16 +110,10 @@ void TJOV_frmExpense_Entry::BuildActions() {
 void TJOV_frmExpense_Entry::BuildLayout() {
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
-    panDetail = new QWidget(this);
-    panDetail->setObjectName(QStringLiteral("panDetail"));
-    auto* top = new QHBoxLayout(panDetail);
-    top->setContentsMargins(0, 0, 0, 0);
-    panEmpBriefDetails = new QWidget(panDetail);
-    panEmpBriefDetails->setObjectName(QStringLiteral("panEmpBriefDetails"));
-    panWeek = new QWidget(panDetail);
-    panWeek->setObjectName(QStringLiteral("panWeek"));
-    top->addWidget(panEmpBriefDetails, 1);
-    top->addWidget(panWeek);
+    auto* top = new TBriefAndWeekPanel(this);
+    panDetail = top;
+    panEmpBriefDetails = top->panEmpBriefDetails;
+    panWeek = top->panWeek;
     body->addWidget(panDetail);
 
     panExpToolbar = new QToolBar(this);

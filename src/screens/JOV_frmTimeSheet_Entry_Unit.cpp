@@ -16,6 +16,7 @@
 #include "JOV_frmEmpBriefDetail_Unit.h"
 #include "JOV_weekNum.h"
 #include "LookupCombo.h"
+#include "TBriefAndWeekPanel.h"
 #include "TDayBalance.h"
 #include "TDurationText.h"
 #include "TOwnedDataSet.h"
@@ -124,16 +125,10 @@ void TJOV_frmTimeSheet_Entry::BuildLayout() {
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
 
-    panDetail = new QWidget(this);
-    panDetail->setObjectName(QStringLiteral("panDetail"));
-    auto* top = new QHBoxLayout(panDetail);
-    top->setContentsMargins(0, 0, 0, 0);
-    panEmpBriefDetails = new QWidget(panDetail);
-    panEmpBriefDetails->setObjectName(QStringLiteral("panEmpBriefDetails"));
-    panWeek = new QWidget(panDetail);
-    panWeek->setObjectName(QStringLiteral("panWeek"));
-    top->addWidget(panEmpBriefDetails, 1);
-    top->addWidget(panWeek);
+    auto* top = new TBriefAndWeekPanel(this);
+    panDetail = top;
+    panEmpBriefDetails = top->panEmpBriefDetails;
+    panWeek = top->panWeek;
     body->addWidget(panDetail);
 
     panTMSPAGECONTROL = new QWidget(this);
