@@ -171,3 +171,33 @@ TEST_F(ExpenseReview, ListsTheYearsSheetsWithTheirTotalsAndOpensAWeekInTheEntry)
     ASSERT_EQ(wentTo.size(), 1);
     EXPECT_EQ(wentTo[0].first, "Expense Entry");
 }
+
+// Sean Kelly enters and submits his week 51; Siobhan Walsh approves it on "View Expenses".
+TEST_F(ExpenseApproval, AWeekSubmittedOnTheEntryIsApprovedOnViewExpenses) {
+    dm->SetGlobalUserSettingByUser(QStringLiteral("SKELLY"));
+    selectWeek(51);
+    {
+        TJOV_frmExpense_Entry entry(nullptr, QString());
+        entry.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&entry));
+        entry.Add_Expense->trigger();
+        entry.Add_Expense->trigger();
+        TClientDataSet& lines = com->cDS_Expense_detail;
+        lines.Edit();
+        lines.FieldByName("TYPE_CODE")->setAsInteger(4); // parking
+        lines.Post();
+        dialogs().answerNext(DialogButton::Yes); // the week is not over yet
+        entry.BtnSubmitWeek->click();
+        ASSERT_FALSE(entry.MaySubmitWeek());
+    }
+    dm->SetGlobalUserSettingByUser(QStringLiteral("SWALSH"));
+    selectWeek(51);
+    show();
+    ASSERT_EQ(list().RecordCount(), 1);
+    const int id = list().FieldByName("EXPENSE_SHEETS_CODE")->AsInteger();
+    const Grid& grid = *screen->dbGridApproveList;
+    EXPECT_EQ(grid.delegate()->textOf(grid.cell(0, "SUBMITTED_BY")), "Kelly Sean");
+    EXPECT_EQ(grid.delegate()->textOf(grid.cell(0, "TOTAL_EXPENSE")), "12.45");
+    screen->btnApprove->click();
+    EXPECT_EQ(expenseSheet(id, "STATUS APPROVED_BY"), "A|Walsh Siobhan");
+}
