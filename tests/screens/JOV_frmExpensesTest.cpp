@@ -225,3 +225,21 @@ TEST_F(ExpenseTypes, DeleteWithoutRecordDeletedRemovesTheTypeAtOnce) {
     EXPECT_EQ(count("select count(*) from JOV_EXP_TYPE where TYPE_CODE = 1"), 0);
     EXPECT_EQ(screen->cxExpenseGrid->view()->model()->rowCount(), 4);
 }
+
+TEST_F(ExpenseTypes, DecliningToSaveOnRefreshDiscardsTheTypesChanges) {
+    globals->DataChanged_LeaveDetail = true;
+    show();
+    pick(*screen->cxExpenseGrid, QStringLiteral("Parking"), "TYPE_DESC");
+    showDetails();
+    screen->dbTYPE_RATE->setFocus();
+    screen->dbTYPE_RATE->selectAll();
+    QTest::keyClicks(screen->dbTYPE_RATE, "99");
+    ASSERT_EQ(dm->cDS_EXP_TYPE_DETAILS.FieldByName("TYPE_RATE")->AsFloat(), 99);
+    dialogs().answerNext(DialogButton::No);
+    screen->refresh_All->trigger();
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].text, "Would you like to save changes?");
+    EXPECT_EQ(stored("select TYPE_RATE from JOV_EXP_TYPE where TYPE_CODE = 4"), "12");
+    EXPECT_EQ(dm->cDS_EXP_TYPE_DETAILS.ChangeCount(), 0);
+    EXPECT_EQ(screen->cxExpenseGrid->view()->model()->rowCount(), 5);
+}
