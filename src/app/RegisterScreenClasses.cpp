@@ -1,9 +1,14 @@
 #include "RegisterScreenClasses.h"
 
+#include "JOV_frmApprove_EXP_Unit.h"
 #include "JOV_frmApprove_TS_Unit.h"
+#include "JOV_frmExpense_Entry_Unit.h"
+#include "JOV_frmExpenses_Types_Unit.h"
+#include "JOV_frmExpenses_Unit.h"
 #include "JOV_frmPersons_Unit.h"
 #include "JOV_frmRecord_Absence_Unit.h"
 #include "JOV_frmReports_Unit.h"
+#include "JOV_frmReview_EXP_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
 #include "JOV_frmTimeSheet_Entry_Unit.h"
 #include "JOV_frmToDo_Unit.h"
@@ -26,4 +31,9 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TfrmSchedule_Resource_Configuration>(
         QStringLiteral("TfrmSchedule_Resource_Configuration"));
     TzrScreenRegistry::Register<TJOV_frmPersons>(QStringLiteral("TJOV_frmPersons"));
+    TzrScreenRegistry::Register<TJOV_frmExpenses_Type>(QStringLiteral("TJOV_frmExpenses_Type"));
+    TzrScreenRegistry::Register<TJOV_frmExpenses>(QStringLiteral("TJOV_frmExpenses"));
+    TzrScreenRegistry::Register<TJOV_frmExpense_Entry>(QStringLiteral("TJOV_frmExpense_Entry"));
+    TzrScreenRegistry::Register<TJOV_frmApprove_EXP>(QStringLiteral("TJOV_frmApprove_EXP"));
+    TzrScreenRegistry::Register<TJOV_frmReview_EXP>(QStringLiteral("TJOV_frmReview_EXP"));
 }

@@ -42,6 +42,15 @@ public:
     bool Get_SubmitWeek_Details_TMS(int EMP_HID, TDateTime StartDate, TDateTime EndDate);
     bool Get_SubmitWeek_Details_EXP(int EMP_HID, TDateTime StartDate, TDateTime EndDate);
 
+    // ---- Expense lines -----------------------------------------------------------------------
+    // The week's lines of the employee into cDS_Expense_detail, with the types the employee may
+    // use in cds_Exp_lookup. Unless the week is locked, each recurring type due in the week that
+    // has no line of its type yet gets one, stored at once under a key of its own.
+    TClientDataSet& Get_Expense_Entry_Data(int EMP_HID, int GROUP_ID, TDateTime WeekStart,
+                                           TDateTime WeekEnd);
+    TClientDataSet& Get_Expense_Detail_View(int EMP_HID, int Unused, TDateTime StartDate,
+                                            TDateTime EndDate);
+
     // ---- Overtime ----------------------------------------------------------------------------
     // DayCode 1 = Sunday .. 7 = Saturday; OverTime a duration in days.
     double Get_Overtime_Rate(int DayCode, bool BankHoliday, TDateTime OverTime);
@@ -115,6 +124,9 @@ private:
         Period period; // given as FIRSTDAY and LASTDAY, as dates
         TParamValues params;
     };
+    // The recurring types due in the week stay in cDS_Query, each with its day in TYPE_NEXT_TRG.
+    void LoadDueRecurringTypes(int EMP_HID, int GROUP_ID, TDateTime WeekStart, TDateTime WeekEnd);
+    void AddRecurringLines(int EMP_HID);
     TClientDataSet* LoadSheets(const QString& name, const SheetQuery& query);
     Variant EmployeeValue(int EMP_HID, const QString& column);
 };

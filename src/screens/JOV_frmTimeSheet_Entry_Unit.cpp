@@ -16,10 +16,12 @@
 #include "JOV_frmEmpBriefDetail_Unit.h"
 #include "JOV_weekNum.h"
 #include "LookupCombo.h"
+#include "TBriefAndWeekPanel.h"
 #include "TDayBalance.h"
 #include "TDurationText.h"
 #include "TOwnedDataSet.h"
 #include "TSheetStatus.h"
+#include "TSheetSubmitBox.h"
 #include "TSheetWeekView.h"
 #include "TSubmitPeriod.h"
 #include "TSubmitState.h"
@@ -123,16 +125,10 @@ void TJOV_frmTimeSheet_Entry::BuildLayout() {
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
 
-    panDetail = new QWidget(this);
-    panDetail->setObjectName(QStringLiteral("panDetail"));
-    auto* top = new QHBoxLayout(panDetail);
-    top->setContentsMargins(0, 0, 0, 0);
-    panEmpBriefDetails = new QWidget(panDetail);
-    panEmpBriefDetails->setObjectName(QStringLiteral("panEmpBriefDetails"));
-    panWeek = new QWidget(panDetail);
-    panWeek->setObjectName(QStringLiteral("panWeek"));
-    top->addWidget(panEmpBriefDetails, 1);
-    top->addWidget(panWeek);
+    auto* top = new TBriefAndWeekPanel(this);
+    panDetail = top;
+    panEmpBriefDetails = top->panEmpBriefDetails;
+    panWeek = top->panWeek;
     body->addWidget(panDetail);
 
     panTMSPAGECONTROL = new QWidget(this);
@@ -267,59 +263,21 @@ QWidget* TJOV_frmTimeSheet_Entry::BuildDayPanel() {
 }
 
 QGroupBox* TJOV_frmTimeSheet_Entry::BuildSubmitBox() {
-    auto* box = new QGroupBox(QStringLiteral("Submit Week"), this);
-    box->setObjectName(QStringLiteral("GB_Submit"));
-    auto* grid = new QGridLayout(box);
-    subNotes = new DBMemo(QStringLiteral("NOTES"), box);
-    subNotes->setObjectName(QStringLiteral("subNotes"));
-    subNotes->setDataSource(&dsSubmitWeek_Details);
-    subNotes->setFixedHeight(subNotes->fontMetrics().lineSpacing() * 3 + 12);
-    connect(subNotes, &DBMemo::changed, this, &TJOV_frmTimeSheet_Entry::act_Detail_ChangedExecute);
-    grid->addWidget(caption(QStringLiteral("Notes :"), box), 0, 0, Qt::AlignTop);
-    grid->addWidget(subNotes, 0, 1, 1, 3);
-
-    const auto bound = [this, box](const char* field) {
-        auto* label = new DBLabel(QString::fromLatin1(field), box);
-        label->setObjectName(QString::fromLatin1(field));
-        label->setDataSource(&dsSubmitWeek_Details);
-        return label;
-    };
-    submitted_date = bound("SUBMITTED_DATE");
-    submitted_by = bound("SUBMITTED_BY");
-    approved_date = bound("APPROVED_DATE");
-    approved_by = bound("APPROVED_BY");
-    submitted_date->setObjectName(QStringLiteral("submitted_date"));
-    submitted_by->setObjectName(QStringLiteral("submitted_by"));
-    approved_date->setObjectName(QStringLiteral("approved_date"));
-    approved_by->setObjectName(QStringLiteral("approved_by"));
-    lbA_R = caption(QStringLiteral("Week Approved by :"), box);
-    lbA_R->setObjectName(QStringLiteral("lbA_R"));
-    // Room for the longer of its two texts.
-    lbA_R->setMinimumWidth(
-        lbA_R->fontMetrics().horizontalAdvance(QStringLiteral("Week Rejected by :")));
-    grid->addWidget(caption(QStringLiteral("Week Submitted by :"), box), 1, 0);
-    grid->addWidget(submitted_date, 1, 1);
-    grid->addWidget(submitted_by, 1, 2);
-    grid->addWidget(lbA_R, 2, 0);
-    grid->addWidget(approved_date, 2, 1);
-    grid->addWidget(approved_by, 2, 2);
-    grid->setColumnStretch(3, 1);
-
-    btnExpenses = new QPushButton(goto_EXP->text(), box);
+    auto* box = new TSheetSubmitBox(&dsSubmitWeek_Details, goto_EXP,
+                                    QStringLiteral("Submit Timesheet"), this);
+    subNotes = box->subNotes;
+    submitted_date = box->submitted_date;
+    submitted_by = box->submitted_by;
+    lbA_R = box->lbA_R;
+    approved_date = box->approved_date;
+    approved_by = box->approved_by;
+    btnExpenses = box->btnGoTo;
     btnExpenses->setObjectName(QStringLiteral("btnExpenses"));
-    btnExpenses->setToolTip(goto_EXP->toolTip());
-    connect(btnExpenses, &QPushButton::clicked, goto_EXP, &QAction::trigger);
-    connect(goto_EXP, &QAction::enabledChanged, btnExpenses, &QWidget::setEnabled);
-    BtnSubmitWeek = new QPushButton(TSubmitState::SubmitWeek, box);
-    BtnSubmitWeek->setObjectName(QStringLiteral("BtnSubmitWeek"));
-    BtnSubmitWeek->setToolTip(QStringLiteral("Submit Timesheet"));
+    BtnSubmitWeek = box->BtnSubmitWeek;
+    connect(subNotes, &DBMemo::changed, this, &TJOV_frmTimeSheet_Entry::act_Detail_ChangedExecute);
     connect(BtnSubmitWeek, &QPushButton::clicked, this,
             [this] { Guarded([this] { BtnSubmitWeekClick(); }); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnExpenses);
-    buttons->addWidget(BtnSubmitWeek);
-    grid->addLayout(buttons, 3, 0, 1, 4);
+    m_submitBox = box;
     return box;
 }
 
@@ -432,13 +390,12 @@ void TJOV_frmTimeSheet_Entry::SetSubmitState(bool MaySubmit) {
                                                 DM->Year_Active_End, MaySubmit);
     if (state.ShowMessage)
         Dialogs::showMessage(TSubmitState::WholeWeekOnly);
-    BtnSubmitWeek->setText(state.Caption);
+    m_submitBox->ShowState(state);
     m_maySubmit = state.MaySubmit;
     DM_COM->cDS_SubmitWeek_Details.setReadOnly(!m_maySubmit);
     if (WeekData)
         WeekData->setReadOnly(!m_maySubmit);
     goto_EXP->setEnabled(DM->Right_Enter_Expenses);
-    BtnSubmitWeek->setEnabled(m_maySubmit);
     EnableDayPanel();
 }
 
@@ -668,16 +625,8 @@ void TJOV_frmTimeSheet_Entry::BookAbsence(TDateTime PlanDate) {
 void TJOV_frmTimeSheet_Entry::BtnSubmitWeekClick() {
     if (!m_maySubmit)
         return;
-    const TClientDataSet& employee = DM->cDS_Brief_Emp_Details;
-    const bool known = employee.Active() && !employee.IsEmpty();
-    const TDateTime start = known ? timeOf(employee, "START_DATE") : TDateTime();
-    const TDateTime end = known ? timeOf(employee, "END_DATE") : TDateTime();
-    const TSubmitPeriod::Result period =
-        TSubmitPeriod::Narrow(PeriodStart, PeriodEnd, start, end, DM->Get_DatabaseDateTime(), ask);
-    if (period.outcome == TSubmitPeriod::Outcome::Refused) {
-        Dialogs::messageDlg(period.Refusal, DialogKind::Warning, DialogButton::Ok);
-        return;
-    }
+    const TSubmitPeriod::Result period = TSubmitPeriod::AskForEmployee(
+        PeriodStart, PeriodEnd, DM->cDS_Brief_Emp_Details, DM->Get_DatabaseDateTime());
     if (period.outcome != TSubmitPeriod::Outcome::Submit)
         return;
     PeriodStart = period.Start;

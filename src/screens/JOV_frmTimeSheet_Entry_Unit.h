@@ -19,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class TSheetSubmitBox;
 
 // The time-sheet entry screen: the logged-in employee's week, each planned day beside the times
 // actually worked, saved day by day with the day's absence or overtime against its plan, and the
@@ -141,4 +142,5 @@ private:
     // The week row the day panel shows; -1 while none or while the next is still to be shown.
     int m_shownRecNo = -1;
     bool m_maySubmit = false;
+    TSheetSubmitBox* m_submitBox = nullptr;
 };

@@ -2,27 +2,22 @@
 
 #include "DBLabel.h"
 #include "DataSetModel.h"
-#include "DelphiFormat.h"
 #include "Grid.h"
 #include "GridFooter.h"
 #include "HourGlass.h"
 #include "JOV_DM_COM_Unit.h"
 #include "JOV_DataModule_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "JOV_weekNum.h"
 #include "TDurationText.h"
 #include "TSheetListColumns.h"
 #include "TSheetStatus.h"
+#include "TSheetSubmitDetails.h"
 #include "TSheetWeekView.h"
 #include "zrGlobals.h"
 
-#include <QAction>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -47,25 +42,17 @@ QLabel* bold(const QString& caption, QWidget* parent) {
 
 TJOV_frmTimeSheet_View::TJOV_frmTimeSheet_View(QWidget* Owner, int EMP_HID, TDateTime FirstDay,
                                                TDateTime LastDay)
-    : QDialog(Owner), m_EMP_HID(EMP_HID), m_firstDay(FirstDay), m_lastDay(LastDay),
-      m_model(new DataSetModel(nullptr, this)) {
+    : TSheetView(Owner, EMP_HID, FirstDay, LastDay), m_model(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmTimeSheet_View"));
     setWindowTitle(QStringLiteral("Timesheet View"));
-    setSizeGripEnabled(true);
     DM->dsTimeSlots_VIEW_COM.setEnabled(false);
     BuildLayout();
-    Refresh_All = new QAction(QStringLiteral("Refresh"), this);
-    Refresh_All->setObjectName(QStringLiteral("Refresh_All"));
-    Refresh_All->setShortcut(QKeySequence(Qt::Key_F5));
-    addAction(Refresh_All);
-    connect(Refresh_All, &QAction::triggered, this,
-            [this] { Globals->Guarded(this, [this] { Refresh_AllExecute(); }); });
     connect(m_model, &DataSetModel::currentRowChanged, this,
             [this] { Globals->Guarded(this, [this] { DBSqlGridChangeNode(); }); });
 }
 
 TJOV_frmTimeSheet_View::~TJOV_frmTimeSheet_View() {
-    if (!m_closed && DM)
+    if (!Closed() && DM)
         FormClose();
     ReleaseWeek();
 }
@@ -73,26 +60,7 @@ TJOV_frmTimeSheet_View::~TJOV_frmTimeSheet_View() {
 // ---- the form ----------------------------------------------------------------------------------
 
 void TJOV_frmTimeSheet_View::BuildLayout() {
-    auto* body = new QVBoxLayout(this);
-    panEmpBriefDetails = new QWidget(this);
-    panEmpBriefDetails->setObjectName(QStringLiteral("panEmpBriefDetails"));
-    body->addWidget(panEmpBriefDetails);
-
-    auto* period = new QHBoxLayout;
-    lbSTART_DATE = new QLabel(this);
-    lbSTART_DATE->setObjectName(QStringLiteral("lbSTART_DATE"));
-    lbEND_DATE = new QLabel(this);
-    lbEND_DATE->setObjectName(QStringLiteral("lbEND_DATE"));
-    lbWeek_num = new QLabel(this);
-    lbWeek_num->setObjectName(QStringLiteral("lbWeek_num"));
-    period->addWidget(lbSTART_DATE);
-    period->addWidget(new QLabel(QStringLiteral("-"), this));
-    period->addWidget(lbEND_DATE);
-    period->addWidget(new QLabel(QStringLiteral(". Week : "), this));
-    period->addWidget(lbWeek_num);
-    period->addStretch();
-    body->addLayout(period);
-
+    QVBoxLayout* body = BuildFrame();
     BuildGrid();
     body->addWidget(DBSqlGrid, 1);
 
@@ -101,16 +69,7 @@ void TJOV_frmTimeSheet_View::BuildLayout() {
     details->addWidget(BuildSubmitPanel(), 1);
     body->addLayout(details);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtnSubmitWeek = new QPushButton(QStringLiteral("&OK"), this);
-    BtnSubmitWeek->setObjectName(QStringLiteral("BtnSubmitWeek"));
-    BtnSubmitWeek->setToolTip(QStringLiteral("Close View."));
-    BtnSubmitWeek->setDefault(true);
-    connect(BtnSubmitWeek, &QPushButton::clicked, this,
-            &TJOV_frmTimeSheet_View::BtnSubmitWeekClick);
-    buttons->addWidget(BtnSubmitWeek);
-    body->addLayout(buttons);
+    AddOkButton(body);
 }
 
 void TJOV_frmTimeSheet_View::BuildGrid() {
@@ -148,56 +107,18 @@ QGroupBox* TJOV_frmTimeSheet_View::BuildDayPanel() {
 }
 
 QGroupBox* TJOV_frmTimeSheet_View::BuildSubmitPanel() {
-    TDataSource* sheet = DM_COM ? &DM_COM->dsSubmitWeek_Details : nullptr;
-    GB_Submit = new QGroupBox(QStringLiteral("Submit Details :"), this);
-    GB_Submit->setObjectName(QStringLiteral("GB_Submit"));
-    auto* layout = new QFormLayout(GB_Submit);
-    subNotes = boundLabel("NOTES", "subNotes", sheet, GB_Submit);
-    subNotes->setWordWrap(true);
-    layout->addRow(QStringLiteral("Notes :"), subNotes);
-    const auto byAndOn = [this, sheet](const char* dateField, const char* dateName,
-                                       const char* byField, const char* byName) {
-        auto* row = new QHBoxLayout;
-        DBLabel* date = boundLabel(dateField, dateName, sheet, GB_Submit);
-        DBLabel* by = boundLabel(byField, byName, sheet, GB_Submit);
-        row->addWidget(date);
-        row->addWidget(by);
-        row->addStretch();
-        return std::tuple{row, date, by};
-    };
-    auto [submitted, submittedDate, submittedBy] =
-        byAndOn("SUBMITTED_DATE", "submitted_date", "SUBMITTED_BY", "submitted_by");
-    submitted_date = submittedDate;
-    submitted_by = submittedBy;
-    layout->addRow(QStringLiteral("Week Submitted by :"), submitted);
-    auto [approved, approvedDate, approvedBy] =
-        byAndOn("APPROVED_DATE", "approved_date", "APPROVED_BY", "approved_by");
-    approved_date = approvedDate;
-    approved_by = approvedBy;
-    lbA_R = new QLabel(QStringLiteral("Week Approved by :"), GB_Submit);
-    lbA_R->setObjectName(QStringLiteral("lbA_R"));
-    layout->addRow(lbA_R, approved);
-    return GB_Submit;
+    auto* details = new TSheetSubmitDetails(DM_COM ? &DM_COM->dsSubmitWeek_Details : nullptr, this);
+    GB_Submit = details;
+    subNotes = details->subNotes;
+    submitted_date = details->submitted_date;
+    submitted_by = details->submitted_by;
+    lbA_R = details->lbA_R;
+    approved_date = details->approved_date;
+    approved_by = details->approved_by;
+    return details;
 }
 
 // ---- showing and loading -----------------------------------------------------------------------
-
-void TJOV_frmTimeSheet_View::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        Globals->Guarded(this, [this] { FormShow(); });
-}
-
-void TJOV_frmTimeSheet_View::FormShow() {
-    HourGlass hourglass;
-    const QString dateFormat = QStringLiteral("dd/mm/yyyy");
-    lbSTART_DATE->setText(DelphiFormat::FormatDateTime(dateFormat, m_firstDay));
-    lbEND_DATE->setText(DelphiFormat::FormatDateTime(dateFormat, m_lastDay));
-    lbWeek_num->setText(QString::number(getWeekNumEU(m_firstDay)));
-    if (JOV_frmEmpBriefDetail)
-        JOV_frmEmpBriefDetail->ShowPanel2(panEmpBriefDetails);
-    Refresh_AllExecute();
-}
 
 void TJOV_frmTimeSheet_View::Refresh_AllExecute() {
     HourGlass hourglass;
@@ -239,24 +160,11 @@ void TJOV_frmTimeSheet_View::DBSqlGridChangeNode() {
 
 // ---- closing -----------------------------------------------------------------------------------
 
-void TJOV_frmTimeSheet_View::BtnSubmitWeekClick() {
-    accept();
-}
-
-void TJOV_frmTimeSheet_View::done(int result) {
-    if (!m_closed)
-        Globals->Guarded(this, [this] { FormClose(); });
-    QDialog::done(result);
-}
-
 void TJOV_frmTimeSheet_View::FormClose() {
-    m_closed = true;
     DM->dsTimeSlots_VIEW_COM.setEnabled(false);
     DM->dsTimeSlots_VIEW_COM.setDataSet(nullptr);
     m_model->setDataSet(nullptr);
-    DM->cDS_LOC_SPEC.Close();
-    if (JOV_frmEmpBriefDetail)
-        JOV_frmEmpBriefDetail->HidePanel(panEmpBriefDetails);
+    TSheetView::FormClose();
     ReleaseWeek();
 }
 

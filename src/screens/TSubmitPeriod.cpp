@@ -1,7 +1,10 @@
 #include "TSubmitPeriod.h"
 
 #include "DelphiFormat.h"
+#include "Dialogs.h"
 #include "JOV_weekNum.h"
+#include "TClientDataSet.h"
+#include "TField.h"
 
 const QString TSubmitPeriod::StartedThisWeek = QStringLiteral(
     "You are not allowed to submit a week before you started to work.\r\nCorrect then problem?");
@@ -37,4 +40,22 @@ TSubmitPeriod::Result TSubmitPeriod::Narrow(TDateTime PeriodStart, TDateTime Per
         return result;
     result.outcome = Outcome::Submit;
     return result;
+}
+
+TSubmitPeriod::Result TSubmitPeriod::AskForEmployee(TDateTime PeriodStart, TDateTime PeriodEnd,
+                                                    const TClientDataSet& Employee,
+                                                    TDateTime Today) {
+    const bool known = Employee.Active() && !Employee.IsEmpty();
+    const auto day = [&](const char* name) {
+        return known ? Employee.FieldByName(QLatin1String(name))->AsDateTime() : TDateTime();
+    };
+    const Result period = Narrow(
+        PeriodStart, PeriodEnd, day("START_DATE"), day("END_DATE"), Today,
+        [](const QString& question) {
+            return Dialogs::messageDlg(question, DialogKind::Confirmation,
+                                       DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
+        });
+    if (period.outcome == Outcome::Refused)
+        Dialogs::messageDlg(period.Refusal, DialogKind::Warning, DialogButton::Ok);
+    return period;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class TClientDataSet;
+
 // The period a submission goes with, narrowed to the employment: the questions asked before a
 // week is submitted and what the answers make of the period. A week after the employee's last day
 // is refused: its period would end before it starts.
@@ -26,6 +28,10 @@ public:
     static Result Narrow(TDateTime PeriodStart, TDateTime PeriodEnd, TDateTime EmpStart,
                          TDateTime EmpEnd, TDateTime Today,
                          const std::function<bool(const QString&)>& Ask);
+    // Narrow with the employment of the brief panel's employee, the questions put as Yes/No
+    // boxes and a refusal shown as a warning.
+    static Result AskForEmployee(TDateTime PeriodStart, TDateTime PeriodEnd,
+                                 const TClientDataSet& Employee, TDateTime Today);
     // The same ISO week of the same calendar year.
     static bool SameWeek(TDateTime a, TDateTime b);
 };

@@ -2,8 +2,13 @@
 
 #include "JOV_weekNum.h"
 
-const QString TSubmitState::WholeWeekOnly = QStringLiteral(
-    "User can submit only the whole week.\r\nPlease change a week period for your TimeSheet.");
+QString TSubmitState::WholeWeekMessage(const char* SheetName) {
+    return QStringLiteral(
+               "User can submit only the whole week.\r\nPlease change a week period for your ") +
+           QLatin1String(SheetName) + QLatin1Char('.');
+}
+
+const QString TSubmitState::WholeWeekOnly = WholeWeekMessage("TimeSheet");
 const QString TSubmitState::SubmitWeek = QStringLiteral("&Submit Week");
 const QString TSubmitState::SubmitPeriod = QStringLiteral("&Submit Period");
 

@@ -8,9 +8,11 @@
 // week may go, or the cut week at either end of the active year; an open period of any other
 // length is refused with a message. A locked period is never submitted and shows no message.
 struct TSubmitState {
-    static const QString WholeWeekOnly;
-    static const QString SubmitWeek;   // "&Submit Week"
-    static const QString SubmitPeriod; // "&Submit Period"
+    // The message of a period that is no whole week, for the sheet named ("TimeSheet").
+    static QString WholeWeekMessage(const char* SheetName);
+    static const QString WholeWeekOnly; // of time sheets
+    static const QString SubmitWeek;    // "&Submit Week"
+    static const QString SubmitPeriod;  // "&Submit Period"
 
     bool MaySubmit = false;
     bool ShowMessage = false;

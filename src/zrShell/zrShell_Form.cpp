@@ -82,6 +82,13 @@ bool TzrShellForm::AskSaveChanges() {
                                DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
 }
 
+bool TzrShellForm::AskDeleteRecord() {
+    return Dialogs::messageDlg(QStringLiteral("You are about to delete a record.\r\nAre you sure "
+                                              "you want to delete this record?"),
+                               DialogKind::Confirmation,
+                               DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
+}
+
 void TzrShellForm::Guarded(const std::function<void()>& work) {
     Globals->Guarded(this, work);
 }

@@ -59,6 +59,8 @@ protected:
     // The question of a screen that is left with unsaved changes: true when the user wants them
     // saved.
     static bool AskSaveChanges();
+    // The question before a record is deleted: true for Yes.
+    static bool AskDeleteRecord();
     // Runs the work of a handler; an exception goes to the global handler.
     void Guarded(const std::function<void()>& work);
     // Moves the user to the node of that name, among the top nodes, in one tree update. False

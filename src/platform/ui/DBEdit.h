@@ -4,9 +4,11 @@
 
 #include <QLineEdit>
 
-// A text field of its data source's current row on one line: each change the user types goes into
-// the field at once (a dataset without rows gets one); emptied, the field becomes null. Read-only
-// while the field may not be changed.
+// A field of its data source's current row on one line: each change the user types goes into the
+// field at once (a dataset without rows gets one); emptied, the field becomes null. A number
+// field takes the text once it reads as a number: a half-typed one stays in the editor until it
+// does, and leaving the editor shows the field again. Read-only while the field may not be
+// changed.
 class DBEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -27,4 +29,5 @@ private:
     void write(const QString& text);
 
     DataFieldLink m_link;
+    bool m_writing = false;
 };

@@ -41,6 +41,9 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
     bool submit() override;
+    // While a view follows the dataset's own cursor, the row it moves to is no row the user left:
+    // an edit or insert begun there stays open.
+    void setFollowingCursor(bool following) { m_followingCursor = following; }
     void revert() override;
 
     // Whole-column walks without a value per cell: the column's distinct edit values and each
@@ -69,4 +72,5 @@ private:
     int m_rows = 0;
     bool m_notifying = false;
     QString m_lastError;
+    bool m_followingCursor = false;
 };

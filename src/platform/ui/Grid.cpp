@@ -503,7 +503,9 @@ void Grid::followCursor(int row) {
         if (!m_view->header()->isSectionHidden(m_view->header()->logicalIndex(visual)))
             column = m_view->header()->logicalIndex(visual);
     m_following = true;
+    m_model->setFollowingCursor(true);
     m_view->setCurrentIndex(viewIndex(m_model->index(row, std::max(column, 0))));
+    m_model->setFollowingCursor(false);
     m_following = false;
 }
 

@@ -35,6 +35,8 @@ struct GridLookup {
     // The list's columns its drop-down shows side by side under their headers, in this order;
     // empty: the text column alone.
     QList<int> listColumns;
+    // The drop-down opens as soon as the cell's editor does.
+    bool dropsDownAtOnce = false;
 };
 
 // What an image column draws for one value of its cells.

@@ -20,6 +20,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -340,6 +341,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         box->setModelColumn(c->lookup.textColumn);
         if (!c->lookup.listColumns.isEmpty())
             showListColumns(*box, c->lookup.listColumns);
+        if (c->lookup.dropsDownAtOnce)
+            QTimer::singleShot(0, box, [box] { box->showPopup(); });
         editor = box;
     } else if (c && c->kind == GridColumnKind::Spin) {
         editor = spinBox(parent, *c);

@@ -777,3 +777,17 @@ TEST_F(AbsenceScreen, FixedBandsStayAtTheirEdgesWhileTheRestScrolls) {
     EXPECT_EQ(banded->groupModel()->index(1, listModel.columnOf("HOURS")).data().toString(),
               "2700"); // what the right edge shows of the group
 }
+
+TEST_F(AbsenceScreen, ARowAppendedToTheDataSetStaysBeingInsertedAsTheGridFollowsIt) {
+    show();
+    table->view()->setCurrentIndex(table->cell(0, "SURNAME"));
+    const int rows = list.RecordCount();
+    list.Append();
+    EXPECT_EQ(list.State(), dsInsert);
+    EXPECT_EQ(table->view()->currentIndex().row(), rows);
+    list.FieldByName("SURNAME")->setAsString("Added");
+    list.Post();
+    EXPECT_EQ(list.RecordCount(), rows + 1);
+    EXPECT_EQ(list.FieldByName("SURNAME")->AsString(), "Added");
+    EXPECT_EQ(table->view()->currentIndex().row(), rows);
+}

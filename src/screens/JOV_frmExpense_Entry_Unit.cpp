@@ -1,0 +1,410 @@
+#include "JOV_frmExpense_Entry_Unit.h"
+
+#include "BarManager.h"
+#include "DBMemo.h"
+#include "DataSetModel.h"
+#include "Dialogs.h"
+#include "Grid.h"
+#include "GridFooter.h"
+#include "HourGlass.h"
+#include "JOV_DM_COM_Unit.h"
+#include "JOV_DataModule_Unit.h"
+#include "JOV_frmEmpBriefDetail_Unit.h"
+#include "JOV_weekNum.h"
+#include "TBriefAndWeekPanel.h"
+#include "TField.h"
+#include "TSheetStatus.h"
+#include "TSheetSubmitBox.h"
+#include "TSubmitPeriod.h"
+#include "TSubmitState.h"
+#include "WindowsColor.h"
+#include "zrGlobals.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kKey = QStringLiteral("EXPENSE_CODE");
+constexpr qint32 kEvenRows = 16250875;
+constexpr qint32 kOddRows = 13619175;
+
+TClientDataSet& Lines() {
+    return DM_COM->cDS_Expense_detail;
+}
+
+TClientDataSet& Types() {
+    return DM_COM->cds_Exp_lookup;
+}
+
+TField& field(const TClientDataSet& dataSet, const char* name) {
+    return *dataSet.FieldByName(QLatin1String(name));
+}
+
+std::optional<double> number(const TClientDataSet& dataSet, const char* name) {
+    const TField* f = dataSet.FindField(QLatin1String(name));
+    return f && !f->IsNull() ? std::optional(f->AsFloat()) : std::nullopt;
+}
+
+QString shownText(const QString& message) {
+    const qsizetype bar = message.indexOf(QLatin1Char('|'));
+    return bar < 0 ? message : message.mid(bar + 1);
+}
+
+QString money(double value) {
+    return QString::number(value, 'f', 2);
+}
+
+} // namespace
+
+TJOV_frmExpense_Entry::TJOV_frmExpense_Entry(QWidget* Owner, const QString& Arguments)
+    : TfrmzrShell_BaseNode(Owner, Arguments), m_model(new DataSetModel(nullptr, this)),
+      m_typesModel(new DataSetModel(nullptr, this)) {
+    setObjectName(QStringLiteral("JOV_frmExpense_Entry"));
+    setWindowTitle(QStringLiteral("Expense Entry"));
+    BuildActions();
+    BuildLayout();
+}
+
+TJOV_frmExpense_Entry::~TJOV_frmExpense_Entry() {
+    if (DM_COM)
+        UnbindSources();
+}
+
+// ---- the form ----------------------------------------------------------------------------------
+
+void TJOV_frmExpense_Entry::BuildActions() {
+    Refresh_All = dxBarManager1
+                      ->addButton(dxBarManager1Bar2->root, QStringLiteral("Refresh_All"),
+                                  QStringLiteral("&Refresh"), QStringLiteral("Options"))
+                      .action;
+    Refresh_All->setToolTip(QStringLiteral("Refresh"));
+    Refresh_All->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(Refresh_All, &QAction::triggered, this,
+            [this] { Guarded([this] { Refresh_AllExecute(); }); });
+    Action = Refresh_All; // the week navigator reloads the screen
+
+    const auto action = [this](const char* name, const char* text, const char* hint,
+                               void (TJOV_frmExpense_Entry::*work)()) {
+        auto* a = new QAction(QString::fromLatin1(text), this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(QString::fromLatin1(hint));
+        connect(a, &QAction::triggered, this,
+                [this, work] { Guarded([this, work] { (this->*work)(); }); });
+        return a;
+    };
+    Add_Expense =
+        action("Add_Expense", "Add", "Add Expense", &TJOV_frmExpense_Entry::Add_ExpenseExecute);
+    Delete_Expense = action("Delete_Expense", "Delete", "Delete Expense",
+                            &TJOV_frmExpense_Entry::Delete_ExpenseExecute);
+    Refresh_List =
+        action("Refresh_List", "Refresh", "Refresh", &TJOV_frmExpense_Entry::Refresh_ListExecute);
+    Save = action("btnApply", "Save", "Save", &TJOV_frmExpense_Entry::SaveExecute);
+    goto_TMS = action("goto_TMS", "&Timesheets", "Go To Timesheets",
+                      &TJOV_frmExpense_Entry::goto_TMSExecute);
+}
+
+void TJOV_frmExpense_Entry::BuildLayout() {
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    auto* top = new TBriefAndWeekPanel(this);
+    panDetail = top;
+    panEmpBriefDetails = top->panEmpBriefDetails;
+    panWeek = top->panWeek;
+    body->addWidget(panDetail);
+
+    panExpToolbar = new QToolBar(this);
+    panExpToolbar->setObjectName(QStringLiteral("panExpToolbar"));
+    panExpToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    panExpToolbar->addActions({Add_Expense, Delete_Expense, Refresh_List, Save});
+    body->addWidget(panExpToolbar);
+
+    BuildGrid();
+    body->addWidget(dbGrid_EXPENSE, 1);
+
+    GB_Submit = new TSheetSubmitBox(&dsSubmitWeek_Details, goto_TMS,
+                                    QStringLiteral("Submit Expense"), this);
+    lbA_R = GB_Submit->lbA_R;
+    btnTimesheets = GB_Submit->btnGoTo;
+    btnTimesheets->setObjectName(QStringLiteral("btnTimesheets"));
+    BtnSubmitWeek = GB_Submit->BtnSubmitWeek;
+    connect(BtnSubmitWeek, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BtnSubmitWeekClick(); }); });
+    body->addWidget(GB_Submit);
+}
+
+void TJOV_frmExpense_Entry::BuildGrid() {
+    dbGrid_EXPENSE = new Grid(this);
+    dbGrid_EXPENSE->setObjectName(QStringLiteral("dbGrid_EXPENSE"));
+    GridView lines(QStringLiteral("dbGrid_EXPENSEDBTableView1"));
+    GridColumn type(QStringLiteral("TYPE_CODE"), QStringLiteral("Name of Expense"),
+                    GridColumnKind::Lookup);
+    type.lookup.list = m_typesModel;
+    type.lookup.dropsDownAtOnce = true;
+    GridColumn count(QStringLiteral("EXP_COUNT"), QStringLiteral("Count"), GridColumnKind::Spin);
+    // The type's range is checked when the count is committed; the box itself takes any.
+    count.minimum = -1e9;
+    count.maximum = 1e9;
+    count.decimals = 2;
+    count.validate = [this](const QVariant& value, int) {
+        return EXP_COUNTValidate(value.toString());
+    };
+    GridColumn date(QStringLiteral("EXP_DATE"), QStringLiteral("Date"), GridColumnKind::DateTime);
+    date.displayFormat = QStringLiteral("dd/mm/yyyy");
+    date.width = dbGrid_EXPENSE->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000"));
+    GridColumn rate(QStringLiteral("EXP_RATE"), QStringLiteral("Rate"));
+    rate.readOnly = true;
+    GridColumn total(QStringLiteral("EXP_TOTAL"), QStringLiteral("Expense Total"));
+    total.readOnly = true;
+    total.footerSummary = GridSummaryKind::Sum;
+    total.summaryText = money;
+    lines.columns << type << count << date << rate << total;
+    dbGrid_EXPENSE->addView(std::move(lines));
+    dbGrid_EXPENSE->setModel(m_model);
+    dbGrid_EXPENSE->setFitsColumnsToContent(true);
+    m_editTriggers = dbGrid_EXPENSE->view()->editTriggers();
+    dbGrid_EXPENSE->setRowStyleHook([](int row) {
+        GridElementStyle style;
+        style.color = windowsColor(row % 2 == 0 ? kEvenRows : kOddRows);
+        return style;
+    });
+}
+
+// ---- showing and refreshing --------------------------------------------------------------------
+
+void TJOV_frmExpense_Entry::showEvent(QShowEvent* event) {
+    TfrmzrShell_BaseNode::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+void TJOV_frmExpense_Entry::FormShow() {
+    HourGlass hourglass;
+    btnTimesheets->setVisible(true);
+    Refresh_AllExecute();
+    if (JOV_frmEmpBriefDetail) {
+        JOV_frmEmpBriefDetail->ShowPanel(panEmpBriefDetails);
+        JOV_frmEmpBriefDetail->ShowWeekPanel(panWeek);
+    }
+    GB_Submit->setMaximumHeight(std::max(height() / 2, GB_Submit->minimumSizeHint().height()));
+    m_shown = true;
+}
+
+void TJOV_frmExpense_Entry::Refresh_AllExecute() {
+    HourGlass hourglass;
+    DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
+    Refresh_ListExecute();
+}
+
+void TJOV_frmExpense_Entry::Refresh_ListExecute() {
+    HourGlass hourglass;
+    UnbindSources();
+    PeriodStart = DM->Week_Start;
+    PeriodEnd = DM->Week_End;
+    WeekNo = getWeekNumEU(PeriodStart);
+    const int employee = DM->Current_EMP_HID;
+    const bool locked = DM_COM->Get_SubmitWeek_Details_EXP(employee, PeriodStart, PeriodEnd);
+    TSheetStatus::ShowDecider(*lbA_R, DM_COM->cDS_SubmitWeek_Details);
+    DM_COM->Get_Expense_Entry_Data(employee, DM->Current_GROUP_ID, PeriodStart, PeriodEnd);
+    BindSources();
+    SetSubmitState(!locked);
+    EnableDelete();
+    TYPE_CODE_LOOKUPChange();
+}
+
+void TJOV_frmExpense_Entry::BindSources() {
+    // The expense view points the same data source at its own lines.
+    DM_COM->dsExpense_detail.setDataSet(&Lines());
+    m_typesModel->setDataSet(&Types());
+    m_model->setDataSet(DM_COM->dsExpense_detail.DataSet());
+    dsSubmitWeek_Details.setDataSet(&DM_COM->cDS_SubmitWeek_Details);
+    if (TField* type = Lines().FindField(QStringLiteral("TYPE_CODE")))
+        type->OnChange = [this](TField&) { Guarded([this] { TYPE_CODE_LOOKUPChange(); }); };
+    if (TField* count = Lines().FindField(QStringLiteral("EXP_COUNT")))
+        count->OnChange = [](TField& sender) {
+            TClientDataSet& lines = *sender.DataSet();
+            field(lines, "EXP_TOTAL")
+                .setAsFloat(sender.AsFloat() * field(lines, "EXP_RATE").AsFloat());
+        };
+    m_bound = true;
+}
+
+void TJOV_frmExpense_Entry::UnbindSources() {
+    m_bound = false;
+    if (Lines().Active())
+        for (const char* name : {"TYPE_CODE", "EXP_COUNT"})
+            if (TField* f = Lines().FindField(QLatin1String(name)))
+                f->OnChange = nullptr;
+    m_model->setDataSet(nullptr);
+    m_typesModel->setDataSet(nullptr);
+    dsSubmitWeek_Details.setDataSet(nullptr);
+    Lines().setReadOnly(false);
+    DM_COM->cDS_SubmitWeek_Details.setReadOnly(false);
+}
+
+void TJOV_frmExpense_Entry::EnableDelete() {
+    Delete_Expense->setEnabled(m_maySubmit && Lines().Active() && !Lines().IsEmpty());
+}
+
+void TJOV_frmExpense_Entry::SetSubmitState(bool MaySubmit) {
+    const TSubmitState state = TSubmitState::Of(PeriodStart, PeriodEnd, DM->Year_Active_Start,
+                                                DM->Year_Active_End, MaySubmit);
+    if (state.ShowMessage)
+        Dialogs::showMessage(TSubmitState::WholeWeekMessage("ExpenseSheet"));
+    m_maySubmit = state.MaySubmit;
+    DM_COM->cDS_SubmitWeek_Details.setReadOnly(!m_maySubmit);
+    Lines().setReadOnly(!m_maySubmit);
+    QAbstractItemView& view = *dbGrid_EXPENSE->view();
+    view.setEditTriggers(m_maySubmit ? m_editTriggers : QAbstractItemView::NoEditTriggers);
+    view.setSelectionBehavior(m_maySubmit ? QAbstractItemView::SelectItems
+                                          : QAbstractItemView::SelectRows);
+    for (QAction* tool : {Add_Expense, Delete_Expense, Refresh_List, Save})
+        tool->setEnabled(m_maySubmit);
+    GB_Submit->ShowState(state);
+    goto_TMS->setEnabled(DM->Right_Enter_Timesheets);
+}
+
+// ---- the lines ---------------------------------------------------------------------------------
+
+bool TJOV_frmExpense_Entry::Editing() const {
+    return Lines().Active() && (Lines().State() == dsEdit || Lines().State() == dsInsert);
+}
+
+void TJOV_frmExpense_Entry::TYPE_CODE_LOOKUPChange() {
+    TClientDataSet& lines = Lines();
+    const bool line = lines.Active() && (!lines.IsEmpty() || lines.State() == dsInsert);
+    const bool found =
+        line && Types().Active() &&
+        Types().Locate(QStringLiteral("TYPE_CODE"), field(lines, "TYPE_CODE").Value());
+    if (found && Editing())
+        ApplyType(lines.State() == dsInsert);
+    m_limits =
+        found ? TExpenseCount::Limits::Of(number(Types(), "TYPE_MIN"), number(Types(), "TYPE_MAX"))
+              : TExpenseCount::Limits();
+}
+
+void TJOV_frmExpense_Entry::ApplyType(bool Inserting) {
+    TClientDataSet& lines = Lines();
+    const double rate = field(Types(), "TYPE_RATE").AsFloat();
+    const double count = field(Types(), "TYPE_COUNT").AsFloat();
+    field(lines, "EXP_RATE").setAsFloat(rate);
+    field(lines, "EXP_COUNT").setValue(field(Types(), "TYPE_COUNT").Value());
+    field(lines, "EXP_TOTAL").setAsFloat(rate * count);
+    if (!Inserting)
+        return;
+    field(lines, "EMP_HID").setAsInteger(DM->Current_EMP_HID);
+    field(lines, "EXP_DATE").setAsDateTime(PeriodStart);
+    // A key of its own before it is saved: lines of one save must not share one.
+    if (TField& key = field(lines, "EXPENSE_CODE"); key.IsNull() || key.AsInteger() <= 0)
+        key.setAsInteger(DM_COM->Get_Next_ID(QStringLiteral("JOV_EXPENSE_G_NEW_REC")));
+}
+
+std::optional<QString> TJOV_frmExpense_Entry::EXP_COUNTValidate(const QString& Typed) {
+    TYPE_CODE_LOOKUPChange();
+    const std::optional<double> rate = number(Lines(), "EXP_RATE");
+    const TExpenseCount::Result result = TExpenseCount::Validate(Typed, m_limits, rate.value_or(0));
+    if (!result.Count)
+        return shownText(TExpenseCount::OutOfRange);
+    return std::nullopt;
+}
+
+void TJOV_frmExpense_Entry::Add_ExpenseExecute() {
+    TClientDataSet& lines = Lines();
+    if (!m_maySubmit || !Types().Active() || Types().IsEmpty())
+        return;
+    Types().First();
+    const Variant type = field(Types(), "TYPE_CODE").Value();
+    lines.Append();
+    // The type's change fills the line: rate, count, total, employee, date and key.
+    field(lines, "TYPE_CODE").setValue(type);
+    field(lines, "EXP_CREATED").setAsDateTime(DM->Get_DatabaseDateTime().datePart());
+    lines.Post();
+    dbGrid_EXPENSE->fitColumnsToContent();
+    EnableDelete();
+}
+
+void TJOV_frmExpense_Entry::Delete_ExpenseExecute() {
+    TClientDataSet& lines = Lines();
+    if (!m_maySubmit || !lines.Active() || lines.IsEmpty())
+        return;
+    if (Globals->RecordDeleted && !AskDeleteRecord())
+        return;
+    lines.Delete();
+    SaveExecute();
+}
+
+void TJOV_frmExpense_Entry::SaveExecute() {
+    HourGlass hourglass;
+    SaveLines();
+}
+
+bool TJOV_frmExpense_Entry::SaveLines() {
+    TClientDataSet& lines = Lines();
+    if (!lines.Active())
+        return true;
+    if (lines.State() == dsInsert)
+        field(lines, "EXP_CREATED").setAsDateTime(DM->Get_DatabaseDateTime().datePart());
+    if (Editing())
+        lines.Post();
+    int refused = 0;
+    if (lines.ChangeCount() > 0)
+        refused = DM->Audit_ApplyUpdates(&lines, 0, QStringLiteral("Expense"));
+    DM->Refresh_List(&lines, kKey, false);
+    EnableDelete();
+    return refused == 0;
+}
+
+double TJOV_frmExpense_Entry::ExpenseTotal() const {
+    const TClientDataSet& lines = Lines();
+    const TField* total = lines.Active() ? lines.FindField(QStringLiteral("EXP_TOTAL")) : nullptr;
+    return total ? lines.sumOf(*total) : 0;
+}
+
+// ---- the week ----------------------------------------------------------------------------------
+
+void TJOV_frmExpense_Entry::BtnSubmitWeekClick() {
+    if (!m_maySubmit)
+        return;
+    // The week's total is what is stored: the lines still pending go first.
+    if (!SaveLines())
+        return;
+    const TSubmitPeriod::Result period = TSubmitPeriod::AskForEmployee(
+        PeriodStart, PeriodEnd, DM->cDS_Brief_Emp_Details, DM->Get_DatabaseDateTime());
+    if (period.outcome != TSubmitPeriod::Outcome::Submit)
+        return;
+    PeriodStart = period.Start;
+    PeriodEnd = period.End;
+    TClientDataSet& sheet = DM_COM->cDS_SubmitWeek_Details;
+    const int id =
+        sheet.Active() && !sheet.IsEmpty() ? field(sheet, "EXPENSE_SHEETS_CODE").AsInteger() : 0;
+    DM->SubmitWeek_EXP(id > 0 ? id : -1, DM->Current_EMP_HID, WeekNo, PeriodStart, PeriodEnd,
+                       GB_Submit->subNotes->toPlainText(), ExpenseTotal());
+    Refresh_AllExecute();
+}
+
+void TJOV_frmExpense_Entry::goto_TMSExecute() {
+    HourGlass hourglass;
+    GoToNode(QStringLiteral("Timesheet Entry"));
+}
+
+bool TJOV_frmExpense_Entry::CanLeave() {
+    if (!m_shown)
+        return false;
+    Guarded([this] {
+        TClientDataSet& lines = Lines();
+        const bool pending = Editing() || (lines.Active() && lines.ChangeCount() > 0);
+        if (!pending || (!Globals->DataChanged_LeaveNode && !Globals->DataChanged_LeaveDetail))
+            return;
+        if (AskSaveChanges()) {
+            SaveLines();
+        } else {
+            if (Editing())
+                lines.Cancel();
+            lines.CancelUpdates();
+        }
+    });
+    return true;
+}

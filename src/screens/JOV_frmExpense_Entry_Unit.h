@@ -1,0 +1,94 @@
+#pragma once
+
+#include "TClientDataSet.h" // before TDataSource.h, whose inline DataSet() needs it
+#include "TDataSource.h"
+#include "TDateTime.h"
+#include "TExpenseCount.h"
+#include "zrShell_BaseNode.h"
+
+#include <QAbstractItemView>
+#include <QString>
+
+class DataSetModel;
+class Grid;
+class QLabel;
+class QPushButton;
+class QToolBar;
+class TSheetSubmitBox;
+
+// The expense entry screen: the logged-in employee's expense lines of the week from the week
+// navigator, each of a type the employee may use, with its count checked against the type's
+// range; the recurring types' lines come by themselves. Lines are added, deleted and saved from
+// the toolbar, and the week is submitted for approval, which locks it until an approver rejects
+// it.
+class TJOV_frmExpense_Entry : public TfrmzrShell_BaseNode {
+    Q_OBJECT
+public:
+    TJOV_frmExpense_Entry(QWidget* Owner, const QString& Arguments);
+    ~TJOV_frmExpense_Entry() override;
+
+    bool CanLeave() override;
+
+    void FormShow();
+    void Refresh_AllExecute();
+    void Refresh_ListExecute();
+    void SaveExecute();
+    void Add_ExpenseExecute();
+    void Delete_ExpenseExecute();
+    void TYPE_CODE_LOOKUPChange();
+    // The count typed for the current line: the reason it is refused, or nullopt when it went in.
+    std::optional<QString> EXP_COUNTValidate(const QString& Typed);
+    void BtnSubmitWeekClick();
+    void goto_TMSExecute();
+    void SetSubmitState(bool MaySubmit);
+
+    TDateTime PeriodStartDate() const { return PeriodStart; }
+    int WeekNumber() const { return WeekNo; }
+    bool MaySubmitWeek() const { return m_maySubmit; }
+    const TExpenseCount::Limits& CountLimits() const { return m_limits; }
+    // The footer's sum of "Expense Total".
+    double ExpenseTotal() const;
+
+    QWidget* panDetail;
+    QWidget* panEmpBriefDetails;
+    QWidget* panWeek;
+    QToolBar* panExpToolbar;
+    Grid* dbGrid_EXPENSE;
+    TSheetSubmitBox* GB_Submit;
+    QLabel* lbA_R;
+    QPushButton* btnTimesheets;
+    QPushButton* BtnSubmitWeek;
+    QAction* Refresh_All;
+    QAction* Refresh_List;
+    QAction* Save;
+    QAction* Add_Expense;
+    QAction* Delete_Expense;
+    QAction* goto_TMS;
+    TDataSource dsSubmitWeek_Details{this, QStringLiteral("dsSubmitWeek_Details")};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildActions();
+    void BuildLayout();
+    void BuildGrid();
+    void BindSources();
+    void UnbindSources();
+    // Saves the pending lines; false when the server refused any.
+    bool SaveLines();
+    bool Editing() const;
+    void ApplyType(bool Inserting);
+    void EnableDelete();
+
+    DataSetModel* m_model;
+    DataSetModel* m_typesModel;
+    TDateTime PeriodStart;
+    TDateTime PeriodEnd;
+    int WeekNo = 0;
+    TExpenseCount::Limits m_limits;
+    bool m_shown = false;
+    bool m_maySubmit = false;
+    bool m_bound = false;
+    QAbstractItemView::EditTriggers m_editTriggers;
+};

@@ -1,0 +1,65 @@
+#include "JOV_frmExpense_VIEW_Unit.h"
+
+#include "DataSetModel.h"
+#include "Grid.h"
+#include "HourGlass.h"
+#include "JOV_DM_COM_Unit.h"
+#include "JOV_DataModule_Unit.h"
+#include "TSheetStatus.h"
+#include "TSheetSubmitDetails.h"
+
+#include <QVBoxLayout>
+
+TJOV_frmExpense_View::TJOV_frmExpense_View(QWidget* Owner, int EMP_HID, TDateTime FirstDay,
+                                           TDateTime LastDay)
+    : TSheetView(Owner, EMP_HID, FirstDay, LastDay), m_model(new DataSetModel(nullptr, this)) {
+    setObjectName(QStringLiteral("JOV_frmExpense_View"));
+    setWindowTitle(QStringLiteral("Expensesheet View"));
+    QVBoxLayout* body = BuildFrame();
+    BuildGrid();
+    body->addWidget(DBSqlGrid, 1);
+    GB_Submit = new TSheetSubmitDetails(DM_COM ? &DM_COM->dsSubmitWeek_Details : nullptr, this);
+    body->addWidget(GB_Submit);
+    AddOkButton(body);
+}
+
+TJOV_frmExpense_View::~TJOV_frmExpense_View() {
+    if (!Closed() && DM)
+        FormClose();
+}
+
+void TJOV_frmExpense_View::BuildGrid() {
+    DBSqlGrid = new Grid(this);
+    DBSqlGrid->setObjectName(QStringLiteral("DBSqlGrid"));
+    GridView lines(QStringLiteral("DBSqlGridDBTableView1"));
+    lines.readOnly = true;
+    GridColumn date(QStringLiteral("EXP_DATE"), QStringLiteral("Date"), GridColumnKind::DateTime);
+    date.displayFormat = QStringLiteral("dd/mm/yyyy");
+    GridColumn total(QStringLiteral("EXP_TOTAL"), QStringLiteral("Expense Total"));
+    total.footerSummary = GridSummaryKind::Sum;
+    total.summaryText = [](double sum) { return QString::number(sum, 'f', 2); };
+    lines.columns << GridColumn(QStringLiteral("TYPE_DESC"), QStringLiteral("Name of Expense"))
+                  << GridColumn(QStringLiteral("EXP_COUNT"), QStringLiteral("Count")) << date
+                  << GridColumn(QStringLiteral("EXP_RATE"), QStringLiteral("Rate")) << total;
+    DBSqlGrid->addView(std::move(lines));
+    DBSqlGrid->setModel(m_model);
+    DBSqlGrid->setFitsColumnsToContent(true);
+    DBSqlGrid->setMinimumHeight(DBSqlGrid->fontMetrics().lineSpacing() * 12);
+}
+
+void TJOV_frmExpense_View::Refresh_AllExecute() {
+    HourGlass hourglass;
+    DM->Get_Brief_Emp_Details_View(m_EMP_HID);
+    m_model->setDataSet(nullptr);
+    TClientDataSet& lines = DM_COM->Get_Expense_Detail_View(m_EMP_HID, 0, m_firstDay, m_lastDay);
+    lines.setReadOnly(true);
+    DM_COM->dsExpense_detail.setDataSet(&lines);
+    m_model->setDataSet(DM_COM->dsExpense_detail.DataSet());
+    DM_COM->Get_SubmitWeek_Details_EXP(m_EMP_HID, m_firstDay, m_lastDay);
+    TSheetStatus::ShowDecider(*GB_Submit->lbA_R, DM_COM->cDS_SubmitWeek_Details);
+}
+
+void TJOV_frmExpense_View::FormClose() {
+    m_model->setDataSet(nullptr);
+    TSheetView::FormClose();
+}

@@ -1,0 +1,182 @@
+#include "TSheetReview.h"
+
+#include "BarManager.h"
+#include "DataSetModel.h"
+#include "Grid.h"
+#include "GridFooter.h"
+#include "HourGlass.h"
+#include "JOV_AllImages_Unit.h"
+#include "JOV_DataModule_Unit.h"
+#include "JOV_frmEmpBriefDetail_Unit.h"
+#include "TSheetListColumns.h"
+#include "TYearSelector.h"
+#include "WindowsColor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TSheetReview::TSheetReview(QWidget* Owner, const QString& Arguments)
+    : TfrmzrShell_BaseNode(Owner, Arguments), m_model(new DataSetModel(nullptr, this)) {
+    setWindowTitle(QStringLiteral("Review Form"));
+}
+
+void TSheetReview::Build(TSheetReviewKind Kind) {
+    m_kind = std::move(Kind);
+    BuildLayout();
+    BuildBars();
+}
+
+TSheetReview::~TSheetReview() {
+    if (DM)
+        UnbindSources();
+}
+
+void TSheetReview::BuildLayout() {
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    panEmpBriefDetails = new QWidget(this);
+    panEmpBriefDetails->setObjectName(QStringLiteral("panEmpBriefDetails"));
+    body->addWidget(panEmpBriefDetails);
+
+    panYear = new QWidget(this);
+    panYear->setObjectName(QStringLiteral("panYear"));
+    auto* year = new QHBoxLayout(panYear);
+    year->setContentsMargins(4, 2, 4, 2);
+    year->addStretch();
+    year->addWidget(new QLabel(QStringLiteral("Year :"), panYear));
+    cxActive_Year = new QComboBox(panYear);
+    cxActive_Year->setObjectName(QStringLiteral("cxActive_Year"));
+    year->addWidget(cxActive_Year);
+    body->addWidget(panYear);
+    connect(cxActive_Year, &QComboBox::activated, this,
+            &TSheetReview::cxActive_YearPropertiesCloseUp);
+
+    BuildGrid();
+    body->addWidget(dxReview, 1);
+}
+
+void TSheetReview::BuildGrid() {
+    dxReview = new Grid(this);
+    dxReview->setObjectName(m_kind.GridName);
+    GridView list(m_kind.GridName);
+    list.readOnly = true;
+    list.columns = TSheetListColumns::Sheet();
+    GridColumn& week = list.columns[1];
+    week.footerSummary = GridSummaryKind::Count;
+    week.summaryText = [](double count) { return QStringLiteral("Count =%1").arg(qint64(count)); };
+    list.columns << m_kind.Totals;
+    dxReview->addView(std::move(list));
+    dxReview->setModel(m_model);
+    dxReview->setFitsColumnsToContent(true);
+    GridStyleSheet rows;
+    rows.contentEven.color = windowsColor(m_kind.EvenRows);
+    rows.contentOdd.color = windowsColor(m_kind.OddRows);
+    dxReview->applyStyles(rows);
+    connect(dxReview->view(), &QAbstractItemView::doubleClicked, this,
+            [this] { Guarded([this] { dxReviewDblClick(); }); });
+}
+
+void TSheetReview::BuildBars() {
+    const auto barButton = [this](const char* name, const QString& caption) {
+        BarItem& item = dxBarManager1->addButton(dxBarManager1Bar2->root, QString::fromLatin1(name),
+                                                 caption, QStringLiteral("Options"));
+        return item.action;
+    };
+    Refresh_ALL = barButton("Refresh_ALL", QStringLiteral("Refresh"));
+    Refresh_ALL->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(Refresh_ALL, &QAction::triggered, this,
+            [this] { Guarded([this] { Refresh_ALLExecute(); }); });
+    Enable_Filtering = barButton("Enable_Filtering", QStringLiteral("&Enable Filtering"));
+    Enable_Filtering->setCheckable(true);
+    connect(Enable_Filtering, &QAction::triggered, this,
+            [this] { Guarded([this] { Enable_FilteringClick(); }); });
+}
+
+// ---- showing and refreshing --------------------------------------------------------------------
+
+void TSheetReview::showEvent(QShowEvent* event) {
+    TfrmzrShell_BaseNode::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+void TSheetReview::FormShow() {
+    HourGlass hourglass;
+    if (JOV_frmEmpBriefDetail)
+        JOV_frmEmpBriefDetail->ShowPanel(panEmpBriefDetails);
+    GoToDefaultYear = true;
+    Refresh_ALLExecute();
+}
+
+void TSheetReview::Refresh_ALLExecute() {
+    HourGlass hourglass;
+    UnbindSources();
+    DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
+    BindSources();
+    Refresh_ListExecute();
+}
+
+void TSheetReview::BindSources() {
+    if (dmAllImages)
+        dmAllImages->cxGeneralPopUp.setGrid(dxReview->view());
+    m_model->setDataSet(&DM->cDS_Review_List);
+}
+
+void TSheetReview::UnbindSources() {
+    if (dmAllImages && dmAllImages->cxGeneralPopUp.grid() == dxReview->view())
+        dmAllImages->cxGeneralPopUp.setGrid(nullptr);
+    m_model->setDataSet(nullptr);
+}
+
+void TSheetReview::Refresh_ListExecute() {
+    HourGlass hourglass;
+    TClientDataSet& employee = DM->cDS_Brief_Emp_Details;
+    const bool anniversary =
+        employee.Active() && !employee.IsEmpty() &&
+        employee.FieldByName(QStringLiteral("YEARS_SYSTEM"))->AsString() == QLatin1String("F");
+    QString description;
+    if (anniversary)
+        DM->Get_Year_Active(DM->Current_EMP_HID, GoToDefaultYear, description,
+                            employee.FieldByName(QStringLiteral("START_DATE"))->AsDateTime(),
+                            employee.FieldByName(QStringLiteral("END_DATE"))->AsDateTime());
+    else
+        DM->Get_Year_Active(true, GoToDefaultYear, description);
+    TYearSelector::Fill(*cxActive_Year, DM->cDS_Years, description);
+    GoToDefaultYear = true;
+    (DM->*m_kind.LoadList)(DM->Current_EMP_HID, DM->Year_Active_Start, DM->Year_Active_End);
+    ListLoaded();
+    dxReview->footer()->invalidate();
+}
+
+void TSheetReview::cxActive_YearPropertiesCloseUp(int index) {
+    Guarded([this, index] {
+        DM->cDS_Years.setRecNo(index + 1);
+        GoToDefaultYear = false;
+        Refresh_ListExecute();
+    });
+}
+
+// ---- the list ----------------------------------------------------------------------------------
+
+void TSheetReview::Enable_FilteringClick() {
+    Filtering = Enable_Filtering->isChecked();
+    dxReview->setFilterEnabled(Filtering);
+}
+
+void TSheetReview::dxReviewDblClick() {
+    TClientDataSet& list = DM->cDS_Review_List;
+    if (!list.Active() || list.IsEmpty())
+        return;
+    DM->Week_Start = list.FieldByName(QStringLiteral("START_DATE"))->AsDateTime();
+    DM->Week_End = list.FieldByName(QStringLiteral("END_DATE"))->AsDateTime();
+    GoToNode(m_kind.EntryNode);
+}
+
+bool TSheetReview::CanLeave() {
+    UnbindSources();
+    return true;
+}

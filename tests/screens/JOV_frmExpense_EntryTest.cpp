@@ -1,0 +1,202 @@
+#include "JOV_frmExpense_Entry_Unit.h"
+
+#include "DataModuleFixture.h"
+#include "DataSetModel.h"
+#include "Grid.h"
+#include "JOV_DM_COM_Unit.h"
+#include "JOV_frmEmpBriefDetail_Unit.h"
+#include "Screenshot.h"
+#include "TEmpBriefPanel.h"
+#include "TField.h"
+#include "TSheetSubmitBox.h"
+#include "WaitUntil.h"
+
+#include <QAction>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+TDateTime day(int y, int m, int d) {
+    return TDateTime::encodeDate(y, m, d);
+}
+
+// Sean Kelly's week 51 of 2026 as he opens it on its Wednesday: no lines yet, none recurring for
+// him; parking (12 a day, 1 to 5 of them) is among his types.
+class ExpenseEntry : public DataModuleTest {
+protected:
+    static constexpr int kKelly = 2;
+    static constexpr int kParking = 4;
+
+    void SetUp() override {
+        DataModuleTest::SetUp();
+        login("SKELLY");
+        globals->RecordDeleted = false;
+        globals->DataChanged_LeaveNode = false;
+        globals->DataChanged_LeaveDetail = false;
+        dm->Year_Active_Start = day(2026, 1, 1);
+        dm->Year_Active_End = day(2026, 12, 31);
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+    }
+    void TearDown() override {
+        screen.reset();
+        brief.reset();
+        DataModuleTest::TearDown();
+    }
+    void login(const char* user) {
+        dm->SetGlobalUserSettingByUser(QString::fromLatin1(user));
+        dm->Right_Enter_Timesheets = true;
+    }
+    void show() {
+        screen = std::make_unique<TJOV_frmExpense_Entry>(nullptr, QString());
+        screen->resize(1000, 760);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    }
+    TClientDataSet& lines() const { return com->cDS_Expense_detail; }
+    QString line(const char* columns) const {
+        QStringList values;
+        for (const QString& name : QString::fromLatin1(columns).split(QLatin1Char(' '))) {
+            const TField* f = lines().FieldByName(name);
+            values << (f->IsNull() ? QStringLiteral("null") : f->AsString());
+        }
+        return values.join(QLatin1Char(' '));
+    }
+    int stored(const char* where) const {
+        return count(
+            QStringLiteral("select count(*) from JOV_EXPENSE where %1").arg(QLatin1String(where)));
+    }
+    void setType(int type) {
+        lines().Edit();
+        lines().FieldByName("TYPE_CODE")->setAsInteger(type);
+        lines().Post();
+    }
+    Grid& grid() const { return *screen->dbGrid_EXPENSE; }
+
+    std::unique_ptr<TJOV_frmEmpBriefDetail> brief;
+    std::unique_ptr<TJOV_frmExpense_Entry> screen;
+};
+
+} // namespace
+
+TEST_F(ExpenseEntry, AnAddedLineTakesItsTypesRateCountAndAKeyOfItsOwn) {
+    show();
+    EXPECT_TRUE(lines().IsEmpty());
+    EXPECT_EQ(brief->panEmpBriefDetails->parentWidget(), screen->panEmpBriefDetails);
+    EXPECT_FALSE(screen->Delete_Expense->isEnabled());
+    screen->Add_Expense->trigger();
+    // The first type by name.
+    EXPECT_EQ(line("TYPE_CODE EXP_RATE EXP_COUNT EXP_TOTAL EMP_HID"), "1 0.45 1 0.45 2");
+    EXPECT_EQ(lines().FieldByName("EXP_DATE")->AsDateTime(), day(2026, 12, 14));
+    const int first = lines().FieldByName("EXPENSE_CODE")->AsInteger();
+    EXPECT_GT(first, 6);
+    EXPECT_TRUE(screen->Delete_Expense->isEnabled());
+
+    screen->Add_Expense->trigger();
+    setType(kParking);
+    EXPECT_EQ(line("TYPE_CODE EXP_RATE EXP_COUNT EXP_TOTAL"), "4 12 1 12");
+    EXPECT_EQ(lines().FieldByName("EXPENSE_CODE")->AsInteger(), first + 1);
+    EXPECT_EQ(screen->CountLimits().Minimum, 1);
+    EXPECT_EQ(screen->CountLimits().Maximum, 5);
+    EXPECT_EQ(grid().footerText("EXP_TOTAL"), "12.45");
+    saveScreenshot(*screen);
+
+    screen->Save->trigger();
+    EXPECT_EQ(stored("EMP_HID = 2 and EXP_CREATED = '2026-12-16 00:00:00.000'"), 2);
+    EXPECT_EQ(lines().RecordCount(), 2);
+}
+
+TEST_F(ExpenseEntry, ACountOutsideTheTypesRangeKeepsItsEditorOpen) {
+    show();
+    screen->Add_Expense->trigger();
+    setType(kParking);
+    const QModelIndex cell = grid().cell(0, QStringLiteral("EXP_COUNT"));
+    grid().view()->setCurrentIndex(cell);
+    grid().view()->edit(cell);
+    auto* editor = qobject_cast<QDoubleSpinBox*>(grid().view()->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setValue(6);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil("the count refused", [this] { return !dialogs().asked().isEmpty(); }));
+    EXPECT_EQ(dialogs().asked()[0].text, "Expense is out of range.");
+    EXPECT_EQ(line("EXP_COUNT EXP_TOTAL"), "1 12");
+
+    editor->setValue(5);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil("the count taken",
+                          [this] { return lines().FieldByName("EXP_COUNT")->AsFloat() == 5; }));
+    EXPECT_EQ(line("EXP_TOTAL"), "60");
+    EXPECT_EQ(grid().footerText("EXP_TOTAL"), "60.00");
+}
+
+TEST_F(ExpenseEntry, ASubmittedWeekTotalsItsStoredLinesAndLocks) {
+    show();
+    screen->Add_Expense->trigger();
+    screen->Add_Expense->trigger();
+    setType(kParking);
+    // Not finished yet on its Wednesday: the employee goes on.
+    dialogs().answerNext(DialogButton::Yes);
+    screen->BtnSubmitWeek->click();
+    EXPECT_EQ(stored("EMP_HID = 2 and EXP_DATE >= '2026-12-14'"), 2);
+    EXPECT_EQ(db->value("select TOTAL_EXPENSE from JOV_EXPENSE_SHEETS where EMP_HID = 2 and "
+                        "WEEK_NUM = 51")
+                  .toDouble(),
+              12.45);
+    EXPECT_FALSE(screen->MaySubmitWeek());
+    EXPECT_FALSE(screen->Add_Expense->isEnabled());
+    EXPECT_FALSE(screen->BtnSubmitWeek->isEnabled());
+    EXPECT_TRUE(lines().ReadOnly());
+    EXPECT_EQ(grid().view()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(grid().view()->selectionBehavior(), QAbstractItemView::SelectRows);
+}
+
+TEST_F(ExpenseEntry, DeleteWithoutRecordDeletedRemovesAndSavesTheLine) {
+    show();
+    screen->Add_Expense->trigger();
+    screen->Save->trigger();
+    ASSERT_EQ(stored("EMP_HID = 2 and EXP_DATE >= '2026-12-14'"), 1);
+    screen->Delete_Expense->trigger();
+    EXPECT_TRUE(dialogs().asked().isEmpty());
+    EXPECT_EQ(stored("EMP_HID = 2 and EXP_DATE >= '2026-12-14'"), 0);
+    EXPECT_FALSE(screen->Delete_Expense->isEnabled());
+}
+
+TEST_F(ExpenseEntry, LeavingWithAnUnsavedLineAndAnsweringNoDiscardsIt) {
+    show();
+    globals->DataChanged_LeaveNode = true;
+    screen->Add_Expense->trigger();
+    dialogs().answerNext(DialogButton::No);
+    EXPECT_TRUE(screen->CanLeave());
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].text, "Would you like to save changes?");
+    EXPECT_TRUE(lines().IsEmpty());
+    EXPECT_EQ(stored("EMP_HID = 2 and EXP_DATE >= '2026-12-14'"), 0);
+}
+
+TEST_F(ExpenseEntry, MaryMurphyFindsHerPhoneAllowanceInTheWeekOfTheFirstOfDecember) {
+    login("MMURPHY");
+    dm->Week_Start = day(2026, 11, 30);
+    dm->Week_End = day(2026, 12, 6);
+    show();
+    ASSERT_EQ(lines().RecordCount(), 1);
+    EXPECT_EQ(grid().delegate()->textOf(grid().cell(0, QStringLiteral("TYPE_CODE"))),
+              "Phone Allowance");
+    EXPECT_EQ(grid().delegate()->textOf(grid().cell(0, QStringLiteral("EXP_DATE"))), "01/12/2026");
+}
+
+TEST_F(ExpenseEntry, ALockedWeekShowsItsLinesReadOnly) {
+    login("SKELLY");
+    dm->Week_Start = day(2026, 11, 23);
+    dm->Week_End = day(2026, 11, 29);
+    show();
+    EXPECT_EQ(lines().RecordCount(), 2);
+    EXPECT_FALSE(screen->MaySubmitWeek());
+    for (QAction* tool :
+         {screen->Add_Expense, screen->Delete_Expense, screen->Refresh_List, screen->Save})
+        EXPECT_FALSE(tool->isEnabled()) << tool->objectName().toStdString();
+    EXPECT_EQ(screen->lbA_R->text(), "Week Approved by :");
+    EXPECT_TRUE(screen->btnTimesheets->isEnabled());
+    saveScreenshot(*screen);
+}
