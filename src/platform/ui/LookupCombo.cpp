@@ -62,7 +62,12 @@ void LookupCombo::refresh() {
     const QScopedValueRollback showing(m_showing, true);
     setModelColumn(std::max(0, m_listModel->columnOf(m_listField)));
     setCurrentIndex(rowOf(m_link.value()));
-    setEnabled(m_link.canModify());
+    setEnabled(canChoose());
+}
+
+void LookupCombo::setReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+    refresh();
 }
 
 void LookupCombo::choose() {

@@ -21,6 +21,11 @@ public:
     TDataSource* listSource() const { return m_list.source(); }
     // Delete empties the field.
     void setClearsOnDelete(bool on) { m_clearsOnDelete = on; }
+    // Read-only: disabled whatever the field allows.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    // The user may choose: not read-only and the field may be changed.
+    bool canChoose() const { return !m_readOnly && m_link.canModify(); }
 
     // The key of the list row shown; null when none is.
     Variant key() const;
@@ -44,5 +49,6 @@ private:
     QString m_keyField;
     QString m_listField;
     bool m_clearsOnDelete = false;
+    bool m_readOnly = false;
     bool m_showing = false;
 };
