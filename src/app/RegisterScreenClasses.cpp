@@ -4,6 +4,7 @@
 #include "JOV_frmRecord_Absence_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
 #include "JOV_frmTimeSheet_Entry_Unit.h"
+#include "Parameters_Main.h"
 #include "TzrScreenRegistry.h"
 
 void RegisterScreenClasses() {
@@ -12,4 +13,5 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmTimeSheet_Entry>(QStringLiteral("TJOV_frmTimeSheet_Entry"));
     TzrScreenRegistry::Register<TJOV_frmReview_TMS>(QStringLiteral("TJOV_frmReview_TMS"));
     TzrScreenRegistry::Register<TJOV_frmApprove_TS>(QStringLiteral("TJOV_frmApprove_TS"));
+    TzrScreenRegistry::Register<TfrmParameters_Main>(QStringLiteral("TfrmParameters_Main"));
 }

@@ -283,7 +283,7 @@ void DataSetModel::fetchMore(const QModelIndex& parent) {
 }
 
 bool DataSetModel::submit() {
-    if (!m_dataSet || !m_dataSet->Active())
+    if (!m_submitting || !m_dataSet || !m_dataSet->Active())
         return true;
     try {
         m_dataSet->Post();

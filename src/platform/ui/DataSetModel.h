@@ -41,6 +41,9 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
     bool submit() override;
+    // Off while a view only catches up with the dataset's own cursor: a row the dataset moved to
+    // while inserting or editing it stays unposted.
+    void setSubmitting(bool on) { m_submitting = on; }
     void revert() override;
 
     // Whole-column walks without a value per cell: the column's distinct edit values and each
@@ -69,4 +72,5 @@ private:
     int m_rows = 0;
     bool m_notifying = false;
     QString m_lastError;
+    bool m_submitting = true;
 };

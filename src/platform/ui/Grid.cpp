@@ -177,6 +177,13 @@ void Grid::showGroupCaption() {
 }
 
 void Grid::addView(GridView view) {
+    for (int i = 0; i < m_views.size(); ++i)
+        if (m_views[i].name == view.name) {
+            m_views[i] = std::move(view);
+            if (i == m_active)
+                showView();
+            return;
+        }
     m_views << std::move(view);
     if (m_active < 0)
         setActiveView(m_views.last().name);
@@ -503,7 +510,9 @@ void Grid::followCursor(int row) {
         if (!m_view->header()->isSectionHidden(m_view->header()->logicalIndex(visual)))
             column = m_view->header()->logicalIndex(visual);
     m_following = true;
+    m_model->setSubmitting(false);
     m_view->setCurrentIndex(viewIndex(m_model->index(row, std::max(column, 0))));
+    m_model->setSubmitting(true);
     m_following = false;
 }
 

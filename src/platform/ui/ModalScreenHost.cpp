@@ -53,7 +53,8 @@ ModalScreenHost::ModalScreenHost(QWidget* screen, BarManager* bars, QWidget* par
     screen->setWindowFlags(Qt::Widget);
     layout->addWidget(screen, 1);
     screen->show();
-    resize(screen->size().expandedTo(screen->minimumSizeHint()));
+    // Wide enough for every tool bar entry, tall enough for the screen.
+    resize(sizeHint().expandedTo(screen->size()));
 }
 
 int ModalScreenHost::showModalCentred() {
