@@ -296,13 +296,16 @@ WHERE GeneratorName = 'SystemSettings_G_NEW_REC';
 -- let a rights profile grant it when a node sets [Security] UseSecurity=1.
 -- ---------------------------------------------------------------------------------------------
 
-INSERT INTO SysRelations (RelationID, RelationName, RelationDescription, ConnectionName) VALUES
-    (9001, 'TJOV_frmParams_Grades', 'Grades', 'dbRazaVoda'),
-    (9002, 'TJOV_frmParams_Work_Shemes', 'Work Schemes', 'dbRazaVoda'),
-    (9003, 'TJOV_frmParams_Years', 'Leave Years', 'dbRazaVoda'),
-    (9004, 'TJOV_frmOverTime_params', 'Overtime Bands', 'dbRazaVoda'),
-    (9005, 'TJOV_frmParams_Email_Format', 'E-mail Formats', 'dbRazaVoda'),
-    (9006, 'TfrmSchedule_Resource_Configuration', 'Resources', 'dbRazaVoda');
+-- The screens' relation rows take the ids after the highest one present.
+INSERT INTO SysRelations (RelationID, RelationName, RelationDescription, ConnectionName)
+SELECT m.LastID + v.N, v.RelationName, v.RelationDescription, 'dbRazaVoda'
+FROM (SELECT COALESCE(MAX(RelationID), 0) AS LastID FROM SysRelations) m,
+    (SELECT 1 AS N, 'TJOV_frmParams_Grades' AS RelationName, 'Grades' AS RelationDescription
+     UNION ALL SELECT 2, 'TJOV_frmParams_Work_Shemes', 'Work Schemes'
+     UNION ALL SELECT 3, 'TJOV_frmParams_Years', 'Leave Years'
+     UNION ALL SELECT 4, 'TJOV_frmOverTime_params', 'Overtime Bands'
+     UNION ALL SELECT 5, 'TJOV_frmParams_Email_Format', 'E-mail Formats'
+     UNION ALL SELECT 6, 'TfrmSchedule_Resource_Configuration', 'Resources') v;
 
 INSERT INTO SysParameters (ParameterName, SystemGroup, ParamGroup, RelationName, RelationID,
     DisplayName, KeyField) VALUES
