@@ -978,40 +978,45 @@ void ShowParametersModal(const QString& Options, Variant& Value) {
     }
 }
 
-QString EditParameterOptions(const QString& ParameterName, const QString& SelectField,
-                             bool UseSecurity) {
-    QStringList lines = {QStringLiteral("[Params]"),
-                         optionLine(QStringLiteral("ParameterMode"), QStringLiteral("1")),
-                         optionLine(QStringLiteral("ParameterName"), ParameterName),
-                         QStringLiteral("[Options]"),
-                         optionLine(QStringLiteral("AllowParameterSelect"), QStringLiteral("0")),
-                         optionLine(QStringLiteral("ShowModalToolbar"), QStringLiteral("1")),
-                         optionLine(QStringLiteral("SelectField"), SelectField),
-                         QStringLiteral("[SingleParameter]"),
-                         optionLine(QStringLiteral("SelectField"), SelectField)};
+namespace {
+
+// The entries both modal routines start with: one parameter, no choice of another.
+QStringList singleParameterOptions(const QString& ParameterName) {
+    return {QStringLiteral("[Params]"),
+            optionLine(QStringLiteral("ParameterMode"), QStringLiteral("1")),
+            optionLine(QStringLiteral("ParameterName"), ParameterName),
+            QStringLiteral("[Options]"),
+            optionLine(QStringLiteral("AllowParameterSelect"), QStringLiteral("0")),
+            optionLine(QStringLiteral("ShowModalToolbar"), QStringLiteral("1"))};
+}
+
+QString optionsText(QStringList lines, bool UseSecurity) {
     if (UseSecurity)
         lines << QStringLiteral("[Security]")
               << optionLine(QStringLiteral("UseSecurity"), QStringLiteral("1"));
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
+} // namespace
+
+QString EditParameterOptions(const QString& ParameterName, const QString& SelectField,
+                             bool UseSecurity) {
+    return optionsText(singleParameterOptions(ParameterName)
+                           << optionLine(QStringLiteral("SelectField"), SelectField)
+                           << QStringLiteral("[SingleParameter]")
+                           << optionLine(QStringLiteral("SelectField"), SelectField),
+                       UseSecurity);
+}
+
+// Whoever is checked for Add gets the dialog's other actions by rights as well.
 QString AddParameterOptions(const QString& ParameterName, const QString& SelectField,
                             bool CheckRights) {
-    QStringList lines = {QStringLiteral("[Params]"),
-                         optionLine(QStringLiteral("ParameterMode"), QStringLiteral("1")),
-                         optionLine(QStringLiteral("ParameterName"), ParameterName),
-                         QStringLiteral("[Options]"),
-                         optionLine(QStringLiteral("AllowParameterSelect"), QStringLiteral("0")),
-                         optionLine(QStringLiteral("ShowModalToolbar"), QStringLiteral("1")),
-                         QStringLiteral("[SingleParameter]"),
-                         optionLine(QStringLiteral("SelectField"), SelectField),
-                         optionLine(QStringLiteral("GridVisible"), QStringLiteral("0")),
-                         optionLine(QStringLiteral("InitialInsert"), QStringLiteral("1"))};
-    // Whoever is checked for Add gets the dialog's other actions by rights as well.
-    if (CheckRights)
-        lines << QStringLiteral("[Security]")
-              << optionLine(QStringLiteral("UseSecurity"), QStringLiteral("1"));
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return optionsText(singleParameterOptions(ParameterName)
+                           << QStringLiteral("[SingleParameter]")
+                           << optionLine(QStringLiteral("SelectField"), SelectField)
+                           << optionLine(QStringLiteral("GridVisible"), QStringLiteral("0"))
+                           << optionLine(QStringLiteral("InitialInsert"), QStringLiteral("1")),
+                       CheckRights);
 }
 
 void EditParameterModal(const QString& ParameterName, const QString& SelectField, bool UseSecurity,
