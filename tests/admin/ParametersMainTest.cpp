@@ -308,3 +308,31 @@ TEST_F(ParametersMain, AGroupHeaderNodeShowsTheEmptyPageWithoutBars) {
     EXPECT_TRUE(screen->dxBarManager1->bars().empty());
     EXPECT_FALSE(screen->cdsParams->Active());
 }
+
+namespace {
+
+// The catalogue's and the editor's statements on PostgreSQL, which folds the column names.
+class ParametersMainOnPostgreSQL : public ParametersMain {
+protected:
+    ServerTestDatabase::Engine engine() const override {
+        return ServerTestDatabase::Engine::PostgreSQL;
+    }
+};
+
+} // namespace
+
+TEST_F(ParametersMainOnPostgreSQL, ListsAndSavesATableParameter) {
+    show();
+    choose("Locations");
+    EXPECT_EQ(inspectorRows().join(',').toUpper(), "LOC_CODE,LOC_DESC")
+        << "captioned with the field names as the server spells them";
+    screen->actAddParam->trigger();
+    EXPECT_EQ(field("LOC_CODE").AsInteger(), 4);
+    field("LOC_DESC").setAsString("Limerick");
+    screen->actPostParam->trigger();
+    EXPECT_EQ(db->value("select LOC_DESC from JOV_LOCATION where LOC_CODE = 4").toString(),
+              "Limerick");
+    EXPECT_EQ(audits(), 1);
+    choose("Grades");
+    EXPECT_EQ(screen->panClient->currentWidget(), screen->cxChildForm);
+}
