@@ -17,6 +17,7 @@
 #include "TClientDatasetEvents.h"
 #include "TField.h"
 #include "TParamCatalogue.h"
+#include "TemporaryDataSet.h"
 #include "TzrScreenRegistry.h"
 #include "zrmb_Interface.h"
 #include "zrmb_local.h"
@@ -386,15 +387,8 @@ void TfrmParameters_Main::LoadParameterCatalogue() {
                             QString::fromLatin1(TParamCatalogueQuery::RelationName),
                             query.CommandText, Channel, QString(), provider);
     cdsParams->setProviderName(provider);
-    for (const auto& [name, value] : query.Params) {
-        TParam* param = cdsParams->Params().FindParam(name);
-        if (!param)
-            param = &cdsParams->Params().CreateParam(ftUnknown, name);
-        if (value.type() == Variant::Type::Integer)
-            param->setAsInteger(value.toInt());
-        else
-            param->setAsString(value.toString());
-    }
+    for (const auto& [name, value] : query.Params)
+        SetDataSetParam(*cdsParams, name, value);
     cdsParams->Open();
     dmZRMB->AddCalculatedField(QStringLiteral("RelationDisplayName"), ftString, false, cdsParams,
                                60);
@@ -693,10 +687,7 @@ void TfrmParameters_Main::LoadFieldDetails() {
                                 QString(), provider);
         cdsParamsDtl->setProviderName(provider);
     }
-    TParam* name = cdsParamsDtl->Params().FindParam(QStringLiteral("ParameterName"));
-    if (!name)
-        name = &cdsParamsDtl->Params().CreateParam(ftString, QStringLiteral("ParameterName"));
-    name->setAsString(Catalogue("ParameterName"));
+    SetDataSetParam(*cdsParamsDtl, QStringLiteral("ParameterName"), Catalogue("ParameterName"));
     RefreshDataSet(cdsParamsDtl);
     const auto text = [this](const char* field) {
         return cdsParamsDtl->FieldByName(QLatin1String(field))->AsString();

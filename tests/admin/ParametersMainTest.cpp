@@ -43,6 +43,8 @@ class ParametersMain : public DataModuleTest {
 protected:
     void SetUp() override {
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         images = std::make_unique<TdmAllImages>(nullptr);
         TTestSetupScreen::made = 0;
         TTestSetupScreen::mayLeave = true;

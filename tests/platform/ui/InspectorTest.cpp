@@ -18,10 +18,11 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace {
+// The suite bears the widget's name; inside it the widget is ::Inspector.
+namespace inspector_tests {
 
 // One department with a field for every kind of row.
-class InspectorRows : public ::testing::Test {
+class Inspector : public ::testing::Test {
 protected:
     void SetUp() override {
         auto scripted = std::make_unique<ScriptedDialogs>();
@@ -98,12 +99,10 @@ protected:
     TClientDataSet locations{nullptr, "locations"};
     TClientDataSet dept{nullptr, "dept"};
     TDataSource source;
-    Inspector inspector;
+    ::Inspector inspector;
 };
 
-} // namespace
-
-TEST_F(InspectorRows, EachKindShowsTheRecordsValue) {
+TEST_F(Inspector, EachKindShowsTheRecordsValue) {
     show();
     saveScreenshot(inspector);
     const std::pair<const char*, const char*> texts[] = {
@@ -121,7 +120,7 @@ TEST_F(InspectorRows, EachKindShowsTheRecordsValue) {
               "Ground floor");
 }
 
-TEST_F(InspectorRows, TypedValuesGoIntoTheFieldWhenTheEditorIsLeft) {
+TEST_F(Inspector, TypedValuesGoIntoTheFieldWhenTheEditorIsLeft) {
     show();
     type("DEPT_NAME", "Payroll");
     EXPECT_EQ(dept.State(), dsEdit);
@@ -143,7 +142,7 @@ TEST_F(InspectorRows, TypedValuesGoIntoTheFieldWhenTheEditorIsLeft) {
     EXPECT_EQ(line("DEPT_ID")->text(), "10");
 }
 
-TEST_F(InspectorRows, AReadOnlyRowOrFieldTakesNoInput) {
+TEST_F(Inspector, AReadOnlyRowOrFieldTakesNoInput) {
     show();
     InspectorRow& name = *inspector.rowOf("DEPT_NAME");
     name.setReadOnly(true);
@@ -170,10 +169,10 @@ TEST_F(InspectorRows, AReadOnlyRowOrFieldTakesNoInput) {
     EXPECT_FALSE(name.editable()) << "the row stays read-only";
 }
 
-TEST_F(InspectorRows, FocusAndButtonsAreReported) {
+TEST_F(Inspector, FocusAndButtonsAreReported) {
     show();
-    QSignalSpy focused(&inspector, &Inspector::focusedRowChanged);
-    QSignalSpy clicked(&inspector, &Inspector::buttonClicked);
+    QSignalSpy focused(&inspector, &::Inspector::focusedRowChanged);
+    QSignalSpy clicked(&inspector, &::Inspector::buttonClicked);
     line("BUDGET")->setFocus();
     QTest::qWait(0);
     EXPECT_EQ(inspector.focusedRow(), inspector.rowOf("BUDGET"));
@@ -184,6 +183,8 @@ TEST_F(InspectorRows, FocusAndButtonsAreReported) {
     EXPECT_EQ(inspector.rowCount(), 0);
     EXPECT_EQ(inspector.focusedRow(), nullptr);
 }
+
+} // namespace inspector_tests
 
 TEST(ModalScreenHost, ShowsTheScreenUnderItsBarsButTheFirstAndClosesFromInside) {
     auto scripted = std::make_unique<ScriptedDialogs>();
