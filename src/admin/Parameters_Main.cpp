@@ -186,6 +186,9 @@ void TfrmParameters_Main::BuildLayout() {
     cxParamGrid = new Grid(spSummaryInsp);
     cxParamGrid->setObjectName(QStringLiteral("cxParamGrid"));
     cxParamGrid->setModel(m_gridModel);
+    if (dmAllImages)
+        if (const GridStyleSheet* blue = dmAllImages->zrSR.styleSheet(QStringLiteral("Blue_Style")))
+            cxParamGrid->applyStyles(*blue);
     dxInspect = new Inspector(spSummaryInsp);
     dxInspect->setObjectName(QStringLiteral("dxInspect"));
     dxInspect->setMinimumWidth(250);
