@@ -1,6 +1,7 @@
 #include "Inspector.h"
 
 #include "BarManager.h"
+#include "ComponentPrinter.h"
 
 #include "LookupCombo.h"
 #include "ModalScreenHost.h"
@@ -10,8 +11,11 @@
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -211,5 +215,43 @@ TEST(ModalScreenHost, ShowsTheScreenUnderItsBarsButTheFirstAndClosesFromInside) 
     });
     EXPECT_EQ(host.showModalCentred(), QDialog::Accepted);
     EXPECT_FALSE(ModalScreenHost::closeWith(nullptr, QDialog::Accepted));
+    Dialogs::install(nullptr);
+}
+
+TEST(ComponentPrinter, PrintsTheCurrentLinkAndOpensItsDialogsModally) {
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs& dialogs = *scripted;
+    Dialogs::install(std::move(scripted));
+    QWidget grid;
+    grid.resize(300, 120);
+    ::Inspector inspector;
+    inspector.resize(200, 120);
+    ComponentPrinter printer(nullptr, "dxComponentPrinter");
+    EXPECT_EQ(printer.currentWidget(), nullptr);
+    EXPECT_FALSE(printer.render(printer.printer())) << "nothing to print without a link";
+    printer.addLink(&grid, "Grid");
+    printer.addLink(&inspector, "Inspector");
+    EXPECT_EQ(printer.currentWidget(), &grid) << "the first link is current";
+    printer.setCurrentLink(1);
+    EXPECT_EQ(printer.currentWidget(), &inspector);
+    printer.setCurrentLink(5);
+    EXPECT_EQ(printer.currentLink(), 1) << "no such link: unchanged";
+
+    const QString file = QDir::temp().filePath("jov_component_printer_test.pdf");
+    QFile::remove(file);
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(file);
+    ASSERT_TRUE(printer.render(pdf));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5).startsWith("%PDF")) << "a page was drawn";
+    written.close();
+    QFile::remove(file);
+
+    printer.preview();
+    printer.print();
+    printer.pageSetup();
+    EXPECT_EQ(dialogs.modalsShown().size(), 3) << "each dialog goes through the seam";
     Dialogs::install(nullptr);
 }
