@@ -304,6 +304,41 @@ TEST_F(ParametersMain, ModalResultsAreNullAnEmptyTextOrTheValue) {
     EXPECT_EQ(dialogs().asked().last().kind, DialogKind::Information);
 }
 
+TEST_F(ParametersMain, SelectingAGroupNodeChangesNothing) {
+    show();
+    choose("Departments");
+    QTreeWidgetItem* group = screen->cxTreeViewSideMenu->topLevelItem(0);
+    ASSERT_EQ(group->text(0), "Absence");
+    screen->cxTreeViewSideMenu->setCurrentItem(group);
+    EXPECT_EQ(screen->cbxParameters->currentText(), "Departments");
+    EXPECT_EQ(screen->cdsParameter->RecordCount(), 5);
+    screen->cxTreeViewSideMenu->setCurrentItem(group->child(0));
+    EXPECT_EQ(screen->cbxParameters->currentText(), "Accrual Units") << "a parameter node does";
+}
+
+TEST_F(ParametersMain, TheModalAddOpensOnANewRecordUnderTheUsersRights) {
+    logOnAsAdministrator();
+    Variant value;
+    int rights = -1;
+    dialogs().answerModalNext([&](QObject& form) {
+        auto& host = static_cast<ModalScreenHost&>(form);
+        auto* picker = static_cast<TfrmParameters_Main*>(host.screen());
+        host.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
+        rights = int(picker->Rights);
+        EXPECT_EQ(picker->cdsParameter->State(), dsInsert);
+        EXPECT_FALSE(picker->cxParamGrid->isVisible()) << "the inspector alone";
+        picker->cdsParameter->FieldByName("LOC_DESC")->setAsString("Limerick");
+        picker->actSelectValue->trigger();
+        return host.result();
+    });
+    AddParameterModal("Locations", "LOC_CODE", true, value);
+    EXPECT_EQ(rights, 31) << "the dialog asks for the user's rights";
+    EXPECT_EQ(value, Variant(4));
+    EXPECT_EQ(db->value("select LOC_DESC from JOV_LOCATION where LOC_CODE = 4").toString(),
+              "Limerick");
+}
+
 TEST_F(ParametersMain, AGroupHeaderNodeShowsTheEmptyPageWithoutBars) {
     show("[Control]\nParamsGroupHeader=1\n");
     EXPECT_EQ(screen->pcParams->currentWidget(), screen->tsSplashView);
