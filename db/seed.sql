@@ -288,3 +288,159 @@ UPDATE SysGenerators SET GeneratorValue = (SELECT MAX(SPEC_CODE) FROM JOV_LOC_SP
 WHERE GeneratorName = 'JOV_LOC_SPEC_G_NEW_REC';
 UPDATE SysGenerators SET GeneratorValue = (SELECT MAX(ID) FROM SystemSettings)
 WHERE GeneratorName = 'SystemSettings_G_NEW_REC';
+
+-- ---------------------------------------------------------------------------------------------
+-- Parameters: the look-up tables (ParamGroup 1, a relation of db/relations/parameters.sql each)
+-- and the set-up screens as form parameters (ParamGroup 0, RelationName the screen's class, with
+-- a SysRelations row of that name that holds no SQL). Each parameter's five permission codes
+-- let a rights profile grant it when a node sets [Security] UseSecurity=1.
+-- ---------------------------------------------------------------------------------------------
+
+-- The screens' relation rows take the ids after the highest one present.
+INSERT INTO SysRelations (RelationID, RelationName, RelationDescription, ConnectionName)
+SELECT m.LastID + v.N, v.RelationName, v.RelationDescription, 'dbRazaVoda'
+FROM (SELECT COALESCE(MAX(RelationID), 0) AS LastID FROM SysRelations) m,
+    (SELECT 1 AS N, 'TJOV_frmParams_Grades' AS RelationName, 'Grades' AS RelationDescription
+     UNION ALL SELECT 2, 'TJOV_frmParams_Work_Shemes', 'Work Schemes'
+     UNION ALL SELECT 3, 'TJOV_frmParams_Years', 'Leave Years'
+     UNION ALL SELECT 4, 'TJOV_frmOverTime_params', 'Overtime Bands'
+     UNION ALL SELECT 5, 'TJOV_frmParams_Email_Format', 'E-mail Formats'
+     UNION ALL SELECT 6, 'TfrmSchedule_Resource_Configuration', 'Resources') v;
+
+INSERT INTO SysParameters (ParameterName, SystemGroup, ParamGroup, RelationName, RelationID,
+    DisplayName, KeyField) VALUES
+    ('Departments', 'Employees', 1, 'PARAM_JOV_DEPTHEAD', NULL, 'Departments', 'DEPT_CODE'),
+    ('Locations', 'Employees', 1, 'PARAM_JOV_LOCATION', NULL, 'Locations', 'LOC_CODE'),
+    ('WorkGroups', 'Employees', 1, 'PARAM_JOV_WORKGRP', NULL, 'Work Groups', 'WORK_GROUP'),
+    ('Titles', 'Employees', 1, 'PARAM_JOV_TITLES', NULL, 'Titles', 'TITLE_CODE'),
+    ('MaritalStatus', 'Employees', 1, 'PARAM_JOV_MARITAL', NULL, 'Marital Status', 'MAR_CODE'),
+    ('Gender', 'Employees', 1, 'PARAM_JOV_EMPSEX', NULL, 'Gender', 'SEX_CODE'),
+    ('EmploymentStatus', 'Employees', 1, 'PARAM_JOV_STATUS', NULL, 'Employment Status', 'STAT_CODE'),
+    ('Jobs', 'Employees', 1, 'PARAM_JOV_JOB', NULL, 'Job Titles', 'JOB_CODE'),
+    ('AddressTypes', 'Employees', 1, 'PARAM_JOV_ADDRESS', NULL, 'Address Types', 'ADDR_CODE'),
+    ('AccrualUnits', 'Absence', 1, 'PARAM_JOV_ACCRUE_UNIT', NULL, 'Accrual Units', 'ACCRUE_CODE'),
+    ('Periods', 'Absence', 1, 'PARAM_JOV_PERIOD', NULL, 'Part-day Periods', 'PRD_CODE'),
+    ('Projects', 'Time Sheets', 1, 'PARAM_JOV_JOBCODE', NULL, 'Time Clock Projects', 'JOB_CODE'),
+    ('JobTypes', 'Time Sheets', 1, 'PARAM_JOV_LOC_SPEC', NULL, 'Job Types', 'SPEC_CODE'),
+    ('Grades', 'Setup', 0, 'TJOV_frmParams_Grades', NULL, 'Grades', NULL),
+    ('WorkSchemes', 'Setup', 0, 'TJOV_frmParams_Work_Shemes', NULL, 'Work Schemes', NULL),
+    ('LeaveYears', 'Setup', 0, 'TJOV_frmParams_Years', NULL, 'Leave Years', NULL),
+    ('OvertimeBands', 'Setup', 0, 'TJOV_frmOverTime_params', NULL, 'Overtime Bands', NULL),
+    ('EmailFormats', 'Setup', 0, 'TJOV_frmParams_Email_Format', NULL, 'E-mail Formats', NULL),
+    ('Resources', 'Setup', 0, 'TfrmSchedule_Resource_Configuration', NULL, 'Resources', NULL);
+
+INSERT INTO SysParametersDtl (ParameterName, FieldName, DetailDisplayOrder, DetailVisible,
+    SummaryDisplayOrder, SummaryVisible, ParamFieldType, ReadOnly, GeneratorName, Arguments,
+    AddEditParameterName) VALUES
+    ('Departments', 'DEPT_CODE', 1, 'T', 1, 'T', NULL, 'T', 'JOV_DEPTHEAD_G_NEW_REC', NULL, NULL),
+    ('Departments', 'DEPT_DESC', 2, 'T', 2, 'T', NULL, NULL, NULL,
+     '[DefaultValues]
+FieldType=ftString
+FieldValue=New department', NULL),
+    ('Locations', 'LOC_CODE', 1, 'T', 1, 'T', NULL, 'T', 'JOV_LOCATION_G_NEW_REC', NULL, NULL),
+    ('Locations', 'LOC_DESC', 2, 'T', 2, 'T', NULL, NULL, NULL, NULL, NULL),
+    ('WorkGroups', 'WORK_GROUP', 1, 'T', 1, 'T', NULL, 'T', 'JOV_WORKGRP_G_NEW_REC', NULL, NULL),
+    ('WorkGroups', 'DESCRIPT', 2, 'T', 2, 'T', NULL, NULL, NULL, NULL, NULL),
+    ('Titles', 'TITLE_CODE', 1, 'T', 1, 'T', NULL, 'T', 'JOV_TITLES_G_NEW_REC', NULL, NULL),
+    ('Titles', 'TITLE_DESC', 2, 'T', 2, 'T', NULL, NULL, NULL, NULL, NULL),
+    ('MaritalStatus', 'MAR_CODE', 1, 'T', 1, 'T', NULL, 'T', 'JOV_MARITAL_G_NEW_REC', NULL, NULL),
+    ('MaritalStatus', 'MAR_DESC', 2, 'T', 2, 'T', NULL, NULL, NULL, NULL, NULL),
+    ('Gender', 'SEX_CODE', 1, 'T', 1, 'T', NULL, 'T', 'JOV_EMPSEX_G_NEW_REC', NULL, NULL),
+    ('Gender', 'SEX_DESC', 2, 'T', 2, 'T', NULL, NULL, NULL, NULL, NULL),
+    ('EmploymentStatus', 'STAT_CODE', 1, 'T', 1, 'T', NULL, 'T', 'JOV_STATUS_G_NEW_REC', NULL, NULL),
+    ('EmploymentStatus', 'STAT_DESC', 2, 'T', 2, 'T', NULL, NULL, NULL, NULL, NULL),
+    ('Jobs', 'JOB_CODE', 1, 'T', 1, 'T', NULL, 'T', 'JOV_JOB_G_NEW_REC', NULL, NULL),
+    ('Jobs', 'JOB_DESC', 2, 'T', 2, 'T', NULL, NULL, NULL, NULL, NULL),
+    ('AddressTypes', 'ADDR_CODE', 1, 'T', 1, 'T', NULL, 'T', 'JOV_ADDRESS_G_NEW_REC', NULL, NULL),
+    ('AddressTypes', 'ADDR_DESC', 2, 'T', 2, 'T', NULL, NULL, NULL, NULL, NULL),
+    ('AddressTypes', 'ADDR_HAS_NAME', 3, 'T', 3, 'T', NULL, NULL, NULL, NULL, NULL),
+    ('AccrualUnits', 'ACCRUE_CODE', 1, 'T', 1, 'T', NULL, 'T', 'JOV_ACCRUE_UNIT_G_NEW_REC', NULL, NULL),
+    ('AccrualUnits', 'ACCRUE_DESC', 2, 'T', 2, 'T', NULL, NULL, NULL, NULL, NULL),
+    ('Periods', 'PRD_CODE', 1, 'T', 1, 'T', NULL, 'T', 'JOV_PERIOD_G_NEW_REC', NULL, NULL),
+    ('Periods', 'PRD_DESC', 2, 'T', 2, 'T', NULL, NULL, NULL, NULL, NULL),
+    ('Periods', 'ABBREVIATE', 3, 'T', 3, 'T', NULL, NULL, NULL, NULL, NULL),
+    ('Periods', 'RATIO', 4, 'T', 4, 'T', NULL, NULL, NULL,
+     '[DefaultValues]
+FieldType=ftFloat
+FieldValue=1', NULL),
+    ('Projects', 'JOB_CODE', 1, 'T', 1, 'T', NULL, 'T', 'JOV_JOBCODE_G_NEW_REC', NULL, NULL),
+    ('Projects', 'JOB_DESC', 2, 'T', 2, 'T', NULL, NULL, NULL, NULL, NULL),
+    ('JobTypes', 'SPEC_CODE', 1, 'T', 1, 'T', NULL, 'T', 'JOV_LOC_SPEC_G_NEW_REC', NULL, NULL),
+    ('JobTypes', 'SPEC_DESC', 2, 'T', 2, 'T', NULL, NULL, NULL, NULL, NULL),
+    ('JobTypes', 'LOC_CODE', 3, 'F', 4, 'F', NULL, NULL, NULL, NULL, NULL),
+    ('JobTypes', 'LOCATION', 4, 'T', 3, 'T', NULL, NULL, NULL, NULL, 'Locations');
+
+-- A job type's location: a lookup into the locations, picked from their parameter.
+INSERT INTO sysrelationfields (RelationName, FieldName, FieldKind, DisplayLabel, FieldType,
+    FieldSize, LookupKeyFields, LookUpResultField, LookupRelationName, KeyFields, FieldTypeValue)
+VALUES
+    ('PARAM_JOV_LOC_SPEC', 'LOCATION', 'fkLookup', 'Location', 'ftString', 50, 'LOC_CODE',
+     'LOC_DESC', 'PARAM_JOV_LOCATION', 'LOC_CODE', 1);
+
+INSERT INTO SysSecPermissions (Application, PermissionCode, PermissionUserName,
+    PermissionDescription, PermissionDisplayGroup, SystemPermission) VALUES
+    ('JOV', 'Params_Departments_View', 'Departments: View', 'View departments in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Departments_All', 'Departments: All', 'All departments in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Departments_Add', 'Departments: Add', 'Add departments in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Departments_Edit', 'Departments: Edit', 'Edit departments in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Departments_Delete', 'Departments: Delete', 'Delete departments in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Locations_View', 'Locations: View', 'View locations in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Locations_All', 'Locations: All', 'All locations in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Locations_Add', 'Locations: Add', 'Add locations in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Locations_Edit', 'Locations: Edit', 'Edit locations in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Locations_Delete', 'Locations: Delete', 'Delete locations in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_WorkGroups_View', 'Work Groups: View', 'View work groups in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_WorkGroups_All', 'Work Groups: All', 'All work groups in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_WorkGroups_Add', 'Work Groups: Add', 'Add work groups in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_WorkGroups_Edit', 'Work Groups: Edit', 'Edit work groups in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_WorkGroups_Delete', 'Work Groups: Delete', 'Delete work groups in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Titles_View', 'Titles: View', 'View titles in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Titles_All', 'Titles: All', 'All titles in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Titles_Add', 'Titles: Add', 'Add titles in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Titles_Edit', 'Titles: Edit', 'Edit titles in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Titles_Delete', 'Titles: Delete', 'Delete titles in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_MaritalStatus_View', 'Marital Status: View', 'View marital status in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_MaritalStatus_All', 'Marital Status: All', 'All marital status in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_MaritalStatus_Add', 'Marital Status: Add', 'Add marital status in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_MaritalStatus_Edit', 'Marital Status: Edit', 'Edit marital status in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_MaritalStatus_Delete', 'Marital Status: Delete', 'Delete marital status in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Gender_View', 'Gender: View', 'View gender in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Gender_All', 'Gender: All', 'All gender in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Gender_Add', 'Gender: Add', 'Add gender in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Gender_Edit', 'Gender: Edit', 'Edit gender in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Gender_Delete', 'Gender: Delete', 'Delete gender in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_EmploymentStatus_View', 'Employment Status: View', 'View employment status in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_EmploymentStatus_All', 'Employment Status: All', 'All employment status in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_EmploymentStatus_Add', 'Employment Status: Add', 'Add employment status in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_EmploymentStatus_Edit', 'Employment Status: Edit', 'Edit employment status in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_EmploymentStatus_Delete', 'Employment Status: Delete', 'Delete employment status in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Jobs_View', 'Job Titles: View', 'View job titles in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Jobs_All', 'Job Titles: All', 'All job titles in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Jobs_Add', 'Job Titles: Add', 'Add job titles in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Jobs_Edit', 'Job Titles: Edit', 'Edit job titles in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Jobs_Delete', 'Job Titles: Delete', 'Delete job titles in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_AddressTypes_View', 'Address Types: View', 'View address types in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_AddressTypes_All', 'Address Types: All', 'All address types in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_AddressTypes_Add', 'Address Types: Add', 'Add address types in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_AddressTypes_Edit', 'Address Types: Edit', 'Edit address types in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_AddressTypes_Delete', 'Address Types: Delete', 'Delete address types in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_AccrualUnits_View', 'Accrual Units: View', 'View accrual units in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_AccrualUnits_All', 'Accrual Units: All', 'All accrual units in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_AccrualUnits_Add', 'Accrual Units: Add', 'Add accrual units in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_AccrualUnits_Edit', 'Accrual Units: Edit', 'Edit accrual units in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_AccrualUnits_Delete', 'Accrual Units: Delete', 'Delete accrual units in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Periods_View', 'Part-day Periods: View', 'View part-day periods in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Periods_All', 'Part-day Periods: All', 'All part-day periods in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Periods_Add', 'Part-day Periods: Add', 'Add part-day periods in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Periods_Edit', 'Part-day Periods: Edit', 'Edit part-day periods in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Periods_Delete', 'Part-day Periods: Delete', 'Delete part-day periods in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Projects_View', 'Time Clock Projects: View', 'View time clock projects in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Projects_All', 'Time Clock Projects: All', 'All time clock projects in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Projects_Add', 'Time Clock Projects: Add', 'Add time clock projects in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Projects_Edit', 'Time Clock Projects: Edit', 'Edit time clock projects in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_Projects_Delete', 'Time Clock Projects: Delete', 'Delete time clock projects in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_JobTypes_View', 'Job Types: View', 'View job types in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_JobTypes_All', 'Job Types: All', 'All job types in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_JobTypes_Add', 'Job Types: Add', 'Add job types in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_JobTypes_Edit', 'Job Types: Edit', 'Edit job types in Parameters', 'Parameters', 'F'),
+    ('JOV', 'Params_JobTypes_Delete', 'Job Types: Delete', 'Delete job types in Parameters', 'Parameters', 'F');

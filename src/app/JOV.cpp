@@ -3,6 +3,7 @@
 #include "TzrCommandLine.h"
 #include "TzrStartup.h"
 #include "zrApplication.h"
+#include "zrRazavodaPooler.h"
 
 #include <memory>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
 
     Dialogs::install(std::make_unique<QtDialogs>());
     RegisterScreenClasses();
+    RegisterComObjects();
     const int result = TzrStartup(&app, commandLine).Run();
     Dialogs::install(nullptr);
     return result;

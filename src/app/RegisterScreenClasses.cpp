@@ -12,6 +12,7 @@
 #include "JOV_frmReview_TMS_Unit.h"
 #include "JOV_frmTimeSheet_Entry_Unit.h"
 #include "JOV_frmToDo_Unit.h"
+#include "Parameters_Main.h"
 #include "Schedule_Resource_Configuration.h"
 #include "TimeClock_frmInput_Unit.h"
 #include "TzrScreenRegistry.h"
@@ -36,4 +37,5 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmExpense_Entry>(QStringLiteral("TJOV_frmExpense_Entry"));
     TzrScreenRegistry::Register<TJOV_frmApprove_EXP>(QStringLiteral("TJOV_frmApprove_EXP"));
     TzrScreenRegistry::Register<TJOV_frmReview_EXP>(QStringLiteral("TJOV_frmReview_EXP"));
+    TzrScreenRegistry::Register<TfrmParameters_Main>(QStringLiteral("TfrmParameters_Main"));
 }

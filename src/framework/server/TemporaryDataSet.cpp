@@ -19,12 +19,16 @@ void TemporaryDataSet::request(const QString& keyFields, const QString& relation
     m_dataSet.setProviderName(provider);
 }
 
-void TemporaryDataSet::setParam(const QString& name, const Variant& value) {
-    TParam* param = m_dataSet.Params().FindParam(name);
+void SetDataSetParam(TClientDataSet& DataSet, const QString& Name, const Variant& Value) {
+    TParam* param = DataSet.Params().FindParam(Name);
     if (!param)
-        param = &m_dataSet.Params().CreateParam(ftUnknown, name);
-    if (value.type() == Variant::Type::Integer)
-        param->setAsInteger(value.toInt());
+        param = &DataSet.Params().CreateParam(ftUnknown, Name);
+    if (Value.type() == Variant::Type::Integer)
+        param->setAsInteger(Value.toInt());
     else
-        param->setAsString(value.toString());
+        param->setAsString(Value.toString());
+}
+
+void TemporaryDataSet::setParam(const QString& name, const Variant& value) {
+    SetDataSetParam(m_dataSet, name, value);
 }

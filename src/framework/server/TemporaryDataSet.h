@@ -6,6 +6,10 @@
 
 class TdmZRMB;
 
+// Sets an input parameter of the dataset by name (an integer, or else a text), created when the
+// dataset has none of that name.
+void SetDataSetParam(TClientDataSet& DataSet, const QString& Name, const Variant& Value);
+
 // A dataset of one request of the connection module's own, given back to its provider entry
 // however it ends.
 class TemporaryDataSet {

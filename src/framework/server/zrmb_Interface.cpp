@@ -608,13 +608,6 @@ std::optional<TFieldType> fieldTypeOfClass(TFieldType type) {
     }
 }
 
-std::optional<TFieldType> fieldTypeNamed(const QString& name) {
-    for (int code = 0; code < ftFieldTypeCount; ++code)
-        if (fieldTypeName(TFieldType(code)).compare(name, Qt::CaseInsensitive) == 0)
-            return TFieldType(code);
-    return std::nullopt;
-}
-
 bool takesSize(TFieldType type) {
     return type == ftString || type == ftMemo || type == ftFmtMemo || type == ftFixedChar ||
            type == ftWideString;

@@ -352,6 +352,8 @@ void TGlobals::SaveFont() {
 void TGlobals::Guarded(const LogSender& sender, const std::function<void()>& work) noexcept {
     try {
         work();
+    } catch (const EAbort&) {
+        // stopped on purpose: nothing to tell or log
     } catch (const std::exception& e) {
         HandleException(sender, e);
     }

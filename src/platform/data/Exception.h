@@ -31,6 +31,13 @@ public:
     const char* className() const noexcept override { return "EConvertError"; }
 };
 
+// An operation stopped on purpose, as a refusing event handler stops it: handlers say nothing.
+class EAbort : public Exception {
+public:
+    EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+    const char* className() const noexcept override { return "EAbort"; }
+};
+
 // A file could not be read or written.
 class EInOutError : public Exception {
 public:

@@ -56,6 +56,13 @@ QString fieldTypeName(TFieldType type) {
     return isValidFieldType(type) ? QString::fromLatin1(names[type]) : QStringLiteral("ftUnknown");
 }
 
+std::optional<TFieldType> fieldTypeNamed(const QString& name) {
+    for (int code = 0; code < ftFieldTypeCount; ++code)
+        if (fieldTypeName(TFieldType(code)).compare(name, Qt::CaseInsensitive) == 0)
+            return TFieldType(code);
+    return std::nullopt;
+}
+
 bool isBinaryFieldType(TFieldType type) {
     switch (type) {
     case ftBytes:

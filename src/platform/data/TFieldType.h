@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // Field data types under the names the product's code uses. The numbers travel on the wire: append
 // new types at the end, never renumber.
@@ -45,6 +46,8 @@ enum class TStorageKind : quint8 { Boolean, Int32, Int64, Double, DateTime, Text
 TStorageKind storageKindOf(TFieldType type);
 // "ftString", "ftInteger", ...
 QString fieldTypeName(TFieldType type);
+// The type of that name, compared without regard to case; none for a name of no type.
+std::optional<TFieldType> fieldTypeNamed(const QString& name);
 // Types whose values the product never shows as text.
 bool isBinaryFieldType(TFieldType type);
 bool isValidFieldType(int code);

@@ -78,3 +78,8 @@ void BarManager::drawImage(BarItem& item) const {
     for (const auto& entry : item.items)
         drawImage(*entry);
 }
+
+void BarManager::clearBars() {
+    while (!m_bars.empty())
+        m_bars.pop_back();
+}

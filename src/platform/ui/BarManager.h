@@ -24,6 +24,8 @@ public:
     Bar& addBar(const QString& name, Bar::Kind kind, int dockRow);
     const std::vector<std::unique_ptr<Bar>>& bars() const { return m_bars; }
     Bar* bar(const QString& name) const;
+    // Frees every bar, the last first (their actions stay the manager's).
+    void clearBars();
     // The first bar of the main-menu kind, null when there is none.
     Bar* mainMenuBar() const;
 

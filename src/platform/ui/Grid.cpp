@@ -177,6 +177,13 @@ void Grid::showGroupCaption() {
 }
 
 void Grid::addView(GridView view) {
+    for (int i = 0; i < m_views.size(); ++i)
+        if (m_views[i].name == view.name) {
+            m_views[i] = std::move(view);
+            if (i == m_active)
+                showView();
+            return;
+        }
     m_views << std::move(view);
     if (m_active < 0)
         setActiveView(m_views.last().name);

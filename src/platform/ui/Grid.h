@@ -34,6 +34,7 @@ public:
     DataSetModel* model() const { return m_model; }
     void setModel(DataSetModel* model);
 
+    // A view of a name the grid has already takes its place (columns built anew at run time).
     void addView(GridView view);
     // Shows the view of that name; the first one added shows until then.
     void setActiveView(const QString& name);

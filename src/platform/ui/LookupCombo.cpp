@@ -75,7 +75,12 @@ void LookupCombo::refresh() {
         return;
     }
     setCurrentIndex(rowOf(m_link.value()));
-    setEnabled(m_link.canModify());
+    setEnabled(canChoose());
+}
+
+void LookupCombo::setReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+    refresh();
 }
 
 void LookupCombo::choose() {

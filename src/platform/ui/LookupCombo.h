@@ -23,6 +23,11 @@ public:
     // Delete, or Escape, empties the field.
     void setClearsOnDelete(bool on) { m_clearsOnDelete = on; }
     void setClearsOnEscape(bool on) { m_clearsOnEscape = on; }
+    // Read-only: disabled whatever the field allows.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    // The user may choose: not read-only and the field may be changed.
+    bool canChoose() const { return !m_readOnly && m_link.canModify(); }
 
     // The key of the list row shown; null when none is.
     Variant key() const;
@@ -49,5 +54,6 @@ private:
     QString m_listField;
     bool m_clearsOnDelete = false;
     bool m_clearsOnEscape = false;
+    bool m_readOnly = false;
     bool m_showing = false;
 };

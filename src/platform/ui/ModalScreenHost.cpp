@@ -1,0 +1,76 @@
+#include "ModalScreenHost.h"
+
+#include "BarManager.h"
+#include "Dialogs.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void addEntries(QToolBar& toolBar, const BarItem& parent) {
+    for (const auto& entry : parent.items) {
+        if (entry->kind == BarItem::Kind::Button) {
+            toolBar.addAction(entry->action);
+            continue;
+        }
+        auto* menu = new QMenu(entry->action->text(), &toolBar);
+        for (const auto& inner : entry->items)
+            if (inner->kind == BarItem::Kind::Button)
+                menu->addAction(inner->action);
+        auto* button = new QToolButton(&toolBar);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setText(entry->action->text());
+        toolBar.addWidget(button);
+    }
+}
+
+} // namespace
+
+ModalScreenHost::ModalScreenHost(QWidget* screen, BarManager* bars, QWidget* parent)
+    : QDialog(parent), m_screen(screen) {
+    setWindowTitle(screen->windowTitle());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (bars)
+        for (size_t i = 1; i < bars->bars().size(); ++i) {
+            const Bar& bar = *bars->bars()[i];
+            if (!bar.visible)
+                continue;
+            auto* toolBar = new QToolBar(bar.name, this);
+            toolBar->setObjectName(bar.name);
+            toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            addEntries(*toolBar, bar.root);
+            layout->addWidget(toolBar);
+        }
+    screen->setParent(this);
+    screen->setWindowFlags(Qt::Widget);
+    layout->addWidget(screen, 1);
+    screen->show();
+    // Wide enough for every tool bar entry, tall enough for the screen.
+    resize(sizeHint().expandedTo(screen->size()));
+}
+
+int ModalScreenHost::showModalCentred() {
+    if (const QScreen* display = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(display->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    return Dialogs::modal(*this);
+}
+
+bool ModalScreenHost::closeWith(QWidget* inside, int result) {
+    for (QWidget* w = inside; w; w = w->parentWidget())
+        if (auto* host = qobject_cast<ModalScreenHost*>(w)) {
+            host->done(result);
+            return true;
+        }
+    return false;
+}
