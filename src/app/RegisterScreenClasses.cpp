@@ -1,6 +1,7 @@
 #include "RegisterScreenClasses.h"
 
 #include "JOV_frmApprove_TS_Unit.h"
+#include "JOV_frmParams_Work_Shemes_Unit.h"
 #include "JOV_frmPersons_Unit.h"
 #include "JOV_frmRecord_Absence_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
@@ -14,4 +15,6 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmReview_TMS>(QStringLiteral("TJOV_frmReview_TMS"));
     TzrScreenRegistry::Register<TJOV_frmApprove_TS>(QStringLiteral("TJOV_frmApprove_TS"));
     TzrScreenRegistry::Register<TJOV_frmPersons>(QStringLiteral("TJOV_frmPersons"));
+    TzrScreenRegistry::Register<TJOV_frmParams_Work_Shemes>(
+        QStringLiteral("TJOV_frmParams_Work_Shemes"));
 }

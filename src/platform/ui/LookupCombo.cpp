@@ -75,7 +75,10 @@ void LookupCombo::choose() {
 }
 
 void LookupCombo::keyPressEvent(QKeyEvent* event) {
-    if (m_clearsOnDelete && event->key() == Qt::Key_Delete && m_link.write(Variant::null())) {
+    const bool clears =
+        (m_clearsOnDelete && event->key() == Qt::Key_Delete) ||
+        (!m_clearKey.isEmpty() && QKeySequence(event->keyCombination()) == m_clearKey);
+    if (clears && m_link.write(Variant::null())) {
         setCurrentIndex(-1);
         emit changed();
         return;

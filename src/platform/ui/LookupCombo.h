@@ -3,6 +3,7 @@
 #include "DataFieldLink.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 
 class DataSetModel;
 
@@ -21,6 +22,8 @@ public:
     TDataSource* listSource() const { return m_list.source(); }
     // Delete empties the field.
     void setClearsOnDelete(bool on) { m_clearsOnDelete = on; }
+    // Another key that empties the field (Alt+C).
+    void setClearKey(const QKeySequence& key) { m_clearKey = key; }
 
     // The key of the list row shown; null when none is.
     Variant key() const;
@@ -44,5 +47,6 @@ private:
     QString m_keyField;
     QString m_listField;
     bool m_clearsOnDelete = false;
+    QKeySequence m_clearKey;
     bool m_showing = false;
 };

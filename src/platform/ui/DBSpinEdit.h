@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DataFieldLink.h"
+
+#include <QDoubleSpinBox>
+
+class TDataSource;
+
+// A number field of its data source's current row in a spin box within a range: what the user
+// types or steps goes into the field when the editing ends or the value steps (whole numbers
+// unless decimals are asked for); a null field shows an empty box. Read-only while the field may
+// not be changed.
+class DBSpinEdit : public QDoubleSpinBox {
+    Q_OBJECT
+public:
+    DBSpinEdit(const QString& fieldName, double minimum, double maximum, QWidget* parent = nullptr);
+
+    TDataSource* dataSource() const { return m_link.source(); }
+    void setDataSource(TDataSource* source);
+    const QString& fieldName() const { return m_link.fieldName(); }
+
+signals:
+    // The user's value went into the field.
+    void changed();
+
+protected:
+    void stepBy(int steps) override;
+
+private:
+    void refresh();
+    void commit();
+
+    DataFieldLink m_link;
+    bool m_showing = false;
+};
