@@ -1,6 +1,7 @@
 #include "RegisterScreenClasses.h"
 
 #include "JOV_frmApprove_TS_Unit.h"
+#include "JOV_frmParams_Grades_Unit.h"
 #include "JOV_frmParams_Work_Shemes_Unit.h"
 #include "JOV_frmPersons_Unit.h"
 #include "JOV_frmRecord_Absence_Unit.h"
@@ -17,4 +18,5 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmPersons>(QStringLiteral("TJOV_frmPersons"));
     TzrScreenRegistry::Register<TJOV_frmParams_Work_Shemes>(
         QStringLiteral("TJOV_frmParams_Work_Shemes"));
+    TzrScreenRegistry::Register<TJOV_frmParams_Grades>(QStringLiteral("TJOV_frmParams_Grades"));
 }

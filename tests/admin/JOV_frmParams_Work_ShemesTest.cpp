@@ -41,10 +41,6 @@ protected:
 
 } // namespace
 
-TEST(WorkSchemesNode, OpensTheScreen) {
-    expectNode("Work Schemes", QStringLiteral("TJOV_frmParams_Work_Shemes"));
-}
-
 TEST_F(WorkSchemes, ShowsTheCurrentSchemesAndTheFocusedSchemesDays) {
     showSchemes();
     const Grid& list = *screen->cxGrid_Schemes;

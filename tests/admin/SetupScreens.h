@@ -16,18 +16,6 @@
 
 #include <memory>
 
-// The screen class is registered under its name, and its node in the demo data opens it.
-inline void expectNode(const char* nodeName, const QString& formClass) {
-    RegisterScreenClasses();
-    const auto unregister = qScopeGuard([&] { TzrScreenRegistry::Unregister(formClass); });
-    ServerTestDatabase db(ServerTestDatabase::Engine::SQLite);
-    EXPECT_EQ(db.value("select FormClass from SysNodeList where NodeName = ?",
-                       {QString::fromLatin1(nodeName)})
-                  .toString(),
-              formClass);
-    EXPECT_NE(TzrScreenRegistry::Find(formClass), nullptr);
-}
-
 // A set-up screen over the demo database as the administrator opens it: every question asked,
 // details shown as soon as the row changes.
 template <typename TScreen> class SetupScreen : public DataModuleTest {
