@@ -3,6 +3,7 @@
 #include "JOV_frmApprove_TS_Unit.h"
 #include "JOV_frmParams_Grades_Unit.h"
 #include "JOV_frmParams_Work_Shemes_Unit.h"
+#include "JOV_frmParams_Years_Unit.h"
 #include "JOV_frmPersons_Unit.h"
 #include "JOV_frmRecord_Absence_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
@@ -19,4 +20,5 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmParams_Work_Shemes>(
         QStringLiteral("TJOV_frmParams_Work_Shemes"));
     TzrScreenRegistry::Register<TJOV_frmParams_Grades>(QStringLiteral("TJOV_frmParams_Grades"));
+    TzrScreenRegistry::Register<TJOV_frmParams_Years>(QStringLiteral("TJOV_frmParams_Years"));
 }

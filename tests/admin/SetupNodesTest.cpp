@@ -11,6 +11,7 @@ TEST(SetupNodes, EachNodeOpensItsScreen) {
     const std::pair<const char*, const char*> nodes[] = {
         {"Work Schemes", "TJOV_frmParams_Work_Shemes"},
         {"Grades", "TJOV_frmParams_Grades"},
+        {"Leave Years", "TJOV_frmParams_Years"},
     };
     for (const auto& [node, formClass] : nodes) {
         SCOPED_TRACE(node);
