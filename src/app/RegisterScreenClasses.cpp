@@ -1,6 +1,7 @@
 #include "RegisterScreenClasses.h"
 
 #include "JOV_frmApprove_TS_Unit.h"
+#include "JOV_frmOverTime_params_Unit.h"
 #include "JOV_frmParams_Grades_Unit.h"
 #include "JOV_frmParams_Work_Shemes_Unit.h"
 #include "JOV_frmParams_Years_Unit.h"
@@ -21,4 +22,5 @@ void RegisterScreenClasses() {
         QStringLiteral("TJOV_frmParams_Work_Shemes"));
     TzrScreenRegistry::Register<TJOV_frmParams_Grades>(QStringLiteral("TJOV_frmParams_Grades"));
     TzrScreenRegistry::Register<TJOV_frmParams_Years>(QStringLiteral("TJOV_frmParams_Years"));
+    TzrScreenRegistry::Register<TJOV_frmOverTime_params>(QStringLiteral("TJOV_frmOverTime_params"));
 }

@@ -12,6 +12,7 @@ TEST(SetupNodes, EachNodeOpensItsScreen) {
         {"Work Schemes", "TJOV_frmParams_Work_Shemes"},
         {"Grades", "TJOV_frmParams_Grades"},
         {"Leave Years", "TJOV_frmParams_Years"},
+        {"Overtime Bands", "TJOV_frmOverTime_params"},
     };
     for (const auto& [node, formClass] : nodes) {
         SCOPED_TRACE(node);
