@@ -18,13 +18,11 @@ public:
     TDataSource* dataSource() const { return m_link.source(); }
     void setDataSource(TDataSource* source);
     const QString& fieldName() const { return m_link.fieldName(); }
+    void stepBy(int steps) override;
 
 signals:
     // The user's value went into the field.
     void changed();
-
-protected:
-    void stepBy(int steps) override;
 
 private:
     void refresh();
