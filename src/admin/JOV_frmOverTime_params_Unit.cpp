@@ -1,27 +1,21 @@
 #include "JOV_frmOverTime_params_Unit.h"
 
-#include "BarManager.h"
 #include "DataSetModel.h"
-#include "Dialogs.h"
 #include "Grid.h"
 #include "GridTreeView.h"
 #include "HourGlass.h"
 #include "JOV_DataModule_Unit.h"
 #include "TField.h"
-#include "zrGlobals.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QScopeGuard>
-#include <QShowEvent>
 #include <QSplitter>
 #include <QTreeWidget>
 
 namespace {
 
 const QString kCaption = QStringLiteral("Overtime setting");
-const QString kDeleteQuestion = QStringLiteral(
-    "You are about to delete a record.\r\nAre you sure you want to delete this record?");
 
 // What a new band of each kind of day is stored with: its day of the week (1 Sunday to
 // 7 Saturday; none for the working week and bank holidays) and whether it is a bank holiday's.
@@ -37,14 +31,10 @@ const TKindRow kKinds[] = {
     {"Bank Holiday", std::nullopt, "T"},
 };
 
-bool isEditing(const TClientDataSet& DataSet) {
-    return DataSet.Active() && (DataSet.State() == dsEdit || DataSet.State() == dsInsert);
-}
-
 } // namespace
 
 TJOV_frmOverTime_params::TJOV_frmOverTime_params(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_model(new DataSetModel(nullptr, this)) {
+    : TSetupScreen(Owner, Arguments), m_model(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmOverTime_params"));
     setWindowTitle(QStringLiteral("Overtime Bands"));
     BuildLayout();
@@ -98,37 +88,20 @@ void TJOV_frmOverTime_params::BuildLayout() {
 }
 
 void TJOV_frmOverTime_params::BuildBars() {
-    const auto barButton = [this](const char* name, const QString& caption) {
-        return dxBarManager1
-            ->addButton(dxBarManager1Bar2->root, QString::fromLatin1(name), caption,
-                        QStringLiteral("Options"))
-            .action;
-    };
-    Refresh_ALL = barButton("Refresh_ALL", QStringLiteral("&Refresh"));
-    Refresh_ALL->setShortcut(QKeySequence(Qt::Key_F5));
-    New_OT = barButton("New_OT", QStringLiteral("&Add Record"));
+    Refresh_ALL = BarButton(
+        "Refresh_ALL", QStringLiteral("&Refresh"), [this] { Refresh_ALLExecute(); },
+        QKeySequence(Qt::Key_F5));
+    New_OT = BarButton(
+        "New_OT", QStringLiteral("&Add Record"), [this] { New_OTExecute(); },
+        QKeySequence(Qt::ALT | Qt::Key_A));
     New_OT->setToolTip(QStringLiteral("Add Record"));
-    New_OT->setShortcut(QKeySequence(Qt::ALT | Qt::Key_A));
-    Delete_OT = barButton("Delete_OT", QStringLiteral("&Delete Record"));
+    Delete_OT = BarButton(
+        "Delete_OT", QStringLiteral("&Delete Record"), [this] { Delete_OTExecute(); },
+        QKeySequence(Qt::ALT | Qt::Key_D));
     Delete_OT->setToolTip(QStringLiteral("Delete Record"));
-    Delete_OT->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
-    Save_OT = barButton("Save_OT", QStringLiteral("&Save"));
-    Save_OT->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    const std::pair<QAction*, void (TJOV_frmOverTime_params::*)()> handlers[] = {
-        {Refresh_ALL, &TJOV_frmOverTime_params::Refresh_ALLExecute},
-        {New_OT, &TJOV_frmOverTime_params::New_OTExecute},
-        {Delete_OT, &TJOV_frmOverTime_params::Delete_OTExecute},
-        {Save_OT, &TJOV_frmOverTime_params::Save_OTExecute},
-    };
-    for (const auto& [action, handler] : handlers)
-        connect(action, &QAction::triggered, this,
-                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
-}
-
-void TJOV_frmOverTime_params::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
+    Save_OT = BarButton(
+        "Save_OT", QStringLiteral("&Save"), [this] { Save_OTExecute(); },
+        QKeySequence(Qt::CTRL | Qt::Key_S));
 }
 
 void TJOV_frmOverTime_params::FormShow() {
@@ -196,7 +169,7 @@ void TJOV_frmOverTime_params::Save_OTExecute() {
     TClientDataSet& bands = DM->cDS_OverTime;
     if (!bands.Active())
         return;
-    if (isEditing(bands))
+    if (IsEditing(bands))
         bands.Post();
     if (bands.ChangeCount() > 0)
         DM->Audit_ApplyUpdates(&bands, 0, kCaption);
@@ -207,9 +180,7 @@ void TJOV_frmOverTime_params::Delete_OTExecute() {
     TClientDataSet& bands = DM->cDS_OverTime;
     if (!bands.Active() || bands.IsEmpty())
         return;
-    if (Globals->RecordDeleted &&
-        Dialogs::messageDlg(kDeleteQuestion, DialogKind::Confirmation,
-                            DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
+    if (!ConfirmDelete())
         return;
     bands.Delete();
     DM->Audit_ApplyUpdates(&bands, 0, kCaption);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zrShell_BaseNode.h"
+#include "TSetupScreen.h"
 
 class DataSetModel;
 class Grid;
@@ -10,7 +10,7 @@ class QTreeWidget;
 
 // The overtime rate bands of each kind of day: time bands with the rate that overtime worked in
 // them is multiplied by. Switching the kind reloads the bands; a delete is saved at once.
-class TJOV_frmOverTime_params : public TfrmzrShell_BaseNode {
+class TJOV_frmOverTime_params : public TSetupScreen {
     Q_OBJECT
 public:
     enum TKind { Week, Saturday, Sunday, BankHoliday };
@@ -20,7 +20,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_ALLExecute();
     void New_OTExecute();
     void Delete_OTExecute();
@@ -35,9 +35,6 @@ public:
     QAction* New_OT;
     QAction* Delete_OT;
     QAction* Save_OT;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildLayout();

@@ -1,6 +1,5 @@
 #include "JOV_frmParams_Grades_Unit.h"
 
-#include "BarManager.h"
 #include "DBDateEdit.h"
 #include "DBEdit.h"
 #include "DBRadioGroup.h"
@@ -33,7 +32,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -42,8 +40,6 @@
 namespace {
 
 const QString kGradeCode = QStringLiteral("GRADE_CODE");
-const QString kDeleteQuestion = QStringLiteral(
-    "You are about to delete a record.\r\nAre you sure you want to delete this record?");
 const QString kInUseQuestion =
     QStringLiteral("There are %1 employee(s) with this grade.\r\nPlease reassign all "
                    "employee(s) and try to delete the grade again.\r\nWould you like to see "
@@ -52,19 +48,6 @@ const QString kViewAllNotice = QStringLiteral("This function is for advanced use
                                               "will show you all grades and their effective days.");
 // History versions of a grade are drawn in grey.
 constexpr qint32 kHistoryColour = 8421504;
-
-bool isEditing(const TClientDataSet& DataSet) {
-    return DataSet.Active() && (DataSet.State() == dsEdit || DataSet.State() == dsInsert);
-}
-
-bool hasChanges(const TClientDataSet& DataSet) {
-    return DataSet.Active() && DataSet.ChangeCount() > 0;
-}
-
-void postIfEditing(TClientDataSet& DataSet) {
-    if (isEditing(DataSet))
-        DataSet.Post();
-}
 
 // The image module's styles when it is there, the kit's own otherwise.
 const StyleRepository& styles() {
@@ -83,8 +66,7 @@ const QString TJOV_frmParams_Grades::MandatoryMessage =
                    "enter your %1 and try again.");
 
 TJOV_frmParams_Grades::TJOV_frmParams_Grades(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments),
-      dsGrades_Detail(this, QStringLiteral("dsGrades_Detail")),
+    : TSetupScreen(Owner, Arguments), dsGrades_Detail(this, QStringLiteral("dsGrades_Detail")),
       dsServiceYears(this, QStringLiteral("dsServiceYears")),
       dsSchemes(this, QStringLiteral("dsSchemes")),
       dsGradeParents(this, QStringLiteral("dsGradeParents")),
@@ -257,7 +239,7 @@ QWidget* TJOV_frmParams_Grades::BuildGeneralPage() {
     columns->addStretch();
     gbAdvanced->setVisible(false);
 
-    const auto postDetail = [this] { Guarded([] { postIfEditing(DM->cDS_Grades_Detail); }); };
+    const auto postDetail = [this] { Guarded([] { PostIfEditing(DM->cDS_Grades_Detail); }); };
     for (DBSpinEdit* postsAtOnce : {cxANNUAL, cxANNUALHRS})
         connect(postsAtOnce, &DBSpinEdit::changed, this, postDetail);
     for (DBDateEdit* date : {cxSTART_DATE, cxEND_DATE})
@@ -307,24 +289,22 @@ QWidget* TJOV_frmParams_Grades::BuildSchemePage() {
     cxSCHEME_CODE->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     layout->addRow(caption(QStringLiteral("Work Scheme :"), page), cxSCHEME_CODE);
     connect(cxSCHEME_CODE, &LookupCombo::changed, this,
-            [this] { Guarded([] { postIfEditing(DM->cDS_Grades_Detail); }); });
+            [this] { Guarded([] { PostIfEditing(DM->cDS_Grades_Detail); }); });
     return page;
 }
 
 void TJOV_frmParams_Grades::BuildBars() {
-    const auto barButton = [this](const char* name, const QString& caption) {
-        return dxBarManager1
-            ->addButton(dxBarManager1Bar2->root, QString::fromLatin1(name), caption,
-                        QStringLiteral("Options"))
-            .action;
-    };
-    Refresh_ALL = barButton("Refresh_ALL", QStringLiteral("&Refresh"));
-    Refresh_ALL->setShortcut(QKeySequence(Qt::Key_F5));
-    add_Grade = barButton("add_Grade", QStringLiteral("&New Grade"));
-    delete_Grade = barButton("delete_Grade", QStringLiteral("&Delete Grade"));
-    save_Grade = barButton("save_Grade", QStringLiteral("&Save Grade"));
-    save_Grade->setShortcut(QKeySequence(Qt::Key_F2));
-    View_All = barButton("View_All", QStringLiteral("View All"));
+    Refresh_ALL = BarButton(
+        "Refresh_ALL", QStringLiteral("&Refresh"), [this] { Refresh_ALLExecute(); },
+        QKeySequence(Qt::Key_F5));
+    add_Grade =
+        BarButton("add_Grade", QStringLiteral("&New Grade"), [this] { add_GradeExecute(); });
+    delete_Grade = BarButton("delete_Grade", QStringLiteral("&Delete Grade"),
+                             [this] { delete_GradeExecute(); });
+    save_Grade = BarButton(
+        "save_Grade", QStringLiteral("&Save Grade"), [this] { save_GradeExecute(); },
+        QKeySequence(Qt::Key_F2));
+    View_All = BarButton("View_All", QStringLiteral("View All"), [this] { View_AllExecute(); });
     View_All->setCheckable(true);
 
     add_ServiceDay = new QAction(QStringLiteral("Add"), this);
@@ -338,11 +318,6 @@ void TJOV_frmParams_Grades::BuildBars() {
                 [action, button] { button->setEnabled(action->isEnabled()); });
     }
     const std::pair<QAction*, std::function<void()>> handlers[] = {
-        {Refresh_ALL, [this] { Refresh_ALLExecute(); }},
-        {add_Grade, [this] { add_GradeExecute(); }},
-        {delete_Grade, [this] { delete_GradeExecute(); }},
-        {save_Grade, [this] { save_GradeExecute(); }},
-        {View_All, [this] { View_AllExecute(); }},
         {add_ServiceDay, [this] { add_ServiceDayExecute(); }},
         {delete_ServiceDay, [this] { delete_ServiceDayExecute(); }},
         {save_ServiceDay, [this] { save_ServiceDayExecute(); }},
@@ -394,12 +369,6 @@ void TJOV_frmParams_Grades::DisConnectPresentationLayer() {
 }
 
 // ---- showing and refreshing --------------------------------------------------------------------
-
-void TJOV_frmParams_Grades::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
 
 bool TJOV_frmParams_Grades::ViewAll() const {
     return View_All->isChecked();
@@ -460,7 +429,7 @@ void TJOV_frmParams_Grades::cxGrid_GradesFocusedRecordChanged() {
     if (!m_connected || list.State() != dsBrowse || list.RecNo() == LastRecNo)
         return;
     Guarded([this, &list] {
-        postIfEditing(DM->cDS_Grades_Detail);
+        PostIfEditing(DM->cDS_Grades_Detail);
         m_saveOk = AskToSave().Run(TAskToSave::TCaller::RowChange, Globals->DataChanged_LeaveDetail,
                                    false, true);
         if (!m_saveOk && LastRecNo > 0) {
@@ -506,7 +475,7 @@ void TJOV_frmParams_Grades::ShowRecordingMode(bool Hours) {
 // ---- days and hours ----------------------------------------------------------------------------
 
 void TJOV_frmParams_Grades::cxDAYS_SYSTEMChanged() {
-    postIfEditing(DM->cDS_Grades_Detail);
+    PostIfEditing(DM->cDS_Grades_Detail);
     ShowRecordingMode(cxDAYS_SYSTEM->value() == QLatin1String("F"));
     m_mandatory->refresh();
 }
@@ -524,7 +493,7 @@ void TJOV_frmParams_Grades::cxHoursTextAccepted(const QString& text) {
         TClientDataSet& grade = DM->cDS_Grades_Detail;
         if (!grade.Active())
             return;
-        if (!isEditing(grade))
+        if (!IsEditing(grade))
             grade.Edit();
         grade.FieldByName(QStringLiteral("ANNUALHRS"))->setAsInteger(HRSToMinutes(text));
         grade.Post();
@@ -577,21 +546,21 @@ bool TJOV_frmParams_Grades::save_GradeExecute() {
     TDM& dm = *DM;
     TClientDataSet& grade = dm.cDS_Grades_Detail;
     TClientDataSet& service = dm.cDS_ServiceYears;
-    postIfEditing(service);
+    PostIfEditing(service);
     // A new grade has no earlier version to keep.
     const bool inserted = grade.State() == dsInsert || (grade.Active() && !grade.IsEmpty() &&
                                                         grade.UpdateStatus() == usInserted);
-    postIfEditing(grade);
-    if (!inserted && hasChanges(grade) &&
+    PostIfEditing(grade);
+    if (!inserted && HasChanges(grade) &&
         !dm.Save_Grade_History(ViewAll(), dm.Get_DatabaseDateTime())) {
         m_saveOk = false;
         return false;
     }
     m_saveOk = true;
-    if (hasChanges(service) &&
+    if (HasChanges(service) &&
         dm.Audit_ApplyUpdates(&service, 0, QStringLiteral("Service Years")) != 0)
         m_saveOk = false;
-    if (hasChanges(grade)) {
+    if (HasChanges(grade)) {
         if (dm.Audit_ApplyUpdates(&grade, 0, QStringLiteral("Grade")) != 0)
             m_saveOk = false;
         const int code = ShownGrade();
@@ -618,9 +587,7 @@ void TJOV_frmParams_Grades::delete_GradeExecute() {
         LastRecNo = -1;
         cxGrid_GradesFocusedRecordChanged();
     });
-    if (Globals->RecordDeleted &&
-        Dialogs::messageDlg(kDeleteQuestion, DialogKind::Confirmation,
-                            DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
+    if (!ConfirmDelete())
         return;
     const int code = list.FieldByName(kGradeCode)->AsInteger();
     if (const int holders = dm.Get_Grade_In_Use(code); holders > 0) {
@@ -670,8 +637,8 @@ void TJOV_frmParams_Grades::add_ServiceDayExecute() {
 
 void TJOV_frmParams_Grades::save_ServiceDayExecute() {
     TClientDataSet& service = DM->cDS_ServiceYears;
-    postIfEditing(service);
-    if (hasChanges(service))
+    PostIfEditing(service);
+    if (HasChanges(service))
         DM->Audit_ApplyUpdates(&service, 0, QStringLiteral("Service Years"));
     delete_ServiceDay->setEnabled(service.Active() && !service.IsEmpty());
 }
@@ -680,20 +647,16 @@ void TJOV_frmParams_Grades::delete_ServiceDayExecute() {
     TClientDataSet& service = DM->cDS_ServiceYears;
     if (!service.Active() || service.IsEmpty())
         return;
-    postIfEditing(service);
-    if (Globals->RecordDeleted) {
-        const QString question = hasChanges(service) ? TAskToSave::Question() : kDeleteQuestion;
-        if (Dialogs::messageDlg(question, DialogKind::Confirmation,
-                                DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
-            return;
-    }
+    PostIfEditing(service);
+    if (!MayDelete(service))
+        return;
     service.Delete();
     save_ServiceDayExecute();
 }
 
 bool TJOV_frmParams_Grades::CanLeave() {
     try {
-        postIfEditing(DM->cDS_Grades_Detail);
+        PostIfEditing(DM->cDS_Grades_Detail);
         if (!m_saveOk)
             return false;
         const TAskToSave grade({{&DM->cDS_Grades_Detail, {}}},

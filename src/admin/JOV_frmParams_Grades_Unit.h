@@ -2,7 +2,7 @@
 
 #include "TClientDataSet.h"
 #include "TDataSource.h"
-#include "zrShell_BaseNode.h"
+#include "TSetupScreen.h"
 
 class DBDateEdit;
 class DBEdit;
@@ -24,7 +24,7 @@ class TAskToSave;
 // The grades: each grade's leave entitlements in days or in hours, its work scheme and its
 // service years. A changed entitlement keeps the grade's previous version as a history row; a
 // grade that employees hold is never deleted.
-class TJOV_frmParams_Grades : public TfrmzrShell_BaseNode {
+class TJOV_frmParams_Grades : public TSetupScreen {
     Q_OBJECT
 public:
     static const QString MandatoryMessage; // "10010|%s is a mandatory field. ..."
@@ -34,7 +34,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_ALLExecute();
     void Refresh_detailExecute();
     void add_GradeExecute();
@@ -86,9 +86,6 @@ public:
     QAction* add_ServiceDay;
     QAction* delete_ServiceDay;
     QAction* save_ServiceDay;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildLayout();

@@ -2,7 +2,6 @@
 
 #include "BarManager.h"
 #include "DataSetModel.h"
-#include "Dialogs.h"
 #include "Grid.h"
 #include "GridDelegate.h"
 #include "GridPostsAtOnce.h"
@@ -16,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QShowEvent>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,31 +25,16 @@ namespace {
 
 const QString kSchemeCode = QStringLiteral("SCHEME_CODE");
 const QString kCaption = QStringLiteral("Scheme");
-const QString kDeleteQuestion = QStringLiteral(
-    "You are about to delete a record.\r\nAre you sure you want to delete this record?");
-
-bool isEditing(const TClientDataSet& DataSet) {
-    return DataSet.Active() && (DataSet.State() == dsEdit || DataSet.State() == dsInsert);
-}
-
-bool hasChanges(const TClientDataSet& DataSet) {
-    return DataSet.Active() && DataSet.ChangeCount() > 0;
-}
-
-void postIfEditing(TClientDataSet& DataSet) {
-    if (isEditing(DataSet))
-        DataSet.Post();
-}
 
 void saveIfChanged(TClientDataSet& DataSet) {
-    if (hasChanges(DataSet))
+    if (TSetupScreen::HasChanges(DataSet))
         DM->Audit_ApplyUpdates(&DataSet, 0, kCaption);
 }
 
 } // namespace
 
 TJOV_frmParams_Work_Shemes::TJOV_frmParams_Work_Shemes(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), dsDAY_List(this, QStringLiteral("dsDAY_List")),
+    : TSetupScreen(Owner, Arguments), dsDAY_List(this, QStringLiteral("dsDAY_List")),
       m_schemeModel(new DataSetModel(nullptr, this)),
       m_dayRowModel(new DataSetModel(nullptr, this)), m_dayModel(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmParams_Work_Shemes"));
@@ -140,23 +123,22 @@ void TJOV_frmParams_Work_Shemes::BuildGrids() {
 }
 
 void TJOV_frmParams_Work_Shemes::BuildBars() {
-    const auto barButton = [this](BarItem& parent, const char* name, const QString& caption) {
-        return dxBarManager1
-            ->addButton(parent, QString::fromLatin1(name), caption, QStringLiteral("Options"))
-            .action;
-    };
-    BarItem& bar = dxBarManager1Bar2->root;
-    Refresh_ALL = barButton(bar, "Refresh_ALL", QStringLiteral("&Refresh"));
-    Refresh_ALL->setShortcut(QKeySequence(Qt::Key_F5));
-    ADD_SCHEME = barButton(bar, "ADD_SCHEME", QStringLiteral("Add Scheme"));
-    DEL_SCHEME = barButton(bar, "DEL_SCHEME", QStringLiteral("Delete Scheme"));
-    Save_ALL = barButton(bar, "Save_ALL", QStringLiteral("&Save"));
-    Print = barButton(bar, "Print", QStringLiteral("&Print"));
-    Print->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+    Refresh_ALL = BarButton(
+        "Refresh_ALL", QStringLiteral("&Refresh"), [this] { Refresh_ALLExecute(); },
+        QKeySequence(Qt::Key_F5));
+    ADD_SCHEME =
+        BarButton("ADD_SCHEME", QStringLiteral("Add Scheme"), [this] { ADD_SCHEMEExecute(); });
+    DEL_SCHEME =
+        BarButton("DEL_SCHEME", QStringLiteral("Delete Scheme"), [this] { DEL_SCHEMEExecute(); });
+    Save_ALL = BarButton("Save_ALL", QStringLiteral("&Save"), [this] { Save_ALLExecute(); });
+    Print = BarButton("Print", QStringLiteral("&Print"), {}, QKeySequence(Qt::ALT | Qt::Key_P));
     BarItem& options =
         dxBarManager1->addSubMenu(dxBarManager1Bar1->root, QStringLiteral("dxBarSubItemOptions"),
                                   QStringLiteral("Options"), QStringLiteral("Menus"));
-    CalculateFull = barButton(options, "CalculateFull", QStringLiteral("Calculate Full"));
+    CalculateFull = dxBarManager1
+                        ->addButton(options, QStringLiteral("CalculateFull"),
+                                    QStringLiteral("Calculate Full"), QStringLiteral("Options"))
+                        .action;
     CalculateFull->setToolTip(QStringLiteral("Calculate Full"));
     CalculateFull->setCheckable(true);
     CalculateFull->setChecked(true);
@@ -176,10 +158,6 @@ void TJOV_frmParams_Work_Shemes::BuildBars() {
     }
 
     const std::pair<QAction*, void (TJOV_frmParams_Work_Shemes::*)()> handlers[] = {
-        {Refresh_ALL, &TJOV_frmParams_Work_Shemes::Refresh_ALLExecute},
-        {ADD_SCHEME, &TJOV_frmParams_Work_Shemes::ADD_SCHEMEExecute},
-        {DEL_SCHEME, &TJOV_frmParams_Work_Shemes::DEL_SCHEMEExecute},
-        {Save_ALL, &TJOV_frmParams_Work_Shemes::Save_ALLExecute},
         {ADD_SCHEMEDT, &TJOV_frmParams_Work_Shemes::ADD_SCHEMEDTExecute},
         {DEL_SCHEMEDT, &TJOV_frmParams_Work_Shemes::DEL_SCHEMEDTExecute},
         {SAVE_SCHEMEDT, &TJOV_frmParams_Work_Shemes::SAVE_SCHEMEDTExecute},
@@ -213,12 +191,6 @@ void TJOV_frmParams_Work_Shemes::DisconnectPresentationLayer() {
 }
 
 // ---- showing and refreshing --------------------------------------------------------------------
-
-void TJOV_frmParams_Work_Shemes::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
 
 void TJOV_frmParams_Work_Shemes::FormShow() {
     HourGlass hourglass;
@@ -273,7 +245,7 @@ void TJOV_frmParams_Work_Shemes::cxGrid_SchemesFocusedRecordChanged() {
         return;
     LastRecNo = schemes.RecNo();
     Guarded([this] {
-        postIfEditing(DM->cDS_SCHEMEDT_list);
+        PostIfEditing(DM->cDS_SCHEMEDT_list);
         AskToSave().Run(TAskToSave::TCaller::RowChange, Globals->DataChanged_LeaveDetail, false,
                         true);
     });
@@ -312,19 +284,11 @@ void TJOV_frmParams_Work_Shemes::ADD_SCHEMEExecute() {
     cxGrid_Schemes->view()->setFocus();
 }
 
-bool TJOV_frmParams_Work_Shemes::MayDelete(const TClientDataSet& DataSet) {
-    if (!Globals->RecordDeleted)
-        return true;
-    const QString question = hasChanges(DataSet) ? TAskToSave::Question() : kDeleteQuestion;
-    return Dialogs::messageDlg(question, DialogKind::Confirmation,
-                               DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
-}
-
 void TJOV_frmParams_Work_Shemes::DeleteSchemeWithDays() {
     TDM& dm = *DM;
     dm.cDS_SCHEMES_list.Delete();
     TClientDataSet& days = dm.cDS_SCHEMEDT_list;
-    if (isEditing(days))
+    if (IsEditing(days))
         days.Cancel();
     while (days.Active() && !days.IsEmpty()) {
         days.First();
@@ -337,7 +301,7 @@ void TJOV_frmParams_Work_Shemes::DEL_SCHEMEExecute() {
     TClientDataSet& schemes = DM->cDS_SCHEMES_list;
     if (!schemes.Active() || schemes.IsEmpty())
         return;
-    postIfEditing(schemes);
+    PostIfEditing(schemes);
     // The day rows held must be the focused scheme's before they go with it.
     if (Timer->isActive()) {
         Timer->stop();
@@ -356,8 +320,8 @@ void TJOV_frmParams_Work_Shemes::DEL_SCHEMEExecute() {
 
 void TJOV_frmParams_Work_Shemes::Save_ALLExecute() {
     TDM& dm = *DM;
-    postIfEditing(dm.cDS_SCHEMES_list);
-    postIfEditing(dm.cDS_SCHEMEDT_list);
+    PostIfEditing(dm.cDS_SCHEMES_list);
+    PostIfEditing(dm.cDS_SCHEMEDT_list);
     saveIfChanged(dm.cDS_SCHEMES_list);
     saveIfChanged(dm.cDS_SCHEMEDT_list);
 }
@@ -384,7 +348,7 @@ void TJOV_frmParams_Work_Shemes::DEL_SCHEMEDTExecute() {
     TClientDataSet& days = DM->cDS_SCHEMEDT_list;
     if (!days.Active() || days.IsEmpty())
         return;
-    postIfEditing(days);
+    PostIfEditing(days);
     if (MayDelete(days)) {
         days.Delete();
         SAVE_SCHEMEDTExecute();
@@ -394,7 +358,7 @@ void TJOV_frmParams_Work_Shemes::DEL_SCHEMEDTExecute() {
 
 void TJOV_frmParams_Work_Shemes::SAVE_SCHEMEDTExecute() {
     TClientDataSet& days = DM->cDS_SCHEMEDT_list;
-    postIfEditing(days);
+    PostIfEditing(days);
     saveIfChanged(days);
     DEL_SCHEMEDT->setEnabled(days.Active() && !days.IsEmpty());
 }
@@ -405,8 +369,8 @@ void TJOV_frmParams_Work_Shemes::CalculateFullClick() {
 
 bool TJOV_frmParams_Work_Shemes::CanLeave() {
     try {
-        postIfEditing(DM->cDS_SCHEMES_list);
-        postIfEditing(DM->cDS_SCHEMEDT_list);
+        PostIfEditing(DM->cDS_SCHEMES_list);
+        PostIfEditing(DM->cDS_SCHEMEDT_list);
         AskToSave().Run(TAskToSave::TCaller::Leave, Globals->DataChanged_LeaveDetail, false, true);
     } catch (const std::exception& e) {
         Globals->HandleException(LogSender(this), e);

@@ -2,7 +2,7 @@
 
 #include "TClientDataSet.h"
 #include "TDataSource.h"
-#include "zrShell_BaseNode.h"
+#include "TSetupScreen.h"
 
 class DataSetModel;
 class Grid;
@@ -14,7 +14,7 @@ class TAskToSave;
 
 // The work schemes: the current schemes with the day they start on, and below them the focused
 // scheme's runs of days with their hours. A scheme is deleted with its runs in one save.
-class TJOV_frmParams_Work_Shemes : public TfrmzrShell_BaseNode {
+class TJOV_frmParams_Work_Shemes : public TSetupScreen {
     Q_OBJECT
 public:
     TJOV_frmParams_Work_Shemes(QWidget* Owner, const QString& Arguments);
@@ -22,7 +22,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_ALLExecute();
     void Show_DetailExecute();
     void ADD_SCHEMEExecute();
@@ -51,9 +51,6 @@ public:
     QAction* Print;
     QAction* CalculateFull;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildLayout();
     void BuildGrids();
@@ -63,9 +60,6 @@ private:
     void cxGrid_SchemesFocusedRecordChanged();
     TAskToSave AskToSave();
     void DeleteSchemeWithDays();
-    // The question before a row goes: true when it may go. Pending changes ask to save instead,
-    // and the delete then saves them with it.
-    static bool MayDelete(const TClientDataSet& DataSet);
 
     TDataSource dsDAY_List;
     DataSetModel* m_schemeModel;

@@ -1,8 +1,6 @@
 #include "JOV_frmParams_Years_Unit.h"
 
-#include "BarManager.h"
 #include "DataSetModel.h"
-#include "Dialogs.h"
 #include "Grid.h"
 #include "HourGlass.h"
 #include "JOV_DataModule_Unit.h"
@@ -12,20 +10,12 @@
 
 #include <QAction>
 #include <QScopeGuard>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kYearStart = QStringLiteral("YEAR_START");
 const QString kYearEnd = QStringLiteral("YEAR_END");
-const QString kDeleteQuestion = QStringLiteral(
-    "You are about to delete a record.\r\nAre you sure you want to delete this record?");
-
-bool isEditing(const TClientDataSet& DataSet) {
-    return DataSet.Active() && (DataSet.State() == dsEdit || DataSet.State() == dsInsert);
-}
-
 // What the user reads of a coded message: the text after its number.
 QString shownText(const QString& coded) {
     return coded.section(QLatin1Char('|'), 1);
@@ -37,7 +27,7 @@ const QString TJOV_frmParams_Years::OverlapMessage =
     QStringLiteral("10010|Year is overlapping.\r\n");
 
 TJOV_frmParams_Years::TJOV_frmParams_Years(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_model(new DataSetModel(nullptr, this)) {
+    : TSetupScreen(Owner, Arguments), m_model(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmParams_Years"));
     setWindowTitle(QStringLiteral("Leave Years"));
     auto* body = new QVBoxLayout(this);
@@ -78,34 +68,14 @@ void TJOV_frmParams_Years::BuildGrid() {
 }
 
 void TJOV_frmParams_Years::BuildBars() {
-    const auto barButton = [this](const char* name, const QString& caption) {
-        return dxBarManager1
-            ->addButton(dxBarManager1Bar2->root, QString::fromLatin1(name), caption,
-                        QStringLiteral("Options"))
-            .action;
-    };
-    Refresh_ALL = barButton("Refresh_ALL", QStringLiteral("&Refresh"));
-    Refresh_ALL->setShortcut(QKeySequence(Qt::Key_F5));
-    Add_Year = barButton("Add_Year", QStringLiteral("Add Year"));
-    Delete_Year = barButton("Delete_Year", QStringLiteral("Delete Year"));
-    Save = barButton("Save", QStringLiteral("Save"));
-    Print = barButton("Print", QStringLiteral("&Print"));
-    Print->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
-    const std::pair<QAction*, void (TJOV_frmParams_Years::*)()> handlers[] = {
-        {Refresh_ALL, &TJOV_frmParams_Years::Refresh_ALLExecute},
-        {Add_Year, &TJOV_frmParams_Years::Add_YearExecute},
-        {Delete_Year, &TJOV_frmParams_Years::Delete_YearExecute},
-        {Save, &TJOV_frmParams_Years::SaveExecute},
-    };
-    for (const auto& [action, handler] : handlers)
-        connect(action, &QAction::triggered, this,
-                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
-}
-
-void TJOV_frmParams_Years::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
+    Refresh_ALL = BarButton(
+        "Refresh_ALL", QStringLiteral("&Refresh"), [this] { Refresh_ALLExecute(); },
+        QKeySequence(Qt::Key_F5));
+    Add_Year = BarButton("Add_Year", QStringLiteral("Add Year"), [this] { Add_YearExecute(); });
+    Delete_Year =
+        BarButton("Delete_Year", QStringLiteral("Delete Year"), [this] { Delete_YearExecute(); });
+    Save = BarButton("Save", QStringLiteral("Save"), [this] { SaveExecute(); });
+    Print = BarButton("Print", QStringLiteral("&Print"), {}, QKeySequence(Qt::ALT | Qt::Key_P));
 }
 
 void TJOV_frmParams_Years::FormShow() {
@@ -164,7 +134,7 @@ void TJOV_frmParams_Years::Add_YearExecute() {
 
 void TJOV_frmParams_Years::SaveExecute() {
     TClientDataSet& years = DM->cDS_Years;
-    if (isEditing(years))
+    if (IsEditing(years))
         years.Post();
     if (years.Active() && years.ChangeCount() > 0)
         DM->Audit_ApplyUpdates(&years, 0, QStringLiteral(" Years"));
@@ -175,9 +145,7 @@ void TJOV_frmParams_Years::Delete_YearExecute() {
     TClientDataSet& years = DM->cDS_Years;
     if (!years.Active() || years.IsEmpty())
         return;
-    if (Globals->RecordDeleted &&
-        Dialogs::messageDlg(kDeleteQuestion, DialogKind::Confirmation,
-                            DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
+    if (!ConfirmDelete())
         return;
     years.Delete();
     SaveExecute();
@@ -186,7 +154,7 @@ void TJOV_frmParams_Years::Delete_YearExecute() {
 bool TJOV_frmParams_Years::CanLeave() {
     try {
         TClientDataSet& years = DM->cDS_Years;
-        if (isEditing(years))
+        if (IsEditing(years))
             years.Post();
         if (!m_saveOk)
             return false;

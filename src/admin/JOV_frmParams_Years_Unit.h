@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TDateTime.h"
-#include "zrShell_BaseNode.h"
+#include "TSetupScreen.h"
 
 #include <optional>
 
@@ -11,7 +11,7 @@ class QAction;
 
 // The system leave years, edited in place: named periods that may not overlap one another. A
 // refused date holds the screen until a date passes or the screen is shown again.
-class TJOV_frmParams_Years : public TfrmzrShell_BaseNode {
+class TJOV_frmParams_Years : public TSetupScreen {
     Q_OBJECT
 public:
     static const QString OverlapMessage; // "10010|Year is overlapping.\r\n"
@@ -21,7 +21,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_ALLExecute();
     void Add_YearExecute();
     void Delete_YearExecute();
@@ -38,9 +38,6 @@ public:
     QAction* Delete_Year;
     QAction* Save;
     QAction* Print;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildGrid();

@@ -112,8 +112,9 @@ TEST_F(Grades, ViewAllListsHistoryVersionsInGreyWithTheAdvancedGroup) {
         const bool history = cell(*screen->cxGrid_Grades, row, "PARENT_GRADE_CODE") == "1";
         SCOPED_TRACE(row);
         EXPECT_EQ(hook(row).textColor.has_value(), history);
-        if (history)
+        if (history) {
             EXPECT_EQ(*hook(row).textColor, QColor(128, 128, 128));
+        }
     }
 }
 
@@ -238,8 +239,9 @@ TEST_F(Grades, AChangedEntitlementKeepsThePreviousVersionUnlessViewAllIsPressed)
             type(*screen->cxDESCRIPT, QStringLiteral("Managers"));
         ASSERT_TRUE(screen->save_GradeExecute());
         EXPECT_EQ(versions(3), c.versions);
-        if (c.annual)
+        if (c.annual) {
             EXPECT_EQ(db->value("select ANNUAL from JOV_GRADES where GRADE_CODE = 3").toInt(), 27);
+        }
         if (c.versions == 1) {
             // The old version ends the day before the change; the grade starts on it.
             const QVariant end =
