@@ -311,3 +311,32 @@ TEST_F(Grades, AnUnusedGradeGoesWithItsServiceYearsOrNotAtAll) {
         EXPECT_EQ(rows(*screen->cxGrid_Grades), 3 + c.left);
     }
 }
+
+namespace {
+
+// The deletion of a grade on either database engine.
+class GradeDeletion : public Grades,
+                      public ::testing::WithParamInterface<ServerTestDatabase::Engine> {
+protected:
+    ServerTestDatabase::Engine engine() const override { return GetParam(); }
+};
+
+} // namespace
+
+TEST_P(GradeDeletion, AnUnusedGradeGoesWithItsServiceYearsAndAnAuditRowInOneTransaction) {
+    globals->RecordDeleted = false;
+    showGrades();
+    focus(9);
+    screen->delete_Grade->trigger();
+    EXPECT_EQ(grades(9), 0);
+    EXPECT_EQ(serviceYears(9), 0);
+    EXPECT_EQ(count("select count(*) from JOV_AUDIT where ADESC = 'Delete - Delete Grade'"), 1);
+    focus(3);
+    screen->delete_Grade->trigger();
+    EXPECT_EQ(grades(3), 1) << "held by employees";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GradeDeletion,
+                         ::testing::Values(ServerTestDatabase::Engine::SQLite,
+                                           ServerTestDatabase::Engine::PostgreSQL),
+                         [](const auto& info) { return std::string(engineName(info.param)); });
