@@ -142,14 +142,14 @@ void TJOV_frmParams_Grades::BuildLayout() {
 
     cxPageControl1 = new QTabWidget(cxSplitter1);
     cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
-    cxPageControl1->setMaximumHeight(std::max(350, cxPageControl1->sizeHint().height()));
     tsGeneral = BuildGeneralPage();
     tsService = BuildServicePage();
     tsWorkScheme = BuildSchemePage();
     cxPageControl1->addTab(tsGeneral, QStringLiteral("&General"));
     cxPageControl1->addTab(tsService, QStringLiteral("Ser&vice"));
     cxPageControl1->addTab(tsWorkScheme, QStringLiteral("Work Scheme"));
-    cxPageControl1->setMaximumHeight(QWIDGETSIZE_MAX);
+    // At most 350 pixels, unless our font needs more for the pages.
+    cxPageControl1->setMaximumHeight(std::max(350, cxPageControl1->sizeHint().height()));
     cxSplitter1->addWidget(cxPageControl1);
     cxSplitter1->setStretchFactor(0, 1);
     cxSplitter1->setStretchFactor(1, 0);

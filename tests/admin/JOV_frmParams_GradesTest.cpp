@@ -312,6 +312,30 @@ TEST_F(Grades, AnUnusedGradeGoesWithItsServiceYearsOrNotAtAll) {
     }
 }
 
+TEST_F(Grades, MovingToAnotherGradeWithUnsavedServiceYearsAsksToSaveThem) {
+    struct Case {
+        DialogButton answer;
+        double stored; // the step's extra leave afterwards
+    };
+    for (const Case c : {Case{DialogButton::Yes, 3}, Case{DialogButton::No, 2}}) {
+        SCOPED_TRACE(int(c.answer));
+        TearDown();
+        SetUp();
+        showGrades();
+        screen->cxPageControl1->setCurrentWidget(screen->tsService);
+        typeInto(*screen->cxGrid_ServiceYears, 0, "SERV_LEAVE", QStringLiteral("3"));
+        dialogs().answerNext(c.answer);
+        focus(2);
+        ASSERT_EQ(dialogs().asked().size(), 1);
+        EXPECT_EQ(lastMessage(), "Would you like to save changes?");
+        EXPECT_DOUBLE_EQ(
+            db->value("select SERV_LEAVE from JOV_GRDSERV where GRDSERV_CODE = 4").toDouble(),
+            c.stored);
+        // Either way the list stays on the new grade with its own service years.
+        EXPECT_EQ(dm->cDS_ServiceYears.FieldByName(QStringLiteral("GRADE_CODE"))->AsInteger(), 2);
+    }
+}
+
 namespace {
 
 // The deletion of a grade on either database engine.
