@@ -5,6 +5,10 @@
 #include "JOV_frmExpense_Entry_Unit.h"
 #include "JOV_frmExpenses_Types_Unit.h"
 #include "JOV_frmExpenses_Unit.h"
+#include "JOV_frmOverTime_params_Unit.h"
+#include "JOV_frmParams_Grades_Unit.h"
+#include "JOV_frmParams_Work_Shemes_Unit.h"
+#include "JOV_frmParams_Years_Unit.h"
 #include "JOV_frmPersons_Unit.h"
 #include "JOV_frmRecord_Absence_Unit.h"
 #include "JOV_frmReports_Unit.h"
@@ -38,4 +42,9 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmApprove_EXP>(QStringLiteral("TJOV_frmApprove_EXP"));
     TzrScreenRegistry::Register<TJOV_frmReview_EXP>(QStringLiteral("TJOV_frmReview_EXP"));
     TzrScreenRegistry::Register<TfrmParameters_Main>(QStringLiteral("TfrmParameters_Main"));
+    TzrScreenRegistry::Register<TJOV_frmParams_Work_Shemes>(
+        QStringLiteral("TJOV_frmParams_Work_Shemes"));
+    TzrScreenRegistry::Register<TJOV_frmParams_Grades>(QStringLiteral("TJOV_frmParams_Grades"));
+    TzrScreenRegistry::Register<TJOV_frmParams_Years>(QStringLiteral("TJOV_frmParams_Years"));
+    TzrScreenRegistry::Register<TJOV_frmOverTime_params>(QStringLiteral("TJOV_frmOverTime_params"));
 }

@@ -300,6 +300,25 @@ bool TDM::Delete_ServiceYears(int GradeCode) {
     }
 }
 
+void TDM::Delete_Grade(int GradeCode) {
+    Variant audit;
+    m_zrmb.GenerateUniqueID(QStringLiteral("JOV_AUDIT_G_NEW_REC"), 1, audit);
+    if (!audit.hasValue())
+        throw Exception(QStringLiteral("No audit number came for the grade's deletion"));
+    const TDateTime now = Get_DatabaseDateTime();
+    TemporaryDataSet command(m_zrmb, cDS_Query.Name());
+    Load(*command.get(),
+         {.requestName = QStringLiteral("rel_Delete_GRADE"),
+          .params = {{QStringLiteral("AUDITID"), audit},
+                     {QStringLiteral("ADATE"), now.datePart()},
+                     {QStringLiteral("ATIME"), now.timePart()},
+                     {QStringLiteral("AUSER"),
+                      Current_FullName.isEmpty() ? Current_USER_NAME : Current_FullName},
+                     {QStringLiteral("GRADE_CODE"), GradeCode}},
+          .execute = true},
+         label("Delete_Grade"));
+}
+
 bool TDM::Get_Transaction_Codes() {
     Load(cDS_TRANSCOD,
          {.requestName = Suffixed(cDS_TRANSCOD.Name()),

@@ -121,6 +121,9 @@ public:
     bool Get_Grades_Lsit();
     bool Get_ServiceYears(int GradeCode);
     bool Delete_ServiceYears(int GradeCode);
+    // The grade with its service years and the audit row of the deletion in one server
+    // transaction: all go, or all stay and the error passes to the caller.
+    void Delete_Grade(int GradeCode);
     bool Get_Transaction_Codes();
     bool Get_Transaction_Staus();
     bool Get_Transaction(int TransHid);

@@ -157,9 +157,8 @@ QWidget* TJOV_frmExpenses_Type::BuildDetail() {
     auto* monthly = new QFormLayout(tab_monthly);
     rDate = new QRadioButton(QStringLiteral("&Day :"), tab_monthly);
     rDate->setObjectName(QStringLiteral("rDate"));
-    dbFREQ_DATE = new DBSpinEdit(QStringLiteral("FREQ_DATE"), tab_monthly);
+    dbFREQ_DATE = new DBSpinEdit(QStringLiteral("FREQ_DATE"), 1, 31, tab_monthly);
     dbFREQ_DATE->setObjectName(QStringLiteral("dbFREQ_DATE"));
-    dbFREQ_DATE->setRange(1, 31);
     dbFREQ_DATE->setDataSource(&dsExp_FREQ_List);
     dbFREQ_DATE->installEventFilter(this);
     connect(dbFREQ_DATE, &DBSpinEdit::changed, this, &TJOV_frmExpenses_Type::ShowSummary);
@@ -196,9 +195,8 @@ QWidget* TJOV_frmExpenses_Type::BuildDetail() {
     tab_period->setObjectName(QStringLiteral("tab_period"));
     auto* period = new QHBoxLayout(tab_period);
     period->addWidget(caption("&Every ", tab_period));
-    dbFREQ_DATE_Period = new DBSpinEdit(QStringLiteral("FREQ_DATE"), tab_period);
+    dbFREQ_DATE_Period = new DBSpinEdit(QStringLiteral("FREQ_DATE"), 7, 365, tab_period);
     dbFREQ_DATE_Period->setObjectName(QStringLiteral("dbFREQ_DATE_Period"));
-    dbFREQ_DATE_Period->setRange(7, 365);
     dbFREQ_DATE_Period->setDataSource(&dsExp_FREQ_List);
     connect(dbFREQ_DATE_Period, &DBSpinEdit::changed, this, &TJOV_frmExpenses_Type::ShowSummary);
     period->addWidget(dbFREQ_DATE_Period);

@@ -119,7 +119,7 @@ void TCLOCKIN_frmINPUT::BuildLayout() {
         line->setContentsMargins(0, 0, 0, 0);
         auto* lookup = new LookupCombo(QString::fromLatin1(field), holder);
         lookup->setObjectName(QString::fromLatin1(name));
-        lookup->setClearsOnEscape(true);
+        lookup->setClearKey(QKeySequence(Qt::Key_Escape));
         lookup->setMinimumWidth(220);
         line->addWidget(lookup);
         choices->addWidget(new QLabel(QString::fromLatin1(caption), panABSENCE), row, 0);

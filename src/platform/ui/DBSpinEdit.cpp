@@ -2,12 +2,15 @@
 
 #include "TField.h"
 
+#include <QLineEdit>
 #include <QScopedValueRollback>
 
-DBSpinEdit::DBSpinEdit(const QString& fieldName, QWidget* parent)
-    : QSpinBox(parent), m_link(this, fieldName, [this] { refresh(); }) {
+DBSpinEdit::DBSpinEdit(const QString& fieldName, double minimum, double maximum, QWidget* parent)
+    : QDoubleSpinBox(parent), m_link(this, fieldName, [this] { refresh(); }) {
+    setDecimals(0);
+    setRange(minimum, maximum);
     setReadOnly(true);
-    connect(this, &QSpinBox::valueChanged, this, &DBSpinEdit::write);
+    connect(this, &QAbstractSpinBox::editingFinished, this, &DBSpinEdit::commit);
 }
 
 void DBSpinEdit::setDataSource(TDataSource* source) {
@@ -16,13 +19,30 @@ void DBSpinEdit::setDataSource(TDataSource* source) {
 
 void DBSpinEdit::refresh() {
     const QScopedValueRollback showing(m_showing, true);
-    setValue(m_link.value().hasValue() ? m_link.field()->AsInteger() : minimum());
+    const Variant shown = m_link.value();
+    if (shown.hasValue()) {
+        setValue(m_link.field()->AsFloat());
+        // A value set again is not shown again when it did not change.
+        lineEdit()->setText(textFromValue(value()));
+    } else {
+        lineEdit()->clear();
+    }
     setReadOnly(!m_link.canModify());
 }
 
-void DBSpinEdit::write(int value) {
-    if (m_showing)
+void DBSpinEdit::stepBy(int steps) {
+    QDoubleSpinBox::stepBy(steps);
+    commit();
+}
+
+void DBSpinEdit::commit() {
+    if (m_showing || isReadOnly())
         return;
-    if (m_link.write(value))
+    const Variant typed = text().trimmed().isEmpty() ? Variant::null() : Variant(value());
+    if (typed == m_link.value())
+        return;
+    if (m_link.write(typed))
         emit changed();
+    else
+        refresh();
 }

@@ -2,27 +2,31 @@
 
 #include "DataFieldLink.h"
 
-#include <QSpinBox>
+#include <QDoubleSpinBox>
 
-// A whole number of one field of its data source's current row within the box's range; a value
-// stepped or typed goes into the field at once. An empty field shows the minimum. Read-only while
-// the field may not be changed.
-class DBSpinEdit : public QSpinBox {
+class TDataSource;
+
+// A number field of its data source's current row in a spin box within a range: what the user
+// types or steps goes into the field when the editing ends or the value steps (whole numbers
+// unless decimals are asked for); a null field shows an empty box. Read-only while the field may
+// not be changed.
+class DBSpinEdit : public QDoubleSpinBox {
     Q_OBJECT
 public:
-    explicit DBSpinEdit(const QString& fieldName, QWidget* parent = nullptr);
+    DBSpinEdit(const QString& fieldName, double minimum, double maximum, QWidget* parent = nullptr);
 
     TDataSource* dataSource() const { return m_link.source(); }
     void setDataSource(TDataSource* source);
     const QString& fieldName() const { return m_link.fieldName(); }
+    void stepBy(int steps) override;
 
 signals:
-    // The user's number went into the field.
+    // The user's value went into the field.
     void changed();
 
 private:
     void refresh();
-    void write(int value);
+    void commit();
 
     DataFieldLink m_link;
     bool m_showing = false;

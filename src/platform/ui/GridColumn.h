@@ -2,6 +2,7 @@
 
 #include "GridStyleSheet.h"
 
+#include <QDate>
 #include <QIcon>
 #include <QList>
 #include <QRegularExpression>
@@ -69,6 +70,9 @@ struct GridColumn {
     double minimum = 0;
     double maximum = 99;
     int decimals = 0;
+    // DateTime: the earliest and latest dates its editor takes; null: no limit.
+    QDate minimumDate;
+    QDate maximumDate;
     // DateTime: the product's display format ("hh:nn", "dd/mm/yyyy"); a number: its number format
     // ("0.00"); empty: the field's text.
     QString displayFormat;

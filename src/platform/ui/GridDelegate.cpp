@@ -96,6 +96,10 @@ QWidget* dateTimeEdit(QWidget* parent, const GridColumn& column, int valueType) 
                                                           : new QDateTimeEdit(parent);
     if (!column.displayFormat.isEmpty())
         edit->setDisplayFormat(DelphiFormat::toQtDateTimeFormat(column.displayFormat));
+    if (column.minimumDate.isValid())
+        edit->setMinimumDate(column.minimumDate);
+    if (column.maximumDate.isValid())
+        edit->setMaximumDate(column.maximumDate);
     return edit;
 }
 } // namespace

@@ -98,8 +98,9 @@ void LookupCombo::choose() {
 }
 
 void LookupCombo::keyPressEvent(QKeyEvent* event) {
-    const bool clears = (m_clearsOnDelete && event->key() == Qt::Key_Delete) ||
-                        (m_clearsOnEscape && event->key() == Qt::Key_Escape);
+    const bool clears =
+        (m_clearsOnDelete && event->key() == Qt::Key_Delete) ||
+        (!m_clearKey.isEmpty() && QKeySequence(event->keyCombination()) == m_clearKey);
     if (clears && m_link.write(Variant::null())) {
         setCurrentIndex(-1);
         emit changed();

@@ -3,6 +3,7 @@
 #include "DataFieldLink.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 
 class DataSetModel;
 
@@ -22,7 +23,8 @@ public:
     TDataSource* listSource() const { return m_list.source(); }
     // Delete, or Escape, empties the field.
     void setClearsOnDelete(bool on) { m_clearsOnDelete = on; }
-    void setClearsOnEscape(bool on) { m_clearsOnEscape = on; }
+    // Another key that empties the field (Alt+C).
+    void setClearKey(const QKeySequence& key) { m_clearKey = key; }
     // Read-only: disabled whatever the field allows.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
@@ -53,7 +55,7 @@ private:
     QString m_keyField;
     QString m_listField;
     bool m_clearsOnDelete = false;
-    bool m_clearsOnEscape = false;
+    QKeySequence m_clearKey;
     bool m_readOnly = false;
     bool m_showing = false;
 };

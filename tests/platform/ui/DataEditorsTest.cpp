@@ -171,7 +171,7 @@ TEST_F(DataEditors, ALookupShowsTheListTextOfTheKeyAndWritesTheKeyChosen) {
     day.Post();
     QTest::keyClick(&job, Qt::Key_Escape);
     EXPECT_FALSE(value("JOB").IsNull()) << "Escape clears only when asked to";
-    job.setClearsOnEscape(true);
+    job.setClearKey(QKeySequence(Qt::Key_Escape));
     QTest::keyClick(&job, Qt::Key_Escape);
     EXPECT_TRUE(value("JOB").IsNull());
     EXPECT_EQ(job.currentIndex(), -1);

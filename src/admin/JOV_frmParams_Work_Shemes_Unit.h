@@ -1,0 +1,71 @@
+#pragma once
+
+#include "TClientDataSet.h"
+#include "TDataSource.h"
+#include "TSetupScreen.h"
+
+class DataSetModel;
+class Grid;
+class QAction;
+class QPushButton;
+class QSplitter;
+class QTimer;
+class TAskToSave;
+
+// The work schemes: the current schemes with the day they start on, and below them the focused
+// scheme's runs of days with their hours. A scheme is deleted with its runs in one save.
+class TJOV_frmParams_Work_Shemes : public TSetupScreen {
+    Q_OBJECT
+public:
+    TJOV_frmParams_Work_Shemes(QWidget* Owner, const QString& Arguments);
+    ~TJOV_frmParams_Work_Shemes() override;
+
+    bool CanLeave() override;
+
+    void FormShow() override;
+    void Refresh_ALLExecute();
+    void Show_DetailExecute();
+    void ADD_SCHEMEExecute();
+    void DEL_SCHEMEExecute();
+    void Save_ALLExecute();
+    void ADD_SCHEMEDTExecute();
+    void DEL_SCHEMEDTExecute();
+    void SAVE_SCHEMEDTExecute();
+    void CalculateFullClick();
+
+    QSplitter* cxSplitter1;
+    Grid* cxGrid_Schemes;
+    QWidget* panDetail;
+    QPushButton* btnAddDetail;
+    QPushButton* btnDeleteDetail;
+    QPushButton* btnSaveDetail;
+    Grid* cxGrid_SchemeDT;
+    QTimer* Timer;
+    QAction* Refresh_ALL;
+    QAction* ADD_SCHEME;
+    QAction* DEL_SCHEME;
+    QAction* Save_ALL;
+    QAction* ADD_SCHEMEDT;
+    QAction* DEL_SCHEMEDT;
+    QAction* SAVE_SCHEMEDT;
+    QAction* Print;
+    QAction* CalculateFull;
+
+private:
+    void BuildLayout();
+    void BuildGrids();
+    void BuildBars();
+    void ConnectPresentationLayer();
+    void DisconnectPresentationLayer();
+    void cxGrid_SchemesFocusedRecordChanged();
+    TAskToSave AskToSave();
+    void DeleteSchemeWithDays();
+
+    TDataSource dsDAY_List;
+    DataSetModel* m_schemeModel;
+    DataSetModel* m_dayRowModel;
+    DataSetModel* m_dayModel;
+    int LastRecNo = -1;
+    bool m_saveOk = true;
+    bool m_focusHooked = false;
+};

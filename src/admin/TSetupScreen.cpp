@@ -1,0 +1,62 @@
+#include "TSetupScreen.h"
+
+#include "BarManager.h"
+#include "Dialogs.h"
+#include "TAskToSave.h"
+#include "TClientDataSet.h"
+#include "zrGlobals.h"
+
+#include <QAction>
+#include <QShowEvent>
+
+const QString TSetupScreen::DeleteQuestion = QStringLiteral(
+    "You are about to delete a record.\r\nAre you sure you want to delete this record?");
+
+TSetupScreen::TSetupScreen(QWidget* Owner, const QString& Arguments)
+    : TfrmzrShell_BaseNode(Owner, Arguments) {}
+
+bool TSetupScreen::IsEditing(const TClientDataSet& DataSet) {
+    return DataSet.Active() && (DataSet.State() == dsEdit || DataSet.State() == dsInsert);
+}
+
+bool TSetupScreen::HasChanges(const TClientDataSet& DataSet) {
+    return DataSet.Active() && DataSet.ChangeCount() > 0;
+}
+
+void TSetupScreen::PostIfEditing(TClientDataSet& DataSet) {
+    if (IsEditing(DataSet))
+        DataSet.Post();
+}
+
+bool TSetupScreen::ConfirmDelete() {
+    return !Globals->RecordDeleted ||
+           Dialogs::messageDlg(DeleteQuestion, DialogKind::Confirmation,
+                               DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
+}
+
+bool TSetupScreen::MayDelete(const TClientDataSet& DataSet) {
+    if (!Globals->RecordDeleted)
+        return true;
+    const QString& question = HasChanges(DataSet) ? TAskToSave::Question() : DeleteQuestion;
+    return Dialogs::messageDlg(question, DialogKind::Confirmation,
+                               DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
+}
+
+QAction* TSetupScreen::BarButton(const char* name, const QString& caption,
+                                 std::function<void()> handler, const QKeySequence& key) {
+    QAction* action = dxBarManager1
+                          ->addButton(dxBarManager1Bar2->root, QString::fromLatin1(name), caption,
+                                      QStringLiteral("Options"))
+                          .action;
+    action->setShortcut(key);
+    if (handler)
+        connect(action, &QAction::triggered, this,
+                [this, handler = std::move(handler)] { Guarded(handler); });
+    return action;
+}
+
+void TSetupScreen::showEvent(QShowEvent* event) {
+    TfrmzrShell_BaseNode::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}

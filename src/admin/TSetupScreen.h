@@ -1,0 +1,37 @@
+#pragma once
+
+#include "zrShell_BaseNode.h"
+
+#include <QKeySequence>
+#include <functional>
+
+class QAction;
+class TClientDataSet;
+
+// What the set-up screens share: their bar buttons, their start each time they are shown, and
+// the delete question under the [Message] switch.
+class TSetupScreen : public TfrmzrShell_BaseNode {
+    Q_OBJECT
+public:
+    static const QString DeleteQuestion;
+
+    TSetupScreen(QWidget* Owner, const QString& Arguments);
+
+    // Runs each time the screen is shown by the program.
+    virtual void FormShow() = 0;
+
+    static bool IsEditing(const TClientDataSet& DataSet);
+    static bool HasChanges(const TClientDataSet& DataSet);
+    static void PostIfEditing(TClientDataSet& DataSet);
+    // True when a row may go: at once without the switch, otherwise when the user says yes.
+    static bool ConfirmDelete();
+    // The same, but with changes of the dataset pending the question is the save question, whose
+    // yes saves them with the delete.
+    static bool MayDelete(const TClientDataSet& DataSet);
+
+protected:
+    // A button of the "Standard" bar whose handler runs guarded.
+    QAction* BarButton(const char* name, const QString& caption, std::function<void()> handler,
+                       const QKeySequence& key = {});
+    void showEvent(QShowEvent* event) override;
+};

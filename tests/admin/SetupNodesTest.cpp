@@ -1,0 +1,25 @@
+#include "RegisterScreenClasses.h"
+#include "ServerTestDatabase.h"
+#include "TzrScreenRegistry.h"
+
+#include <gtest/gtest.h>
+
+// Each set-up node of the demo data names a screen class the program registers.
+TEST(SetupNodes, EachNodeOpensItsScreen) {
+    RegisterScreenClasses();
+    ServerTestDatabase db(ServerTestDatabase::Engine::SQLite);
+    const std::pair<const char*, const char*> nodes[] = {
+        {"Work Schemes", "TJOV_frmParams_Work_Shemes"},
+        {"Grades", "TJOV_frmParams_Grades"},
+        {"Leave Years", "TJOV_frmParams_Years"},
+        {"Overtime Bands", "TJOV_frmOverTime_params"},
+    };
+    for (const auto& [node, formClass] : nodes) {
+        SCOPED_TRACE(node);
+        const QString registered = db.value("select FormClass from SysNodeList where NodeName = ?",
+                                            {QString::fromLatin1(node)})
+                                       .toString();
+        EXPECT_EQ(registered, QString::fromLatin1(formClass));
+        EXPECT_NE(TzrScreenRegistry::Find(registered), nullptr);
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "DataModuleFixture.h"
+#include "DataSetModel.h"
+#include "Grid.h"
+#include "GridDelegate.h"
+#include "GridTreeView.h"
+#include "RegisterScreenClasses.h"
+#include "Screenshot.h"
+#include "TzrScreenRegistry.h"
+#include "WaitUntil.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <memory>
+
+// A set-up screen over the demo database as the administrator opens it: every question asked,
+// details shown as soon as the row changes.
+template <typename TScreen> class SetupScreen : public DataModuleTest {
+protected:
+    void SetUp() override {
+        DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
+        dm->Right_Modify_Parameters = true;
+        globals->TimerInterval = 0;
+        globals->DataChanged_LeaveDetail = true;
+        globals->DataChanged_LeaveNode = true;
+        globals->RecordDeleted = true;
+        screen = std::make_unique<TScreen>(nullptr, QString());
+    }
+    void TearDown() override {
+        screen.reset();
+        DataModuleTest::TearDown();
+    }
+
+    void show(QSize size = {900, 600}) {
+        screen->resize(size);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    }
+    static QString cell(const Grid& grid, int row, const char* field) {
+        return grid.delegate()->textOf(grid.cell(row, QString::fromLatin1(field)));
+    }
+    static int rows(const Grid& grid) { return grid.view()->model()->rowCount(); }
+    // Types `text` into the cell's editor over what it shows, then presses Enter.
+    static void typeInto(Grid& grid, int row, const char* field, const QString& text) {
+        const QModelIndex index = grid.cell(row, QString::fromLatin1(field));
+        grid.view()->setCurrentIndex(index);
+        grid.view()->edit(index);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor, grid.view());
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    std::unique_ptr<TScreen> screen;
+};
