@@ -137,7 +137,8 @@ void TJOV_frmOverTime_params::EnableRowActions() {
     // No band may be written blank from an empty list.
     const bool any = bands.Active() && !bands.IsEmpty();
     Delete_OT->setEnabled(any);
-    Save_OT->setEnabled(any || (bands.Active() && bands.ChangeCount() > 0));
+    // A new band stays being inserted until it is saved or left.
+    Save_OT->setEnabled(any || HasChanges(bands) || IsEditing(bands));
 }
 
 void TJOV_frmOverTime_params::New_OTExecute() {
