@@ -1,17 +1,20 @@
 #include "RegisterScreenClasses.h"
 
+#include "JOV_frmApprove_Absence_Unit.h"
 #include "JOV_frmApprove_EXP_Unit.h"
 #include "JOV_frmApprove_TS_Unit.h"
 #include "JOV_frmExpense_Entry_Unit.h"
 #include "JOV_frmExpenses_Types_Unit.h"
 #include "JOV_frmExpenses_Unit.h"
 #include "JOV_frmOverTime_params_Unit.h"
+#include "JOV_frmParams_Closed_Year_Unit.h"
 #include "JOV_frmParams_Grades_Unit.h"
 #include "JOV_frmParams_Work_Shemes_Unit.h"
 #include "JOV_frmParams_Years_Unit.h"
 #include "JOV_frmPersons_Unit.h"
 #include "JOV_frmRecord_Absence_Unit.h"
 #include "JOV_frmReports_Unit.h"
+#include "JOV_frmRequest_Absence_Unit.h"
 #include "JOV_frmReview_EXP_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
 #include "JOV_frmTimeSheet_Entry_Unit.h"
@@ -25,6 +28,8 @@
 void RegisterScreenClasses() {
     // Each screen adds its line here: TzrScreenRegistry::Register<TJOV_frmX>("TJOV_frmX");
     TzrScreenRegistry::Register<TJOV_frmRecord_Absence>(QStringLiteral("TJOV_frmRecord_Absence"));
+    TzrScreenRegistry::Register<TJOV_frmApprove_Absence>(QStringLiteral("TJOV_frmApprove_Absence"));
+    TzrScreenRegistry::Register<TJOV_frmRequest_Absence>(QStringLiteral("TJOV_frmRequest_Absence"));
     TzrScreenRegistry::Register<TJOV_frmTimeSheet_Entry>(QStringLiteral("TJOV_frmTimeSheet_Entry"));
     TzrScreenRegistry::Register<TJOV_frmReview_TMS>(QStringLiteral("TJOV_frmReview_TMS"));
     TzrScreenRegistry::Register<TJOV_frmApprove_TS>(QStringLiteral("TJOV_frmApprove_TS"));
@@ -46,5 +51,7 @@ void RegisterScreenClasses() {
         QStringLiteral("TJOV_frmParams_Work_Shemes"));
     TzrScreenRegistry::Register<TJOV_frmParams_Grades>(QStringLiteral("TJOV_frmParams_Grades"));
     TzrScreenRegistry::Register<TJOV_frmParams_Years>(QStringLiteral("TJOV_frmParams_Years"));
+    TzrScreenRegistry::Register<TJOV_frmParams_Closed_Years>(
+        QStringLiteral("TJOV_frmParams_Closed_Years"));
     TzrScreenRegistry::Register<TJOV_frmOverTime_params>(QStringLiteral("TJOV_frmOverTime_params"));
 }

@@ -1,0 +1,340 @@
+#include "JOV_frmParams_Closed_Year_Unit.h"
+
+#include "BarManager.h"
+#include "DataSetModel.h"
+#include "Dialogs.h"
+#include "Grid.h"
+#include "HourGlass.h"
+#include "JOV_AllImages_Unit.h"
+#include "JOV_DataModule_Unit.h"
+#include "StyleRepository.h"
+#include "TAbsenceLists.h"
+#include "TField.h"
+#include "TLeaverRule.h"
+#include "zrGlobals.h"
+
+#include <QAction>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+TClientDataSet& closedList() {
+    return DM->cDS_Closed_Year_Detail;
+}
+
+void applySheet(Grid& grid, const char* name) {
+    if (dmAllImages)
+        if (const GridStyleSheet* sheet = dmAllImages->zrSR.styleSheet(QString::fromLatin1(name)))
+            grid.applyStyles(*sheet);
+}
+
+} // namespace
+
+TJOV_frmParams_Closed_Years::TJOV_frmParams_Closed_Years(QWidget* Owner, const QString& Arguments)
+    : TfrmzrShell_BaseNode(Owner, Arguments), m_empModel(new DataSetModel(nullptr, this)),
+      m_closedModel(new DataSetModel(nullptr, this)) {
+    setObjectName(QStringLiteral("JOV_frmParams_Closed_Years"));
+    setWindowTitle(QStringLiteral("JOV_frmParams_Closed_Years"));
+    setMinimumSize(600, 477);
+    Timer = new QTimer(this);
+    Timer->setSingleShot(true);
+    connect(Timer, &QTimer::timeout, this, [this] {
+        Timer->stop();
+        Guarded([this] { Show_Detail(); });
+    });
+
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(QStringLiteral("cxSplitter1"));
+    body->addWidget(split);
+    BuildEmployeeGrid();
+    cxEmp_List->setParent(split);
+    split->addWidget(cxEmp_List);
+    pan_Detail = new QWidget(split);
+    pan_Detail->setObjectName(QStringLiteral("pan_Detail"));
+    auto* detail = new QVBoxLayout(pan_Detail);
+    detail->setContentsMargins(0, 0, 0, 0);
+    tbDetail = new QToolBar(pan_Detail);
+    tbDetail->setObjectName(QStringLiteral("tbDetail"));
+    tbDetail->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    detail->addWidget(tbDetail);
+    BuildClosedList();
+    cxGRID_CLOSED_LIST->setParent(pan_Detail);
+    detail->addWidget(cxGRID_CLOSED_LIST, 1);
+    split->addWidget(pan_Detail);
+    BuildBars();
+    connect(m_empModel, &DataSetModel::currentRowChanged, this,
+            &TJOV_frmParams_Closed_Years::cxEmloyee_List_TVFocusedRecordChanged);
+}
+
+TJOV_frmParams_Closed_Years::~TJOV_frmParams_Closed_Years() {
+    if (DM)
+        UnbindSources();
+}
+
+void TJOV_frmParams_Closed_Years::BuildEmployeeGrid() {
+    cxEmp_List = new Grid(this);
+    cxEmp_List->setObjectName(QStringLiteral("cxEmp_List"));
+    GridView list(QStringLiteral("cxEmloyee_List_TV"));
+    list.readOnly = true;
+    GridColumn department(QStringLiteral("DEPT_DESC"), QStringLiteral("Department"));
+    GridColumn grade(QStringLiteral("DESCRIPT"), QStringLiteral("Grade"));
+    GridColumn end(QStringLiteral("END_DATE"), QStringLiteral("End Date"));
+    end.displayFormat = QStringLiteral("dd/mm/yyyy");
+    for (GridColumn* hidden : {&department, &grade, &end})
+        hidden->visible = false;
+    list.columns = {GridColumn(QStringLiteral("EMP_NUM"), QStringLiteral("Employee Number")),
+                    GridColumn(QStringLiteral("Surname"), QStringLiteral("Surname ")),
+                    GridColumn(QStringLiteral("Firstname"), QStringLiteral("First Name")),
+                    GridColumn(QStringLiteral("DAYSLEFT"), QStringLiteral("Days Left")),
+                    department,
+                    grade,
+                    end};
+    cxEmp_List->addView(std::move(list));
+    cxEmp_List->setModel(m_empModel);
+    cxEmp_List->setIncrementalSearch(true);
+    applySheet(*cxEmp_List, "Blue_Style");
+}
+
+void TJOV_frmParams_Closed_Years::BuildClosedList() {
+    cxGRID_CLOSED_LIST = new Grid(this);
+    cxGRID_CLOSED_LIST->setObjectName(QStringLiteral("cxGRID_CLOSED_LIST"));
+    GridView view(QStringLiteral("cxCLOSED_LIST"));
+    view.headerHeight = 33;
+    const std::optional<GridElementStyle> yellow =
+        dmAllImages ? dmAllImages->zrSR.style(QStringLiteral("Yellow_Content")) : std::nullopt;
+    const auto date = [&yellow](const char* field, const char* caption) {
+        GridColumn c(QString::fromLatin1(field), QString::fromLatin1(caption));
+        c.displayFormat = QStringLiteral("dd/mm/yyyy");
+        if (yellow)
+            c.cellStyle = [style = *yellow](int) { return style; };
+        return c;
+    };
+    const auto flag = [](const char* field, const char* caption) {
+        return GridColumn(QString::fromLatin1(field), QString::fromLatin1(caption),
+                          GridColumnKind::CheckBox);
+    };
+    view.columns = {date("START_DATE", "Year Start Date"), date("END_DATE", "Year End Date"),
+                    GridColumn(QStringLiteral("CARRYFWD"), QStringLiteral("Carry Forward (Days)")),
+                    flag("CACHED", "Cached"), flag("CLOSED", "Closed")};
+    for (const auto& [field, caption] : {std::pair{"ANNUAL", "Annual Leave (Days)"},
+                                         {"ANNUALHRS", "Annual Leave (Hours)"},
+                                         {"MCARRYFWD", "Maximum Carry Forward (Days)"},
+                                         {"MCARRYFWD_HRS", "Maximum Carry Forward"},
+                                         {"CFHRS", "Carried Forward (Hours)"},
+                                         {"SERV_DAYS", "Service Days"},
+                                         {"SERV_HOURS", "Service (Hours)"},
+                                         {"UNSICK", "Max Uncert Sick (Days)"},
+                                         {"UNSICKHRS", "Max Uncert Sick (Hours)"}}) {
+        GridColumn hidden(QString::fromLatin1(field), QString::fromLatin1(caption));
+        hidden.visible = false;
+        view.columns.append(hidden);
+    }
+    cxGRID_CLOSED_LIST->addView(std::move(view));
+    cxGRID_CLOSED_LIST->setModel(m_closedModel);
+    applySheet(*cxGRID_CLOSED_LIST, "Red_Style");
+}
+
+void TJOV_frmParams_Closed_Years::BuildBars() {
+    const auto detailAction = [this](const char* name, const QString& caption, const QString& hint,
+                                     void (TJOV_frmParams_Closed_Years::*run)()) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(hint.isEmpty() ? caption : hint);
+        connect(action, &QAction::triggered, this,
+                [this, run] { Guarded([this, run] { (this->*run)(); }); });
+        tbDetail->addAction(action);
+        return action;
+    };
+    Add_TRANS =
+        detailAction("Add_TRANS", QStringLiteral("Add"), QStringLiteral("Record New Absence"),
+                     &TJOV_frmParams_Closed_Years::Add_TRANSExecute);
+    Del_TRANS =
+        detailAction("Del_TRANS", QStringLiteral("Delete"), QStringLiteral("Delete Absence"),
+                     &TJOV_frmParams_Closed_Years::Del_TRANSExecute);
+    Save = detailAction("Save", QStringLiteral("&Save"), QString(),
+                        &TJOV_frmParams_Closed_Years::SaveExecute);
+
+    const auto barButton = [this](const char* name, const QString& caption) {
+        return dxBarManager1
+            ->addButton(dxBarManager1Bar1->root, QString::fromLatin1(name), caption,
+                        QStringLiteral("Options"))
+            .action;
+    };
+    Print = barButton("Print", QStringLiteral("&Print"));
+    Print->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+    Print->setEnabled(false);
+    Refresh_ALL = barButton("Refresh_ALL", QStringLiteral("&Refresh"));
+    Refresh_ALL->setShortcut(QKeySequence(Qt::Key_F5));
+    Refresh_ALL->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(Refresh_ALL);
+    connect(Refresh_ALL, &QAction::triggered, this,
+            [this] { Guarded([this] { Refresh_ALLExecute(); }); });
+    Add_TRANS->setEnabled(false);
+    Del_TRANS->setEnabled(false);
+}
+
+// ---- showing and refreshing --------------------------------------------------------------------
+
+void TJOV_frmParams_Closed_Years::showEvent(QShowEvent* event) {
+    TfrmzrShell_BaseNode::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+void TJOV_frmParams_Closed_Years::FormShow() {
+    HourGlass hourglass;
+    if (auto* split = findChild<QSplitter*>(QStringLiteral("cxSplitter1"))) {
+        const int body = std::max(height(), 400);
+        split->setSizes({body - body * 40 / 100, body * 40 / 100});
+    }
+    LastEmployeeRecNo = -1;
+    Refresh_ALLExecute();
+    Timer->setInterval(Globals->TimerInterval);
+}
+
+void TJOV_frmParams_Closed_Years::Refresh_ALLExecute() {
+    HourGlass hourglass;
+    UnbindSources();
+    TodayDate = DM->Get_DatabaseDateTime();
+    LastEmployeeRecNo = -1;
+    TAbsenceLists::Refresh();
+    bool employees;
+    if (DM->Right_Modify_Parameters)
+        employees = DM->cDS_Emp_list.Active()
+                        ? DM->Refresh_List(&DM->cDS_Emp_list, QStringLiteral("EMP_HID"), false)
+                        : DM->Get_Employee_List();
+    else
+        employees = DM->Get_Employee_List(DM->Security_Groups);
+    Add_TRANS->setEnabled(employees);
+    if (TField* daysLeft = DM->cDS_Emp_list.FindField(QStringLiteral("DAYSLEFT")))
+        daysLeft->setDisplayFormat(Globals->AbsenceNumberFormat);
+    BindSources();
+    if (m_empModel->currentRow() < 0 && m_empModel->rowCount() > 0)
+        m_empModel->setCurrentRow(0);
+    // The list shown again on the same row hears of no change: its detail is loaded all the same.
+    Timer->start();
+}
+
+void TJOV_frmParams_Closed_Years::BindSources() {
+    if (dmAllImages)
+        dmAllImages->cxGeneralPopUp.setGrid(cxEmp_List->view());
+    TClientDataSet& employees = DM->cDS_Emp_list;
+    employees.setIndexFieldNames(QStringLiteral("SURNAME"));
+    TLeaverRule::Apply(employees, *cxEmp_List, TodayDate);
+    m_empModel->setDataSet(&employees);
+    m_closedModel->setDataSet(&closedList());
+    cxEmp_List->fitColumnsToContent();
+    m_bound = true;
+}
+
+void TJOV_frmParams_Closed_Years::UnbindSources() {
+    m_bound = false;
+    Timer->stop();
+    if (dmAllImages && dmAllImages->cxGeneralPopUp.grid() == cxEmp_List->view())
+        dmAllImages->cxGeneralPopUp.setGrid(nullptr);
+    m_empModel->setDataSet(nullptr);
+    m_closedModel->setDataSet(nullptr);
+    if (DM)
+        TLeaverRule::Remove(DM->cDS_Emp_list, *cxEmp_List);
+}
+
+// ---- the employee's cache rows -----------------------------------------------------------------
+
+void TJOV_frmParams_Closed_Years::cxEmloyee_List_TVFocusedRecordChanged() {
+    if (!m_bound || DM->cDS_Emp_list.State() != dsBrowse)
+        return;
+    const int recNo = DM->cDS_Emp_list.RecNo();
+    if (recNo == LastEmployeeRecNo)
+        return;
+    LastEmployeeRecNo = recNo;
+    Guarded([this] {
+        PostClosedList();
+        if (Globals->DataChanged_LeaveDetail && HasChanges()) {
+            if (Dialogs::messageDlg(QStringLiteral("Would you like to save changes?"),
+                                    DialogKind::Confirmation,
+                                    DialogButton::Yes | DialogButton::No) == DialogButton::Yes)
+                SaveExecute();
+            else
+                closedList().CancelUpdates();
+        }
+    });
+    Timer->stop();
+    Timer->start();
+}
+
+void TJOV_frmParams_Closed_Years::Show_Detail() {
+    HourGlass hourglass;
+    TClientDataSet& employees = DM->cDS_Emp_list;
+    if (!employees.Active() || employees.IsEmpty())
+        return;
+    DM->Get_Closed_Year_Detail(employees.FieldByName(QStringLiteral("EMP_HID"))->AsInteger());
+    closedList().setIndexFieldNames(QStringLiteral("START_DATE"));
+    cxGRID_CLOSED_LIST->fitColumnsToContent();
+    EnableDelete();
+}
+
+void TJOV_frmParams_Closed_Years::EnableDelete() {
+    Del_TRANS->setEnabled(closedList().Active() && !closedList().IsEmpty());
+}
+
+bool TJOV_frmParams_Closed_Years::HasChanges() const {
+    return closedList().Active() && closedList().ChangeCount() > 0;
+}
+
+void TJOV_frmParams_Closed_Years::PostClosedList() {
+    TClientDataSet& list = closedList();
+    if (list.Active() && (list.State() == dsEdit || list.State() == dsInsert))
+        list.Post();
+}
+
+void TJOV_frmParams_Closed_Years::Add_TRANSExecute() {
+    TClientDataSet& employees = DM->cDS_Emp_list;
+    if (!closedList().Active() || !employees.Active() || employees.IsEmpty())
+        return;
+    DM->NewRecord(&closedList(), QStringLiteral("CLOSED_YEAR_CODE"),
+                  QStringLiteral("JOV_CLOSED_YEAR_G_NEW_REC"));
+    closedList()
+        .FieldByName(QStringLiteral("EMP_HID"))
+        ->setAsInteger(employees.FieldByName(QStringLiteral("EMP_HID"))->AsInteger());
+    EnableDelete();
+}
+
+void TJOV_frmParams_Closed_Years::SaveExecute() {
+    PostClosedList();
+    if (!HasChanges())
+        return;
+    DM->Audit_ApplyUpdates(&closedList(), 0, QStringLiteral("cached year"));
+    Show_Detail();
+}
+
+void TJOV_frmParams_Closed_Years::Del_TRANSExecute() {
+    TClientDataSet& list = closedList();
+    if (!list.Active() || list.IsEmpty())
+        return;
+    PostClosedList();
+    if (Globals->RecordDeleted) {
+        const QString question =
+            HasChanges() ? QStringLiteral("Would you like to save changes?")
+                         : QStringLiteral("You are about to delete a record.\r\nAre you sure you "
+                                          "want to delete this record?");
+        if (Dialogs::messageDlg(question, DialogKind::Confirmation,
+                                DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
+            return;
+    }
+    // The deletion is saved with the list's other changes, which stay the user's.
+    list.Delete();
+    SaveExecute();
+    EnableDelete();
+}
+
+bool TJOV_frmParams_Closed_Years::CanLeave() {
+    UnbindSources();
+    return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "TDateTime.h"
+#include "zrShell_BaseNode.h"
+
+class DataSetModel;
+class Grid;
+class QTimer;
+class QToolBar;
+
+// The closed years screen: an administrator's repair tool for the balance cache. The employees
+// the user may see above; below, every cache row of the focused one, whose dates, carry-forward
+// and flags are edited as typed and saved through the audited apply.
+class TJOV_frmParams_Closed_Years : public TfrmzrShell_BaseNode {
+    Q_OBJECT
+public:
+    TJOV_frmParams_Closed_Years(QWidget* Owner, const QString& Arguments);
+    ~TJOV_frmParams_Closed_Years() override;
+
+    bool CanLeave() override;
+
+    void FormShow();
+    void Refresh_ALLExecute();
+    void Show_Detail();
+    void Add_TRANSExecute();
+    void Del_TRANSExecute();
+    void SaveExecute();
+
+    Grid* cxEmp_List;
+    QWidget* pan_Detail;
+    QToolBar* tbDetail;
+    Grid* cxGRID_CLOSED_LIST;
+    QAction* Add_TRANS;
+    QAction* Del_TRANS;
+    QAction* Save;
+    QAction* Refresh_ALL;
+    QAction* Print;
+    QTimer* Timer;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildEmployeeGrid();
+    void BuildClosedList();
+    void BuildBars();
+    void BindSources();
+    void UnbindSources();
+    void cxEmloyee_List_TVFocusedRecordChanged();
+    bool HasChanges() const;
+    void PostClosedList();
+    void EnableDelete();
+
+    DataSetModel* m_empModel;
+    DataSetModel* m_closedModel;
+    TDateTime TodayDate;
+    int LastEmployeeRecNo = -1;
+    bool m_bound = false;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "zrShell_BaseNode.h"
+
+class DataSetModel;
+class DBMemo;
+class Grid;
+class QComboBox;
+class QTabWidget;
+class QTimer;
+
+// The absence approval screen: the requests waiting in the approver's security groups for the
+// chosen leave year; the focused one, once its detail is loaded, is approved or rejected through
+// the audited apply, which may e-mail the employee and drops his cached balances.
+class TJOV_frmApprove_Absence : public TfrmzrShell_BaseNode {
+    Q_OBJECT
+public:
+    TJOV_frmApprove_Absence(QWidget* Owner, const QString& Arguments);
+    ~TJOV_frmApprove_Absence() override;
+
+    bool CanLeave() override;
+
+    void FormShow();
+    void Refresh_ALLExecute();
+    void Refresh_List();
+    void Show_Detail();
+    void ApproveExecute();
+    void RejectExecute();
+    void act_DAYS_HOURSExecute();
+
+    QWidget* panEmpBriefDetails;
+    QWidget* panYear;
+    QComboBox* cxActive_Year;
+    Grid* cxRequest;
+    QTabWidget* PageControl;
+    DBMemo* dbmComments;
+    QTimer* Timer;
+    QAction* Refresh_ALL;
+    QAction* Approve;
+    QAction* Reject;
+    QAction* act_DAYS_HOURS;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildBars();
+    void BindSources();
+    void UnbindSources();
+    void Decide(const QString& TAKEN);
+    void EnableDecisions(bool enabled);
+    void cxRequestTVFocusedRecordChanged();
+    void cxActive_YearPropertiesCloseUp(int index);
+
+    DataSetModel* m_model;
+    bool GoToDefaultYear = true;
+    bool m_bound = false;
+};

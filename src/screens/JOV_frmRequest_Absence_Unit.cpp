@@ -1,0 +1,599 @@
+#include "JOV_frmRequest_Absence_Unit.h"
+
+#include "DBDateEdit.h"
+#include "DBEdit.h"
+#include "DBMemo.h"
+#include "DataSetModel.h"
+#include "DelphiFormat.h"
+#include "Dialogs.h"
+#include "Exception.h"
+#include "Grid.h"
+#include "HourGlass.h"
+#include "JOV_AbsenceSummary_Unit.h"
+#include "JOV_AllImages_Unit.h"
+#include "JOV_DataModule_Unit.h"
+#include "JOV_frmEmpBriefDetail_Unit.h"
+#include "JOV_weekNum.h"
+#include "LookupCombo.h"
+#include "MandatoryStyle.h"
+#include "StyleRepository.h"
+#include "TAbsenceLists.h"
+#include "TAbsenceNotice.h"
+#include "TAbsenceRequestRules.h"
+#include "TAbsenceRowColour.h"
+#include "TField.h"
+#include "TYearSelector.h"
+#include "WindowsColor.h"
+#include "zrGlobals.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString kMandatory = QStringLiteral(
+    "10010|%1 is a mandatory field. You may have left this field blank.\r\nPlease enter your %1 "
+    "and try again.");
+const QString kClickOnButton = QStringLiteral("Click on button ...");
+
+const StyleRepository& styles() {
+    static const StyleRepository own;
+    return dmAllImages ? dmAllImages->zrSR : own;
+}
+
+TClientDataSet& request() {
+    return DM->cDS_TRANSACT;
+}
+
+TField* requestField(const char* name) {
+    return request().FieldByName(QString::fromLatin1(name));
+}
+
+// A value editor with the button that works the value out again.
+QWidget* withButton(QWidget* editor, QToolButton*& button, QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    editor->setParent(panel);
+    row->addWidget(editor, 1);
+    button = new QToolButton(panel);
+    button->setText(QStringLiteral("..."));
+    row->addWidget(button);
+    return panel;
+}
+
+} // namespace
+
+TJOV_frmRequest_Absence::TJOV_frmRequest_Absence(QWidget* Owner, const QString& Arguments)
+    : TfrmzrShell_BaseNode(Owner, Arguments), m_listModel(new DataSetModel(nullptr, this)),
+      m_typesModel(new DataSetModel(nullptr, this)), m_statusModel(new DataSetModel(nullptr, this)),
+      m_mandatory(new MandatoryStyle(styles()
+                                         .style(QStringLiteral("TJOV_frmRequest_Absence_cxStyle"))
+                                         .value_or(GridElementStyle{}),
+                                     styles()
+                                         .style(QStringLiteral("TJOV_frmRequest_Absence_cxStyle_M"))
+                                         .value_or(GridElementStyle{}),
+                                     this)) {
+    setObjectName(QStringLiteral("JOV_frmRequest_Absence"));
+    setWindowTitle(QStringLiteral("Request Absence"));
+    BuildLayout();
+    Refresh_ALL = new QAction(QStringLiteral("&Refresh"), this);
+    Refresh_ALL->setObjectName(QStringLiteral("Refresh_ALL"));
+    Refresh_ALL->setShortcut(QKeySequence(Qt::Key_F5));
+    Refresh_ALL->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(Refresh_ALL);
+    connect(Refresh_ALL, &QAction::triggered, this,
+            [this] { Guarded([this] { Refresh_ALLExecute(); }); });
+}
+
+TJOV_frmRequest_Absence::~TJOV_frmRequest_Absence() {
+    if (DM)
+        UnbindSources();
+}
+
+// ---- the form ----------------------------------------------------------------------------------
+
+void TJOV_frmRequest_Absence::BuildLayout() {
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    panEmpBriefDetails = new QWidget(this);
+    panEmpBriefDetails->setObjectName(QStringLiteral("panEmpBriefDetails"));
+    auto* host = new QVBoxLayout(panEmpBriefDetails);
+    host->setContentsMargins(0, 0, 0, 0);
+    panYear = new QWidget(panEmpBriefDetails);
+    panYear->setObjectName(QStringLiteral("panYear"));
+    auto* year = new QHBoxLayout(panYear);
+    year->setContentsMargins(4, 2, 4, 2);
+    year->addWidget(new QLabel(QStringLiteral("Year :"), panYear));
+    cxActive_Year = new QComboBox(panYear);
+    cxActive_Year->setObjectName(QStringLiteral("cxActive_Year"));
+    year->addWidget(cxActive_Year);
+    year->addStretch(1);
+    host->addWidget(panYear);
+    connect(cxActive_Year, &QComboBox::activated, this,
+            &TJOV_frmRequest_Absence::cxActive_YearPropertiesCloseUp);
+    body->addWidget(panEmpBriefDetails);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(QStringLiteral("cxSplitter1"));
+    BuildList();
+    cxTRANSACT_LIST->setParent(split);
+    split->addWidget(cxTRANSACT_LIST);
+    split->addWidget(BuildEntry());
+    split->setStretchFactor(0, 1);
+    body->addWidget(split, 1);
+}
+
+void TJOV_frmRequest_Absence::BuildList() {
+    cxTRANSACT_LIST = new Grid(this);
+    cxTRANSACT_LIST->setObjectName(QStringLiteral("cxTRANSACT_LIST"));
+    GridView view(QStringLiteral("cxTRANSACT_LIST_TV"));
+    view.readOnly = true;
+    GridColumn type(QStringLiteral("TRANS_CODE"), QStringLiteral("Absence"),
+                    GridColumnKind::Lookup);
+    type.lookup.list = m_typesModel;
+    GridColumn days(QStringLiteral("DURATION"), QStringLiteral("Duration (Days)"));
+    days.displayFormat = QStringLiteral("0.00");
+    GridColumn hours(QStringLiteral("HOURS"), QStringLiteral("Duration (Hours)"));
+    hours.visible = false;
+    GridColumn status(QStringLiteral("TAKEN"), QStringLiteral("Status"), GridColumnKind::Lookup);
+    status.lookup.list = m_statusModel;
+    view.columns = {type,
+                    GridColumn(QStringLiteral("START_DATE"), QStringLiteral("Start Date")),
+                    GridColumn(QStringLiteral("END_DATE"), QStringLiteral("End Date")),
+                    days,
+                    hours,
+                    status};
+    cxTRANSACT_LIST->addView(std::move(view));
+    cxTRANSACT_LIST->setModel(m_listModel);
+    cxTRANSACT_LIST->setRowStyleHook([this](int row) {
+        GridElementStyle style;
+        TClientDataSet& list = DM->cDS_TRANSACT_List;
+        if (!m_bound || !list.Active() || row < 0 || row >= list.rowCount())
+            return style;
+        const TField* taken = list.FindField(QStringLiteral("TAKEN"));
+        const TField* start = list.FindField(QStringLiteral("START_DATE"));
+        if (!taken || !start)
+            return style;
+        const Variant startValue = list.valueAt(row, *start);
+        if (const auto colour =
+                TAbsenceRowColour::Of(list.valueAt(row, *taken).toString(),
+                                      startValue.hasValue() ? startValue.toDateTime() : TDateTime(),
+                                      TodayDate, TAbsenceColours::FromGlobals()))
+            style.textColor = windowsColor(*colour);
+        return style;
+    });
+}
+
+QWidget* TJOV_frmRequest_Absence::BuildEntry() {
+    panEntry = new QWidget(this);
+    panEntry->setObjectName(QStringLiteral("panEntry"));
+    auto* entry = new QHBoxLayout(panEntry);
+    auto* form = new QFormLayout;
+    entry->addLayout(form, 1);
+
+    cxTransCode = new LookupCombo(QStringLiteral("TRANS_CODE"), panEntry);
+    cxTransCode->setObjectName(QStringLiteral("cxTransCode"));
+    cxTransCode->setToolTip(QStringLiteral("Absence Code"));
+    form->addRow(QStringLiteral("Absence Code"), cxTransCode);
+    dtpStart = new DBDateEdit(QStringLiteral("START_DATE"), panEntry);
+    dtpStart->setObjectName(QStringLiteral("dtpStart"));
+    dtpStart->setToolTip(QStringLiteral("Start Date"));
+    form->addRow(QStringLiteral("Start Date"), dtpStart);
+    dtpEnd = new DBDateEdit(QStringLiteral("END_DATE"), panEntry);
+    dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
+    dtpEnd->setToolTip(QStringLiteral("EndDate"));
+    form->addRow(QStringLiteral("End Date"), dtpEnd);
+    cxPeriod = new LookupCombo(QStringLiteral("PRD_CODE"), panEntry);
+    cxPeriod->setObjectName(QStringLiteral("cxPeriod"));
+    cxPeriod->setClearsOnDelete(true);
+    form->addRow(QStringLiteral("Period"), cxPeriod);
+
+    QToolButton* durationButton = nullptr;
+    btnDuration = new DBEdit(QStringLiteral("DURATION"), panEntry);
+    btnDuration->setObjectName(QStringLiteral("btnDuration"));
+    btnDuration->setToolTip(QStringLiteral("Duration"));
+    btnDuration->setReadOnly(true);
+    panDuration = withButton(btnDuration, durationButton, panEntry);
+    form->addRow(QStringLiteral("Duration"), panDuration);
+    QToolButton* hoursButton = nullptr;
+    btnHOURS = new DBEdit(QStringLiteral("HOURS"), panEntry);
+    btnHOURS->setObjectName(QStringLiteral("btnHOURS"));
+    btnHOURS->setToolTip(QStringLiteral("Duration"));
+    panHOURS = withButton(btnHOURS, hoursButton, panEntry);
+    form->addRow(QStringLiteral("Minutes"), panHOURS);
+    for (QToolButton* button : {durationButton, hoursButton})
+        connect(button, &QToolButton::clicked, this,
+                [this] { Guarded([this] { Calculate_Duration(); }); });
+
+    dbmNotes = new DBMemo(QStringLiteral("COMMENTS"), panEntry);
+    dbmNotes->setObjectName(QStringLiteral("dbmNotes"));
+    dbmNotes->setMinimumHeight(dbmNotes->fontMetrics().lineSpacing() * 4);
+    form->addRow(QStringLiteral("Comments"), dbmNotes);
+
+    auto* left = new QHBoxLayout;
+    lblDesc = new QLabel(QStringLiteral("Day(s) left "), panEntry);
+    lblDesc->setObjectName(QStringLiteral("lblDesc"));
+    lblRemaining = new QLabel(kClickOnButton, panEntry);
+    lblRemaining->setObjectName(QStringLiteral("lblRemaining"));
+    sbDays_Left = new QToolButton(panEntry);
+    sbDays_Left->setObjectName(QStringLiteral("sbDays_Left"));
+    sbDays_Left->setText(QStringLiteral("..."));
+    sbDays_Left->setToolTip(QStringLiteral("Calculate Days Left"));
+    connect(sbDays_Left, &QToolButton::clicked, this,
+            [this] { Guarded([this] { sbDays_LeftClick(); }); });
+    left->addWidget(lblDesc);
+    left->addWidget(lblRemaining, 1);
+    left->addWidget(sbDays_Left);
+    form->addRow(left);
+
+    auto* buttons = new QVBoxLayout;
+    const auto button = [this, buttons](const char* name, const QString& caption,
+                                        const QString& hint) {
+        auto* b = new QPushButton(caption, panEntry);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        buttons->addWidget(b);
+        return b;
+    };
+    btnSubmit = button("btnSubmit", QStringLiteral("&Submit"), QStringLiteral("Submit Absence"));
+    btnClear = button("btnClear", QStringLiteral("&Clear All"),
+                      QStringLiteral("Clear Form and Begin Again"));
+    btnPrint = button("btnPrint", QStringLiteral("&Print"), QString());
+    btnPrint->setEnabled(false);
+    buttons->addStretch(1);
+    entry->addLayout(buttons);
+    connect(btnSubmit, &QPushButton::clicked, this,
+            [this] { Guarded([this] { Submit_Request(); }); });
+    connect(btnClear, &QPushButton::clicked, this, [this] { Guarded([this] { Clear_TRN(); }); });
+
+    for (DBDateEdit* date : {dtpStart, dtpEnd})
+        connect(date, &DBDateEdit::changed, this,
+                [this] { Guarded([this] { Calculate_Duration(); }); });
+    connect(cxPeriod, &LookupCombo::changed, this,
+            [this] { Guarded([this] { Calculate_Duration(); }); });
+    for (QWidget* watched : {static_cast<QWidget*>(dtpStart), static_cast<QWidget*>(dtpEnd),
+                             static_cast<QWidget*>(dbmNotes), static_cast<QWidget*>(cxPeriod)})
+        watched->installEventFilter(this);
+    return panEntry;
+}
+
+bool TJOV_frmRequest_Absence::eventFilter(QObject* watched, QEvent* event) {
+    if (m_bound && event->type() == QEvent::FocusIn) {
+        if (watched == dtpStart)
+            Guarded([this] { dtpStartEnter(); });
+        else if (watched == dtpEnd)
+            Guarded([this] { dtpEndEnter(); });
+        else if (watched == dbmNotes)
+            Guarded([this] { dbmNotesEnter(); });
+    } else if (m_bound && event->type() == QEvent::FocusOut && watched == cxPeriod) {
+        Guarded([this] { Calculate_Duration(); });
+    }
+    return TfrmzrShell_BaseNode::eventFilter(watched, event);
+}
+
+// ---- showing and refreshing --------------------------------------------------------------------
+
+void TJOV_frmRequest_Absence::showEvent(QShowEvent* event) {
+    TfrmzrShell_BaseNode::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+void TJOV_frmRequest_Absence::FormShow() {
+    HourGlass hourglass;
+    m_daysMode = true;
+    GoToDefaultYear = true;
+    if (JOV_frmEmpBriefDetail) {
+        JOV_frmEmpBriefDetail->ShowPanel(panEmpBriefDetails);
+        // The year chooser stays below the brief panel.
+        panEmpBriefDetails->layout()->removeWidget(panYear);
+        panEmpBriefDetails->layout()->addWidget(panYear);
+    }
+    Refresh_ALLExecute();
+    m_mayReload = true;
+}
+
+void TJOV_frmRequest_Absence::Refresh_ALLExecute() {
+    HourGlass hourglass;
+    UnbindSources();
+    TodayDate = DM->Get_DatabaseDateTime();
+    DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
+    TAbsenceLists::Refresh();
+    if (DM->cDS_TRANS_STATUS.Active())
+        DM->Refresh_List(&DM->cDS_TRANS_STATUS, QStringLiteral("TAKEN"), false);
+    else
+        DM->Get_Transaction_Staus();
+    m_daysMode = DM->cDS_Brief_Emp_Details.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString() !=
+                 QLatin1String("F");
+    UseMode();
+    BindSources();
+    Refresh_List();
+    New_Transaction();
+    // Nobody to ask for: a log-in without an employee would store requests of employee 0.
+    btnSubmit->setEnabled(DM->Current_EMP_HID > 0);
+}
+
+// Days or hours: the list's duration column, the duration editor and the mandatory one.
+void TJOV_frmRequest_Absence::UseMode() {
+    cxTRANSACT_LIST->setColumnVisible(QStringLiteral("DURATION"), m_daysMode);
+    cxTRANSACT_LIST->setColumnVisible(QStringLiteral("HOURS"), !m_daysMode);
+    panHOURS->setVisible(!m_daysMode);
+    if (auto* form = qobject_cast<QFormLayout*>(panEntry->layout()->itemAt(0)->layout()))
+        form->setRowVisible(panHOURS, !m_daysMode);
+    lblDesc->setText(m_daysMode ? QStringLiteral("Day(s) left ") : QStringLiteral("Hour(s) left"));
+    m_mandatory->clear();
+    m_mandatory->add(cxTransCode);
+    m_mandatory->add(dtpStart);
+    m_mandatory->add(dtpEnd);
+    m_mandatory->add(m_daysMode ? btnDuration : btnHOURS);
+}
+
+void TJOV_frmRequest_Absence::BindSources() {
+    if (dmAllImages)
+        dmAllImages->cxGeneralPopUp.setGrid(cxTRANSACT_LIST->view());
+    m_typesModel->setDataSet(&DM->cDS_TRANSCOD);
+    m_statusModel->setDataSet(&DM->cDS_TRANS_STATUS);
+    cxTransCode->setListSource(&DM->dsTRANSCODE, QStringLiteral("TRANS_CODE"),
+                               QStringLiteral("DESCRIPT"));
+    cxPeriod->setListSource(&DM->dsPERIOD, QStringLiteral("PRD_CODE"), QStringLiteral("PRD_DESC"));
+    for (auto* editor : {cxTransCode, cxPeriod})
+        editor->setDataSource(&DM->dsTRANSACT);
+    for (auto* editor : {dtpStart, dtpEnd})
+        editor->setDataSource(&DM->dsTRANSACT);
+    for (auto* editor : {btnDuration, btnHOURS})
+        editor->setDataSource(&DM->dsTRANSACT);
+    dbmNotes->setDataSource(&DM->dsTRANSACT);
+    m_listModel->setDataSet(&DM->cDS_TRANSACT_List);
+    m_bound = true;
+}
+
+void TJOV_frmRequest_Absence::UnbindSources() {
+    m_bound = false;
+    if (dmAllImages && dmAllImages->cxGeneralPopUp.grid() == cxTRANSACT_LIST->view())
+        dmAllImages->cxGeneralPopUp.setGrid(nullptr);
+    for (auto* editor : {cxTransCode, cxPeriod})
+        editor->setDataSource(nullptr);
+    for (auto* editor : {dtpStart, dtpEnd})
+        editor->setDataSource(nullptr);
+    for (auto* editor : {btnDuration, btnHOURS})
+        editor->setDataSource(nullptr);
+    dbmNotes->setDataSource(nullptr);
+    m_listModel->setDataSet(nullptr);
+    m_typesModel->setDataSet(nullptr);
+    m_statusModel->setDataSet(nullptr);
+}
+
+bool TJOV_frmRequest_Absence::YearShown() const {
+    return DM->cDS_Years.Active() && !DM->cDS_Years.IsEmpty();
+}
+
+void TJOV_frmRequest_Absence::Refresh_List() {
+    HourGlass hourglass;
+    TClientDataSet& brief = DM->cDS_Brief_Emp_Details;
+    QString description;
+    if (brief.FieldByName(QStringLiteral("YEARS_SYSTEM"))->AsString() != QLatin1String("F"))
+        DM->Get_Year_Active(true, GoToDefaultYear, description);
+    else
+        DM->Get_Year_Active(DM->Current_EMP_HID, GoToDefaultYear, description,
+                            brief.FieldByName(QStringLiteral("START_DATE"))->AsDateTime(),
+                            brief.FieldByName(QStringLiteral("END_DATE"))->AsDateTime());
+    TYearSelector::Fill(*cxActive_Year, DM->cDS_Years, description);
+    GoToDefaultYear = true;
+    DM->Get_TRANSACTION_LIST(DM->Current_EMP_HID, DM->Year_Active_Start, DM->Year_Active_End);
+    cxTRANSACT_LIST->fitColumnsToContent();
+}
+
+void TJOV_frmRequest_Absence::cxActive_YearPropertiesCloseUp(int index) {
+    Guarded([this, index] {
+        DM->cDS_Years.setRecNo(index + 1);
+        GoToDefaultYear = false;
+        Refresh_List();
+    });
+}
+
+// ---- the request -------------------------------------------------------------------------------
+
+void TJOV_frmRequest_Absence::StartRow(int TRANS_HID) {
+    TClientDataSet& row = request();
+    if (TRANS_HID < 0) {
+        DM->NewRecord(&row, QStringLiteral("TRANS_HID"), QStringLiteral("JOV_TRANSACT_G_NEW_REC"));
+    } else {
+        row.Append();
+        requestField("TRANS_HID")->setAsInteger(TRANS_HID);
+    }
+    requestField("EMP_HID")->setAsInteger(DM->Current_EMP_HID);
+    requestField("TAKEN")->setAsString(QStringLiteral("A"));
+    m_mandatory->refresh();
+}
+
+void TJOV_frmRequest_Absence::New_Transaction() {
+    DM->Get_Transaction(-1);
+    StartRow(-1);
+}
+
+void TJOV_frmRequest_Absence::Clear_TRN() {
+    const int kept = requestField("TRANS_HID")->AsInteger();
+    if (request().State() != dsBrowse)
+        request().Cancel();
+    request().CancelUpdates();
+    StartRow(kept);
+    m_mayReload = true;
+}
+
+void TJOV_frmRequest_Absence::Submit_Request() {
+    if (request().State() == dsInsert)
+        request().Post();
+    Save_TRANSACT();
+    if (m_mayReload)
+        New_Transaction();
+}
+
+QString TJOV_frmRequest_Absence::TypeText() const {
+    return cxTransCode->currentText();
+}
+
+void TJOV_frmRequest_Absence::Calculate_Duration() {
+    TClientDataSet& row = request();
+    // The request being inserted is the screen's one row.
+    if (!row.Active() || (row.IsEmpty() && row.State() != dsInsert))
+        return;
+    if (row.State() == dsEdit)
+        row.Post();
+    const TField* start = requestField("START_DATE");
+    const TField* end = requestField("END_DATE");
+    if (!start->IsNull() && !end->IsNull()) {
+        const TField* period = requestField("PRD_CODE");
+        const double ratio = period->IsNull() ? 0 : DM->Get_Period_Ratio(period->AsInteger());
+        if (DM->cDS_TRANSCOD.Locate(QStringLiteral("TRANS_CODE"),
+                                    requestField("TRANS_CODE")->Value())) {
+            const bool useScheme =
+                DM->cDS_TRANSCOD.FieldByName(QStringLiteral("WORKDAYS"))->AsString() ==
+                QLatin1String("T");
+            const double days = DM->Get_Duration_Days(
+                requestField("EMP_HID")->AsInteger(), DM->Current_GRADE_CODE, DM->Current_LOC_CODE,
+                start->AsDateTime(), end->AsDateTime(), useScheme, ratio);
+            if (days >= 0) {
+                if (row.State() == dsBrowse)
+                    row.Edit();
+                requestField("DURATION")->setAsFloat(days);
+                row.Post();
+            }
+        }
+    }
+    // The dates and the type may have come without a key, from a calendar or a look-up.
+    m_mandatory->refresh();
+}
+
+void TJOV_frmRequest_Absence::dateEnter(DBDateEdit& entered, const DBDateEdit& other) {
+    TField* own = requestField(entered.fieldName().toLatin1().constData());
+    const TField* theOther = requestField(other.fieldName().toLatin1().constData());
+    if (own->IsNull()) {
+        const bool both = theOther->IsNull();
+        if (request().State() == dsBrowse)
+            request().Edit();
+        own->setAsDateTime(both ? TDateTime::fromDate(QDate::currentDate())
+                                : theOther->AsDateTime());
+    }
+    m_mandatory->refresh(entered);
+}
+
+void TJOV_frmRequest_Absence::dtpStartEnter() {
+    dateEnter(*dtpStart, *dtpEnd);
+}
+
+void TJOV_frmRequest_Absence::dtpEndEnter() {
+    dateEnter(*dtpEnd, *dtpStart);
+}
+
+void TJOV_frmRequest_Absence::dbmNotesEnter() {
+    TField* comments = requestField("COMMENTS");
+    if (!comments->AsString().isEmpty())
+        return;
+    const QString duration =
+        m_daysMode ? requestField("DURATION")->AsString() : requestField("HOURS")->AsString();
+    if (request().State() == dsBrowse)
+        request().Edit();
+    comments->setAsString(TAbsenceRequestRules::Comments(
+        TypeText(), requestField("START_DATE")->AsDateTime(),
+        requestField("END_DATE")->AsDateTime(), m_daysMode, duration));
+    request().Post();
+}
+
+void TJOV_frmRequest_Absence::Save_TRANSACT() {
+    TClientDataSet& row = request();
+    if (!row.Active() || (row.ChangeCount() == 0 && row.State() == dsBrowse))
+        return;
+    if (QWidget* empty = m_mandatory->lastEmpty()) {
+        m_mayReload = false;
+        empty->setFocus();
+        Globals->HandleException(LogSender(this), Exception(kMandatory.arg(empty->toolTip())));
+        return;
+    }
+    Calculate_Duration();
+    if (const auto refusal = TAbsenceRequestRules::DurationRefusal(
+            m_daysMode, requestField("DURATION")->AsFloat(), requestField("HOURS")->AsInteger())) {
+        Dialogs::showMessage(*refusal);
+        m_mayReload = false;
+        return;
+    }
+    Dialogs::instance().beep();
+    if (Dialogs::messageDlg(TAbsenceRequestRules::ConfirmationText(
+                                TypeText(), requestField("START_DATE")->AsDateTime(),
+                                requestField("END_DATE")->AsDateTime()),
+                            DialogKind::Confirmation,
+                            DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
+        return;
+    HourGlass hourglass;
+    const int TRANS_HID = requestField("TRANS_HID")->AsInteger();
+    const int errors = DM->Audit_ApplyUpdates(&row, 0, QStringLiteral("Transaction"));
+    if (TAbsenceNotice::MaySend(TAbsenceNotice::Kind::Request, Globals->SMTPEnabled,
+                                Globals->SMTPConfirmBeforeSending, errors, {}) &&
+        DM->Prepare_Email_Request_Absence(DM->Current_EMP_HID, DM->Current_GROUP_ID, 'R',
+                                          TRANS_HID))
+        DM->SendEmail(Globals->SMTPConfirmBeforeSending);
+    if (Globals->Allow_cached_ABS && YearShown()) {
+        DM->Delete_Closed_Year(
+            DM->Current_EMP_HID,
+            DM->cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime());
+        lblRemaining->setText(kClickOnButton);
+    }
+    m_mayReload = true;
+    Refresh_List();
+}
+
+void TJOV_frmRequest_Absence::sbDays_LeftClick() {
+    HourGlass hourglass;
+    DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
+    TClientDataSet& brief = DM->cDS_Brief_Emp_Details;
+    const TDateTime empStart = brief.FieldByName(QStringLiteral("START_DATE"))->AsDateTime();
+    const TDateTime empEnd = brief.FieldByName(QStringLiteral("END_DATE"))->AsDateTime();
+    if (!YearShown())
+        return;
+    const TDateTime yearStart =
+        DM->cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime();
+    const TDateTime yearEnd = DM->cDS_Years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime();
+    const TDateTime asOf = std::min(yearEnd, DM->Get_DatabaseDateTime());
+    std::unique_ptr<TAbsenceSummary> summary = DM->Calculate_Absence_Full(
+        DM->Current_EMP_HID, DM->Current_GRADE_CODE, empStart, empEnd, yearStart, yearEnd, asOf,
+        brief.FieldByName(QStringLiteral("YEARS_SYSTEM"))->AsString() == QLatin1String("F"), false);
+    if (!summary)
+        summary = std::make_unique<TAbsenceSummary>(empStart, empEnd, asOf);
+    lblRemaining->setText(
+        m_daysMode ? DelphiFormat::FormatFloat(QStringLiteral("#####0.##"), summary->REMAINING)
+                   : MinutesToHRSFloat(summary->REMAINING_HRS));
+}
+
+bool TJOV_frmRequest_Absence::CanLeave() {
+    if (!m_mayReload)
+        return false;
+    try {
+        TClientDataSet& row = request();
+        if (row.Active() && row.State() == dsInsert)
+            row.Post();
+        if (Globals->DataChanged_LeaveNode && row.Active() && row.ChangeCount() > 0) {
+            if (Dialogs::messageDlg(QStringLiteral("Would you like to save changes?"),
+                                    DialogKind::Confirmation,
+                                    DialogButton::Yes | DialogButton::No) == DialogButton::Yes)
+                Save_TRANSACT();
+            else
+                row.CancelUpdates();
+        }
+    } catch (const std::exception& e) {
+        Globals->HandleException(LogSender(this), e);
+        return false;
+    }
+    UnbindSources();
+    m_mandatory->clear();
+    return true;
+}

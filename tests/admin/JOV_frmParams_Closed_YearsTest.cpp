@@ -1,0 +1,164 @@
+#include "JOV_frmParams_Closed_Year_Unit.h"
+
+#include "DataModuleFixture.h"
+#include "DataSetModel.h"
+#include "Grid.h"
+#include "JOV_AbsenceSummary_Unit.h"
+#include "Screenshot.h"
+#include "TField.h"
+#include "WaitUntil.h"
+#include "zrGlobals.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+TDateTime day(int year, int month, int dayOfMonth) {
+    return TDateTime::encodeDate(year, month, dayOfMonth);
+}
+
+// The administrator on "Closed Years" over the demo database, Sean Kelly (employee 2, grade 1,
+// started 3 September 2018) focused.
+class ClosedYears : public DataModuleTest {
+protected:
+    static constexpr int kKelly = 2;
+
+    void SetUp() override {
+        DataModuleTest::SetUp();
+        dm->Right_Modify_Parameters = true;
+        globals->TimerInterval = 0;
+        globals->RecordDeleted = false;
+        globals->DataChanged_LeaveDetail = false;
+        screen = std::make_unique<TJOV_frmParams_Closed_Years>(nullptr, QString());
+    }
+    void TearDown() override {
+        screen.reset();
+        DataModuleTest::TearDown();
+    }
+    void show(int EMP_HID = kKelly) {
+        screen->resize(800, 560);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+        focus(EMP_HID);
+    }
+    void focus(int EMP_HID) {
+        ASSERT_TRUE(dm->cDS_Emp_list.Locate(QStringLiteral("EMP_HID"), EMP_HID));
+        ASSERT_TRUE(waitUntil("the employee's cache rows loaded",
+                              [this] { return !screen->Timer->isActive(); }));
+    }
+    TClientDataSet& rows() const { return dm->cDS_Closed_Year_Detail; }
+    int stored(const char* where) const {
+        return count(QStringLiteral("select count(*) from JOV_CLOSED_YEAR where EMP_HID = 2 and %1")
+                         .arg(QLatin1String(where)));
+    }
+    // A closed 2025 of Sean Kelly's typed into the focused row, and saved.
+    void fill2025(double carry) const {
+        if (rows().State() == dsBrowse)
+            rows().Edit();
+        rows().FieldByName("START_DATE")->setAsDateTime(day(2025, 1, 1));
+        rows().FieldByName("END_DATE")->setAsDateTime(day(2025, 12, 31));
+        rows().FieldByName("CARRYFWD")->setAsFloat(carry);
+        rows().FieldByName("CLOSED")->setAsString(QStringLiteral("T"));
+        screen->Save->trigger();
+    }
+    void addClosed2025(double carry) const {
+        screen->Add_TRANS->trigger();
+        fill2025(carry);
+    }
+    double carried2025() const {
+        const auto s = dm->Calculate_Absence(kKelly, 1, day(2018, 9, 3), TDateTime(),
+                                             day(2025, 1, 1), day(2025, 12, 31), day(2025, 12, 31));
+        return s ? s->CARRYFWD : -1;
+    }
+
+    std::unique_ptr<TJOV_frmParams_Closed_Years> screen;
+};
+
+} // namespace
+
+TEST_F(ClosedYears, AnAddedRowIsSavedEditedAndReadByTheNextCalculation) {
+    db->exec(QStringLiteral("delete from JOV_CLOSED_YEAR where EMP_HID = 2"));
+    show();
+    EXPECT_TRUE(rows().IsEmpty());
+    EXPECT_FALSE(screen->Del_TRANS->isEnabled());
+    EXPECT_TRUE(screen->Add_TRANS->isEnabled());
+    EXPECT_FALSE(screen->Print->isEnabled());
+
+    screen->Add_TRANS->trigger();
+    // The key comes from the generator before anything is typed.
+    EXPECT_GT(rows().FieldByName("CLOSED_YEAR_CODE")->AsInteger(), 0);
+    EXPECT_EQ(rows().FieldByName("EMP_HID")->AsInteger(), kKelly);
+    fill2025(7);
+    EXPECT_EQ(stored("CLOSED = 'T' and CARRYFWD = 7 and START_DATE = '2025-01-01 00:00:00.000'"),
+              1);
+    EXPECT_EQ(rows().RecordCount(), 1);
+    EXPECT_TRUE(screen->Del_TRANS->isEnabled());
+    EXPECT_DOUBLE_EQ(carried2025(), 7);
+    saveScreenshot(*screen);
+
+    rows().Edit();
+    rows().FieldByName("CARRYFWD")->setAsFloat(3);
+    screen->Save->trigger();
+    EXPECT_EQ(stored("CARRYFWD = 3"), 1);
+    EXPECT_DOUBLE_EQ(carried2025(), 3);
+    EXPECT_GT(count("select count(*) from JOV_AUDIT"), 0);
+}
+
+TEST_F(ClosedYears, DeletingAsksByWhatIsPendingAndWithoutTheQuestionDeletesAtOnce) {
+    db->exec(QStringLiteral("delete from JOV_CLOSED_YEAR where EMP_HID = 2"));
+    show();
+    addClosed2025(7);
+    struct Case {
+        bool recordDeleted;
+        bool pendingEdit;
+        DialogButton answer;
+        QString question; // empty: none asked
+        bool deleted;
+    };
+    const QString sure = QStringLiteral(
+        "You are about to delete a record.\r\nAre you sure you want to delete this record?");
+    const QString save = QStringLiteral("Would you like to save changes?");
+    const Case cases[] = {{true, false, DialogButton::No, sure, false},
+                          {true, true, DialogButton::No, save, false},
+                          {true, false, DialogButton::Yes, sure, true},
+                          {false, false, DialogButton::Yes, QString(), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question.toStdString() + (c.recordDeleted ? " asked" : " silent"));
+        if (rows().IsEmpty())
+            addClosed2025(7);
+        globals->RecordDeleted = c.recordDeleted;
+        if (c.pendingEdit) {
+            rows().Edit();
+            rows().FieldByName("CARRYFWD")->setAsFloat(2);
+        }
+        dialogs().clear();
+        dialogs().answerNext(c.answer);
+        screen->Del_TRANS->trigger();
+        if (c.question.isEmpty()) {
+            EXPECT_TRUE(dialogs().asked().isEmpty());
+        } else {
+            ASSERT_EQ(dialogs().asked().size(), 1);
+            EXPECT_EQ(dialogs().asked()[0].text, c.question);
+        }
+        EXPECT_EQ(stored("1 = 1"), c.deleted ? 0 : 1);
+        EXPECT_EQ(screen->Del_TRANS->isEnabled(), !c.deleted);
+        if (rows().ChangeCount() > 0)
+            rows().CancelUpdates();
+    }
+}
+
+TEST_F(ClosedYears, MovingToAnotherEmployeeDropsUnsavedEditsWithoutAQuestion) {
+    db->exec(QStringLiteral("delete from JOV_CLOSED_YEAR where EMP_HID = 2"));
+    show();
+    addClosed2025(7);
+    rows().Edit();
+    rows().FieldByName("CARRYFWD")->setAsFloat(1);
+    focus(1);
+    EXPECT_TRUE(dialogs().asked().isEmpty());
+    EXPECT_EQ(stored("CARRYFWD = 7"), 1);
+    ASSERT_TRUE(screen->CanLeave());
+    EXPECT_TRUE(dialogs().asked().isEmpty());
+}

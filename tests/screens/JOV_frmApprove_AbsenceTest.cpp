@@ -1,0 +1,205 @@
+#include "JOV_frmApprove_Absence_Unit.h"
+
+#include "DBMemo.h"
+#include "DataModuleFixture.h"
+#include "Grid.h"
+#include "JOV_AbsenceSummary_Unit.h"
+#include "JOV_frmEmpBriefDetail_Unit.h"
+#include "Screenshot.h"
+#include "SmtpSink.h"
+#include "TField.h"
+#include "WaitUntil.h"
+#include "zrGlobals.h"
+
+#include <QAction>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+TDateTime day(int year, int month, int dayOfMonth) {
+    return TDateTime::encodeDate(year, month, dayOfMonth);
+}
+
+// Siobhan Walsh approves Finance: Sean Kelly's Christmas request (5, four days from 21 December)
+// and Aoife O'Brien's morning off (8, 29 December) wait for her on 16 December 2026.
+class ApproveAbsence : public DataModuleTest {
+protected:
+    static constexpr int kKellyRequest = 5;
+    static constexpr int kOBrienRequest = 8;
+
+    void SetUp() override {
+        DataModuleTest::SetUp();
+        globals->Allow_cached_ABS = true;
+        globals->SMTPEnabled = false;
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+    }
+    void TearDown() override {
+        screen.reset();
+        brief.reset();
+        DataModuleTest::TearDown();
+    }
+    void show(const char* user = "SWALSH") {
+        dm->SetGlobalUserSettingByUser(QString::fromLatin1(user));
+        screen = std::make_unique<TJOV_frmApprove_Absence>(nullptr, QString());
+        screen->resize(1000, 600);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    }
+    TClientDataSet& list() const { return dm->cDS_Approve_Req_ABS_List; }
+    QList<int> listed(const char* field) const {
+        QList<int> keys;
+        const TField* key = list().FieldByName(QString::fromLatin1(field));
+        for (int row = 0; row < list().rowCount(); ++row)
+            keys << list().valueAt(row, *key).toInt();
+        return keys;
+    }
+    // Focuses the request and waits for its detail.
+    void focus(int TRANS_HID) const {
+        ASSERT_TRUE(list().Locate(QStringLiteral("TRANS_HID"), TRANS_HID));
+        ASSERT_TRUE(waitUntil("the request's detail loaded", [this] {
+            return screen->Approve->isEnabled() && !screen->Timer->isActive();
+        }));
+        ASSERT_EQ(dm->cDS_TRANSACT.FieldByName("TRANS_HID")->AsInteger(), TRANS_HID);
+    }
+    QString taken(int TRANS_HID) const {
+        return db
+            ->value(QStringLiteral("select TAKEN from JOV_TRANSACT where TRANS_HID = ?"),
+                    {TRANS_HID})
+            .toString();
+    }
+    double kellyRemaining() const {
+        const auto summary =
+            dm->Calculate_Absence_Full(2, 1, day(2018, 9, 3), TDateTime(), day(2026, 1, 1),
+                                       day(2026, 12, 31), day(2026, 12, 16), false, false);
+        return summary ? summary->REMAINING : -1;
+    }
+
+    std::unique_ptr<TJOV_frmEmpBriefDetail> brief;
+    std::unique_ptr<TJOV_frmApprove_Absence> screen;
+};
+
+} // namespace
+
+TEST_F(ApproveAbsence, TheApproverSeesHerGroupsRequestsAndApprovesTheOneShown) {
+    show();
+    EXPECT_EQ(listed("TRANS_HID"), QList<int>({kKellyRequest, kOBrienRequest}));
+    // Both wait until the detail of the focused request is loaded.
+    EXPECT_FALSE(screen->Approve->isEnabled());
+    focus(kKellyRequest);
+    EXPECT_EQ(screen->dbmComments->toPlainText(), "Christmas");
+    saveScreenshot(*screen);
+
+    screen->Approve->trigger();
+    EXPECT_EQ(taken(kKellyRequest), "U");
+    EXPECT_EQ(db->value(QStringLiteral("select APPROVER from JOV_TRANSACT where TRANS_HID = ?"),
+                        {kKellyRequest})
+                  .toInt(),
+              5);
+    EXPECT_EQ(listed("TRANS_HID"), QList<int>({kOBrienRequest}));
+    EXPECT_TRUE(dialogs().asked().isEmpty());
+}
+
+TEST_F(ApproveAbsence, AMoveToAnotherRequestDisablesTheDecisionsUntilItsDetailIsLoaded) {
+    show();
+    focus(kKellyRequest);
+    ASSERT_TRUE(list().Locate(QStringLiteral("TRANS_HID"), kOBrienRequest));
+    EXPECT_FALSE(screen->Approve->isEnabled());
+    EXPECT_FALSE(screen->Reject->isEnabled());
+    // A quick click decides nothing, the request shown before least of all.
+    screen->Reject->trigger();
+    EXPECT_EQ(taken(kKellyRequest), "A");
+    EXPECT_EQ(taken(kOBrienRequest), "A");
+    focus(kOBrienRequest);
+    screen->Reject->trigger();
+    EXPECT_EQ(taken(kOBrienRequest), "R");
+    EXPECT_EQ(taken(kKellyRequest), "A");
+}
+
+TEST_F(ApproveAbsence, EachDecisionLeavesARightBalanceAtTheNextCalculation) {
+    struct Case {
+        const char* action;
+        QString status;
+        double change; // of Sean Kelly's days remaining
+    };
+    for (const Case& c :
+         {Case{"Approve", QStringLiteral("U"), 0}, Case{"Reject", QStringLiteral("R"), 4}}) {
+        SCOPED_TRACE(c.action);
+        TearDown();
+        SetUp();
+        show();
+        const double before = kellyRemaining();
+        ASSERT_GT(count("select count(*) from JOV_CLOSED_YEAR where EMP_HID = 2 and CACHED = 'T'"),
+                  0);
+        focus(kKellyRequest);
+        (QString::fromLatin1(c.action) == QLatin1String("Approve") ? screen->Approve
+                                                                   : screen->Reject)
+            ->trigger();
+        EXPECT_EQ(taken(kKellyRequest), c.status);
+        EXPECT_EQ(count("select count(*) from JOV_CLOSED_YEAR where EMP_HID = 2 and CACHED = 'T' "
+                        "and START_DATE >= '2026-01-01'"),
+                  0);
+        EXPECT_DOUBLE_EQ(kellyRemaining(), before + c.change);
+    }
+}
+
+TEST_F(ApproveAbsence, TheDaysAndHoursViewsShowTheRequestsOfTheirEmployees) {
+    // Orla Gallagher keeps her absences in hours.
+    db->exec(QStringLiteral(
+        "insert into JOV_TRANSACT (TRANS_HID, EMP_HID, TRANS_CODE, START_DATE, END_DATE, "
+        "DURATION, HOURS, TAKEN) values (900, 10, 1, '2026-12-22 00:00:00.000', "
+        "'2026-12-22 00:00:00.000', 1, 540, 'A')"));
+    show("MMURPHY");
+    const auto shown = [this](const char* field) {
+        for (const GridColumn& c : screen->cxRequest->activeView()->columns)
+            if (c.fieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+                return c.visible;
+        return false;
+    };
+    EXPECT_FALSE(listed("EMP_HID").contains(10));
+    EXPECT_TRUE(listed("EMP_HID").contains(2));
+    EXPECT_TRUE(shown("Duration"));
+    EXPECT_TRUE(shown("PRD_DESC"));
+    EXPECT_FALSE(shown("HOURS"));
+
+    screen->act_DAYS_HOURS->trigger();
+    EXPECT_EQ(listed("EMP_HID"), QList<int>({10}));
+    EXPECT_FALSE(shown("Duration"));
+    EXPECT_FALSE(shown("PRD_DESC"));
+    EXPECT_TRUE(shown("HOURS"));
+
+    screen->act_DAYS_HOURS->trigger();
+    EXPECT_FALSE(listed("EMP_HID").contains(10));
+}
+
+// Replies go to the employee on a real SMTP server on loopback; without the preview the approver
+// is asked first.
+TEST_F(ApproveAbsence, AReplyIsSentOnlyWhenTheApproverSaysYes) {
+    if (const QString unavailable = SmtpSink::unavailableReason(); !unavailable.isEmpty())
+        GTEST_SKIP() << unavailable.toStdString();
+    SmtpSink sink;
+    ASSERT_TRUE(sink.isRunning());
+    globals->SMTPHost = QStringLiteral("127.0.0.1");
+    globals->SMTPPort = sink.port();
+    globals->HeloName = QStringLiteral("JOV");
+    globals->SMTPEnabled = true;
+    globals->SMTPConfirmBeforeSending = false;
+    show();
+
+    focus(kOBrienRequest);
+    dialogs().answerNext(DialogButton::No);
+    screen->Reject->trigger();
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].text, "Send e-mail confirmations.");
+    EXPECT_EQ(taken(kOBrienRequest), "R");
+
+    focus(kKellyRequest);
+    dialogs().answerNext(DialogButton::Yes);
+    screen->Approve->trigger();
+    ASSERT_TRUE(sink.waitForMessages(1));
+    EXPECT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(SmtpSink::header(sink.messages().at(0), "Subject"), "Absence Reply");
+    EXPECT_EQ(SmtpSink::header(sink.messages().at(0), "To"), "Kelly Sean <skelly@example.ie>");
+}

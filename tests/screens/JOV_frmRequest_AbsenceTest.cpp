@@ -1,0 +1,264 @@
+#include "JOV_frmRequest_Absence_Unit.h"
+
+#include "DBDateEdit.h"
+#include "DBEdit.h"
+#include "DataModuleFixture.h"
+#include "Grid.h"
+#include "JOV_frmEmpBriefDetail_Unit.h"
+#include "JOV_frmRecord_Absence_Unit.h"
+#include "LookupCombo.h"
+#include "MandatoryStyle.h"
+#include "Screenshot.h"
+#include "SmtpSink.h"
+#include "TEmpBriefPanel.h"
+#include "TField.h"
+#include "WaitUntil.h"
+#include "zrGlobals.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+TDateTime day(int year, int month, int dayOfMonth) {
+    return TDateTime::encodeDate(year, month, dayOfMonth);
+}
+
+// Sean Kelly (employee 2, days, Monday to Friday) on the request screen on 16 December 2026, with
+// cached balances on; his Christmas request (21 to 24 December) waits for approval.
+class RequestAbsence : public DataModuleTest {
+protected:
+    static constexpr int kKelly = 2;
+    static constexpr int kAnnualLeave = 1;
+
+    void SetUp() override {
+        DataModuleTest::SetUp();
+        globals->Allow_cached_ABS = true;
+        globals->SMTPEnabled = false;
+        globals->DataChanged_LeaveNode = false;
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+    }
+    void TearDown() override {
+        screen.reset();
+        brief.reset();
+        DataModuleTest::TearDown();
+    }
+    void show(const char* user = "SKELLY") {
+        if (user)
+            dm->SetGlobalUserSettingByUser(QString::fromLatin1(user));
+        screen = std::make_unique<TJOV_frmRequest_Absence>(nullptr, QString());
+        screen->resize(900, 640);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    }
+    TClientDataSet& row() const { return dm->cDS_TRANSACT; }
+    // The request as typed into the form: each date works the duration out.
+    void enter(int type, TDateTime from, TDateTime to) const {
+        row().FieldByName("TRANS_CODE")->setAsInteger(type);
+        for (const auto& [editor, date] :
+             {std::pair{screen->dtpStart, from}, {screen->dtpEnd, to}}) {
+            editor->setDate(date.toDate());
+            ASSERT_TRUE(editor->commit());
+        }
+    }
+    QString daysLeft() const {
+        screen->sbDays_Left->click();
+        return screen->lblRemaining->text();
+    }
+    int cached() const {
+        return count(QStringLiteral("select count(*) from JOV_CLOSED_YEAR where EMP_HID = ? and "
+                                    "CACHED = 'T' and START_DATE >= '2026-01-01'"),
+                     {kKelly});
+    }
+    int requests(const char* where) const {
+        return count(QStringLiteral("select count(*) from JOV_TRANSACT where EMP_HID = 2 and %1")
+                         .arg(QLatin1String(where)));
+    }
+
+    std::unique_ptr<TJOV_frmEmpBriefDetail> brief;
+    std::unique_ptr<TJOV_frmRequest_Absence> screen;
+};
+
+} // namespace
+
+TEST_F(RequestAbsence, ASubmittedRequestWaitsDropsTheCacheAndTheDaysLeftFollow) {
+    show();
+    EXPECT_EQ(brief->panEmpBriefDetails->parentWidget(), screen->panEmpBriefDetails);
+    EXPECT_TRUE(screen->DaysMode());
+    EXPECT_EQ(screen->lblDesc->text(), "Day(s) left ");
+    EXPECT_EQ(screen->lblRemaining->text(), "Click on button ...");
+    EXPECT_FALSE(screen->btnPrint->isEnabled());
+    EXPECT_TRUE(screen->btnSubmit->isEnabled());
+    EXPECT_EQ(dm->cDS_TRANSACT_List.RecordCount(), requests("START_DATE >= '2026-01-01'"));
+    EXPECT_EQ(row().FieldByName("EMP_HID")->AsInteger(), kKelly);
+    EXPECT_EQ(row().FieldByName("TAKEN")->AsString(), "A");
+
+    const double before = daysLeft().toDouble();
+    EXPECT_GT(cached(), 0);
+
+    enter(kAnnualLeave, day(2026, 10, 13), day(2026, 10, 15)); // Tuesday to Thursday
+    screen->dbmNotesEnter();
+    EXPECT_EQ(row().FieldByName("COMMENTS")->AsString(),
+              "Annual Leave from 13/10/2026 to 15/10/2026.\r\nDuration[days] = 3.");
+    saveScreenshot(*screen);
+    dialogs().answerNext(DialogButton::Yes);
+    screen->btnSubmit->click();
+
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].text,
+              "Request absence Annual Leave from 13/10/2026 to 15/10/2026");
+    EXPECT_EQ(dialogs().beeps(), 1);
+    EXPECT_EQ(requests("TAKEN = 'A' and TRANS_CODE = 1 and DURATION = 3 and "
+                       "START_DATE = '2026-10-13 00:00:00.000'"),
+              1);
+    EXPECT_EQ(cached(), 0);
+    EXPECT_EQ(screen->lblRemaining->text(), "Click on button ...");
+    EXPECT_TRUE(screen->MayReload());
+    // A fresh request is started, and the list shows the stored one.
+    EXPECT_TRUE(row().FieldByName("START_DATE")->IsNull());
+    EXPECT_TRUE(dm->cDS_TRANSACT_List.Locate(QStringLiteral("START_DATE"), day(2026, 10, 13)));
+    EXPECT_DOUBLE_EQ(daysLeft().toDouble(), before - 3);
+}
+
+TEST_F(RequestAbsence, TheMandatoryMessageNamesTheLastEmptyEditorAndKeepsTheScreen) {
+    show();
+    screen->btnSubmit->click();
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_TRUE(dialogs().asked()[0].text.startsWith(
+        "Duration is a mandatory field. You may have left this field blank."))
+        << dialogs().asked()[0].text.toStdString();
+    EXPECT_FALSE(screen->MayReload());
+    EXPECT_FALSE(screen->CanLeave());
+
+    // With the dates and a length in but no type, the type is the one left.
+    dialogs().clear();
+    screen->btnClear->click();
+    EXPECT_TRUE(screen->MayReload());
+    row().FieldByName("START_DATE")->setAsDateTime(day(2026, 10, 13));
+    row().FieldByName("END_DATE")->setAsDateTime(day(2026, 10, 13));
+    row().FieldByName("DURATION")->setAsFloat(1);
+    screen->Save_TRANSACT();
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_TRUE(dialogs().asked()[0].text.startsWith("Absence Code is a mandatory field."));
+    EXPECT_EQ(requests("START_DATE = '2026-10-13 00:00:00.000'"), 0);
+}
+
+TEST_F(RequestAbsence, AWeekendIsRefusedAndANoAtTheConfirmationStoresNothing) {
+    show();
+    const int stored = requests("1 = 1");
+    enter(kAnnualLeave, day(2026, 10, 17), day(2026, 10, 18)); // Saturday and Sunday
+    screen->btnSubmit->click();
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].text, "Duration of your request must be grater than zero.");
+    EXPECT_FALSE(screen->MayReload());
+
+    dialogs().clear();
+    screen->btnClear->click();
+    enter(kAnnualLeave, day(2026, 10, 19), day(2026, 10, 19));
+    dialogs().answerNext(DialogButton::No);
+    screen->btnSubmit->click();
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].text, "Request absence Annual Leave on 19/10/2026");
+    EXPECT_EQ(requests("1 = 1"), stored);
+    // The typed request is dropped for an empty one.
+    EXPECT_TRUE(row().FieldByName("START_DATE")->IsNull());
+    EXPECT_TRUE(screen->MayReload());
+}
+
+TEST_F(RequestAbsence, EnteringADateDefaultsItToTodayOrToTheOtherDate) {
+    show();
+    screen->dtpStartEnter();
+    EXPECT_EQ(row().FieldByName("START_DATE")->AsDateTime(),
+              TDateTime::fromDate(QDate::currentDate()));
+    screen->btnClear->click();
+    row().FieldByName("END_DATE")->setAsDateTime(day(2026, 10, 20));
+    screen->dtpStartEnter();
+    EXPECT_EQ(row().FieldByName("START_DATE")->AsDateTime(), day(2026, 10, 20));
+    row().FieldByName("START_DATE")->setAsDateTime(day(2026, 10, 19));
+    screen->dtpEndEnter();
+    EXPECT_EQ(row().FieldByName("END_DATE")->AsDateTime(), day(2026, 10, 20));
+}
+
+TEST_F(RequestAbsence, AnHoursEmployeeTypesMinutesAndZeroIsRefused) {
+    show(nullptr);
+    dm->Current_EMP_HID = 10; // Orla Gallagher keeps her absences in hours
+    screen->Refresh_ALLExecute();
+    EXPECT_FALSE(screen->DaysMode());
+    EXPECT_EQ(screen->lblDesc->text(), "Hour(s) left");
+    EXPECT_TRUE(screen->MandatoryControls().editors().contains(screen->btnHOURS));
+    EXPECT_FALSE(screen->MandatoryControls().editors().contains(screen->btnDuration));
+    enter(kAnnualLeave, day(2026, 10, 13), day(2026, 10, 13));
+    row().Edit();
+    row().FieldByName("HOURS")->setAsInteger(0);
+    row().Post();
+    screen->btnSubmit->click();
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].text, "Duration of your request must be grater than zero.");
+
+    dialogs().clear();
+    row().Edit();
+    row().FieldByName("HOURS")->setAsInteger(90);
+    row().Post();
+    dialogs().answerNext(DialogButton::Yes);
+    screen->btnSubmit->click();
+    EXPECT_EQ(count("select count(*) from JOV_TRANSACT where EMP_HID = 10 and HOURS = 90 and "
+                    "TAKEN = 'A'"),
+              1);
+}
+
+TEST_F(RequestAbsence, ALogInWithoutAnEmployeeCannotSubmit) {
+    show(nullptr);
+    ASSERT_EQ(dm->Current_EMP_HID, 0);
+    EXPECT_FALSE(screen->btnSubmit->isEnabled());
+}
+
+TEST_F(RequestAbsence, TheRecordingScreenReadsTheSharedListAfterTheRequestScreen) {
+    show();
+    dialogs().answerNext(DialogButton::Yes);
+    enter(kAnnualLeave, day(2026, 10, 13), day(2026, 10, 13));
+    screen->btnSubmit->click();
+    ASSERT_TRUE(screen->CanLeave());
+    screen->hide();
+
+    dm->Right_Modify_Parameters = true;
+    globals->TimerInterval = 0;
+    TJOV_frmRecord_Absence record(nullptr, QString());
+    record.resize(1000, 700);
+    record.show();
+    ASSERT_TRUE(waitUntil("Mary Murphy's detail shown", [&] {
+        return record.ShownEmployee() == 1 && !record.Timer->isActive();
+    }));
+    EXPECT_EQ(dm->cDS_TRANSACT_List.RecordCount(),
+              count("select count(*) from JOV_TRANSACT where EMP_HID = 1 and START_DATE >= "
+                    "'2026-01-01' and START_DATE <= '2026-12-31 23:59:59'"));
+    ASSERT_TRUE(record.CanLeave());
+    record.hide();
+
+    screen->show();
+    EXPECT_TRUE(dm->cDS_TRANSACT_List.Locate(QStringLiteral("START_DATE"), day(2026, 10, 13)));
+    EXPECT_EQ(dm->cDS_TRANSACT_List.FieldByName("EMP_HID")->AsInteger(), kKelly);
+}
+
+// A stored request is e-mailed to the employee's approvers on a real SMTP server on loopback.
+TEST_F(RequestAbsence, AStoredRequestReachesTheApproversBySmtp) {
+    if (const QString unavailable = SmtpSink::unavailableReason(); !unavailable.isEmpty())
+        GTEST_SKIP() << unavailable.toStdString();
+    SmtpSink sink;
+    ASSERT_TRUE(sink.isRunning());
+    globals->SMTPHost = QStringLiteral("127.0.0.1");
+    globals->SMTPPort = sink.port();
+    globals->HeloName = QStringLiteral("JOV");
+    globals->SMTPEnabled = true;
+    globals->SMTPConfirmBeforeSending = false;
+    show();
+    enter(kAnnualLeave, day(2026, 10, 13), day(2026, 10, 14));
+    dialogs().answerNext(DialogButton::Yes);
+    screen->btnSubmit->click();
+    ASSERT_TRUE(sink.waitForMessages(1));
+    EXPECT_EQ(SmtpSink::header(sink.messages().at(0), "Subject"), "Absence Request");
+    EXPECT_EQ(SmtpSink::header(sink.messages().at(0), "To"), "Walsh Siobhan <swalsh@example.ie>");
+}
