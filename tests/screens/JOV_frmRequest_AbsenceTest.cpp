@@ -8,15 +8,18 @@
 #include "JOV_frmRecord_Absence_Unit.h"
 #include "LookupCombo.h"
 #include "MandatoryStyle.h"
+#include "RegisterScreenClasses.h"
 #include "Screenshot.h"
 #include "SmtpSink.h"
 #include "TEmpBriefPanel.h"
 #include "TField.h"
+#include "TzrScreenRegistry.h"
 #include "WaitUntil.h"
 #include "zrGlobals.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -261,4 +264,27 @@ TEST_F(RequestAbsence, AStoredRequestReachesTheApproversBySmtp) {
     ASSERT_TRUE(sink.waitForMessages(1));
     EXPECT_EQ(SmtpSink::header(sink.messages().at(0), "Subject"), "Absence Request");
     EXPECT_EQ(SmtpSink::header(sink.messages().at(0), "To"), "Walsh Siobhan <swalsh@example.ie>");
+}
+
+TEST(AbsenceNodes, TheRequestApprovalAndClosedYearsNodesOpenTheirScreens) {
+    RegisterScreenClasses();
+    const QStringList classes = {QStringLiteral("TJOV_frmRequest_Absence"),
+                                 QStringLiteral("TJOV_frmApprove_Absence"),
+                                 QStringLiteral("TJOV_frmParams_Closed_Years")};
+    const auto unregister = qScopeGuard([&classes] {
+        for (const QString& name : classes)
+            TzrScreenRegistry::Unregister(name);
+    });
+    ServerTestDatabase db(ServerTestDatabase::Engine::SQLite);
+    const std::pair<const char*, const char*> nodes[] = {
+        {"Request Absence", "TJOV_frmRequest_Absence"},
+        {"Approve Absence", "TJOV_frmApprove_Absence"},
+        {"Closed Years", "TJOV_frmParams_Closed_Years"}};
+    for (const auto& [node, formClass] : nodes) {
+        const QString stored = db.value("select FormClass from SysNodeList where NodeName = ?",
+                                        {QString::fromLatin1(node)})
+                                   .toString();
+        EXPECT_EQ(stored, formClass) << node;
+        EXPECT_NE(TzrScreenRegistry::Find(stored), nullptr) << node;
+    }
 }
