@@ -2,13 +2,13 @@
 
 #include "BarManager.h"
 #include "DataSetModel.h"
-#include "Dialogs.h"
 #include "Grid.h"
 #include "HourGlass.h"
 #include "JOV_AllImages_Unit.h"
 #include "JOV_DataModule_Unit.h"
 #include "StyleRepository.h"
 #include "TAbsenceLists.h"
+#include "TEmployeeList.h"
 #include "TField.h"
 #include "TLeaverRule.h"
 #include "zrGlobals.h"
@@ -205,14 +205,7 @@ void TJOV_frmParams_Closed_Years::Refresh_ALLExecute() {
     TodayDate = DM->Get_DatabaseDateTime();
     LastEmployeeRecNo = -1;
     TAbsenceLists::Refresh();
-    bool employees;
-    if (DM->Right_Modify_Parameters)
-        employees = DM->cDS_Emp_list.Active()
-                        ? DM->Refresh_List(&DM->cDS_Emp_list, QStringLiteral("EMP_HID"), false)
-                        : DM->Get_Employee_List();
-    else
-        employees = DM->Get_Employee_List(DM->Security_Groups);
-    Add_TRANS->setEnabled(employees);
+    Add_TRANS->setEnabled(TEmployeeList::Load());
     if (TField* daysLeft = DM->cDS_Emp_list.FindField(QStringLiteral("DAYSLEFT")))
         daysLeft->setDisplayFormat(Globals->AbsenceNumberFormat);
     BindSources();
@@ -257,9 +250,7 @@ void TJOV_frmParams_Closed_Years::cxEmloyee_List_TVFocusedRecordChanged() {
     Guarded([this] {
         PostClosedList();
         if (Globals->DataChanged_LeaveDetail && HasChanges()) {
-            if (Dialogs::messageDlg(QStringLiteral("Would you like to save changes?"),
-                                    DialogKind::Confirmation,
-                                    DialogButton::Yes | DialogButton::No) == DialogButton::Yes)
+            if (AskSaveChanges())
                 SaveExecute();
             else
                 closedList().CancelUpdates();
@@ -319,15 +310,8 @@ void TJOV_frmParams_Closed_Years::Del_TRANSExecute() {
     if (!list.Active() || list.IsEmpty())
         return;
     PostClosedList();
-    if (Globals->RecordDeleted) {
-        const QString question =
-            HasChanges() ? QStringLiteral("Would you like to save changes?")
-                         : QStringLiteral("You are about to delete a record.\r\nAre you sure you "
-                                          "want to delete this record?");
-        if (Dialogs::messageDlg(question, DialogKind::Confirmation,
-                                DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
-            return;
-    }
+    if (Globals->RecordDeleted && !(HasChanges() ? AskSaveChanges() : AskDeleteRecord()))
+        return;
     // The deletion is saved with the list's other changes, which stay the user's.
     list.Delete();
     SaveExecute();

@@ -50,15 +50,8 @@ TJOV_frmApprove_Absence::TJOV_frmApprove_Absence(QWidget* Owner, const QString& 
     panEmpBriefDetails->setObjectName(QStringLiteral("panEmpBriefDetails"));
     auto* host = new QVBoxLayout(panEmpBriefDetails);
     host->setContentsMargins(0, 0, 0, 0);
-    panYear = new QWidget(panEmpBriefDetails);
-    panYear->setObjectName(QStringLiteral("panYear"));
-    auto* year = new QHBoxLayout(panYear);
-    year->setContentsMargins(4, 2, 4, 2);
-    year->addWidget(new QLabel(QStringLiteral("Change Year"), panYear));
-    cxActive_Year = new QComboBox(panYear);
-    cxActive_Year->setObjectName(QStringLiteral("cxActive_Year"));
-    year->addWidget(cxActive_Year);
-    year->addStretch(1);
+    panYear = TYearSelector::CreatePanel(QStringLiteral("Change Year"), cxActive_Year,
+                                         panEmpBriefDetails);
     host->addWidget(panYear);
     connect(cxActive_Year, &QComboBox::activated, this,
             &TJOV_frmApprove_Absence::cxActive_YearPropertiesCloseUp);

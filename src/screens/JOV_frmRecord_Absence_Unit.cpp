@@ -16,6 +16,7 @@
 #include "TAbsenceRowColour.h"
 #include "TAbsenceSummaryPage.h"
 #include "TBookingMenu.h"
+#include "TEmployeeList.h"
 #include "THoursText.h"
 #include "TLeaverRule.h"
 #include "TYearSelector.h"
@@ -417,14 +418,7 @@ void TJOV_frmRecord_Absence::Refresh_ALLExecute() {
     LastEmployeeRecNo = -1;
     LastTransRecNo = -1;
     TAbsenceLists::Refresh();
-    bool employees;
-    if (DM->Right_Modify_Parameters)
-        employees = DM->cDS_Emp_list.Active()
-                        ? DM->Refresh_List(&DM->cDS_Emp_list, QStringLiteral("EMP_HID"), false)
-                        : DM->Get_Employee_List();
-    else
-        employees = DM->Get_Employee_List(DM->Security_Groups);
-    Add_TRANS->setEnabled(employees);
+    Add_TRANS->setEnabled(TEmployeeList::Load());
     BuildCalendarMenu();
     Calendar->selectRange(TodayDate.toDate(), TodayDate.toDate());
     BindSources();

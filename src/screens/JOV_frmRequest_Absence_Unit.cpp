@@ -110,15 +110,8 @@ void TJOV_frmRequest_Absence::BuildLayout() {
     panEmpBriefDetails->setObjectName(QStringLiteral("panEmpBriefDetails"));
     auto* host = new QVBoxLayout(panEmpBriefDetails);
     host->setContentsMargins(0, 0, 0, 0);
-    panYear = new QWidget(panEmpBriefDetails);
-    panYear->setObjectName(QStringLiteral("panYear"));
-    auto* year = new QHBoxLayout(panYear);
-    year->setContentsMargins(4, 2, 4, 2);
-    year->addWidget(new QLabel(QStringLiteral("Year :"), panYear));
-    cxActive_Year = new QComboBox(panYear);
-    cxActive_Year->setObjectName(QStringLiteral("cxActive_Year"));
-    year->addWidget(cxActive_Year);
-    year->addStretch(1);
+    panYear =
+        TYearSelector::CreatePanel(QStringLiteral("Year :"), cxActive_Year, panEmpBriefDetails);
     host->addWidget(panYear);
     connect(cxActive_Year, &QComboBox::activated, this,
             &TJOV_frmRequest_Absence::cxActive_YearPropertiesCloseUp);
@@ -582,9 +575,7 @@ bool TJOV_frmRequest_Absence::CanLeave() {
         if (row.Active() && row.State() == dsInsert)
             row.Post();
         if (Globals->DataChanged_LeaveNode && row.Active() && row.ChangeCount() > 0) {
-            if (Dialogs::messageDlg(QStringLiteral("Would you like to save changes?"),
-                                    DialogKind::Confirmation,
-                                    DialogButton::Yes | DialogButton::No) == DialogButton::Yes)
+            if (AskSaveChanges())
                 Save_TRANSACT();
             else
                 row.CancelUpdates();

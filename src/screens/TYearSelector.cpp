@@ -5,6 +5,8 @@
 #include "zrGlobals.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <algorithm>
@@ -21,6 +23,19 @@ void TYearSelector::Fill(QComboBox& box, TClientDataSet& years, const QString& d
     }
     box.setCurrentText(description);
     box.setFixedWidth(Width(box, description, maxWidth));
+}
+
+QWidget* TYearSelector::CreatePanel(const QString& caption, QComboBox*& box, QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("panYear"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->addWidget(new QLabel(caption, panel));
+    box = new QComboBox(panel);
+    box->setObjectName(QStringLiteral("cxActive_Year"));
+    row->addWidget(box);
+    row->addStretch(1);
+    return panel;
 }
 
 int TYearSelector::Width(const QComboBox& box, const QString& text, int maxWidth) {
