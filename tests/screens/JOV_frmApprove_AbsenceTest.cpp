@@ -98,6 +98,10 @@ TEST_F(ApproveAbsence, TheApproverSeesHerGroupsRequestsAndApprovesTheOneShown) {
                         {kKellyRequest})
                   .toInt(),
               5);
+    EXPECT_EQ(count("select count(*) from JOV_AUDIT where upper(ACOL_NAME) = 'TAKEN' and "
+                    "ANEW_VALUE = 'U' and AOLD_VALUE = 'A' and (ASOURCE like "
+                    "'%Approve/Reject absence%' or ADESC like '%Approve/Reject absence%')"),
+              1);
     EXPECT_EQ(listed("TRANS_HID"), QList<int>({kOBrienRequest}));
     EXPECT_TRUE(dialogs().asked().isEmpty());
 }
