@@ -981,15 +981,8 @@ void TJOV_frmRecord_Absence::Del_TRANSExecute() {
     if (!list.Active() || list.IsEmpty())
         return;
     PostTransactions();
-    if (Globals->RecordDeleted) {
-        const QString question =
-            HasChanges() ? QStringLiteral("Would you like to save changes?")
-                         : QStringLiteral("You are about to delete a record.\r\nAre you sure you "
-                                          "want to delete this record?");
-        if (Dialogs::messageDlg(question, DialogKind::Confirmation,
-                                DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
-            return;
-    }
+    if (Globals->RecordDeleted && !(HasChanges() ? AskSaveChanges() : AskDeleteRecord()))
+        return;
     {
         Deleting = true;
         const auto done = qScopeGuard([this] { Deleting = false; });
