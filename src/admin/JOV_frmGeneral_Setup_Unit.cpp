@@ -552,22 +552,44 @@ void TJOV_frmGeneral_Setup::SaveEmployee() {
     TGeneralSetupRules::SaveDefaultYear(*m_store, CurrentYearCode());
 }
 
+QList<std::pair<ColorList*, TColor TGlobals::*>> TJOV_frmGeneral_Setup::Colours() const {
+    return {{clApproved, &TGlobals::ColourApproved},
+            {clFutureApproved, &TGlobals::ColourFutureApproved},
+            {clRejected, &TGlobals::ColourRejected},
+            {clPlanned, &TGlobals::ColourPlanned},
+            {clAwaiting, &TGlobals::ColourAwaiting},
+            {clNotTaken, &TGlobals::ColourNotTaken}};
+}
+
+QList<std::pair<QCheckBox*, bool TGlobals::*>> TJOV_frmGeneral_Setup::Switches(Page page) const {
+    if (page == Email)
+        return {{cbSMTPEnabled, &TGlobals::SMTPEnabled},
+                {cbConfirmBeforeSending, &TGlobals::SMTPConfirmBeforeSending},
+                {cbHTMLEmail, &TGlobals::HTMLEmail},
+                {cbAuthLogin, &TGlobals::Email_Auth_Type_Login}};
+    return {{cbRecordDeleted, &TGlobals::RecordDeleted},
+            {cbLeaveNode, &TGlobals::DataChanged_LeaveNode},
+            {cbLeaveDetail, &TGlobals::DataChanged_LeaveDetail}};
+}
+
+void TJOV_frmGeneral_Setup::LoadSwitches(Page page) {
+    for (const auto& [box, setting] : Switches(page))
+        box->setChecked((*Globals).*setting);
+}
+
+void TJOV_frmGeneral_Setup::SaveSwitches(Page page) {
+    for (const auto& [box, setting] : Switches(page))
+        (*Globals).*setting = box->isChecked();
+}
+
 void TJOV_frmGeneral_Setup::LoadColors() {
-    clApproved->setValue(Globals->ColourApproved);
-    clFutureApproved->setValue(Globals->ColourFutureApproved);
-    clRejected->setValue(Globals->ColourRejected);
-    clPlanned->setValue(Globals->ColourPlanned);
-    clAwaiting->setValue(Globals->ColourAwaiting);
-    clNotTaken->setValue(Globals->ColourNotTaken);
+    for (const auto& [list, setting] : Colours())
+        list->setValue((*Globals).*setting);
 }
 
 void TJOV_frmGeneral_Setup::SaveColors() {
-    Globals->ColourApproved = clApproved->value();
-    Globals->ColourFutureApproved = clFutureApproved->value();
-    Globals->ColourRejected = clRejected->value();
-    Globals->ColourPlanned = clPlanned->value();
-    Globals->ColourAwaiting = clAwaiting->value();
-    Globals->ColourNotTaken = clNotTaken->value();
+    for (const auto& [list, setting] : Colours())
+        (*Globals).*setting = list->value();
 }
 
 void TJOV_frmGeneral_Setup::LoadEmail() {
@@ -577,10 +599,7 @@ void TJOV_frmGeneral_Setup::LoadEmail() {
     edSMTPUser->setText(Globals->SMTPUserName);
     m_loadedPassword = Globals->SMTPPassword;
     edSMTPPassword->setText(m_loadedPassword);
-    cbSMTPEnabled->setChecked(Globals->SMTPEnabled);
-    cbConfirmBeforeSending->setChecked(Globals->SMTPConfirmBeforeSending);
-    cbHTMLEmail->setChecked(Globals->HTMLEmail);
-    cbAuthLogin->setChecked(Globals->Email_Auth_Type_Login);
+    LoadSwitches(Email);
 }
 
 void TJOV_frmGeneral_Setup::SaveEmail() {
@@ -591,24 +610,17 @@ void TJOV_frmGeneral_Setup::SaveEmail() {
     // An untouched password keeps its stored, protected form.
     if (edSMTPPassword->text() != m_loadedPassword)
         Globals->SMTPPassword = edSMTPPassword->text();
-    Globals->SMTPEnabled = cbSMTPEnabled->isChecked();
-    Globals->SMTPConfirmBeforeSending = cbConfirmBeforeSending->isChecked();
-    Globals->HTMLEmail = cbHTMLEmail->isChecked();
-    Globals->Email_Auth_Type_Login = cbAuthLogin->isChecked();
+    SaveSwitches(Email);
 }
 
 void TJOV_frmGeneral_Setup::LoadDatabase() {
     seTimerInterval->setValue(Globals->TimerInterval);
-    cbRecordDeleted->setChecked(Globals->RecordDeleted);
-    cbLeaveNode->setChecked(Globals->DataChanged_LeaveNode);
-    cbLeaveDetail->setChecked(Globals->DataChanged_LeaveDetail);
+    LoadSwitches(Database);
 }
 
 void TJOV_frmGeneral_Setup::SaveDatabase() {
     Globals->TimerInterval = seTimerInterval->value();
-    Globals->RecordDeleted = cbRecordDeleted->isChecked();
-    Globals->DataChanged_LeaveNode = cbLeaveNode->isChecked();
-    Globals->DataChanged_LeaveDetail = cbLeaveDetail->isChecked();
+    SaveSwitches(Database);
 }
 
 void TJOV_frmGeneral_Setup::LoadPlugIn() {

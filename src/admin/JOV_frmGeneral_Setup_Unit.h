@@ -3,6 +3,7 @@
 #include "TDMGeneralSetupStore.h"
 #include "TFontDescription.h"
 #include "TSetupScreen.h"
+#include "zrGlobals.h"
 
 #include <memory>
 #include <optional>
@@ -150,6 +151,10 @@ private:
     void SaveGeneral();
     void LoadEmployee();
     void SaveEmployee();
+    QList<std::pair<ColorList*, TColor TGlobals::*>> Colours() const;
+    QList<std::pair<QCheckBox*, bool TGlobals::*>> Switches(Page page) const;
+    void LoadSwitches(Page page);
+    void SaveSwitches(Page page);
     void LoadColors();
     void SaveColors();
     void LoadEmail();
