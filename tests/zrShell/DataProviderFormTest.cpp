@@ -155,6 +155,23 @@ TEST_F(DataProviderForm, AFailedOrCancelledRunKeepsTheSourcePage) {
     EXPECT_EQ(form->MainPageControl->currentIndex(), TDataProviderForm::SourcePage);
 }
 
+TEST_F(DataProviderForm, ARefusedApplyShowsTheUpdateErrorAndStaysPending) {
+    form->SetDefinition(QStringLiteral("CHANNELCOMMAND"), QString());
+    form->SetDefinition(QStringLiteral("CHANNELRELNAME"), QStringLiteral("ADDRESS_TYPE"));
+    ASSERT_TRUE(form->ShowPage(TDataProviderForm::QuickViewPage));
+    TClientDataSet& result = *form->Result();
+    result.First();
+    const int code = result.FieldByName(QStringLiteral("ADDR_CODE"))->AsInteger();
+    result.Edit();
+    result.FieldByName(QStringLiteral("ADDR_DESC"))->setAsString(QStringLiteral("Renamed"));
+    result.Post();
+    // Someone else removed the row meanwhile.
+    db->exec("delete from JOV_ADDRESS where ADDR_CODE = ?", {code});
+    form->ApplyClick();
+    EXPECT_EQ(dialogs().reconcileErrorsShown().size(), 1);
+    EXPECT_GT(result.ChangeCount(), 0);
+}
+
 TEST_F(DataProviderForm, SaveResultProposesTheDocumentsFolderAndWritesTheChosenFormat) {
     form->SetDefinition(QStringLiteral("CHANNELCOMMAND"), QString());
     form->SetDefinition(QStringLiteral("CHANNELRELNAME"), QStringLiteral("ADDRESS_TYPE"));
