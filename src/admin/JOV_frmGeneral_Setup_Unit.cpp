@@ -1,6 +1,7 @@
 #include "JOV_frmGeneral_Setup_Unit.h"
 
 #include "ColorList.h"
+#include "DBPopupTreeEdit.h"
 #include "FontNameEdit.h"
 #include "HourGlass.h"
 #include "JOV_DataModule_Unit.h"
@@ -9,6 +10,7 @@
 #include "TDataSource.h"
 #include "TField.h"
 #include "TGeneralSetupRules.h"
+#include "TSecGroupTree.h"
 #include "zrGlobals.h"
 
 #include <QAction>
@@ -70,6 +72,15 @@ TJOV_frmGeneral_Setup::TJOV_frmGeneral_Setup(QWidget* Owner, const QString& Argu
     : TSetupScreen(Owner, Arguments), m_dmStore(std::make_unique<TDMGeneralSetupStore>(*DM)),
       m_store(m_dmStore.get()), m_modules(m_dmStore.get()) {
     dsDays = new TDataSource(this, QStringLiteral("dsDAY_List"), &DM->cDS_DAY_List);
+    // The pop-up edits a field: this one-row dataset holds the group chosen.
+    m_securityChoice =
+        std::make_unique<TClientDataSet>(nullptr, QStringLiteral("cdsSecurityChoice"));
+    m_securityChoice->FieldDefs() = {{QStringLiteral("GROUP_ID"), ftInteger}};
+    m_securityChoice->CreateDataSet();
+    m_securityChoice->Append();
+    m_securityChoice->Post();
+    dsSecurityChoice =
+        new TDataSource(this, QStringLiteral("dsSecurityChoice"), m_securityChoice.get());
     setObjectName(QStringLiteral("JOV_frmGeneral_Setup"));
     setWindowTitle(QStringLiteral("Setup"));
     BuildPages();
@@ -80,6 +91,8 @@ TJOV_frmGeneral_Setup::TJOV_frmGeneral_Setup(QWidget* Owner, const QString& Argu
 }
 
 TJOV_frmGeneral_Setup::~TJOV_frmGeneral_Setup() {
+    // The lent tree goes home before the widgets around it go.
+    peSecurityGroup->setPopupControl(nullptr);
     UnbindLookups();
 }
 
@@ -202,7 +215,13 @@ QWidget* TJOV_frmGeneral_Setup::BuildEmployee() {
     };
     lcGrade = lookup(QStringLiteral("Grade"));
     lcDepartment = lookup(QStringLiteral("Department"));
-    lcSecurityGroup = lookup(QStringLiteral("Security Group"));
+    peSecurityGroup = new DBPopupTreeEdit(QStringLiteral("GROUP_ID"), page);
+    form->addRow(QStringLiteral("Security Group"), peSecurityGroup);
+    tlSecurityGroup = new TSecGroupTree(page);
+    tlSecurityGroup->hide();
+    peSecurityGroup->setPopupControl(tlSecurityGroup);
+    connect(peSecurityGroup, &DBPopupTreeEdit::closeUp, this,
+            [this] { Guarded([this] { SecurityGroupChosen(); }); });
     lcLocation = lookup(QStringLiteral("Location"));
     lcStatus = lookup(QStringLiteral("Job Status"));
     lcJob = lookup(QStringLiteral("Job Title"));
@@ -387,7 +406,7 @@ QList<TJOV_frmGeneral_Setup::ListLookup> TJOV_frmGeneral_Setup::EmployeeLookups(
         {lcGrade, &DM->cDS_Grades_List, QStringLiteral("GRADE_CODE"), &Globals->Grade_Code},
         {lcDepartment, &DM->cDS_Department_List, QStringLiteral("DEPT_CODE"),
          &Globals->Department_Code},
-        {lcSecurityGroup, &DM->cDS_SecGroup, QStringLiteral("GROUP_ID"), &Globals->Security_Id},
+        {nullptr, &DM->cDS_SecGroup, QStringLiteral("GROUP_ID"), &Globals->Security_Id},
         {lcLocation, &DM->cDS_Location_List, QStringLiteral("LOC_CODE"), &Globals->Location_Code},
         {lcStatus, &DM->cDS_STATUS_List, QStringLiteral("STAT_CODE"), &Globals->Stat_Code},
         {lcJob, &DM->cDS_Job_List, QStringLiteral("JOB_CODE"), &Globals->Job_Code},
@@ -430,8 +449,6 @@ void TJOV_frmGeneral_Setup::BindLookups() {
         {lcGrade, {&DM->dsGrades_List, QStringLiteral("GRADE_CODE"), QStringLiteral("DESCRIPT")}},
         {lcDepartment,
          {&DM->dsDepartment_List, QStringLiteral("DEPT_CODE"), QStringLiteral("DEPT_DESC")}},
-        {lcSecurityGroup,
-         {&DM->dsSecGroup, QStringLiteral("GROUP_ID"), QStringLiteral("DESCRIPT")}},
         {lcLocation,
          {&DM->dsLocation_List, QStringLiteral("LOC_CODE"), QStringLiteral("LOC_DESC")}},
         {lcStatus, {&DM->dsStatus_List, QStringLiteral("STAT_CODE"), QStringLiteral("STAT_DESC")}},
@@ -448,12 +465,19 @@ void TJOV_frmGeneral_Setup::BindLookups() {
         dataSource->setEnabled(true);
         combo->setListSource(dataSource, key, description);
     }
+    DM->dsSecGroup.setEnabled(true);
+    peSecurityGroup->setDataSource(dsSecurityChoice);
+    peSecurityGroup->setListSource(&DM->dsSecGroup, QStringLiteral("GROUP_ID"),
+                                   QStringLiteral("DESCRIPT"));
+    tlSecurityGroup->setDataSource(&DM->dsSecGroup);
     m_connected = true;
 }
 
 void TJOV_frmGeneral_Setup::UnbindLookups() {
-    for (LookupCombo* combo : {lcGrade, lcDepartment, lcSecurityGroup, lcLocation, lcStatus, lcJob,
-                               lcAddressType, lcScheme, lcFirstDay, lcDefaultYear})
+    peSecurityGroup->setListSource(nullptr, QString(), QString());
+    tlSecurityGroup->setDataSource(nullptr);
+    for (LookupCombo* combo : {lcGrade, lcDepartment, lcLocation, lcStatus, lcJob, lcAddressType,
+                               lcScheme, lcFirstDay, lcDefaultYear})
         combo->setListSource(nullptr, QString(), QString());
     m_exEmployeeFont.reset();
     m_connected = false;
@@ -514,7 +538,11 @@ void TJOV_frmGeneral_Setup::LoadEmployee() {
     seLastEmployeeNumber->setValue(m_store->Get_Last_Employee_Num());
     for (const ListLookup& lookup : EmployeeLookups()) {
         // A code missing from its list shows no description.
-        if (!lookup.list->Active() || !lookup.list->Locate(lookup.keyField, *lookup.setting))
+        const bool found =
+            lookup.list->Active() && lookup.list->Locate(lookup.keyField, *lookup.setting);
+        if (!lookup.combo)
+            ShowSecurityGroup(found);
+        else if (!found)
             lookup.combo->setCurrentIndex(-1);
     }
     DM->dsYears.setEnabled(false);
@@ -523,6 +551,26 @@ void TJOV_frmGeneral_Setup::LoadEmployee() {
         const auto enable = qScopeGuard([] { DM->dsYears.setEnabled(true); });
         DM->Get_Year_Active(true, true, description);
     }
+}
+
+void TJOV_frmGeneral_Setup::ShowSecurityGroup(bool found) {
+    TClientDataSet& groups = DM->cDS_SecGroup;
+    m_securityChoice->Edit();
+    TField* choice = m_securityChoice->FieldByName(QStringLiteral("GROUP_ID"));
+    if (found && !groups.IsEmpty())
+        choice->setAsInteger(groups.FieldByName(QStringLiteral("GROUP_ID"))->AsInteger());
+    else
+        choice->Clear();
+    m_securityChoice->Post();
+    if (found)
+        tlSecurityGroup->setFocusedGroupID(choice->AsInteger());
+}
+
+void TJOV_frmGeneral_Setup::SecurityGroupChosen() {
+    const QVariant group = tlSecurityGroup->FocusedGroupID();
+    // The choice moves the group list, whose current row the saver stores.
+    if (group.isValid() && DM->cDS_SecGroup.Locate(QStringLiteral("GROUP_ID"), group.toInt()))
+        ShowSecurityGroup(true);
 }
 
 std::optional<int> TJOV_frmGeneral_Setup::CurrentYearCode() const {

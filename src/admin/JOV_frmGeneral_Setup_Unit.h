@@ -5,10 +5,14 @@
 #include "TSetupScreen.h"
 #include "zrGlobals.h"
 
+#include "TClientDataSet.h"
+
 #include <memory>
 #include <optional>
 
 class ColorList;
+class DBPopupTreeEdit;
+class TSecGroupTree;
 class FontNameEdit;
 class LookupCombo;
 class NavBar;
@@ -80,7 +84,8 @@ public:
     LookupCombo* lcStatus;
     LookupCombo* lcJob;
     LookupCombo* lcAddressType;
-    LookupCombo* lcSecurityGroup;
+    DBPopupTreeEdit* peSecurityGroup;
+    TSecGroupTree* tlSecurityGroup;
     LookupCombo* lcScheme;
     LookupCombo* lcFirstDay;
     LookupCombo* lcDefaultYear;
@@ -121,7 +126,7 @@ public:
 
 private:
     struct ListLookup {
-        LookupCombo* combo;
+        LookupCombo* combo; // null for the security group's pop-up
         TClientDataSet* list;
         QString keyField;
         int* setting;
@@ -165,7 +170,12 @@ private:
     void SavePlugIn();
     void CacheToggled(bool ticked);
     std::optional<int> CurrentYearCode() const;
+    // The pop-up shows the group list's current row, or nothing.
+    void ShowSecurityGroup(bool found);
+    void SecurityGroupChosen();
 
+    std::unique_ptr<TClientDataSet> m_securityChoice;
+    TDataSource* dsSecurityChoice;
     std::unique_ptr<TDMGeneralSetupStore> m_dmStore;
     TGeneralSetupStore* m_store = nullptr;
     TAbsenceModuleSwitch* m_modules = nullptr;

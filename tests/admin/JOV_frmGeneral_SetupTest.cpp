@@ -1,18 +1,21 @@
 #include "JOV_frmGeneral_Setup_Unit.h"
 
 #include "ColorList.h"
+#include "DBPopupTreeEdit.h"
 #include "IniFile.h"
 #include "LookupCombo.h"
 #include "NavBar.h"
 #include "SetupScreens.h"
 #include "TField.h"
 #include "TGeneralSetupRules.h"
+#include "TSecGroupTree.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -269,6 +272,18 @@ TEST_F(GeneralSetup, EachPageShowsItsHeaderAndValues) {
         saveScreenshot(*screen, pictures[page]);
     }
     EXPECT_EQ(screen->grdPlugins->rowCount(), 3);
+    // Every look-up of the Employee page is bound and shows its stored code's row.
+    for (const LookupCombo* lookup : screen->findChildren<LookupCombo*>()) {
+        SCOPED_TRACE(lookup->objectName().toStdString() + " " +
+                     screen->PageControl->widget(TJOV_frmGeneral_Setup::Employee)
+                         ->findChild<QFormLayout*>()
+                         ->labelForField(const_cast<LookupCombo*>(lookup))
+                         ->property("text")
+                         .toString()
+                         .toStdString());
+        EXPECT_TRUE(lookup->isEnabled());
+        EXPECT_FALSE(lookup->currentText().isEmpty());
+    }
 }
 
 TEST_F(GeneralSetup, OkWithoutChangesStoresTheSameValues) {
@@ -321,6 +336,23 @@ TEST_F(GeneralSetup, StoredCodeMissingFromItsListShowsNoDescriptionAndSavesTheCu
     EXPECT_EQ(globals->Grade_Code,
               dm->cDS_Grades_List.FieldByName(QStringLiteral("GRADE_CODE"))->AsInteger());
     EXPECT_NE(globals->Grade_Code, 987654);
+}
+
+TEST_F(GeneralSetup, TheSecurityGroupIsChosenInItsTreePopUp) {
+    const int first = count("select min(GROUP_ID) from JOV_SECGRP");
+    const int last = count("select max(GROUP_ID) from JOV_SECGRP");
+    ASSERT_NE(first, last);
+    globals->Security_Id = first;
+    show();
+    EXPECT_EQ(screen->peSecurityGroup->text(),
+              db->value("select DESCRIPT from JOV_SECGRP where GROUP_ID = ?", {first}).toString());
+    screen->peSecurityGroup->showPopup();
+    screen->tlSecurityGroup->setFocusedGroupID(last);
+    screen->peSecurityGroup->hidePopup();
+    EXPECT_EQ(screen->peSecurityGroup->text(),
+              db->value("select DESCRIPT from JOV_SECGRP where GROUP_ID = ?", {last}).toString());
+    screen->btnOK->click();
+    EXPECT_EQ(globals->Security_Id, last);
 }
 
 TEST_F(GeneralSetup, UntickingTheCacheAsksOnceAndYesDeletesIt) {
