@@ -327,6 +327,22 @@ TEST_F(GeneralSetup, ChangedValuesReachSettingsAndServer) {
     EXPECT_EQ(globals->PluginActiveModule, 1);
 }
 
+TEST_F(GeneralSetup, LeavingWithoutOkKeepsAllButWhatShowingGeneralAgainApplied) {
+    globals->Absence_Hours = false;
+    globals->ColourRejected = 0x0000FF;
+    show();
+    screen->rgAbsenceBasedOn->button(1)->setChecked(true);
+    showPage(TJOV_frmGeneral_Setup::Colors);
+    screen->clRejected->setCurrentIndex(screen->clRejected->findText("Blue"));
+    EXPECT_FALSE(globals->Absence_Hours);
+    showPage(TJOV_frmGeneral_Setup::General);
+    EXPECT_TRUE(globals->Absence_Hours);
+    EXPECT_TRUE(screen->CanLeave());
+    EXPECT_FALSE(screen->Connected());
+    EXPECT_EQ(globals->ColourRejected, 0x0000FF);
+    EXPECT_TRUE(recording->calls.isEmpty());
+}
+
 TEST_F(GeneralSetup, StoredCodeMissingFromItsListShowsNoDescriptionAndSavesTheCurrentRow) {
     globals->Grade_Code = 987654;
     show();
