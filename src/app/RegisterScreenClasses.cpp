@@ -6,8 +6,10 @@
 #include "JOV_frmExpense_Entry_Unit.h"
 #include "JOV_frmExpenses_Types_Unit.h"
 #include "JOV_frmExpenses_Unit.h"
+#include "JOV_frmGeneral_Setup_Unit.h"
 #include "JOV_frmOverTime_params_Unit.h"
 #include "JOV_frmParams_Closed_Year_Unit.h"
+#include "JOV_frmParams_Email_Format_Unit.h"
 #include "JOV_frmParams_Grades_Unit.h"
 #include "JOV_frmParams_Work_Shemes_Unit.h"
 #include "JOV_frmParams_Years_Unit.h"
@@ -54,4 +56,7 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmParams_Closed_Years>(
         QStringLiteral("TJOV_frmParams_Closed_Years"));
     TzrScreenRegistry::Register<TJOV_frmOverTime_params>(QStringLiteral("TJOV_frmOverTime_params"));
+    TzrScreenRegistry::Register<TJOV_frmGeneral_Setup>(QStringLiteral("TJOV_frmGeneral_Setup"));
+    TzrScreenRegistry::Register<TJOV_frmParams_Email_Format>(
+        QStringLiteral("TJOV_frmParams_Email_Format"));
 }

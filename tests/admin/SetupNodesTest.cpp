@@ -13,6 +13,8 @@ TEST(SetupNodes, EachNodeOpensItsScreen) {
         {"Grades", "TJOV_frmParams_Grades"},
         {"Leave Years", "TJOV_frmParams_Years"},
         {"Overtime Bands", "TJOV_frmOverTime_params"},
+        {"Setup", "TJOV_frmGeneral_Setup"},
+        {"E-mail Formats", "TJOV_frmParams_Email_Format"},
     };
     for (const auto& [node, formClass] : nodes) {
         SCOPED_TRACE(node);

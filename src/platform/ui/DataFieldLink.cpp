@@ -17,6 +17,11 @@ void DataFieldLink::setSource(TDataSource* source) {
     m_source.setSource(source);
 }
 
+void DataFieldLink::setFieldName(const QString& fieldName) {
+    m_fieldName = fieldName;
+    m_refresh();
+}
+
 void DataFieldLink::bind() {
     if (m_dataSet)
         QObject::disconnect(m_dataSet, nullptr, m_owner, nullptr);

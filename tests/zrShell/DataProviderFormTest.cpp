@@ -1,0 +1,194 @@
+#include "DataProviderFormUnit.h"
+
+#include "ComObjectRegistry.h"
+#include "DataModuleFixture.h"
+#include "Grid.h"
+#include "IniFile.h"
+#include "ParamDLGUnit.h"
+#include "Screenshot.h"
+#include "TField.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+// What a test script calls: the length of a text.
+class LengthTarget : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE int Length(const QString& text) { return int(text.size()); }
+};
+
+constexpr const char* TestProgID = "jov.LengthTarget";
+
+class ParamDLG : public DataModuleTest {
+protected:
+    QString remembered(const QString& key) const {
+        return IniFile(TParamDLG::IniFileName()).ReadString(QStringLiteral("test_sql"), key, {});
+    }
+};
+
+class DataProviderForm : public DataModuleTest {
+protected:
+    void SetUp() override {
+        DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
+        ComObjectRegistry::Register(QString::fromLatin1(TestProgID),
+                                    [] { return std::make_unique<LengthTarget>(); });
+        form = std::make_unique<TDataProviderForm>(nullptr, *module);
+        form->SetDefinition(QStringLiteral("CHANNELNAME"), globals->ConnectionName);
+        form->resize(900, 500);
+    }
+    void TearDown() override {
+        form.reset();
+        ComObjectRegistry::Unregister(QString::fromLatin1(TestProgID));
+        DataModuleTest::TearDown();
+    }
+    // Answers the next parameter dialog with these texts, in its rows' order.
+    void answerParameters(const QStringList& texts, bool accept = true) {
+        dialogs().answerModalNext([texts, accept](QObject& form) {
+            auto& dialog = dynamic_cast<TParamDLG&>(form);
+            for (int row = 0; row < texts.size() && row < dialog.Edits.size(); ++row)
+                dialog.Edits[row]->setText(texts[row]);
+            if (!accept)
+                return int(QDialog::Rejected);
+            dialog.BitBtn2Click();
+            return int(QDialog::Accepted);
+        });
+    }
+    QString value(int row, const char* field) const {
+        TClientDataSet* result = form->Result();
+        result->First();
+        for (int step = 0; step < row; ++step)
+            result->Next();
+        return result->FieldByName(QString::fromLatin1(field))->AsString();
+    }
+    std::unique_ptr<TDataProviderForm> form;
+};
+
+} // namespace
+
+TEST_F(ParamDLG, NullIsSentAsNullAndTextsAreRemembered) {
+    {
+        IniFile ini(TParamDLG::IniFileName());
+        ini.WriteString(QStringLiteral("test_sql"), QStringLiteral("FROM_CODE"),
+                        QStringLiteral("7"));
+        ini.Save();
+    }
+    TClientDataSet dataSet(nullptr, QStringLiteral("cdsTest"));
+    dataSet.Params().CreateParam(ftString, QStringLiteral("FROM_CODE"));
+    dataSet.Params().CreateParam(ftString, QStringLiteral("NAME"));
+    TParamDLG dialog(nullptr, QStringLiteral("test_sql"), &dataSet);
+    ASSERT_EQ(dialog.Edits.size(), 2);
+    EXPECT_EQ(dialog.Edits[0]->text(), "7"); // offered from the ini file
+    dialog.show();
+    saveScreenshot(dialog);
+    dialog.NullBoxes[0]->setChecked(true);
+    dialog.Edits[0]->setText(QStringLiteral("99"));
+    dialog.Edits[1]->setText(QStringLiteral("Smith"));
+    dialog.BitBtn2->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dataSet.Params()[0].IsNull());
+    EXPECT_EQ(dataSet.Params()[1].Value().toString(), "Smith");
+    EXPECT_EQ(remembered(QStringLiteral("FROM_CODE")), "7");
+    EXPECT_EQ(remembered(QStringLiteral("NAME")), "Smith");
+}
+
+TEST_F(DataProviderForm, SqlWithAParameterRunsOnTheProviderPathWhateverTheModuleCase) {
+    form->SetDefinition(QStringLiteral("MODULENAME"), QStringLiteral("zrdirectcom"));
+    form->SetDefinition(QStringLiteral("CHANNELCOMMAND"),
+                        QStringLiteral("select YEAR_CODE, DESCRIPT from JOV_YEARS where "
+                                       "YEAR_CODE = :YEAR_CODE"));
+    const QString year = db->value("select min(YEAR_CODE) from JOV_YEARS").toString();
+    answerParameters({year});
+    form->show();
+    saveScreenshot(*form, "Source");
+    ASSERT_TRUE(form->ShowPage(TDataProviderForm::QuickViewPage));
+    EXPECT_EQ(form->MainPageControl->currentIndex(), TDataProviderForm::QuickViewPage);
+    ASSERT_NE(form->Result(), nullptr);
+    EXPECT_EQ(form->Result()->RecordCount(), 1);
+    EXPECT_EQ(value(0, "YEAR_CODE"), year);
+    saveScreenshot(*form, "QuickView");
+    EXPECT_TRUE(form->ShowPage(TDataProviderForm::SourcePage));
+    EXPECT_EQ(form->Result(), nullptr);
+}
+
+TEST_F(DataProviderForm, ARelationWithoutCommandRuns) {
+    form->SetDefinition(QStringLiteral("CHANNELCOMMAND"), QString());
+    form->SetDefinition(QStringLiteral("CHANNELRELNAME"), QStringLiteral("ADDRESS_TYPE"));
+    ASSERT_TRUE(form->ShowPage(TDataProviderForm::QuickViewPage));
+    EXPECT_EQ(form->Result()->RecordCount(), count("select count(*) from JOV_ADDRESS"));
+}
+
+TEST_F(DataProviderForm, AScriptReturningAnIntegerGivesOneTypedRow) {
+    form->SetDefinition(QStringLiteral("MODULENAME"), QStringLiteral("zrDirectCom"));
+    form->SetDefinition(QStringLiteral("CHANNELNAME"), QString::fromLatin1(TestProgID));
+    form->SetDefinition(QStringLiteral("CHANNELCOMMAND"), QStringLiteral("Length(:Word);"));
+    answerParameters({QStringLiteral("absence")});
+    ASSERT_TRUE(form->ShowPage(TDataProviderForm::QuickViewPage));
+    ASSERT_EQ(form->Result()->RecordCount(), 1);
+    EXPECT_EQ(value(0, "UID"), "-1");
+    EXPECT_EQ(value(0, "VALUE"), "7");
+    EXPECT_EQ(value(0, "TYPE"), "ftInteger");
+}
+
+TEST_F(DataProviderForm, AFailedOrCancelledRunKeepsTheSourcePage) {
+    form->SetDefinition(QStringLiteral("CHANNELCOMMAND"),
+                        QStringLiteral("select * from NO_SUCH_TABLE"));
+    form->MainPageControl->setCurrentIndex(TDataProviderForm::QuickViewPage);
+    EXPECT_EQ(form->MainPageControl->currentIndex(), TDataProviderForm::SourcePage);
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_TRUE(dialogs().asked().front().text.startsWith("Designer detected a problem.\r\n"));
+    EXPECT_TRUE(dialogs().asked().front().text.contains("(for additional information see "));
+
+    form->SetDefinition(QStringLiteral("CHANNELCOMMAND"),
+                        QStringLiteral("select * from JOV_YEARS where YEAR_CODE = :YEAR_CODE"));
+    answerParameters({QStringLiteral("1")}, false);
+    EXPECT_FALSE(form->ShowPage(TDataProviderForm::QuickViewPage));
+    EXPECT_EQ(form->MainPageControl->currentIndex(), TDataProviderForm::SourcePage);
+}
+
+TEST_F(DataProviderForm, ARefusedApplyShowsTheUpdateErrorAndStaysPending) {
+    form->SetDefinition(QStringLiteral("CHANNELCOMMAND"), QString());
+    form->SetDefinition(QStringLiteral("CHANNELRELNAME"), QStringLiteral("ADDRESS_TYPE"));
+    ASSERT_TRUE(form->ShowPage(TDataProviderForm::QuickViewPage));
+    TClientDataSet& result = *form->Result();
+    result.First();
+    const int code = result.FieldByName(QStringLiteral("ADDR_CODE"))->AsInteger();
+    result.Edit();
+    result.FieldByName(QStringLiteral("ADDR_DESC"))->setAsString(QStringLiteral("Renamed"));
+    result.Post();
+    // Someone else removed the row meanwhile.
+    db->exec("delete from JOV_ADDRESS where ADDR_CODE = ?", {code});
+    form->ApplyClick();
+    EXPECT_EQ(dialogs().reconcileErrorsShown().size(), 1);
+    EXPECT_GT(result.ChangeCount(), 0);
+}
+
+TEST_F(DataProviderForm, SaveResultProposesTheDocumentsFolderAndWritesTheChosenFormat) {
+    form->SetDefinition(QStringLiteral("CHANNELCOMMAND"), QString());
+    form->SetDefinition(QStringLiteral("CHANNELRELNAME"), QStringLiteral("ADDRESS_TYPE"));
+    ASSERT_TRUE(form->ShowPage(TDataProviderForm::QuickViewPage));
+    const QString target = home.file(QStringLiteral("out.xlsx"));
+    dialogs().answerSaveFileNext({true, target, GridExport::filterIndex(GridExportFormat::Excel)});
+    form->SaveResult(GridExportFormat::Excel);
+    ASSERT_EQ(dialogs().saveFilesAsked().size(), 1);
+    const FileSaveRequest& asked = dialogs().saveFilesAsked().front();
+    EXPECT_EQ(asked.title, "Save Results As");
+    EXPECT_EQ(QFileInfo(asked.fileName).fileName(), "results.xlsx");
+    EXPECT_EQ(QFileInfo(asked.fileName).absolutePath(),
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(asked.filterIndex, GridExport::filterIndex(GridExportFormat::Excel));
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(2) == "PK"); // a zip container, as .xlsx files are
+}
+
+#include "DataProviderFormTest.moc"
