@@ -14,6 +14,7 @@
 #include "JOV_frmReports_Unit.h"
 #include "JOV_frmReview_EXP_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
+#include "JOV_frmSec_Groups_Unit.h"
 #include "JOV_frmTimeSheet_Entry_Unit.h"
 #include "JOV_frmToDo_Unit.h"
 #include "Parameters_Main.h"
@@ -47,4 +48,5 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmParams_Grades>(QStringLiteral("TJOV_frmParams_Grades"));
     TzrScreenRegistry::Register<TJOV_frmParams_Years>(QStringLiteral("TJOV_frmParams_Years"));
     TzrScreenRegistry::Register<TJOV_frmOverTime_params>(QStringLiteral("TJOV_frmOverTime_params"));
+    TzrScreenRegistry::Register<TJOV_frmSec_Groups>(QStringLiteral("TJOV_frmSec_Groups"));
 }

@@ -13,6 +13,7 @@ TEST(SetupNodes, EachNodeOpensItsScreen) {
         {"Grades", "TJOV_frmParams_Grades"},
         {"Leave Years", "TJOV_frmParams_Years"},
         {"Overtime Bands", "TJOV_frmOverTime_params"},
+        {"Approvers", "TJOV_frmSec_Groups"},
     };
     for (const auto& [node, formClass] : nodes) {
         SCOPED_TRACE(node);
