@@ -15,6 +15,7 @@
 #include "JOV_frmReview_EXP_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
 #include "JOV_frmSec_Groups_Unit.h"
+#include "JOV_frmSec_User_Profiles_Unit.h"
 #include "JOV_frmTimeSheet_Entry_Unit.h"
 #include "JOV_frmToDo_Unit.h"
 #include "Parameters_Main.h"
@@ -49,4 +50,6 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmParams_Years>(QStringLiteral("TJOV_frmParams_Years"));
     TzrScreenRegistry::Register<TJOV_frmOverTime_params>(QStringLiteral("TJOV_frmOverTime_params"));
     TzrScreenRegistry::Register<TJOV_frmSec_Groups>(QStringLiteral("TJOV_frmSec_Groups"));
+    TzrScreenRegistry::Register<TJOV_frmSec_User_Profiles>(
+        QStringLiteral("TJOV_frmSec_User_Profiles"));
 }

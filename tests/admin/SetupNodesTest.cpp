@@ -14,6 +14,7 @@ TEST(SetupNodes, EachNodeOpensItsScreen) {
         {"Leave Years", "TJOV_frmParams_Years"},
         {"Overtime Bands", "TJOV_frmOverTime_params"},
         {"Approvers", "TJOV_frmSec_Groups"},
+        {"Rights Profiles", "TJOV_frmSec_User_Profiles"},
     };
     for (const auto& [node, formClass] : nodes) {
         SCOPED_TRACE(node);
