@@ -15,6 +15,7 @@
 #include "JOV_frmReview_EXP_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
 #include "JOV_frmSec_Groups_Unit.h"
+#include "JOV_frmSec_User_Access_Unit.h"
 #include "JOV_frmSec_User_Profiles_Unit.h"
 #include "JOV_frmTimeSheet_Entry_Unit.h"
 #include "JOV_frmToDo_Unit.h"
@@ -52,4 +53,5 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmSec_Groups>(QStringLiteral("TJOV_frmSec_Groups"));
     TzrScreenRegistry::Register<TJOV_frmSec_User_Profiles>(
         QStringLiteral("TJOV_frmSec_User_Profiles"));
+    TzrScreenRegistry::Register<TJOV_frmSec_User_Access>(QStringLiteral("TJOV_frmSec_User_Access"));
 }

@@ -15,6 +15,7 @@ TEST(SetupNodes, EachNodeOpensItsScreen) {
         {"Overtime Bands", "TJOV_frmOverTime_params"},
         {"Approvers", "TJOV_frmSec_Groups"},
         {"Rights Profiles", "TJOV_frmSec_User_Profiles"},
+        {"User Accounts", "TJOV_frmSec_User_Access"},
     };
     for (const auto& [node, formClass] : nodes) {
         SCOPED_TRACE(node);
