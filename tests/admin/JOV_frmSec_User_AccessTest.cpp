@@ -3,7 +3,9 @@
 #include "DBEdit.h"
 #include "LookupCombo.h"
 #include "SecurityAdministrator.h"
+#include "ServerLogon.h"
 #include "TField.h"
+#include "ZrmbsrvProcess.h"
 #include "zrGlobals.h"
 
 #include <QAction>
@@ -111,6 +113,15 @@ TEST_F(UserAccess, ANewAccountLogsOnWithItsPasswordAsTypedUnderAnUpperCaseName) 
     EXPECT_EQ(audits("I", "Security COM success"), 1);
     EXPECT_TRUE(logsOn(QStringLiteral("JBLOGGS"), kPassword));
     EXPECT_FALSE(logsOn(QStringLiteral("JBLOGGS"), kPassword.toUpper()));
+    {
+        ZrmbsrvProcess server(db->location());
+        auto overTcp = server.connection();
+        overTcp->Open();
+        EXPECT_TRUE(ServerLogon::checkCredentials(*overTcp, QStringLiteral("JBLOGGS"), kPassword,
+                                                  QStringLiteral("JOV")));
+        EXPECT_FALSE(ServerLogon::checkCredentials(*overTcp, QStringLiteral("JBLOGGS"),
+                                                   kPassword.toUpper(), QStringLiteral("JOV")));
+    }
     EXPECT_EQ(count("select count(*) from SysSecUserGroups where UserID = 'JBLOGGS' and "
                     "GroupCode = 3"),
               1);
