@@ -6,7 +6,6 @@
 #include "Grid.h"
 #include "GridTreeView.h"
 #include "HourGlass.h"
-#include "JOV_AllImages_Unit.h"
 #include "JOV_DataModule_Unit.h"
 #include "LookupList.h"
 #include "TAskToSave.h"
@@ -45,13 +44,7 @@ TJOV_frmSec_Groups::TJOV_frmSec_Groups(QWidget* Owner, const QString& Arguments)
     IL_GroupStatus.set(0, style->standardIcon(QStyle::SP_DirClosedIcon));
     IL_GroupStatus.set(1, style->standardIcon(QStyle::SP_DirOpenIcon));
     IL_GroupStatus.set(2, style->standardIcon(QStyle::SP_FileIcon));
-    Timer = new QTimer(this);
-    Timer->setSingleShot(true);
-    Timer->setInterval(100);
-    connect(Timer, &QTimer::timeout, this, [this] {
-        Timer->stop();
-        Guarded([this] { Show_DetailExecute(); });
-    });
+    Timer = DetailTimer(100, [this] { Show_DetailExecute(); });
     BuildLayout();
     BuildBars();
 }

@@ -6,12 +6,10 @@
 #include "Exception.h"
 #include "Grid.h"
 #include "HourGlass.h"
-#include "JOV_AllImages_Unit.h"
 #include "JOV_DM_COM_Unit.h"
 #include "JOV_DataModule_Unit.h"
 #include "LookupCombo.h"
 #include "MandatoryStyle.h"
-#include "StyleRepository.h"
 #include "TAskToSave.h"
 #include "TField.h"
 #include "zrGlobals.h"
@@ -33,12 +31,6 @@ const QString kProfile = QStringLiteral("PROFILE_ID");
 const QString kPerson = QStringLiteral("PERSON_ID");
 const QString kCaption = QStringLiteral("User Access");
 const QString kStoreSource = QStringLiteral("COM Security");
-const QString kEditorStyle = QStringLiteral("TJOV_frmRequest_Absence_cxStyle");
-
-const StyleRepository& styles() {
-    static const StyleRepository own;
-    return dmAllImages ? dmAllImages->zrSR : own;
-}
 
 TClientDataSet& detail() {
     return DM->cDS_USERS_ACCESS_Detail;
@@ -56,19 +48,11 @@ const QString TJOV_frmSec_User_Access::StoreFailedMessage = QStringLiteral(
 
 TJOV_frmSec_User_Access::TJOV_frmSec_User_Access(QWidget* Owner, const QString& Arguments)
     : TSetupScreen(Owner, Arguments), m_listModel(new DataSetModel(nullptr, this)),
-      m_mandatory(new MandatoryStyle(
-          styles().style(kEditorStyle).value_or(GridElementStyle{}),
-          styles().mandatoryStyle(kEditorStyle).value_or(GridElementStyle{}), this)) {
+      m_mandatory(NewMandatoryStyle(QStringLiteral("TJOV_frmRequest_Absence_cxStyle"))) {
     setObjectName(QStringLiteral("JOV_frmSec_User_Access"));
     setWindowTitle(QStringLiteral("User Accounts"));
     setMinimumSize(600, 477);
-    tmr_Sec_Access_Detail = new QTimer(this);
-    tmr_Sec_Access_Detail->setSingleShot(true);
-    tmr_Sec_Access_Detail->setInterval(300);
-    connect(tmr_Sec_Access_Detail, &QTimer::timeout, this, [this] {
-        tmr_Sec_Access_Detail->stop();
-        Guarded([this] { Show_DetailExecute(); });
-    });
+    tmr_Sec_Access_Detail = DetailTimer(300, [this] { Show_DetailExecute(); });
     BuildLayout();
     BuildBars();
 }
