@@ -12,6 +12,7 @@
 #include "MandatoryStyle.h"
 #include "TAskToSave.h"
 #include "TField.h"
+#include "TSecurityStoreFailure.h"
 #include "zrGlobals.h"
 
 #include <QAction>
@@ -30,7 +31,6 @@ const QString kUserName = QStringLiteral("USER_NAME");
 const QString kProfile = QStringLiteral("PROFILE_ID");
 const QString kPerson = QStringLiteral("PERSON_ID");
 const QString kCaption = QStringLiteral("User Access");
-const QString kStoreSource = QStringLiteral("COM Security");
 
 TClientDataSet& detail() {
     return DM->cDS_USERS_ACCESS_Detail;
@@ -43,8 +43,6 @@ const QString TJOV_frmSec_User_Access::MandatoryMessage =
                    "enter your %1 and try again.");
 const QString TJOV_frmSec_User_Access::DuplicateMessage = QStringLiteral(
     "100150|User name already exists.\r\nPlease change the user name and try again.");
-const QString TJOV_frmSec_User_Access::StoreFailedMessage = QStringLiteral(
-    "Com object failed. Changes have not been applied.\r\nFor more information, see log file.");
 
 TJOV_frmSec_User_Access::TJOV_frmSec_User_Access(QWidget* Owner, const QString& Arguments)
     : TSetupScreen(Owner, Arguments), m_listModel(new DataSetModel(nullptr, this)),
@@ -320,12 +318,6 @@ bool TJOV_frmSec_User_Access::MandatoryCheck() {
     return false;
 }
 
-void TJOV_frmSec_User_Access::ReportStoreFailure(const QString& action) {
-    Dialogs::messageDlg(StoreFailedMessage, DialogKind::Error, DialogButton::Ok);
-    DM->Audit_Message(QStringLiteral("E"), DM->Current_FullName,
-                      QStringLiteral("Security COM failed"), kStoreSource, action);
-}
-
 bool TJOV_frmSec_User_Access::SaveUserAccount() {
     if (!detail().Active() || !MandatoryCheck())
         return false;
@@ -353,14 +345,14 @@ bool TJOV_frmSec_User_Access::SaveUserAccount() {
     const int profile = profileField->IsNull() ? -1 : profileField->AsInteger();
     // No old password: the store takes a typed one as a reset, and keeps its own otherwise.
     if (!DM_COM->Save_Security_User(oldName, name, QString(), password, oldProfile, profile)) {
-        ReportStoreFailure(QStringLiteral("Update"));
+        TSecurityStoreFailure::Report(QStringLiteral("Update"));
         m_saveOk = false;
         CancelDetail();
         return false;
     }
     cxDBPassword->clear();
     dm.Audit_Message(QStringLiteral("I"), dm.Current_FullName,
-                     QStringLiteral("Security COM success"), kStoreSource,
+                     QStringLiteral("Security COM success"), QStringLiteral("COM Security"),
                      QStringLiteral("Update"));
     m_saveOk = !HasChanges(account) || dm.Audit_ApplyUpdates(&account, 0, kCaption) == 0;
     if (m_saveOk) {
@@ -388,7 +380,7 @@ void TJOV_frmSec_User_Access::Delete_AccountExecute() {
         account.Delete();
         dm.Audit_ApplyUpdates(&account, 0, kCaption);
     } else {
-        ReportStoreFailure(QStringLiteral("Delete"));
+        TSecurityStoreFailure::Report(QStringLiteral("Delete"));
     }
     Refresh_ListExecute();
 }

@@ -21,7 +21,6 @@ class TJOV_frmSec_User_Access : public TSetupScreen {
 public:
     static const QString MandatoryMessage; // "10010|%s is a mandatory field. ..."
     static const QString DuplicateMessage; // "100150|User name already exists. ..."
-    static const QString StoreFailedMessage;
 
     TJOV_frmSec_User_Access(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmSec_User_Access() override;
@@ -64,7 +63,6 @@ private:
     bool IsNewAccount() const;
     // False after a refusal, which it reports; a save may go on otherwise.
     bool MandatoryCheck();
-    void ReportStoreFailure(const QString& action);
     // Asks to save the pending account; false when the save failed.
     bool AskToSave(bool asks);
 

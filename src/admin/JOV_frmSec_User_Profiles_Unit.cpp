@@ -11,6 +11,7 @@
 #include "TAskToSave.h"
 #include "TField.h"
 #include "TOwnedDataSet.h"
+#include "TSecurityStoreFailure.h"
 #include "zrGlobals.h"
 
 #include <QAction>
@@ -177,15 +178,6 @@ QString TJOV_frmSec_User_Profiles::OldName() {
     return m_loadedNames.value(cDS_UserProf.FieldByName(kGroupCode)->AsInteger(), current);
 }
 
-void TJOV_frmSec_User_Profiles::ReportStoreFailure(const QString& action) {
-    Dialogs::messageDlg(QStringLiteral("Com object failed. Changes have not been applied.\r\nFor "
-                                       "more information, see log file."),
-                        DialogKind::Error, DialogButton::Ok);
-    DM->Audit_Message(QStringLiteral("E"), DM->Current_FullName,
-                      QStringLiteral("Security COM failed"), QStringLiteral("COM Security"),
-                      action);
-}
-
 bool TJOV_frmSec_User_Profiles::SaveProfile() {
     if (!cDS_UserProf.Active() || (cDS_UserProf.IsEmpty() && !IsEditing(cDS_UserProf)))
         return true;
@@ -198,7 +190,7 @@ bool TJOV_frmSec_User_Profiles::SaveProfile() {
     const QString name = cDS_UserProf.FieldByName(kGroupName)->AsString();
     if (!DM_COM->Save_Security_Group(code, Globals->ApplicationName, name, oldName, GrantList(),
                                      RevokeList())) {
-        ReportStoreFailure(QStringLiteral("Update Group"));
+        TSecurityStoreFailure::Report(QStringLiteral("Update Group"));
         return false;
     }
     DM->Audit_Message(QStringLiteral("I"), DM->Current_FullName,
@@ -250,7 +242,7 @@ void TJOV_frmSec_User_Profiles::Delete_zrSecGroupExecute() {
     if (code <= 0)
         return;
     if (!DM->DeleteGroupSecurity(code)) {
-        ReportStoreFailure(QStringLiteral("Delete Group"));
+        TSecurityStoreFailure::Report(QStringLiteral("Delete Group"));
         return;
     }
     cDS_UserProf.Delete();

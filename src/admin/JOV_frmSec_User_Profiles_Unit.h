@@ -48,7 +48,6 @@ private:
     void ReloadAfterMove();
     QString CodesOf(bool granted) const;
     QString OldName();
-    void ReportStoreFailure(const QString& action);
     bool AsksToSave() const;
 
     TClientDataSet cDS_UserProf{this, QStringLiteral("cDS_UserProf")};

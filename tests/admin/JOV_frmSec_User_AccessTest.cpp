@@ -5,6 +5,7 @@
 #include "SecurityAdministrator.h"
 #include "ServerLogon.h"
 #include "TField.h"
+#include "TSecurityStoreFailure.h"
 #include "ZrmbsrvProcess.h"
 #include "zrGlobals.h"
 
@@ -200,7 +201,7 @@ TEST_F(UserAccess, AStoreFailureLeavesNoAccountRow) {
     dialogs().clear();
     EXPECT_FALSE(screen->SaveUserAccount());
     EXPECT_FALSE(screen->SaveOK());
-    EXPECT_EQ(asked(), TJOV_frmSec_User_Access::StoreFailedMessage);
+    EXPECT_EQ(asked(), TSecurityStoreFailure::Message);
     EXPECT_EQ(accounts(), 4);
     EXPECT_EQ(audits("E", "Security COM failed"), 1);
     EXPECT_EQ(account().ChangeCount(), 0) << "the changes are cancelled";
