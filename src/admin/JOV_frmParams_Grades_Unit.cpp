@@ -18,7 +18,6 @@
 #include "LookupCombo.h"
 #include "MandatoryStyle.h"
 #include "MaskEdit.h"
-#include "StyleRepository.h"
 #include "TAskToSave.h"
 #include "TField.h"
 #include "THoursText.h"
@@ -49,12 +48,6 @@ const QString kViewAllNotice = QStringLiteral("This function is for advanced use
 // History versions of a grade are drawn in grey.
 constexpr qint32 kHistoryColour = 8421504;
 
-// The image module's styles when it is there, the kit's own otherwise.
-const StyleRepository& styles() {
-    static const StyleRepository own;
-    return dmAllImages ? dmAllImages->zrSR : own;
-}
-
 QLabel* caption(const QString& text, QWidget* parent) {
     return new QLabel(text, parent);
 }
@@ -71,20 +64,10 @@ TJOV_frmParams_Grades::TJOV_frmParams_Grades(QWidget* Owner, const QString& Argu
       dsSchemes(this, QStringLiteral("dsSchemes")),
       dsGradeParents(this, QStringLiteral("dsGradeParents")),
       m_listModel(new DataSetModel(nullptr, this)), m_serviceModel(new DataSetModel(nullptr, this)),
-      m_mandatory(new MandatoryStyle(
-          styles().style(QStringLiteral("Parameters_cxStyle")).value_or(GridElementStyle{}),
-          styles()
-              .mandatoryStyle(QStringLiteral("Parameters_cxStyle"))
-              .value_or(GridElementStyle{}),
-          this)) {
+      m_mandatory(NewMandatoryStyle(QStringLiteral("Parameters_cxStyle"))) {
     setObjectName(QStringLiteral("JOV_frmParams_Grades"));
     setWindowTitle(QStringLiteral("Grades"));
-    Timer = new QTimer(this);
-    Timer->setSingleShot(true);
-    connect(Timer, &QTimer::timeout, this, [this] {
-        Timer->stop();
-        Guarded([this] { Refresh_detailExecute(); });
-    });
+    Timer = DetailTimer(0, [this] { Refresh_detailExecute(); });
     BuildLayout();
     BuildBars();
 }

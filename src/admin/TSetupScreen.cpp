@@ -2,12 +2,16 @@
 
 #include "BarManager.h"
 #include "Dialogs.h"
+#include "JOV_AllImages_Unit.h"
+#include "MandatoryStyle.h"
+#include "StyleRepository.h"
 #include "TAskToSave.h"
 #include "TClientDataSet.h"
 #include "zrGlobals.h"
 
 #include <QAction>
 #include <QShowEvent>
+#include <QTimer>
 
 const QString TSetupScreen::DeleteQuestion = QStringLiteral(
     "You are about to delete a record.\r\nAre you sure you want to delete this record?");
@@ -40,6 +44,24 @@ bool TSetupScreen::MayDelete(const TClientDataSet& DataSet) {
     const QString& question = HasChanges(DataSet) ? TAskToSave::Question() : DeleteQuestion;
     return Dialogs::messageDlg(question, DialogKind::Confirmation,
                                DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
+}
+
+MandatoryStyle* TSetupScreen::NewMandatoryStyle(const QString& styleName) {
+    static const StyleRepository own;
+    const StyleRepository& styles = dmAllImages ? dmAllImages->zrSR : own;
+    return new MandatoryStyle(styles.style(styleName).value_or(GridElementStyle{}),
+                              styles.mandatoryStyle(styleName).value_or(GridElementStyle{}), this);
+}
+
+QTimer* TSetupScreen::DetailTimer(int interval, std::function<void()> show) {
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(interval);
+    connect(timer, &QTimer::timeout, this, [this, timer, show = std::move(show)] {
+        timer->stop();
+        Guarded(show);
+    });
+    return timer;
 }
 
 QAction* TSetupScreen::BarButton(const char* name, const QString& caption,

@@ -5,7 +5,9 @@
 #include <QKeySequence>
 #include <functional>
 
+class MandatoryStyle;
 class QAction;
+class QTimer;
 class TClientDataSet;
 
 // What the set-up screens share: their bar buttons, their start each time they are shown, and
@@ -30,6 +32,10 @@ public:
     static bool MayDelete(const TClientDataSet& DataSet);
 
 protected:
+    // The editors' plain and mandatory styles of the image module (the kit's own without it).
+    MandatoryStyle* NewMandatoryStyle(const QString& styleName);
+    // A single-shot detail timer whose timeout runs `show` guarded.
+    QTimer* DetailTimer(int interval, std::function<void()> show);
     // A button of the "Standard" bar whose handler runs guarded.
     QAction* BarButton(const char* name, const QString& caption, std::function<void()> handler,
                        const QKeySequence& key = {});

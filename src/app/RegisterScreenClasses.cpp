@@ -19,6 +19,9 @@
 #include "JOV_frmRequest_Absence_Unit.h"
 #include "JOV_frmReview_EXP_Unit.h"
 #include "JOV_frmReview_TMS_Unit.h"
+#include "JOV_frmSec_Groups_Unit.h"
+#include "JOV_frmSec_User_Access_Unit.h"
+#include "JOV_frmSec_User_Profiles_Unit.h"
 #include "JOV_frmTimeSheet_Entry_Unit.h"
 #include "JOV_frmToDo_Unit.h"
 #include "Parameters_Main.h"
@@ -59,4 +62,8 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmGeneral_Setup>(QStringLiteral("TJOV_frmGeneral_Setup"));
     TzrScreenRegistry::Register<TJOV_frmParams_Email_Format>(
         QStringLiteral("TJOV_frmParams_Email_Format"));
+    TzrScreenRegistry::Register<TJOV_frmSec_Groups>(QStringLiteral("TJOV_frmSec_Groups"));
+    TzrScreenRegistry::Register<TJOV_frmSec_User_Profiles>(
+        QStringLiteral("TJOV_frmSec_User_Profiles"));
+    TzrScreenRegistry::Register<TJOV_frmSec_User_Access>(QStringLiteral("TJOV_frmSec_User_Access"));
 }

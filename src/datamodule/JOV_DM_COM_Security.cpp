@@ -66,6 +66,8 @@ bool TDM_COM::Save_Security_User(const QString& OldUserID, const QString& UserID
         }
         if (!store.UserApplicationRegistered(UserID, application))
             store.AddUserApplication(UserID, application);
+        else if (NewPassword != OldPassword && OldPassword.isEmpty())
+            store.ResetUserPassword(UserID, NewPassword);
         else if (NewPassword != OldPassword)
             store.UpdateUserDetails(UserID, surname, firstName, OldPassword, NewPassword);
         // User ids ignore case: a new spelling is the same user, not a rename. The old id keeps

@@ -70,6 +70,7 @@ public:
     // Grants and revokes are comma texts of permission codes.
     bool Save_Security_Group(int GroupCode, const QString& Application, const QString& NewName,
                              const QString& OldName, const QString& Grants, const QString& Revokes);
+    // Without an old password a new one is an administrator's reset of the user's password.
     bool Save_Security_User(const QString& OldUserID, const QString& UserID,
                             const QString& OldPassword, const QString& NewPassword, int OldProfile,
                             int NewProfile);

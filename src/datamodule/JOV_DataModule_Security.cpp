@@ -19,6 +19,28 @@ const QString kEmployeeKey = QStringLiteral("EMP_HID");
 
 using OwnedDataSet = TOwnedDataSet<TDM>;
 
+// False when the members' changes add an employee who approves already or add one twice. A stored
+// approver stays one for the whole save, even when it deletes or moves the row.
+bool addsNoApproverTwice(const TClientDataSet& members, QSet<int> approvers) {
+    const TDataPacket changes = members.Delta();
+    const int column = changes.fieldIndex(kEmployeeKey);
+    if (column < 0)
+        throw Exception(QStringLiteral("Check_Group_Members: the members have no ") + kEmployeeKey);
+    for (int row = 0; row < changes.rowCount(); ++row) {
+        const Variant employee = changes.value(row, column);
+        const bool added = changes.status(row) == usInserted ||
+                           (changes.status(row) == usModified && employee.isAssigned());
+        if (!added)
+            continue;
+        // As the field reads it: a row without an employee is employee 0.
+        const int approver = employee.hasValue() ? employee.toInt() : 0;
+        if (approvers.contains(approver))
+            return false;
+        approvers.insert(approver);
+    }
+    return true;
+}
+
 } // namespace
 
 bool TDM::Get_SecUsers_List(int GroupID) {
@@ -64,26 +86,22 @@ bool TDM::Check_Group_Members(TClientDataSet* Members, int GroupID) {
         for (stored->First(); !stored->Eof(); stored->Next())
             approvers.insert(stored->FieldByName(kEmployeeKey)->AsInteger());
     }
-    // A stored approver stays one for the whole save, even when it deletes or moves the row.
-    const TDataPacket changes = Members->Delta();
-    const int column = changes.fieldIndex(kEmployeeKey);
-    if (column < 0)
-        throw Exception(QStringLiteral("Check_Group_Members: the members have no ") + kEmployeeKey);
-    bool unique = true;
-    for (int row = 0; unique && row < changes.rowCount(); ++row) {
-        const Variant employee = changes.value(row, column);
-        const bool added = changes.status(row) == usInserted ||
-                           (changes.status(row) == usModified && employee.isAssigned());
-        if (!added)
-            continue;
-        // As the field reads it: a row without an employee is employee 0.
-        const int approver = employee.hasValue() ? employee.toInt() : 0;
-        unique = !approvers.contains(approver);
-        approvers.insert(approver);
-    }
+    const bool unique = addsNoApproverTwice(*Members, std::move(approvers));
     watch.Stop();
     Globals->DebugLog({this}, QStringLiteral(" DebugMessage "), watch.ElapsedText());
     return unique;
+}
+
+bool TDM::Check_Approvers_Of_All_Groups(TClientDataSet* Members) {
+    TemporaryDataSet stored(m_zrmb, QStringLiteral("cDS_All_Approvers"));
+    Load(*stored.get(),
+         {.requestName = Suffixed(QStringLiteral("cDS_All_Approvers")),
+          .sql = QStringLiteral("select EMP_HID from JOV_SECEMP")},
+         QStringLiteral(" Check_Approvers_Of_All_Groups "));
+    QSet<int> approvers;
+    for (stored->First(); !stored->Eof(); stored->Next())
+        approvers.insert(stored->FieldByName(kEmployeeKey)->AsInteger());
+    return addsNoApproverTwice(*Members, std::move(approvers));
 }
 
 bool TDM::Get_zrGroups_List() {

@@ -265,6 +265,8 @@ public:
     TClientDataSet* Get_SecUsers_List(int GroupID, bool NewDataSet);
     bool Get_Sec_Group_List();
     bool Check_Group_Members(TClientDataSet* Members, int GroupID);
+    // The same check against the approvers of every group: an employee approves one group only.
+    bool Check_Approvers_Of_All_Groups(TClientDataSet* Members);
     bool Get_zrGroups_List();
     bool GetUsers_Access_List();
     bool GetUsers_Access_Detail(int UserCode);

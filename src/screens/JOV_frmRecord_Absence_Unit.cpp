@@ -11,6 +11,7 @@
 #include "JOV_AllImages_Unit.h"
 #include "JOV_DataModule_Unit.h"
 #include "JOV_weekNum.h"
+#include "LookupList.h"
 #include "MonthCalendar.h"
 #include "TAbsenceLists.h"
 #include "TAbsenceRowColour.h"
@@ -61,31 +62,6 @@ TDateTime dateOf(const QVariant& value) {
         return DataSetModel::fromQVariant(value).toDateTime();
     } catch (const std::exception&) {
         return TDateTime();
-    }
-}
-
-// A lookup list copied from a dataset's rows: the key, then the fields it shows under their
-// labels.
-void fillLookup(QStandardItemModel& list, TClientDataSet& dataSet, const QString& keyField,
-                const QStringList& shownFields) {
-    list.clear();
-    if (!dataSet.Active())
-        return;
-    const TField* key = dataSet.FieldByName(keyField);
-    QList<const TField*> shown;
-    QStringList labels = {key->DisplayLabel()};
-    for (const QString& name : shownFields) {
-        shown << dataSet.FieldByName(name);
-        labels << shown.last()->DisplayLabel();
-    }
-    list.setHorizontalHeaderLabels(labels);
-    for (int row = 0; row < dataSet.rowCount(); ++row) {
-        auto* keyItem = new QStandardItem;
-        keyItem->setData(dataSet.valueAt(row, *key).toInt(), Qt::EditRole);
-        QList<QStandardItem*> items = {keyItem};
-        for (const TField* field : shown)
-            items << new QStandardItem(dataSet.valueAt(row, *field).toString());
-        list.appendRow(items);
     }
 }
 
@@ -436,11 +412,11 @@ void TJOV_frmRecord_Absence::BindSources() {
     TClientDataSet& employees = DM->cDS_Emp_list;
     employees.setIndexFieldNames(QStringLiteral("EMP_NUM"));
     TLeaverRule::Apply(employees, *cxEmp_List, TodayDate);
-    fillLookup(*findChild<QStandardItemModel*>(QStringLiteral("lookupTRANSCOD")), DM->cDS_TRANSCOD,
-               QStringLiteral("TRANS_CODE"),
-               {QStringLiteral("DESCRIPT"), QStringLiteral("WORKDAYS")});
-    fillLookup(*findChild<QStandardItemModel*>(QStringLiteral("lookupPERIOD")), DM->cDS_PERIOD,
-               QStringLiteral("PRD_CODE"), {QStringLiteral("PRD_DESC")});
+    FillLookupList(*findChild<QStandardItemModel*>(QStringLiteral("lookupTRANSCOD")),
+                   DM->cDS_TRANSCOD, QStringLiteral("TRANS_CODE"),
+                   {QStringLiteral("DESCRIPT"), QStringLiteral("WORKDAYS")});
+    FillLookupList(*findChild<QStandardItemModel*>(QStringLiteral("lookupPERIOD")), DM->cDS_PERIOD,
+                   QStringLiteral("PRD_CODE"), {QStringLiteral("PRD_DESC")});
     m_empModel->setDataSet(&employees);
     m_transModel->setDataSet(&Transactions());
     cxEmp_List->fitColumnsToContent();

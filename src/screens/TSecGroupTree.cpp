@@ -1,6 +1,7 @@
 #include "TSecGroupTree.h"
 
 #include "DataSetTreeModel.h"
+#include "IconList.h"
 #include "TDataSource.h"
 
 #include <QKeyEvent>
@@ -14,8 +15,36 @@ TSecGroupTree::TSecGroupTree(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setModel(m_model);
     connect(this, &QAbstractItemView::doubleClicked, this, &TSecGroupTree::closePopup);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &QTreeView::expandAll);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &QTreeView::expandAll);
+    // expandAll() tells no node that it opened.
+    const auto expandAllNodes = [this] {
+        expandAll();
+        showStates();
+    };
+    connect(m_model, &QAbstractItemModel::modelReset, this, expandAllNodes);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, expandAllNodes);
+    connect(this, &QTreeView::expanded, this, &TSecGroupTree::showState);
+    connect(this, &QTreeView::collapsed, this, &TSecGroupTree::showState);
+}
+
+void TSecGroupTree::setStateImages(const IconList* images) {
+    m_stateImages = images;
+    showStates();
+}
+
+void TSecGroupTree::showState(const QModelIndex& node) {
+    if (!m_stateImages)
+        return;
+    const int picture = !m_model->hasChildren(node) ? 2 : isExpanded(node) ? 1 : 0;
+    if (QStandardItem* item = m_model->itemFromIndex(node))
+        item->setIcon(m_stateImages->icon(picture));
+}
+
+void TSecGroupTree::showStates(const QModelIndex& parent) {
+    for (int row = 0; row < m_model->rowCount(parent); ++row) {
+        const QModelIndex node = m_model->index(row, 0, parent);
+        showState(node);
+        showStates(node);
+    }
 }
 
 void TSecGroupTree::setDataSource(TDataSource* source) {
@@ -26,6 +55,7 @@ void TSecGroupTree::bind() {
     TDataSource* source = m_source.source();
     m_model->setDataSet(source && source->Enabled() ? source->DataSet() : nullptr);
     expandAll();
+    showStates();
 }
 
 QVariant TSecGroupTree::FocusedGroupID() const {

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class DataSetTreeModel;
+class IconList;
 
 // The read-only tree of security groups (GROUP_ID under PARENT_ID, 255 at the root, showing
 // DESCRIPT) that screens lend as the drop-down of their group editor. It has no data source of
@@ -24,6 +25,8 @@ public:
     // The GROUP_ID of the focused node; null without one.
     QVariant FocusedGroupID() const;
     void setFocusedGroupID(const QVariant& groupID);
+    // The node pictures: 0 for a collapsed node, 1 for an expanded one, 2 for a leaf.
+    void setStateImages(const IconList* images);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -32,7 +35,10 @@ private:
     void bind();
     // False when the tree sits in no pop-up window.
     bool closePopup();
+    void showState(const QModelIndex& node);
+    void showStates(const QModelIndex& parent = {});
 
     DataSetTreeModel* m_model;
     DataSourceLink m_source;
+    const IconList* m_stateImages = nullptr;
 };

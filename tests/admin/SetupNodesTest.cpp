@@ -15,6 +15,9 @@ TEST(SetupNodes, EachNodeOpensItsScreen) {
         {"Overtime Bands", "TJOV_frmOverTime_params"},
         {"Setup", "TJOV_frmGeneral_Setup"},
         {"E-mail Formats", "TJOV_frmParams_Email_Format"},
+        {"Approvers", "TJOV_frmSec_Groups"},
+        {"Rights Profiles", "TJOV_frmSec_User_Profiles"},
+        {"User Accounts", "TJOV_frmSec_User_Access"},
     };
     for (const auto& [node, formClass] : nodes) {
         SCOPED_TRACE(node);

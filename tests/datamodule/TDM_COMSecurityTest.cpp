@@ -134,6 +134,17 @@ TEST_F(CommonQuerySecurity, APasswordAndAProfileChange) {
                                          newPassword, false));
 }
 
+TEST_F(CommonQuerySecurity, WithoutTheOldPasswordTheAdministratorResetsIt) {
+    registerUser(QStringLiteral("forgetful"), {QStringLiteral("JOV")}, 2);
+    const QString reset = QStringLiteral("R3set-Secret");
+    EXPECT_TRUE(com->Save_Security_User(QStringLiteral("forgetful"), QStringLiteral("forgetful"),
+                                        QString(), reset, 2, 2));
+    EXPECT_TRUE(
+        module->AuthenticateUser(QStringLiteral("JOV"), QStringLiteral("forgetful"), reset, false));
+    EXPECT_FALSE(module->AuthenticateUser(QStringLiteral("JOV"), QStringLiteral("forgetful"),
+                                          kPassword, false));
+}
+
 TEST_F(CommonQuerySecurity, AWrongOldPasswordFailsWithoutLoggingAPassword) {
     registerUser(QStringLiteral("guarded"), {QStringLiteral("JOV")}, 2);
     const QString wrong = QStringLiteral("Wr0ng-Guess");

@@ -33,6 +33,7 @@ public:
     virtual void UpdateUserDetails(const QString& UserID, const QString& Surname,
                                    const QString& FirstName, const QString& OldPassword,
                                    const QString& NewPassword) = 0;
+    virtual void ResetUserPassword(const QString& UserID, const QString& NewPassword) = 0;
     virtual void DeleteUser(const QString& UserID) = 0;
 
     virtual bool GroupCodeRegistered(int GroupCode, const QString& Application) = 0;

@@ -228,6 +228,21 @@ void TzrSecurityUtils::UpdateUserDetails(const QString& UserID, const QString& S
     apply(*user.get());
 }
 
+void TzrSecurityUtils::ResetUserPassword(const QString& UserID, const QString& NewPassword) {
+    ArgumentChecks("ResetUserPassword")
+        .require(!blank(UserID), QStringLiteral("UserID must be specified."))
+        .require(!blank(NewPassword), QStringLiteral("The new password must be specified."));
+    TemporaryDataSet user(module(), kUserRelation);
+    open(user, kUserRelation, kUserCommand, {{QStringLiteral("UserID"), UserID}});
+    if (user->IsEmpty())
+        throw EInvalidOperation(
+            QStringLiteral("ResetUserPassword: UserID: \"%1\" not yet registered").arg(UserID));
+    user->Edit();
+    user->FieldByName(QStringLiteral("EncryptedPassword"))->setAsString(NewPassword);
+    user->Post();
+    apply(*user.get());
+}
+
 void TzrSecurityUtils::DeleteUser(const QString& UserID) {
     if (blank(UserID))
         return;

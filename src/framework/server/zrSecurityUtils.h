@@ -29,6 +29,9 @@ public:
     // The password changes only when both passwords are given and OldPassword is the current one.
     void UpdateUserDetails(const QString& UserID, const QString& Surname, const QString& FirstName,
                            const QString& OldPassword, const QString& NewPassword);
+    // An administrator's reset: no old password is asked for. The server takes the write only
+    // from a session that may change the security tables.
+    void ResetUserPassword(const QString& UserID, const QString& NewPassword);
     void DeleteUser(const QString& UserID);
 
     bool GroupCodeRegistered(int GroupCode, const QString& Application);

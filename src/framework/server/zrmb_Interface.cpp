@@ -536,6 +536,10 @@ void TdmZRMB::UpdateUserDetails(const QString& UserID, const QString& Surname,
     security().UpdateUserDetails(UserID, Surname, FirstName, OldPassword, NewPassword);
 }
 
+void TdmZRMB::ResetUserPassword(const QString& UserID, const QString& NewPassword) {
+    security().ResetUserPassword(UserID, NewPassword);
+}
+
 void TdmZRMB::DeleteUser(const QString& UserID) {
     security().DeleteUser(UserID);
 }

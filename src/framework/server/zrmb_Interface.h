@@ -127,6 +127,7 @@ public:
                        const QString& InitialPassword);
     void UpdateUserDetails(const QString& UserID, const QString& Surname, const QString& FirstName,
                            const QString& OldPassword, const QString& NewPassword);
+    void ResetUserPassword(const QString& UserID, const QString& NewPassword);
     void DeleteUser(const QString& UserID);
     bool GroupCodeRegistered(int GroupCode, const QString& Application);
     int CreateNewGroup(const QString& Application, const QString& GroupName,

@@ -252,6 +252,10 @@ void Tdmzrmb_security::UpdateUserDetails(const QString& UserID, const QString& S
     m_utils.UpdateUserDetails(UserID, Surname, FirstName, OldPassword, NewPassword);
 }
 
+void Tdmzrmb_security::ResetUserPassword(const QString& UserID, const QString& NewPassword) {
+    m_utils.ResetUserPassword(UserID, NewPassword);
+}
+
 void Tdmzrmb_security::DeleteUser(const QString& UserID) {
     m_utils.DeleteUser(UserID);
 }

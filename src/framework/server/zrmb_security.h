@@ -43,6 +43,7 @@ public:
                        const QString& InitialPassword) override;
     void UpdateUserDetails(const QString& UserID, const QString& Surname, const QString& FirstName,
                            const QString& OldPassword, const QString& NewPassword) override;
+    void ResetUserPassword(const QString& UserID, const QString& NewPassword) override;
     void DeleteUser(const QString& UserID) override;
     bool GroupCodeRegistered(int GroupCode, const QString& Application) override;
     int CreateNewGroup(const QString& Application, const QString& GroupName,

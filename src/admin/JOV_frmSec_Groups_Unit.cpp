@@ -1,0 +1,272 @@
+#include "JOV_frmSec_Groups_Unit.h"
+
+#include "DataSetModel.h"
+#include "Dialogs.h"
+#include "Exception.h"
+#include "Grid.h"
+#include "GridTreeView.h"
+#include "HourGlass.h"
+#include "JOV_DataModule_Unit.h"
+#include "LookupList.h"
+#include "TAskToSave.h"
+#include "TField.h"
+#include "TSecGroupTree.h"
+#include "zrGlobals.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+
+const QString kGroupID = QStringLiteral("GROUP_ID");
+const QString kEmployee = QStringLiteral("EMP_HID");
+const QString kCaption = QStringLiteral("Security Groups");
+
+} // namespace
+
+const QString TJOV_frmSec_Groups::DuplicateMessage =
+    QStringLiteral("100160|Employee already has got an cccess to a Group.\r\nPlease change the "
+                   "employee and try again.");
+
+TJOV_frmSec_Groups::TJOV_frmSec_Groups(QWidget* Owner, const QString& Arguments)
+    : TSetupScreen(Owner, Arguments), m_approvers(new DataSetModel(nullptr, this)),
+      m_employees(new DataSetModel(nullptr, this)) {
+    setObjectName(QStringLiteral("JOV_frmSec_Groups"));
+    setWindowTitle(QStringLiteral("Security Groups"));
+    setMinimumSize(600, 477);
+    const QStyle* style = QApplication::style();
+    IL_GroupStatus.set(0, style->standardIcon(QStyle::SP_DirClosedIcon));
+    IL_GroupStatus.set(1, style->standardIcon(QStyle::SP_DirOpenIcon));
+    IL_GroupStatus.set(2, style->standardIcon(QStyle::SP_FileIcon));
+    Timer = DetailTimer(100, [this] { Show_DetailExecute(); });
+    BuildLayout();
+    BuildBars();
+}
+
+TJOV_frmSec_Groups::~TJOV_frmSec_Groups() {
+    if (DM)
+        DisConnectPresentationLayer();
+}
+
+// ---- the form ----------------------------------------------------------------------------------
+
+void TJOV_frmSec_Groups::BuildLayout() {
+    auto* body = new QHBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    cxSplitter1 = new QSplitter(Qt::Horizontal, this);
+    cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
+    body->addWidget(cxSplitter1);
+    cxDBTreeList_Group_ID = new TSecGroupTree(cxSplitter1);
+    cxDBTreeList_Group_ID->setObjectName(QStringLiteral("cxDBTreeList_Group_ID"));
+    cxDBTreeList_Group_ID->setStateImages(&IL_GroupStatus);
+    cxSplitter1->addWidget(cxDBTreeList_Group_ID);
+    BuildGrid();
+    cxSplitter1->addWidget(cxSecurityGrid);
+    cxSplitter1->setStretchFactor(0, 1);
+    cxSplitter1->setStretchFactor(1, 2);
+}
+
+void TJOV_frmSec_Groups::BuildGrid() {
+    cxSecurityGrid = new Grid(cxSplitter1);
+    cxSecurityGrid->setObjectName(QStringLiteral("cxSecurityGrid"));
+    auto* employees = new QStandardItemModel(this);
+    employees->setObjectName(QStringLiteral("lookupEmployee"));
+    GridView approvers(QStringLiteral("cxSecurityDBTV"));
+    approvers.headerHeight = 35;
+    GridColumn employee(kEmployee, QStringLiteral("Authorising Employee(s)"),
+                        GridColumnKind::Lookup);
+    employee.lookup.list = employees;
+    employee.lookup.listColumns = {1, 2, 3};
+    GridColumn email(QStringLiteral("Email"), QStringLiteral("Send e-mail (absenteeism module)"),
+                     GridColumnKind::CheckBox);
+    email.alignment = Qt::AlignCenter;
+    approvers.columns << employee << email;
+    for (const auto& [name, caption] : {std::pair{"Email_TMS", "Send e-mail (timesheets module)"},
+                                        std::pair{"Email_EXP", "Send e-mail (expenses module)"}}) {
+        GridColumn unbound(QString::fromLatin1(name), QString::fromLatin1(caption),
+                           GridColumnKind::CheckBox);
+        unbound.visible = false;
+        approvers.columns << unbound;
+    }
+    cxSecurityGrid->addView(std::move(approvers));
+    cxSecurityGrid->setModel(m_approvers);
+    cxSecurityGrid->setFitsColumnsToContent(true);
+    cxSecurityGrid->view()->setSortingEnabled(false);
+}
+
+void TJOV_frmSec_Groups::BuildBars() {
+    Add_Access =
+        BarButton("Add_Access", QStringLiteral("Add Access"), [this] { Add_AccessExecute(); });
+    Delete_Access = BarButton("Delete_Access", QStringLiteral("Delete Access"),
+                              [this] { Delete_AccessExecute(); });
+    Save = BarButton(
+        "Save", QStringLiteral("&Save"), [this] { SaveExecute(); },
+        QKeySequence(Qt::CTRL | Qt::Key_S));
+    Refresh_ALL = BarButton(
+        "Refresh_ALL", QStringLiteral("&Refresh"), [this] { Refresh_ALLExecute(); },
+        QKeySequence(Qt::Key_F5));
+    Show_Detail = new QAction(QStringLiteral("Show_Detail"), this);
+    connect(Show_Detail, &QAction::triggered, this,
+            [this] { Guarded([this] { Show_DetailExecute(); }); });
+}
+
+// ---- binding -----------------------------------------------------------------------------------
+
+void TJOV_frmSec_Groups::ConnectPresentationLayer() {
+    TDM& dm = *DM;
+    FillLookupList(
+        *findChild<QStandardItemModel*>(QStringLiteral("lookupEmployee")), dm.cDS_Emp_list,
+        kEmployee,
+        {QStringLiteral("SURNAME"), QStringLiteral("FIRSTNAME"), QStringLiteral("EMP_NUM")});
+    cxDBTreeList_Group_ID->setDataSource(&dm.dsSecGroup);
+    m_approvers->setDataSet(&dm.cDS_SecUsers_List);
+    if (dm.cDS_SecGroup.Active() && !dm.cDS_SecGroup.IsEmpty())
+        cxDBTreeList_Group_ID->setFocusedGroupID(
+            dm.cDS_SecGroup.FieldByName(kGroupID)->AsInteger());
+    if (QItemSelectionModel* focus = cxDBTreeList_Group_ID->selectionModel())
+        connect(focus, &QItemSelectionModel::currentChanged, this,
+                &TJOV_frmSec_Groups::cxDBTreeList_Group_IDFocusedNodeChanged, Qt::UniqueConnection);
+    for (TDataSource* source : {&dm.dsEmp_List, &dm.dsSecUsers_List, &dm.dsSecGroup})
+        source->setEnabled(true);
+    m_connected = true;
+}
+
+void TJOV_frmSec_Groups::DisConnectPresentationLayer() {
+    m_connected = false;
+    cxDBTreeList_Group_ID->setDataSource(nullptr);
+    m_approvers->setDataSet(nullptr);
+}
+
+// ---- showing and refreshing --------------------------------------------------------------------
+
+void TJOV_frmSec_Groups::FormShow() {
+    HourGlass hourglass;
+    LastGroupRecNo = -1;
+    LastApproverRecNo = -1;
+    Refresh_ALLExecute();
+    Timer->setInterval(Globals->TimerInterval);
+}
+
+void TJOV_frmSec_Groups::AskToSave() {
+    const TAskToSave ask({{&DM->cDS_SecUsers_List, {}}}, [this] {
+        SaveExecute();
+        return true;
+    });
+    ask.Run(TAskToSave::TCaller::RowChange, Globals->DataChanged_LeaveDetail, false, true);
+}
+
+void TJOV_frmSec_Groups::Refresh_ALLExecute() {
+    AskToSave();
+    HourGlass hourglass;
+    DisConnectPresentationLayer();
+    TDM& dm = *DM;
+    if (dm.cDS_SecGroup.Active())
+        dm.Refresh_List(&dm.cDS_SecGroup, kGroupID, false);
+    else
+        dm.Get_Sec_Group_List();
+    if (dm.cDS_Emp_list.Active())
+        dm.Refresh_List(&dm.cDS_Emp_list, kEmployee, false);
+    else
+        dm.Get_Employee_List();
+    Add_Access->setEnabled(!dm.cDS_Emp_list.IsEmpty());
+    ConnectPresentationLayer();
+    LastGroupRecNo = dm.cDS_SecGroup.RecNo();
+    Timer->stop();
+    Show_DetailExecute();
+}
+
+int TJOV_frmSec_Groups::FocusedGroup() const {
+    const TClientDataSet& groups = DM->cDS_SecGroup;
+    if (!groups.Active() || groups.IsEmpty())
+        return -1;
+    return groups.FieldByName(kGroupID)->AsInteger();
+}
+
+void TJOV_frmSec_Groups::cxDBTreeList_Group_IDFocusedNodeChanged() {
+    TClientDataSet& groups = DM->cDS_SecGroup;
+    if (!m_connected || groups.State() != dsBrowse)
+        return;
+    const QVariant focused = cxDBTreeList_Group_ID->FocusedGroupID();
+    if (focused.isNull() || !groups.Locate(kGroupID, focused.toInt()) ||
+        groups.RecNo() == LastGroupRecNo)
+        return;
+    LastGroupRecNo = groups.RecNo();
+    // A refused save keeps its approvers on the screen: no other group's are loaded over them.
+    Guarded([this] {
+        AskToSave();
+        Timer->stop();
+        Timer->start();
+    });
+}
+
+void TJOV_frmSec_Groups::Show_DetailExecute() {
+    HourGlass hourglass;
+    LastApproverRecNo = -1;
+    Delete_Access->setEnabled(DM->Get_SecUsers_List(FocusedGroup()));
+}
+
+// ---- approvers ---------------------------------------------------------------------------------
+
+void TJOV_frmSec_Groups::Add_AccessExecute() {
+    AskToSave();
+    TDM& dm = *DM;
+    TClientDataSet& approvers = dm.cDS_SecUsers_List;
+    if (!approvers.Active() || approvers.State() != dsBrowse || FocusedGroup() < 0)
+        return;
+    approvers.Append();
+    approvers.FieldByName(kGroupID)->setAsInteger(FocusedGroup());
+    if (dm.cDS_Emp_list.Active() && !dm.cDS_Emp_list.IsEmpty())
+        approvers.FieldByName(kEmployee)->setAsInteger(
+            dm.cDS_Emp_list.FieldByName(kEmployee)->AsInteger());
+    cxSecurityGrid->view()->setCurrentIndex(
+        cxSecurityGrid->cell(m_approvers->currentRow(), kEmployee));
+}
+
+void TJOV_frmSec_Groups::RebuildScope() {
+    DM->GetSecurityGroups(DM->Current_EMP_HID, DM->Security_Groups);
+}
+
+void TJOV_frmSec_Groups::SaveExecute() {
+    TDM& dm = *DM;
+    TClientDataSet& approvers = dm.cDS_SecUsers_List;
+    PostIfEditing(approvers);
+    if (!HasChanges(approvers))
+        return;
+    // Checked against every group before anything is applied: the database would take the
+    // first of two rows of one employee and refuse only the second.
+    if (!dm.Check_Group_Members(&approvers, approvers.FieldByName(kGroupID)->AsInteger()) ||
+        !dm.Check_Approvers_Of_All_Groups(&approvers))
+        throw Exception(DuplicateMessage);
+    if (dm.Audit_ApplyUpdates(&approvers, 0, kCaption) == 0)
+        RebuildScope();
+    Delete_Access->setEnabled(approvers.Active() && !approvers.IsEmpty());
+}
+
+void TJOV_frmSec_Groups::Delete_AccessExecute() {
+    TDM& dm = *DM;
+    TClientDataSet& approvers = dm.cDS_SecUsers_List;
+    if (!approvers.Active() || approvers.IsEmpty() || !ConfirmDelete())
+        return;
+    const int removed = approvers.FieldByName(kEmployee)->AsInteger();
+    approvers.Delete();
+    if (dm.Audit_ApplyUpdates(&approvers, 0, kCaption) == 0 && removed == dm.Current_EMP_HID)
+        RebuildScope();
+    Delete_Access->setEnabled(!approvers.IsEmpty());
+}
+
+bool TJOV_frmSec_Groups::CanLeave() {
+    try {
+        AskToSave();
+    } catch (const std::exception& e) {
+        Globals->HandleException(LogSender(this), e);
+        return false;
+    }
+    DisConnectPresentationLayer();
+    return true;
+}

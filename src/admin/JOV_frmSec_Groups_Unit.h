@@ -1,0 +1,61 @@
+#pragma once
+
+#include "IconList.h"
+#include "TSetupScreen.h"
+
+class DataSetModel;
+class Grid;
+class QAction;
+class QSplitter;
+class QTimer;
+class TAskToSave;
+class TSecGroupTree;
+
+// The approvers of each security group: who may see and approve the employees of the group and
+// of the groups below it. An employee approves one group only. The logged-in user's own scope
+// follows every saved change of his approver rows at once.
+class TJOV_frmSec_Groups : public TSetupScreen {
+    Q_OBJECT
+public:
+    static const QString DuplicateMessage; // "100160|Employee already has got an cccess ..."
+
+    TJOV_frmSec_Groups(QWidget* Owner, const QString& Arguments);
+    ~TJOV_frmSec_Groups() override;
+
+    bool CanLeave() override;
+
+    void FormShow() override;
+    void Refresh_ALLExecute();
+    void Show_DetailExecute();
+    void Add_AccessExecute();
+    void SaveExecute();
+    void Delete_AccessExecute();
+
+    QSplitter* cxSplitter1;
+    TSecGroupTree* cxDBTreeList_Group_ID;
+    Grid* cxSecurityGrid;
+    QTimer* Timer;
+    QAction* Refresh_ALL;
+    QAction* Add_Access;
+    QAction* Delete_Access;
+    QAction* Save;
+    QAction* Show_Detail;
+    IconList IL_GroupStatus{QStringLiteral("IL_GroupStatus")};
+
+private:
+    void BuildLayout();
+    void BuildGrid();
+    void BuildBars();
+    void ConnectPresentationLayer();
+    void DisConnectPresentationLayer();
+    void cxDBTreeList_Group_IDFocusedNodeChanged();
+    void AskToSave();
+    void RebuildScope();
+    int FocusedGroup() const;
+
+    DataSetModel* m_approvers;
+    DataSetModel* m_employees;
+    int LastGroupRecNo = -1;
+    int LastApproverRecNo = -1;
+    bool m_connected = false;
+};

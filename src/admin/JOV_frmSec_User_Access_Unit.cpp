@@ -1,0 +1,401 @@
+#include "JOV_frmSec_User_Access_Unit.h"
+
+#include "DBEdit.h"
+#include "DataSetModel.h"
+#include "Dialogs.h"
+#include "Exception.h"
+#include "Grid.h"
+#include "HourGlass.h"
+#include "JOV_DM_COM_Unit.h"
+#include "JOV_DataModule_Unit.h"
+#include "LookupCombo.h"
+#include "MandatoryStyle.h"
+#include "TAskToSave.h"
+#include "TField.h"
+#include "TSecurityStoreFailure.h"
+#include "zrGlobals.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kUserCode = QStringLiteral("USER_CODE");
+const QString kUserName = QStringLiteral("USER_NAME");
+const QString kProfile = QStringLiteral("PROFILE_ID");
+const QString kPerson = QStringLiteral("PERSON_ID");
+const QString kCaption = QStringLiteral("User Access");
+
+TClientDataSet& detail() {
+    return DM->cDS_USERS_ACCESS_Detail;
+}
+
+} // namespace
+
+const QString TJOV_frmSec_User_Access::MandatoryMessage =
+    QStringLiteral("10010|%1 is a mandatory field. You may have left this field blank.\r\nPlease "
+                   "enter your %1 and try again.");
+const QString TJOV_frmSec_User_Access::DuplicateMessage = QStringLiteral(
+    "100150|User name already exists.\r\nPlease change the user name and try again.");
+
+TJOV_frmSec_User_Access::TJOV_frmSec_User_Access(QWidget* Owner, const QString& Arguments)
+    : TSetupScreen(Owner, Arguments), m_listModel(new DataSetModel(nullptr, this)),
+      m_mandatory(NewMandatoryStyle(QStringLiteral("TJOV_frmRequest_Absence_cxStyle"))) {
+    setObjectName(QStringLiteral("JOV_frmSec_User_Access"));
+    setWindowTitle(QStringLiteral("User Accounts"));
+    setMinimumSize(600, 477);
+    tmr_Sec_Access_Detail = DetailTimer(300, [this] { Show_DetailExecute(); });
+    BuildLayout();
+    BuildBars();
+}
+
+TJOV_frmSec_User_Access::~TJOV_frmSec_User_Access() {
+    if (DM)
+        DisConnectPresentationLayer();
+}
+
+// ---- the form ----------------------------------------------------------------------------------
+
+void TJOV_frmSec_User_Access::BuildLayout() {
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    cxSplitter1 = new QSplitter(Qt::Vertical, this);
+    cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
+    body->addWidget(cxSplitter1);
+
+    cxSecurity_Users = new Grid(cxSplitter1);
+    cxSecurity_Users->setObjectName(QStringLiteral("cxSecurity_Users"));
+    GridView accounts(QStringLiteral("cxBandedTV"), {QStringLiteral("Employee")});
+    accounts.readOnly = true;
+    for (const auto& [field, caption] :
+         {std::pair{"SURNAME", "SURNAME"}, std::pair{"FIRSTNAME", "FIRSTNAME"},
+          std::pair{"EMP_NUM", "Number"}, std::pair{"USER_NAME", "User Name"}}) {
+        GridColumn column(QString::fromLatin1(field), QString::fromLatin1(caption));
+        column.band = 0;
+        accounts.columns << column;
+    }
+    cxSecurity_Users->addView(std::move(accounts));
+    cxSecurity_Users->setModel(m_listModel);
+    cxSecurity_Users->setIncrementalSearch(true);
+    cxSecurity_Users->setFitsColumnsToContent(true);
+    connect(m_listModel, &DataSetModel::currentRowChanged, this,
+            &TJOV_frmSec_User_Access::ListFocusChanged);
+    cxSplitter1->addWidget(cxSecurity_Users);
+
+    gb_Detail = new QGroupBox(QStringLiteral("Details"), cxSplitter1);
+    gb_Detail->setObjectName(QStringLiteral("gb_Detail"));
+    auto* form = new QFormLayout(gb_Detail);
+    cxDBUserName = new DBEdit(kUserName, gb_Detail);
+    cxDBUserName->setObjectName(QStringLiteral("cxDBUserName"));
+    cxDBUserName->setToolTip(QStringLiteral("User Name"));
+    // Names are held in upper case.
+    connect(cxDBUserName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int cursor = cxDBUserName->cursorPosition();
+        cxDBUserName->setText(text.toUpper());
+        cxDBUserName->setCursorPosition(cursor);
+    });
+    cxDBPassword = new QLineEdit(gb_Detail);
+    cxDBPassword->setObjectName(QStringLiteral("cxDBPassword"));
+    cxDBPassword->setToolTip(QStringLiteral("Password"));
+    cxDBPassword->setEchoMode(QLineEdit::Password);
+    lookup_Profile_ID = new LookupCombo(kProfile, gb_Detail);
+    lookup_Profile_ID->setObjectName(QStringLiteral("lookup_Profile_ID"));
+    lookup_Profile_ID->setToolTip(QStringLiteral("User Level"));
+    lookup_Profile_ID->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lookup_Person_ID = new LookupCombo(kPerson, gb_Detail);
+    lookup_Person_ID->setObjectName(QStringLiteral("lookup_Person_ID"));
+    lookup_Person_ID->setToolTip(QStringLiteral("Employee"));
+    lookup_Person_ID->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    form->addRow(QStringLiteral("User name :"), cxDBUserName);
+    form->addRow(QStringLiteral("Password :"), cxDBPassword);
+    form->addRow(QStringLiteral("User Level :"), lookup_Profile_ID);
+    form->addRow(QStringLiteral("Employee :"), lookup_Person_ID);
+    cxSplitter1->addWidget(gb_Detail);
+    cxSplitter1->setStretchFactor(0, 1);
+    cxSplitter1->setStretchFactor(1, 0);
+}
+
+void TJOV_frmSec_User_Access::BuildBars() {
+    New_Account = BarButton(
+        "New_Account", QStringLiteral("&Add Account"), [this] { New_AccountExecute(); },
+        QKeySequence(Qt::ALT | Qt::Key_A));
+    Delete_Account = BarButton(
+        "Delete_Account", QStringLiteral("&Delete Account"), [this] { Delete_AccountExecute(); },
+        QKeySequence(Qt::ALT | Qt::Key_D));
+    Save_User = BarButton(
+        "Save_User", QStringLiteral("&Save"), [this] { Save_UserExecute(); },
+        QKeySequence(Qt::CTRL | Qt::Key_S));
+    Refresh_ALL = BarButton(
+        "Refresh_ALL", QStringLiteral("&Refresh"), [this] { Refresh_ALLExecute(); },
+        QKeySequence(Qt::Key_F5));
+}
+
+// ---- binding -----------------------------------------------------------------------------------
+
+void TJOV_frmSec_User_Access::ConnectPresentationLayer() {
+    TDM& dm = *DM;
+    m_listModel->setDataSet(&dm.cDS_uSERS_ACCESS_List);
+    cxDBUserName->setDataSource(&dm.dsUSERS_ACCESS_DETAIL);
+    lookup_Profile_ID->setListSource(&dm.dsZrGroups, QStringLiteral("GroupCode"),
+                                     QStringLiteral("GroupName"));
+    lookup_Profile_ID->setDataSource(&dm.dsUSERS_ACCESS_DETAIL);
+    lookup_Person_ID->setListSource(&dm.dsEmp_List, QStringLiteral("EMP_HID"),
+                                    QStringLiteral("SURNAME"));
+    lookup_Person_ID->setDataSource(&dm.dsUSERS_ACCESS_DETAIL);
+    for (TDataSource* source : {&dm.dsUSERS_ACCESS_DETAIL, &dm.dsZrGroups, &dm.dsEmp_List})
+        source->setEnabled(true);
+    m_connected = true;
+}
+
+void TJOV_frmSec_User_Access::DisConnectPresentationLayer() {
+    m_connected = false;
+    for (LookupCombo* lookup : {lookup_Profile_ID, lookup_Person_ID}) {
+        lookup->setDataSource(nullptr);
+        lookup->setListSource(nullptr, QString(), QString());
+    }
+    cxDBUserName->setDataSource(nullptr);
+    m_listModel->setDataSet(nullptr);
+}
+
+// The password is mandatory for a new account only: an existing one keeps its password.
+void TJOV_frmSec_User_Access::HookMandatoryEditors() {
+    m_mandatory->clear();
+    m_mandatory->add(cxDBUserName);
+    if (IsNewAccount())
+        m_mandatory->add(cxDBPassword);
+    m_mandatory->add(lookup_Profile_ID);
+    m_mandatory->add(lookup_Person_ID);
+    m_mandatory->refresh();
+}
+
+// ---- showing and refreshing --------------------------------------------------------------------
+
+void TJOV_frmSec_User_Access::FormShow() {
+    HourGlass hourglass;
+    LastRecNo = -1;
+    HookMandatoryEditors();
+    tmr_Sec_Access_Detail->setInterval(Globals->TimerInterval);
+    m_saveOk = true;
+    Refresh_ALLExecute();
+}
+
+bool TJOV_frmSec_User_Access::IsNewAccount() const {
+    const TClientDataSet& account = detail();
+    return account.Active() && (account.State() == dsInsert ||
+                                (!account.IsEmpty() && account.UpdateStatus() == usInserted));
+}
+
+bool TJOV_frmSec_User_Access::HasPendingWork() const {
+    return IsEditing(detail()) || HasChanges(detail()) || !cxDBPassword->text().isEmpty();
+}
+
+void TJOV_frmSec_User_Access::CancelDetail() {
+    TClientDataSet& account = detail();
+    if (IsEditing(account))
+        account.Cancel();
+    if (HasChanges(account))
+        account.CancelUpdates();
+    cxDBPassword->clear();
+}
+
+bool TJOV_frmSec_User_Access::AskToSave(bool asks) {
+    if (!asks || !HasPendingWork())
+        return true;
+    if (Dialogs::messageDlg(TAskToSave::Question(), DialogKind::Confirmation,
+                            DialogButton::Yes | DialogButton::No) == DialogButton::Yes)
+        return SaveUserAccount();
+    m_saveOk = true;
+    CancelDetail();
+    return true;
+}
+
+void TJOV_frmSec_User_Access::Refresh_ALLExecute() {
+    HourGlass hourglass;
+    AskToSave(Globals->DataChanged_LeaveDetail);
+    if (!m_saveOk)
+        return;
+    DisConnectPresentationLayer();
+    detail().Close();
+    cxDBPassword->clear();
+    LastRecNo = -1;
+    TDM& dm = *DM;
+    if (dm.cDS_uSERS_ACCESS_List.Active())
+        dm.Refresh_List(&dm.cDS_uSERS_ACCESS_List, kUserCode, false);
+    else
+        dm.GetUsers_Access_List();
+    Delete_Account->setEnabled(!dm.cDS_uSERS_ACCESS_List.IsEmpty());
+    if (dm.cDS_Emp_list.Active())
+        dm.Refresh_List(&dm.cDS_Emp_list, QStringLiteral("EMP_HID"), false);
+    else
+        dm.Get_Employee_List();
+    dm.cDS_Emp_list.setIndexFieldNames(QStringLiteral("EMP_NUM"));
+    dm.Get_zrGroups_List();
+    ConnectPresentationLayer();
+    if (m_listModel->currentRow() < 0 && m_listModel->rowCount() > 0)
+        m_listModel->setCurrentRow(0);
+    LastRecNo = dm.cDS_uSERS_ACCESS_List.RecNo();
+    tmr_Sec_Access_Detail->stop();
+    tmr_Sec_Access_Detail->start();
+}
+
+void TJOV_frmSec_User_Access::Refresh_ListExecute() {
+    TDM& dm = *DM;
+    TClientDataSet& list = dm.cDS_uSERS_ACCESS_List;
+    const bool connected = std::exchange(m_connected, false);
+    const auto reconnect = qScopeGuard([this, connected] { m_connected = connected; });
+    if (list.Active())
+        dm.Refresh_List(&list, kUserCode, false);
+    else
+        dm.GetUsers_Access_List();
+    LastRecNo = list.RecNo();
+    Delete_Account->setEnabled(!list.IsEmpty());
+}
+
+void TJOV_frmSec_User_Access::ListFocusChanged() {
+    TClientDataSet& list = DM->cDS_uSERS_ACCESS_List;
+    if (!m_connected || list.State() != dsBrowse || list.RecNo() == LastRecNo)
+        return;
+    Guarded([this, &list] {
+        PostIfEditing(detail());
+        if (!AskToSave(Globals->DataChanged_LeaveDetail) && LastRecNo > 0) {
+            // The account that could not be saved stays in front of the user.
+            m_connected = false;
+            const auto reconnect = qScopeGuard([this] { m_connected = true; });
+            list.setRecNo(LastRecNo);
+        }
+    });
+    if (m_saveOk) {
+        LastRecNo = list.RecNo();
+        tmr_Sec_Access_Detail->stop();
+        tmr_Sec_Access_Detail->start();
+    }
+}
+
+void TJOV_frmSec_User_Access::Show_DetailExecute() {
+    HourGlass hourglass;
+    m_saveOk = true;
+    tmr_Sec_Access_Detail->stop();
+    const TClientDataSet& list = DM->cDS_uSERS_ACCESS_List;
+    const int code = list.Active() && !list.IsEmpty() ? list.FieldByName(kUserCode)->AsInteger()
+                                                      : -2; // no account has it
+    DM->GetUsers_Access_Detail(code);
+    cxDBPassword->clear();
+    const TClientDataSet& account = detail();
+    m_loadedName = account.IsEmpty() ? QString() : account.FieldByName(kUserName)->AsString();
+    const TField* profile = account.IsEmpty() ? nullptr : account.FieldByName(kProfile);
+    m_loadedProfile = profile && !profile->IsNull() ? profile->AsInteger() : -1;
+    HookMandatoryEditors();
+}
+
+// ---- accounts ----------------------------------------------------------------------------------
+
+void TJOV_frmSec_User_Access::New_AccountExecute() {
+    AskToSave(Globals->DataChanged_LeaveDetail);
+    if (!m_saveOk)
+        return;
+    tmr_Sec_Access_Detail->stop();
+    DM->GetUsers_Access_Detail(-1);
+    cxDBPassword->clear();
+    m_loadedName.clear();
+    m_loadedProfile = -1;
+    Delete_Account->setEnabled(false);
+    HookMandatoryEditors();
+    cxDBUserName->setFocus();
+}
+
+bool TJOV_frmSec_User_Access::MandatoryCheck() {
+    QWidget* empty = m_mandatory->lastEmpty();
+    if (!empty)
+        return true;
+    Globals->HandleException(LogSender(this), Exception(MandatoryMessage.arg(empty->toolTip())));
+    empty->setFocus();
+    return false;
+}
+
+bool TJOV_frmSec_User_Access::SaveUserAccount() {
+    if (!detail().Active() || !MandatoryCheck())
+        return false;
+    TDM& dm = *DM;
+    TClientDataSet& account = detail();
+    const bool inserted = IsNewAccount();
+    if (IsEditing(account)) {
+        // What was typed last may not have reached the row yet.
+        account.FieldByName(kUserName)->setAsString(cxDBUserName->text().toUpper());
+        account.Post();
+    }
+    const QString name = account.FieldByName(kUserName)->AsString().toUpper();
+    const QString oldName = inserted || m_loadedName.isEmpty() ? name : m_loadedName;
+    const int oldProfile = inserted ? -1 : m_loadedProfile;
+    // Another account's name would make its store user this one's.
+    const int holder = dm.Get_User_Code(name);
+    if (holder != -1 && holder != account.FieldByName(kUserCode)->AsInteger()) {
+        Globals->HandleException(LogSender(this), Exception(DuplicateMessage));
+        return false;
+    }
+    const QString password = cxDBPassword->text();
+    if (!HasChanges(account) && password.isEmpty())
+        return true;
+    const TField* profileField = account.FieldByName(kProfile);
+    const int profile = profileField->IsNull() ? -1 : profileField->AsInteger();
+    // No old password: the store takes a typed one as a reset, and keeps its own otherwise.
+    if (!DM_COM->Save_Security_User(oldName, name, QString(), password, oldProfile, profile)) {
+        TSecurityStoreFailure::Report(QStringLiteral("Update"));
+        m_saveOk = false;
+        CancelDetail();
+        return false;
+    }
+    cxDBPassword->clear();
+    dm.Audit_Message(QStringLiteral("I"), dm.Current_FullName,
+                     QStringLiteral("Security COM success"), QStringLiteral("COM Security"),
+                     QStringLiteral("Update"));
+    m_saveOk = !HasChanges(account) || dm.Audit_ApplyUpdates(&account, 0, kCaption) == 0;
+    if (m_saveOk) {
+        m_loadedName = name;
+        m_loadedProfile = profile;
+        HookMandatoryEditors();
+    }
+    return m_saveOk;
+}
+
+void TJOV_frmSec_User_Access::Save_UserExecute() {
+    HourGlass hourglass;
+    SaveUserAccount();
+    if (m_saveOk)
+        Refresh_ListExecute();
+}
+
+void TJOV_frmSec_User_Access::Delete_AccountExecute() {
+    TClientDataSet& account = detail();
+    if (!account.Active() || account.IsEmpty() || !ConfirmDelete())
+        return;
+    TDM& dm = *DM;
+    // The store's user goes first: an account row without one cannot log on.
+    if (dm.DeleteUserzrSecurity(account.FieldByName(kUserName)->AsString())) {
+        account.Delete();
+        dm.Audit_ApplyUpdates(&account, 0, kCaption);
+    } else {
+        TSecurityStoreFailure::Report(QStringLiteral("Delete"));
+    }
+    Refresh_ListExecute();
+}
+
+bool TJOV_frmSec_User_Access::CanLeave() {
+    try {
+        if (m_saveOk)
+            AskToSave(Globals->DataChanged_LeaveNode || Globals->DataChanged_LeaveDetail);
+        if (!m_saveOk && !MandatoryCheck())
+            return false;
+    } catch (const std::exception& e) {
+        Globals->HandleException(LogSender(this), e);
+        return false;
+    }
+    DisConnectPresentationLayer();
+    m_mandatory->clear();
+    return true;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "TSetupScreen.h"
+
+class DBEdit;
+class DataSetModel;
+class Grid;
+class LookupCombo;
+class MandatoryStyle;
+class QAction;
+class QGroupBox;
+class QLineEdit;
+class QSplitter;
+class QTimer;
+
+// The log-on accounts: user name, password, user level and employee. An account is saved to the
+// security store first and to JOV_USERS only when the store took it. The password goes to the
+// store alone: the screen never shows one, and an empty password keeps the stored one.
+class TJOV_frmSec_User_Access : public TSetupScreen {
+    Q_OBJECT
+public:
+    static const QString MandatoryMessage; // "10010|%s is a mandatory field. ..."
+    static const QString DuplicateMessage; // "100150|User name already exists. ..."
+
+    TJOV_frmSec_User_Access(QWidget* Owner, const QString& Arguments);
+    ~TJOV_frmSec_User_Access() override;
+
+    bool CanLeave() override;
+
+    void FormShow() override;
+    void Refresh_ALLExecute();
+    void Refresh_ListExecute();
+    void Show_DetailExecute();
+    void New_AccountExecute();
+    void Save_UserExecute();
+    void Delete_AccountExecute();
+    // False when the account was not saved.
+    bool SaveUserAccount();
+    bool SaveOK() const { return m_saveOk; }
+
+    QSplitter* cxSplitter1;
+    Grid* cxSecurity_Users;
+    QGroupBox* gb_Detail;
+    DBEdit* cxDBUserName;
+    QLineEdit* cxDBPassword;
+    LookupCombo* lookup_Profile_ID;
+    LookupCombo* lookup_Person_ID;
+    QTimer* tmr_Sec_Access_Detail;
+    QAction* Refresh_ALL;
+    QAction* New_Account;
+    QAction* Delete_Account;
+    QAction* Save_User;
+
+private:
+    void BuildLayout();
+    void BuildBars();
+    void ConnectPresentationLayer();
+    void DisConnectPresentationLayer();
+    void ListFocusChanged();
+    void HookMandatoryEditors();
+    void CancelDetail();
+    bool HasPendingWork() const;
+    bool IsNewAccount() const;
+    // False after a refusal, which it reports; a save may go on otherwise.
+    bool MandatoryCheck();
+    // Asks to save the pending account; false when the save failed.
+    bool AskToSave(bool asks);
+
+    DataSetModel* m_listModel;
+    MandatoryStyle* m_mandatory;
+    // The name and the profile the account was loaded with, for the store's rename and move.
+    QString m_loadedName;
+    int m_loadedProfile = -1;
+    int LastRecNo = -1;
+    bool m_saveOk = true;
+    bool m_connected = false;
+};

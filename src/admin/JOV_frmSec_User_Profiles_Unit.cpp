@@ -1,0 +1,274 @@
+#include "JOV_frmSec_User_Profiles_Unit.h"
+
+#include "DataSetModel.h"
+#include "Dialogs.h"
+#include "Grid.h"
+#include "GridPostsAtOnce.h"
+#include "GridTreeView.h"
+#include "HourGlass.h"
+#include "JOV_DM_COM_Unit.h"
+#include "JOV_DataModule_Unit.h"
+#include "TAskToSave.h"
+#include "TField.h"
+#include "TOwnedDataSet.h"
+#include "TSecurityStoreFailure.h"
+#include "zrGlobals.h"
+
+#include <QAction>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kGroupCode = QStringLiteral("GroupCode");
+const QString kGroupName = QStringLiteral("GroupName");
+const QString kMatrixSource = QStringLiteral("virtual cDS_UserProf");
+
+} // namespace
+
+TJOV_frmSec_User_Profiles::TJOV_frmSec_User_Profiles(QWidget* Owner, const QString& Arguments)
+    : TSetupScreen(Owner, Arguments), m_model(new DataSetModel(nullptr, this)) {
+    setObjectName(QStringLiteral("JOV_frmSec_User_Profiles"));
+    setWindowTitle(QStringLiteral("Rights Profiles"));
+    setMinimumSize(600, 477);
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    dbUserProfiles2 = new Grid(this);
+    dbUserProfiles2->setObjectName(QStringLiteral("dbUserProfiles2"));
+    dbUserProfiles2->setModel(m_model);
+    body->addWidget(dbUserProfiles2);
+    BuildBars();
+    cDS_UserProf.AfterPost = [this](TClientDataSet&) { ++m_changes; };
+    cDS_UserProf.BeforeScroll = [this](TClientDataSet&) { BeforeRowChange(); };
+}
+
+TJOV_frmSec_User_Profiles::~TJOV_frmSec_User_Profiles() {
+    cDS_UserProf.BeforeScroll = nullptr;
+    if (DM)
+        Unbind();
+}
+
+void TJOV_frmSec_User_Profiles::BuildBars() {
+    Add_zrSecGroup = BarButton("Add_zrSecGroup", QStringLiteral("&Add Profile"),
+                               [this] { Add_zrSecGroupExecute(); });
+    Add_zrSecGroup->setToolTip(QStringLiteral("add Profile"));
+    Delete_zrSecGroup = BarButton("Delete_zrSecGroup", QStringLiteral("&Delete Profile"),
+                                  [this] { Delete_zrSecGroupExecute(); });
+    Save_Profile =
+        BarButton("Save_Profile", QStringLiteral("&Save"), [this] { Save_ProfileExecute(); });
+    Refresh_ALL = BarButton(
+        "Refresh_ALL", QStringLiteral("&Refresh"), [this] { Refresh_ALLExecute(); },
+        QKeySequence(Qt::Key_F5));
+}
+
+// The matrix's own columns: a hidden code, the name, and a centred check box per permission
+// under its user name, on two header lines.
+void TJOV_frmSec_User_Profiles::BuildColumns() {
+    GridView matrix(QStringLiteral("dbUserProfiles2DBTableView1"));
+    matrix.headerHeight = 2 * fontMetrics().height() + 8;
+    GridColumn code(kGroupCode, kGroupCode);
+    code.visible = false;
+    GridColumn name(kGroupName, kGroupName);
+    name.width = 250;
+    matrix.columns << code << name;
+    for (const QString& permission : m_permissions) {
+        GridColumn check(permission, cDS_UserProf.FieldByName(permission)->DisplayLabel(),
+                         GridColumnKind::CheckBox);
+        check.alignment = Qt::AlignCenter;
+        matrix.columns << check;
+    }
+    dbUserProfiles2->addView(std::move(matrix));
+    dbUserProfiles2->fitColumnsToContent();
+    for (const QString& permission : m_permissions)
+        dbUserProfiles2->fitColumnToContent(permission);
+    dbUserProfiles2->view()->setColumnWidth(m_model->columnOf(kGroupName), 250);
+    dbUserProfiles2->view()->header()->setMinimumSectionSize(80);
+    GridPostsAtOnce::Watch(*dbUserProfiles2, m_permissions);
+}
+
+void TJOV_frmSec_User_Profiles::Unbind() {
+    DM->dsUserProf_COM.setEnabled(false);
+    DM->dsUserProf_COM.setDataSet(nullptr);
+    m_model->setDataSet(nullptr);
+}
+
+// ---- loading -----------------------------------------------------------------------------------
+
+void TJOV_frmSec_User_Profiles::FormShow() {
+    Refresh_ALLExecute();
+}
+
+void TJOV_frmSec_User_Profiles::Refresh_ALLExecute() {
+    HourGlass hourglass;
+    m_reloadPending = false;
+    m_rowChangeSuspended = true;
+    const auto resume = qScopeGuard([this] { m_rowChangeSuspended = false; });
+    Unbind();
+    cDS_UserProf.Close();
+    TOwnedDataSet<TDM_COM> loaded(*DM_COM,
+                                  DM_COM->Get_App_Group_Permissions(Globals->ApplicationName, -1));
+    cDS_UserProf.setData(loaded->Data());
+    m_permissions.clear();
+    for (const auto& field : loaded->Fields()) {
+        TField* copy = cDS_UserProf.FieldByName(field->FieldName());
+        copy->setDisplayLabel(field->DisplayLabel());
+        if (field->DataType() == ftBoolean)
+            m_permissions << field->FieldName();
+    }
+    m_loadedNames.clear();
+    for (cDS_UserProf.First(); !cDS_UserProf.Eof(); cDS_UserProf.Next())
+        m_loadedNames.insert(cDS_UserProf.FieldByName(kGroupCode)->AsInteger(),
+                             cDS_UserProf.FieldByName(kGroupName)->AsString());
+    cDS_UserProf.First();
+    DM->dsUserProf_COM.setDataSet(&cDS_UserProf);
+    DM->dsUserProf_COM.setEnabled(true);
+    m_model->setDataSet(&cDS_UserProf);
+    BuildColumns();
+    m_changes = 0;
+}
+
+// A reload while the matrix is moving would pull its rows from under the move: it waits for the
+// move to end.
+void TJOV_frmSec_User_Profiles::ReloadAfterMove() {
+    if (m_reloadPending)
+        return;
+    m_reloadPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_reloadPending)
+            Guarded([this] { Refresh_ALLExecute(); });
+    });
+}
+
+void TJOV_frmSec_User_Profiles::BeforeRowChange() {
+    if (m_rowChangeSuspended || m_reloadPending || m_changes == 0)
+        return;
+    Guarded([this] {
+        if (Dialogs::messageDlg(TAskToSave::Question(), DialogKind::Confirmation,
+                                DialogButton::Yes | DialogButton::No) == DialogButton::Yes) {
+            HourGlass hourglass;
+            SaveProfile();
+        } else {
+            ReloadAfterMove();
+        }
+    });
+}
+
+// ---- saving ------------------------------------------------------------------------------------
+
+QString TJOV_frmSec_User_Profiles::CodesOf(bool granted) const {
+    QString codes;
+    for (const QString& permission : m_permissions)
+        if (cDS_UserProf.FieldByName(permission)->AsBoolean() == granted)
+            codes += permission + QLatin1Char(',');
+    return codes;
+}
+
+QString TJOV_frmSec_User_Profiles::GrantList() const {
+    return CodesOf(true);
+}
+
+QString TJOV_frmSec_User_Profiles::RevokeList() const {
+    return CodesOf(false);
+}
+
+QString TJOV_frmSec_User_Profiles::OldName() {
+    PostIfEditing(cDS_UserProf);
+    const QString current = cDS_UserProf.FieldByName(kGroupName)->AsString();
+    return m_loadedNames.value(cDS_UserProf.FieldByName(kGroupCode)->AsInteger(), current);
+}
+
+bool TJOV_frmSec_User_Profiles::SaveProfile() {
+    if (!cDS_UserProf.Active() || (cDS_UserProf.IsEmpty() && !IsEditing(cDS_UserProf)))
+        return true;
+    const bool suspended = std::exchange(m_rowChangeSuspended, true);
+    const auto resume = qScopeGuard([this, suspended] { m_rowChangeSuspended = suspended; });
+    const QString oldName = OldName();
+    if (m_changes == 0)
+        return true;
+    const int code = cDS_UserProf.FieldByName(kGroupCode)->AsInteger();
+    const QString name = cDS_UserProf.FieldByName(kGroupName)->AsString();
+    if (!DM_COM->Save_Security_Group(code, Globals->ApplicationName, name, oldName, GrantList(),
+                                     RevokeList())) {
+        TSecurityStoreFailure::Report(QStringLiteral("Update Group"));
+        return false;
+    }
+    DM->Audit_Message(QStringLiteral("I"), DM->Current_FullName,
+                      QStringLiteral("Update Security Group"), kMatrixSource,
+                      QStringLiteral("Update group"));
+    m_changes = 0;
+    m_loadedNames.insert(code, name);
+    // The store gave a new profile its code; a second save of the row would make another.
+    if (code <= 0)
+        ReloadAfterMove();
+    return true;
+}
+
+void TJOV_frmSec_User_Profiles::Save_ProfileExecute() {
+    HourGlass hourglass;
+    SaveProfile();
+    Refresh_ALLExecute();
+}
+
+// ---- adding and deleting -----------------------------------------------------------------------
+
+void TJOV_frmSec_User_Profiles::Add_zrSecGroupExecute() {
+    if (!cDS_UserProf.Active())
+        return;
+    PostIfEditing(cDS_UserProf);
+    if (m_changes > 0) {
+        if (Dialogs::messageDlg(TAskToSave::Question(), DialogKind::Confirmation,
+                                DialogButton::Yes | DialogButton::No) == DialogButton::Yes)
+            SaveProfile();
+        if (m_changes > 0 || m_reloadPending)
+            Refresh_ALLExecute();
+    }
+    m_rowChangeSuspended = true;
+    const auto resume = qScopeGuard([this] { m_rowChangeSuspended = false; });
+    cDS_UserProf.Append();
+    cDS_UserProf.FieldByName(kGroupCode)->setAsInteger(0);
+    for (const QString& permission : m_permissions)
+        cDS_UserProf.FieldByName(permission)->setAsBoolean(false);
+    dbUserProfiles2->view()->setCurrentIndex(
+        dbUserProfiles2->cell(m_model->currentRow(), kGroupName));
+}
+
+void TJOV_frmSec_User_Profiles::Delete_zrSecGroupExecute() {
+    if (!cDS_UserProf.Active() || cDS_UserProf.IsEmpty() || !ConfirmDelete())
+        return;
+    m_rowChangeSuspended = true;
+    const auto resume = qScopeGuard([this] { m_rowChangeSuspended = false; });
+    const int code = cDS_UserProf.FieldByName(kGroupCode)->AsInteger();
+    if (code <= 0)
+        return;
+    if (!DM->DeleteGroupSecurity(code)) {
+        TSecurityStoreFailure::Report(QStringLiteral("Delete Group"));
+        return;
+    }
+    cDS_UserProf.Delete();
+    m_loadedNames.remove(code);
+    DM->Audit_Message(QStringLiteral("I"), DM->Current_FullName,
+                      QStringLiteral("Delete Security Group"), kMatrixSource,
+                      QStringLiteral("Delete group"));
+}
+
+bool TJOV_frmSec_User_Profiles::AsksToSave() const {
+    return (Globals->DataChanged_LeaveNode || Globals->DataChanged_LeaveDetail) &&
+           (m_changes > 0 || IsEditing(cDS_UserProf));
+}
+
+bool TJOV_frmSec_User_Profiles::CanLeave() {
+    try {
+        if (AsksToSave() &&
+            Dialogs::messageDlg(TAskToSave::Question(), DialogKind::Confirmation,
+                                DialogButton::Yes | DialogButton::No) == DialogButton::Yes)
+            SaveProfile();
+    } catch (const std::exception& e) {
+        Globals->HandleException(LogSender(this), e);
+        return false;
+    }
+    m_reloadPending = false;
+    Unbind();
+    cDS_UserProf.Close();
+    return true;
+}

@@ -1,0 +1,14 @@
+#include "TSecurityStoreFailure.h"
+
+#include "Dialogs.h"
+#include "JOV_DataModule_Unit.h"
+
+const QString TSecurityStoreFailure::Message = QStringLiteral(
+    "Com object failed. Changes have not been applied.\r\nFor more information, see log file.");
+
+void TSecurityStoreFailure::Report(const QString& Action) {
+    Dialogs::messageDlg(Message, DialogKind::Error, DialogButton::Ok);
+    DM->Audit_Message(QStringLiteral("E"), DM->Current_FullName,
+                      QStringLiteral("Security COM failed"), QStringLiteral("COM Security"),
+                      Action);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// What the security screens do when the security store refuses a change: the error box and an
+// "E" audit message for the action.
+class TSecurityStoreFailure {
+public:
+    static const QString Message; // "Com object failed. Changes have not been applied. ..."
+    static void Report(const QString& Action);
+};

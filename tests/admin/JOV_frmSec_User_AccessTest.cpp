@@ -1,0 +1,220 @@
+#include "JOV_frmSec_User_Access_Unit.h"
+
+#include "DBEdit.h"
+#include "LookupCombo.h"
+#include "SecurityAdministrator.h"
+#include "ServerLogon.h"
+#include "TField.h"
+#include "TSecurityStoreFailure.h"
+#include "ZrmbsrvProcess.h"
+#include "zrGlobals.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+// The demo's accounts MMURPHY (1), SKELLY (2), SWALSH (3) and BMCCARTHY (4); profiles
+// Administrator (1), Manager (2) and Employee (3).
+class UserAccess : public SecurityScreen<TJOV_frmSec_User_Access> {
+protected:
+    TClientDataSet& account() const { return dm->cDS_USERS_ACCESS_Detail; }
+
+    void showAccounts() {
+        show({800, 600});
+        waitUntil("the account is shown",
+                  [this] { return !screen->tmr_Sec_Access_Detail->isActive(); });
+    }
+    // A new account as the administrator types it; empty texts are left empty.
+    void newAccount(const QString& name, const QString& password, int profile, int person) {
+        screen->New_Account->trigger();
+        ASSERT_TRUE(account().Active());
+        if (!name.isEmpty()) {
+            screen->cxDBUserName->setFocus();
+            QTest::keyClicks(screen->cxDBUserName, name);
+            QTest::keyClick(screen->cxDBUserName, Qt::Key_Tab);
+        }
+        screen->cxDBPassword->setText(password);
+        if (account().State() == dsBrowse)
+            account().Edit();
+        if (profile > 0)
+            account().FieldByName(QStringLiteral("PROFILE_ID"))->setAsInteger(profile);
+        if (person > 0)
+            account().FieldByName(QStringLiteral("PERSON_ID"))->setAsInteger(person);
+        QCoreApplication::processEvents();
+    }
+    bool logsOn(const QString& user, const QString& password) const {
+        return module->AuthenticateUser(QStringLiteral("JOV"), user, password, false);
+    }
+    int accounts() const { return count(QStringLiteral("select count(*) from JOV_USERS")); }
+    // Every row of the store's user tables, to show that nothing changed.
+    QStringList store() const {
+        QStringList rows;
+        for (const char* table : {"SysSecUsers", "SysSecUserApplications", "SysSecUserGroups"})
+            rows << db->value(QStringLiteral("select count(*) from %1").arg(QLatin1String(table)))
+                        .toString();
+        rows << db->value("select group_concat(UserID || ':' || GroupCode) from SysSecUserGroups")
+                    .toString();
+        return rows;
+    }
+    int audits(const char* type, const char* description) const {
+        return count("select count(*) from JOV_AUDIT where ATYPE = ? and ADESC = ?",
+                     {QString::fromLatin1(type), QString::fromLatin1(description)});
+    }
+    QString asked(int i = 0) const {
+        return dialogs().asked().size() > i ? dialogs().asked()[i].text : QString();
+    }
+};
+
+const QString kPassword = QStringLiteral("Mixed-Case-9");
+
+} // namespace
+
+TEST_F(UserAccess, TheLastEmptyMandatoryEditorIsNamed) {
+    showAccounts();
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* password;
+        int profile;
+        int person;
+        const char* named; // nullptr: nothing is missing
+    };
+    const Case cases[] = {
+        {"user name and employee empty", "", "Pw-1", 2, 0, "Employee"},
+        {"everything empty", "", "", 0, 0, "Employee"},
+        {"only the user name empty", "", "Pw-1", 2, 7, "User Name"},
+        {"only the password empty", "NEWBIE", "", 2, 7, "Password"},
+        {"only the user level empty", "NEWBIE", "Pw-1", 0, 7, "User Level"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs().answerNext(DialogButton::No);
+        newAccount(QString::fromLatin1(c.name), QString::fromLatin1(c.password), c.profile,
+                   c.person);
+        dialogs().clear();
+        EXPECT_FALSE(screen->SaveUserAccount());
+        EXPECT_EQ(asked(), TJOV_frmSec_User_Access::MandatoryMessage.section('|', 1).arg(
+                               QString::fromLatin1(c.named)));
+        EXPECT_EQ(accounts(), 4);
+    }
+    saveScreenshot(*screen);
+}
+
+TEST_F(UserAccess, ANewAccountLogsOnWithItsPasswordAsTypedUnderAnUpperCaseName) {
+    showAccounts();
+    newAccount(QStringLiteral("jbloggs"), kPassword, 3, 7);
+    EXPECT_TRUE(screen->SaveUserAccount());
+    EXPECT_EQ(count("select count(*) from JOV_USERS where USER_NAME = 'JBLOGGS' and PROFILE_ID = 3 "
+                    "and PERSON_ID = 7"),
+              1);
+    EXPECT_EQ(audits("I", "Security COM success"), 1);
+    EXPECT_TRUE(logsOn(QStringLiteral("JBLOGGS"), kPassword));
+    EXPECT_FALSE(logsOn(QStringLiteral("JBLOGGS"), kPassword.toUpper()));
+    {
+        ZrmbsrvProcess server(db->location());
+        auto overTcp = server.connection();
+        overTcp->Open();
+        EXPECT_TRUE(ServerLogon::checkCredentials(*overTcp, QStringLiteral("JBLOGGS"), kPassword,
+                                                  QStringLiteral("JOV")));
+        EXPECT_FALSE(ServerLogon::checkCredentials(*overTcp, QStringLiteral("JBLOGGS"),
+                                                   kPassword.toUpper(), QStringLiteral("JOV")));
+    }
+    EXPECT_EQ(count("select count(*) from SysSecUserGroups where UserID = 'JBLOGGS' and "
+                    "GroupCode = 3"),
+              1);
+
+    // Only the user level changes: the password stays and works.
+    account().Edit();
+    account().FieldByName(QStringLiteral("PROFILE_ID"))->setAsInteger(2);
+    EXPECT_TRUE(screen->SaveUserAccount());
+    EXPECT_TRUE(logsOn(QStringLiteral("JBLOGGS"), kPassword));
+    EXPECT_EQ(count("select GroupCode from SysSecUserGroups where UserID = 'JBLOGGS'"), 2);
+
+    // A password typed over an existing account's is a reset.
+    const QString reset = QStringLiteral("Reset-Pw-7");
+    screen->cxDBPassword->setText(reset);
+    EXPECT_TRUE(screen->SaveUserAccount());
+    EXPECT_TRUE(logsOn(QStringLiteral("JBLOGGS"), reset));
+    EXPECT_FALSE(logsOn(QStringLiteral("JBLOGGS"), kPassword));
+    EXPECT_TRUE(screen->cxDBPassword->text().isEmpty()) << "no password stays on the screen";
+
+    // The clear passwords are nowhere: not in the database, the logs or the audit rows.
+    const QString file = db->location().fileName();
+    QStringList files = {file, file + "-wal"};
+    for (const QString& folder : {Globals->HomeFolder, programFolder.path()})
+        for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            files << it.next();
+    for (const QString& path : files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        for (const QString& secret : {kPassword, reset})
+            EXPECT_FALSE(bytes.contains(secret.toUtf8())) << path.toStdString();
+    }
+}
+
+TEST_F(UserAccess, ANameOfAnotherAccountIsRefusedBeforeTheStoreIsTouched) {
+    showAccounts();
+    const QStringList before = store();
+    struct Case {
+        const char* what;
+        std::function<void()> enter;
+    };
+    const Case cases[] = {
+        {"a new account", [&] { newAccount(QStringLiteral("skelly"), kPassword, 3, 7); }},
+        {"a rename",
+         [&] {
+             ASSERT_TRUE(dm->cDS_uSERS_ACCESS_List.Locate(QStringLiteral("USER_CODE"), 3));
+             waitUntil("the account is shown",
+                       [this] { return !screen->tmr_Sec_Access_Detail->isActive(); });
+             account().Edit();
+             account().FieldByName(QStringLiteral("USER_NAME"))->setAsString("SKELLY");
+             account().Post();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs().answerNext(DialogButton::No);
+        c.enter();
+        dialogs().clear();
+        EXPECT_FALSE(screen->SaveUserAccount());
+        EXPECT_EQ(asked(),
+                  "User name already exists.\r\nPlease change the user name and try again.");
+        EXPECT_EQ(store(), before);
+        EXPECT_GT(account().ChangeCount(), 0) << "the row stays pending";
+        EXPECT_EQ(count("select count(*) from JOV_USERS where USER_NAME = 'SKELLY'"), 1);
+    }
+}
+
+TEST_F(UserAccess, AStoreFailureLeavesNoAccountRow) {
+    // A user level that is gone from the store by the time the account is saved.
+    db->exec("insert into SysSecGroups (GroupCode, GroupName, Application) values (50, 'Gone', "
+             "'JOV')");
+    showAccounts();
+    db->exec("delete from SysSecGroups where GroupCode = 50");
+    newAccount(QStringLiteral("refused"), kPassword, 50, 7);
+    dialogs().clear();
+    EXPECT_FALSE(screen->SaveUserAccount());
+    EXPECT_FALSE(screen->SaveOK());
+    EXPECT_EQ(asked(), TSecurityStoreFailure::Message);
+    EXPECT_EQ(accounts(), 4);
+    EXPECT_EQ(audits("E", "Security COM failed"), 1);
+    EXPECT_EQ(account().ChangeCount(), 0) << "the changes are cancelled";
+}
+
+TEST_F(UserAccess, DeletingAnAccountTakesItsStoreUserFirst) {
+    showAccounts();
+    newAccount(QStringLiteral("leaver"), kPassword, 3, 8);
+    screen->Save_User->trigger();
+    ASSERT_TRUE(screen->SaveOK());
+    globals->RecordDeleted = false;
+    screen->Delete_Account->trigger();
+    EXPECT_TRUE(dialogs().asked().isEmpty());
+    EXPECT_EQ(count("select count(*) from JOV_USERS where USER_NAME = 'LEAVER'"), 0);
+    EXPECT_FALSE(logsOn(QStringLiteral("LEAVER"), kPassword));
+}

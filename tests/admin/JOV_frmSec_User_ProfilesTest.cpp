@@ -1,0 +1,161 @@
+#include "JOV_frmSec_User_Profiles_Unit.h"
+
+#include "SecurityAdministrator.h"
+#include "TField.h"
+
+#include <QAction>
+
+namespace {
+
+// The demo's profiles Administrator (1), Manager (2) and Employee (3) against the application's
+// permission codes.
+class UserProfiles : public SecurityScreen<TJOV_frmSec_User_Profiles> {
+protected:
+    TClientDataSet& matrix() const { return screen->Matrix(); }
+    QStringList permissions() const {
+        QStringList codes;
+        for (const auto& field : matrix().Fields())
+            if (field->DataType() == ftBoolean)
+                codes << field->FieldName();
+        return codes;
+    }
+    void goTo(int code) { ASSERT_TRUE(matrix().Locate(QStringLiteral("GroupCode"), code)); }
+    void tick(const QString& code, bool granted) {
+        if (matrix().State() == dsBrowse)
+            matrix().Edit();
+        matrix().FieldByName(code)->setAsBoolean(granted);
+        matrix().Post();
+    }
+    QStringList stored(int group) const {
+        QStringList codes;
+        for (const QString& code : permissions())
+            if (count("select count(*) from SysSecGroupAccess where GroupCode = ? and "
+                      "PermissionCode = ?",
+                      {group, code}) == 1)
+                codes << code;
+        return codes;
+    }
+    QString description(int group) const {
+        return db->value("select GroupDescription from SysSecGroups where GroupCode = ?", {group})
+            .toString();
+    }
+    int audits(const char* type, const char* description) const {
+        return count("select count(*) from JOV_AUDIT where ATYPE = ? and ADESC = ?",
+                     {QString::fromLatin1(type), QString::fromLatin1(description)});
+    }
+};
+
+} // namespace
+
+TEST_F(UserProfiles, TheTicksOfARowAreGrantedAndEveryOtherCodeRevoked) {
+    show({1000, 500});
+    const QStringList codes = permissions();
+    ASSERT_GE(codes.size(), 3);
+    struct Case {
+        const char* what;
+        QList<int> granted; // indexes into the codes
+    };
+    const Case cases[] = {
+        {"nothing", {}},
+        {"two codes", {0, 2}},
+        {"every code",
+         [&] {
+             QList<int> all;
+             for (int i = 0; i < codes.size(); ++i)
+                 all << i;
+             return all;
+         }()},
+        {"the last code only", {int(codes.size()) - 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        goTo(2);
+        QString grants;
+        QString revokes;
+        QStringList expected;
+        for (int i = 0; i < codes.size(); ++i) {
+            const bool granted = c.granted.contains(i);
+            tick(codes[i], granted);
+            (granted ? grants : revokes) += codes[i] + ",";
+            if (granted)
+                expected << codes[i];
+        }
+        EXPECT_EQ(screen->GrantList(), grants);
+        EXPECT_EQ(screen->RevokeList(), revokes);
+        screen->Save_Profile->trigger();
+        EXPECT_EQ(stored(2), expected);
+        EXPECT_EQ(screen->ChangeCount(), 0);
+    }
+    EXPECT_EQ(audits("I", "Update Security Group"), int(std::size(cases)));
+    saveScreenshot(*screen);
+}
+
+TEST_F(UserProfiles, OnlyARenameRenamesAProfile) {
+    show();
+    const QString loaded = description(2);
+    goTo(2);
+    tick(permissions().first(), true);
+    screen->Save_Profile->trigger();
+    EXPECT_EQ(description(2), loaded) << "saved under the name it was loaded with";
+
+    goTo(2);
+    matrix().Edit();
+    matrix().FieldByName(QStringLiteral("GroupName"))->setAsString(QStringLiteral("Managers"));
+    matrix().Post();
+    screen->Save_Profile->trigger();
+    EXPECT_EQ(db->value("select GroupName from SysSecGroups where GroupCode = 2").toString(),
+              "Managers");
+    EXPECT_TRUE(description(2).startsWith("Managers - modified by JOV : "))
+        << description(2).toStdString();
+}
+
+TEST_F(UserProfiles, ANewProfileIsStoredWithANewCodeAndAnUnsavedOneIsNotDeleted) {
+    show();
+    const int profiles = count("select count(*) from SysSecGroups");
+    screen->Add_zrSecGroup->trigger();
+    ASSERT_EQ(matrix().State(), dsInsert);
+    globals->RecordDeleted = false;
+    screen->Delete_zrSecGroup->trigger();
+    EXPECT_EQ(count("select count(*) from SysSecGroups"), profiles);
+    EXPECT_TRUE(dialogs().asked().isEmpty());
+
+    const QStringList codes = permissions();
+    matrix().FieldByName(QStringLiteral("GroupName"))->setAsString(QStringLiteral("Clerks"));
+    matrix().FieldByName(codes[0])->setAsBoolean(true);
+    matrix().FieldByName(codes[1])->setAsBoolean(true);
+    screen->Save_Profile->trigger();
+    const int code =
+        db->value("select GroupCode from SysSecGroups where GroupName = 'Clerks'").toInt();
+    EXPECT_GT(code, 3);
+    EXPECT_EQ(stored(code), codes.mid(0, 2));
+    EXPECT_TRUE(matrix().Locate(QStringLiteral("GroupCode"), code)) << "shown with its code";
+
+    screen->Delete_zrSecGroup->trigger();
+    EXPECT_EQ(count("select count(*) from SysSecGroups where GroupCode = ?", {code}), 0);
+    EXPECT_FALSE(matrix().Locate(QStringLiteral("GroupCode"), code));
+    EXPECT_EQ(audits("I", "Delete Security Group"), 1);
+}
+
+TEST_F(UserProfiles, LeavingARowWithUnsavedTicksAsksAndNoReloadsTheMatrix) {
+    show();
+    const QString code = permissions().first();
+    goTo(3);
+    const bool before = matrix().FieldByName(code)->AsBoolean();
+    tick(code, !before);
+    dialogs().answerNext(DialogButton::No);
+    goTo(1);
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].text, "Would you like to save changes?");
+    waitUntil("the matrix is reloaded", [this] { return screen->ChangeCount() == 0; });
+    goTo(3);
+    EXPECT_EQ(matrix().FieldByName(code)->AsBoolean(), before);
+    EXPECT_EQ(stored(3).contains(code), before);
+
+    // "Add Profile" asks for the ticks of the row it leaves as well.
+    tick(code, !before);
+    dialogs().answerNext(DialogButton::Yes);
+    screen->Add_zrSecGroup->trigger();
+    ASSERT_EQ(dialogs().asked().size(), 2);
+    EXPECT_EQ(stored(3).contains(code), !before);
+    EXPECT_EQ(matrix().State(), dsInsert);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "AppServerEngine.h"
+#include "AppServerEngineFactory.h"
+#include "SetupScreens.h"
+
+// A security screen as an administrator uses it: only an administrator's session changes the
+// security store.
+template <typename TScreen> class SecurityScreen : public SetupScreen<TScreen> {
+protected:
+    static inline const QString AdminPassword = QStringLiteral("Adm1n-Secret");
+
+    void SetUp() override {
+        SetupScreen<TScreen>::SetUp();
+        if (this->IsSkipped())
+            return;
+        AppServerEngineFactory::create(this->db->location())
+            ->createAdministrator(QStringLiteral("admin"), AdminPassword);
+        ASSERT_TRUE(this->module->AuthenticateUser(QStringLiteral("JOV"), QStringLiteral("admin"),
+                                                   AdminPassword, false));
+        this->dm->Current_FullName = QStringLiteral("Admin Istrator");
+    }
+};
