@@ -8,6 +8,7 @@
 
 class TDataSource;
 class TppReport;
+struct TAbsenceSummaryRecord;
 
 // The report catalogue's decisions, apart from its widgets.
 namespace JOV_frmReportsRules {
@@ -37,5 +38,22 @@ bool IsListed(const Variant& endDate, bool includeExEmployees);
 // empty text as "00:00" (BlankZero) or nothing (BlankNull).
 QString HoursTextBlankZero(const QString& text, bool daysMode);
 QString HoursTextBlankNull(const QString& text, bool daysMode);
+
+// The period heading: "On or before To", "From to To" or "On or after From" (dates as
+// "dd mmm yyyy"); an empty date is one not after 30 December 1899; nothing when both are empty.
+QString DateRangeText(TDateTime from, TDateTime to);
+// A design's grouping criterion: "1" when grouped by grade (the hidden VARSORTCRITERIA text's
+// caption, else the variable's).
+bool GroupedByGrade(TppReport& report);
+// The days or hours form of an absence design: duration fields and their sums print DURATION and
+// DAYSLEFT with "#0.00;-#0.00" in days, HOURS and HOURSLEFT without a format in hours (minutes
+// that their texts' handlers turn into "hh:mm"). Set at every run, whatever the last run chose.
+void SwitchDaysHours(TppReport& report, bool days);
+
+// The master report's balance label of a tag: days as "##0.00" ("#####0.00" for the remaining
+// days), hours (minutes) as "hh:mm"; null for a tag that is no balance.
+QString MasterSummaryText(const TAbsenceSummaryRecord& summary, int tag, bool hours);
+// The as-of date of a master-report balance: the year's end, or today when that is later.
+TDateTime MasterAsOfDate(TDateTime yearEnd, TDateTime today);
 
 } // namespace JOV_frmReportsRules

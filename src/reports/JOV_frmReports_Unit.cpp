@@ -2,15 +2,23 @@
 
 #include "BarManager.h"
 #include "DataSetModel.h"
+#include "DelphiFormat.h"
 #include "Dialogs.h"
 #include "Exception.h"
+#include "FieldText.h"
 #include "Grid.h"
 #include "HourGlass.h"
+#include "JOV_AbsenceSummary_Unit.h"
 #include "JOV_DataModule_Unit.h"
 #include "JOV_frmReports_Rules.h"
+#include "JOV_weekNum.h"
 #include "ListLookupCombo.h"
 #include "TClientDataSet.h"
+#include "TppBand.h"
+#include "TppDesignLoader.h"
+#include "TppGroup.h"
 #include "TppReport.h"
+#include "TppText.h"
 #include "WindowsColor.h"
 #include "zrGlobals.h"
 
@@ -18,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +37,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -219,7 +229,9 @@ TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments)
     SourcesConnected = false;
 }
 
-TJOV_frmReports::~TJOV_frmReports() = default;
+TJOV_frmReports::~TJOV_frmReports() {
+    ReleaseMasterChildren();
+}
 
 QString TJOV_frmReports::GroupCaption(int group) {
     static const char* captions[] = {"Absence Control", "Timesheets Management",
@@ -247,6 +259,105 @@ void TJOV_frmReports::BuildNavBar() {
     }
 }
 
+TppDesignBindings TJOV_frmReports::DesignBindings() {
+    TppDesignBindings b;
+    b.Pipelines = {{ppPipeLine.UserName, &ppPipeLine},
+                   {ppChildData.UserName, &ppChildData},
+                   {ppDBsummary.UserName, &ppDBsummary}};
+    auto text = [this](void (TJOV_frmReports::*handler)(TppComponent&, QString&)) {
+        return [this, handler](TppComponent& sender, QString& text) {
+            (this->*handler)(sender, text);
+        };
+    };
+    b.GetText = {
+        {QStringLiteral("OnHoursGetText_BLANK_ZERO"),
+         text(&TJOV_frmReports::OnHoursGetText_BLANK_ZERO)},
+        {QStringLiteral("OnHoursGetText_BLANK_NULL"),
+         text(&TJOV_frmReports::OnHoursGetText_BLANK_NULL)},
+        {QStringLiteral("MR_TR_HOURSGetText"), text(&TJOV_frmReports::MR_TR_HOURSGetText)},
+        {QStringLiteral("MR_SUM_HOURSGetText"), text(&TJOV_frmReports::MR_SUM_HOURSGetText)},
+        {QStringLiteral("MasterReportNameGetText"),
+         [this](TppComponent&, QString& name) {
+             name = ppPipeLine.FieldText(QStringLiteral("FIRSTNAME")) + QLatin1Char(' ') +
+                    ppPipeLine.FieldText(QStringLiteral("SURNAME"));
+         }},
+    };
+    auto field = [this](const char* name) { return ppPipeLine.FieldText(QLatin1String(name)); };
+    auto grouped = [](TppComponent& sender) { return GroupedByGrade(*sender.Report()); };
+    auto date = [](const char* format, TDateTime day) {
+        return DelphiFormat::FormatDateTime(QLatin1String(format), day);
+    };
+    const QList<std::pair<const char*, std::function<void(TppComponent&, QString&)>>> texts = {
+        {"FullName",
+         [field](TppComponent&, QString& t) {
+             t = field("FIRSTNAME") + QLatin1Char(' ') + field("SURNAME");
+         }},
+        {"SurnameFirstName",
+         [field](TppComponent&, QString& t) {
+             t = field("SURNAME") + QLatin1Char(' ') + field("FIRSTNAME");
+         }},
+        {"NumberAndName",
+         [field](TppComponent&, QString& t) {
+             t = field("EMP_NUM") + QLatin1Char(' ') + field("FIRSTNAME") + QLatin1Char(' ') +
+                 field("SURNAME");
+         }},
+        {"varDeptGrade",
+         [field, grouped](TppComponent& sender, QString& t) {
+             t = grouped(sender) ? QStringLiteral("Grade : ") + field("DESCRIPT")
+                                 : QStringLiteral("Department : ") + field("DEPT_DESC");
+         }},
+        {"DepartmentHeading",
+         [](TppComponent&, QString& t) { t = QStringLiteral("Department : ") + t; }},
+        {"varGradeHeader",
+         [grouped](TppComponent& sender, QString& t) {
+             t = grouped(sender) ? QStringLiteral("Department") : QStringLiteral("Grade");
+         }},
+        {"varOtherAttribute",
+         [field, grouped](TppComponent& sender, QString& t) {
+             t = grouped(sender) ? field("DEPT_DESC") : field("DESCRIPT");
+         }},
+        {"varTitle",
+         [this](TppComponent&, QString& t) {
+             t = QStringLiteral("Holiday Report for Year %1").arg(TodayDate.toDate().year());
+         }},
+        {"HoursText",
+         [this](TppComponent&, QString& t) {
+             if (!DaysMode)
+                 t = MinutesToHRS(t);
+         }},
+        {"DateRange",
+         [this](TppComponent&, QString& t) { t = DateRangeText(ReportFrom, ReportTo); }},
+        {"PeriodFrom",
+         [this](TppComponent&, QString& t) { t = FieldText::DateTimeToStr(ReportFrom, ftDate); }},
+        {"PeriodTo",
+         [this](TppComponent&, QString& t) { t = FieldText::DateTimeToStr(ReportTo, ftDate); }},
+        {"NoDataWhenZero",
+         [](TppComponent&, QString& t) {
+             const double count = t.toDouble();
+             t = count == 0 ? QStringLiteral("no data")
+                            : DelphiFormat::FormatFloat(QStringLiteral("#0"), count);
+         }},
+        {"WEEKCOMMENCING",
+         [this, date](TppComponent&, QString& t) {
+             t = QStringLiteral("Week Commencing ") + date("dddd dd mmmm yyyy", ReportFrom);
+         }},
+        {"DayHeading",
+         [this, date](TppComponent& sender, QString& t) {
+             t = date("ddd dd", ReportFrom + (sender.Tag - 1));
+         }},
+    };
+    for (const auto& [name, handler] : texts)
+        b.GetText.insert(QLatin1String(name), handler);
+    b.BreakValues = {{QStringLiteral("EmpListBreakValue"), [this](TppGroup& group, QString& v) {
+                          v = ppPipeLine.FieldText(GroupedByGrade(*group.Report())
+                                                       ? QStringLiteral("GRADE_CODE")
+                                                       : QStringLiteral("DEPT_CODE"));
+                      }}};
+    b.BandEvents = {{QStringLiteral("MasterReportDetailBeforePrint"),
+                     [this](TppBand& band) { MasterReportDetailBeforePrint(band); }}};
+    return b;
+}
+
 void TJOV_frmReports::BuildDesigns() {
     QStringList names;
     for (const TReportPage& p : std::as_const(Pages))
@@ -254,12 +365,16 @@ void TJOV_frmReports::BuildDesigns() {
     names << QStringLiteral("ppReport_Master_Report_Hours")
           << QStringLiteral("ppReport_Holiday_Summary_Hours")
           << QStringLiteral("ppUnsigned_TR_byCon");
-    // Until the designs are laid out, each is an empty report, which previews the template page.
+    const TppDesignBindings bindings = DesignBindings();
     for (const QString& name : std::as_const(names)) {
         auto report = std::make_unique<TppReport>();
         report->UserName = name;
         report->DataPipeline = &ppPipeLine;
         report->PassSetting = TppPassSetting::psTwoPass;
+        // A report without a stored design previews the template page.
+        const QString file = QStringLiteral(":/designs/%1.json").arg(name);
+        if (QFile::exists(file))
+            TppDesignLoader::LoadFile(file, *report, bindings);
         m_designs[name] = std::move(report);
     }
 }
@@ -559,6 +674,7 @@ void TJOV_frmReports::RunReport(TDataSource* DataSource, TppReport& Report, bool
 }
 
 bool TJOV_frmReports::CanLeave() {
+    MasterSummaries.clear();
     try {
         DisconnectDataSources();
     } catch (const std::exception& e) {
@@ -776,27 +892,15 @@ void TJOV_frmReports::OnHoursGetText_BLANK_NULL(TppComponent&, QString& Text) {
 void TJOV_frmReports::ExecuteReport(int i, int tag) {
     TReportParameters a = CollectParameters(i);
     DaysMode = a.DaysMode;
+    ReportFrom = a.From;
+    ReportTo = a.To;
     const TDateTime today = TodayDate;
     QString design = Pages[i].design;
     const QString page = Pages[i].page;
     TDM& dm = *DM;
     if (page == QLatin1String("TS_Master_Report")) {
-        if (SelectedEmployees(Pages[i]).isEmpty()) {
-            a.Employees.clear();
-            if (dm.cDS_Emp_List_GR_DEP.Active() && !dm.cDS_Emp_List_GR_DEP.IsEmpty()) {
-                a.Employees.append(
-                    dm.cDS_Emp_List_GR_DEP.FieldByName(QStringLiteral("EMP_HID"))->AsString());
-                DaysMode =
-                    dm.cDS_Emp_List_GR_DEP.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString() !=
-                    QLatin1String("F");
-            }
-        }
-        if (a.Employees.isEmpty())
-            dm.cDS_Report.Close();
-        else
-            dm.Report_Master_Report(a.Employees, DaysMode);
-        design = DaysMode ? QStringLiteral("ppReport_Master_Report_Days")
-                          : QStringLiteral("ppReport_Master_Report_Hours");
+        Action_ABS_MasterReportExecute(a, tag == 1);
+        return;
     } else if (page == QLatin1String("TS_Employee_List")) {
         dm.Report_Length_Of_Service(a.Department, a.Grade, today, a.OrderBy);
     } else if (page == QLatin1String("TS_Holidays")) {
@@ -860,7 +964,121 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
         return;
     if (Pages[i].sequence)
         ApplyGrouping(*report, a.OrderBy, a.SequenceText);
+    if (Pages[i].parameters & pDaysHours)
+        SwitchDaysHours(*report, DaysMode);
+    if (auto* heading = report->FindComponent<TppLabel>(QStringLiteral("lblNumberOf")))
+        heading->Caption =
+            DaysMode ? QStringLiteral("Number Of Days") : QStringLiteral("Number Of Hours");
     RunReport(&dm.dsReport, *report, tag == 1);
+}
+
+void TJOV_frmReports::Action_ABS_MasterReportExecute(TReportParameters& a, bool ToPrinter) {
+    TDM& dm = *DM;
+    MasterSummaries.clear();
+    MasterFrom = a.From;
+    MasterTo = a.To;
+    if (SelectedEmployees(Pages[0]).isEmpty()) {
+        a.Employees.clear();
+        if (dm.cDS_Emp_List_GR_DEP.Active() && !dm.cDS_Emp_List_GR_DEP.IsEmpty()) {
+            a.Employees.append(
+                dm.cDS_Emp_List_GR_DEP.FieldByName(QStringLiteral("EMP_HID"))->AsString());
+            DaysMode =
+                dm.cDS_Emp_List_GR_DEP.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString() !=
+                QLatin1String("F");
+        }
+    }
+    if (a.Employees.isEmpty())
+        dm.cDS_Report.Close();
+    else
+        dm.Report_Master_Report(a.Employees, DaysMode);
+    const auto release = qScopeGuard([this] { ReleaseMasterChildren(); });
+    if (HasRows(&dm.dsReport))
+        BindMasterChildren();
+    TppReport* report = Design(DaysMode ? QStringLiteral("ppReport_Master_Report_Days")
+                                        : QStringLiteral("ppReport_Master_Report_Hours"));
+    RunReport(&dm.dsReport, *report, ToPrinter);
+}
+
+void TJOV_frmReports::BindMasterChildren() {
+    ReleaseMasterChildren();
+    const int id = ppPipeLine.FieldValue(QStringLiteral("EMP_HID")).toInt();
+    m_masterTransactions =
+        DM->Report_Master_Report_Child(id, false, MasterFrom, MasterTo, DaysMode);
+    dsMR_Child_Transaction.setDataSet(m_masterTransactions);
+    dsMR_Child_Transaction.setEnabled(true);
+    m_masterSummary = DM->Report_Master_Report_Child(id, true, MasterFrom, MasterTo, DaysMode);
+    dsMR_Summary.setDataSet(m_masterSummary);
+    dsMR_Summary.setEnabled(true);
+}
+
+void TJOV_frmReports::ReleaseMasterChildren() {
+    dsMR_Child_Transaction.setDataSet(nullptr);
+    dsMR_Summary.setDataSet(nullptr);
+    if (!DM)
+        return;
+    if (m_masterTransactions)
+        DM->Destroy_Dataset(m_masterTransactions);
+    if (m_masterSummary)
+        DM->Destroy_Dataset(m_masterSummary);
+    m_masterTransactions = nullptr;
+    m_masterSummary = nullptr;
+}
+
+void TJOV_frmReports::MasterReportDetailBeforePrint(TppBand& Sender) {
+    const int row = ppPipeLine.RecNo();
+    auto found = MasterSummaries.find(row);
+    if (found == MasterSummaries.end()) {
+        TClientDataSet& years = DM->cDS_Years;
+        const TDateTime yearEnd = years.Active() && !years.IsEmpty()
+                                      ? years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime()
+                                      : TDateTime();
+        const TDateTime asOf = MasterAsOfDate(yearEnd, TodayDate);
+        auto field = [this](const char* name) {
+            return ppPipeLine.FieldValue(QLatin1String(name));
+        };
+        // A current employee has no end date.
+        auto date = [&field](const char* name) {
+            const Variant v = field(name);
+            return v.hasValue() ? v.toDateTime() : TDateTime();
+        };
+        const TDateTime start = date("START_DATE");
+        const TDateTime end = date("END_DATE");
+        const bool anniversary = field("YEARS_SYSTEM").toString() == QLatin1String("F");
+        std::unique_ptr<TAbsenceSummary> summary =
+            CalculateMasterSummary
+                ? CalculateMasterSummary(field("EMP_HID").toInt(), field("GRADE_CODE").toInt(),
+                                         start, end, MasterFrom, MasterTo, asOf, anniversary)
+                : DM->Calculate_Absence_Full(field("EMP_HID").toInt(), field("GRADE_CODE").toInt(),
+                                             start, end, MasterFrom, MasterTo, asOf, anniversary,
+                                             false);
+        if (!summary)
+            summary = std::make_unique<TAbsenceSummary>(start, end, asOf);
+        summary->Calculate();
+        found = MasterSummaries.emplace(row, std::move(summary)).first;
+    }
+    FillMasterSummaryLabels(Sender, *found->second);
+    BindMasterChildren();
+}
+
+void TJOV_frmReports::FillMasterSummaryLabels(const TppBand& Detail,
+                                              const TAbsenceSummary& Summary) {
+    for (TppComponent* c : Detail.Components()) {
+        auto* label = dynamic_cast<TppLabel*>(c);
+        if (!label)
+            continue;
+        const QString text = MasterSummaryText(Summary, label->Tag, !DaysMode);
+        if (!text.isNull())
+            label->Caption = text;
+    }
+}
+
+void TJOV_frmReports::MR_TR_HOURSGetText(TppComponent&, QString& Text) {
+    if (!DaysMode)
+        Text = MinutesToHRS(Text);
+}
+
+void TJOV_frmReports::MR_SUM_HOURSGetText(TppComponent& Sender, QString& Text) {
+    MR_TR_HOURSGetText(Sender, Text);
 }
 
 void TJOV_frmReports::RunHiddenMasterReport(TDateTime CallerDate) {

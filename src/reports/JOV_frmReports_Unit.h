@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -24,8 +25,12 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QToolBox;
+class TAbsenceSummary;
+class TClientDataSet;
+class TppBand;
 class TppComponent;
 class TppReport;
+struct TppDesignBindings;
 
 // The report catalogue: a navigation bar of reports by group, a page per report with its
 // parameters, and Print and Preview, which run the shown page's report on the printer or screen.
@@ -143,6 +148,31 @@ public:
     void OnHoursGetText_BLANK_ZERO(TppComponent& Sender, QString& Text);
     void OnHoursGetText_BLANK_NULL(TppComponent& Sender, QString& Text);
 
+    // The period of the run, as the designs' headings print it; the week start is From.
+    TDateTime ReportFrom;
+    TDateTime ReportTo;
+
+    // ---- Master report ----
+    // One balance per master row, by record number: calculated once in the first pass and read
+    // again by the second pass and by pages the preview lays out anew.
+    std::map<int, std::unique_ptr<TAbsenceSummary>> MasterSummaries;
+    // The period of the master report's run.
+    TDateTime MasterFrom;
+    TDateTime MasterTo;
+    // The balance calculation the master report calls; the data module's unless replaced.
+    std::function<std::unique_ptr<TAbsenceSummary>(
+        int EMP_HID, int GRADE_CODE, TDateTime EmpStart, TDateTime EmpEnd, TDateTime PeriodStart,
+        TDateTime PeriodEnd, TDateTime AsOf, bool Anniversary)>
+        CalculateMasterSummary;
+    void Action_ABS_MasterReportExecute(TReportParameters& a, bool ToPrinter);
+    void MasterReportDetailBeforePrint(TppBand& Sender);
+    void FillMasterSummaryLabels(const TppBand& Detail, const TAbsenceSummary& Summary);
+    void MR_TR_HOURSGetText(TppComponent& Sender, QString& Text);
+    void MR_SUM_HOURSGetText(TppComponent& Sender, QString& Text);
+    // Binds the two child pipelines to the current master row's transactions and summary.
+    void BindMasterChildren();
+    void ReleaseMasterChildren();
+
     // Prints the master report of the central data module's current employee on the screen from
     // a screen that is never shown, as of the caller's date.
     static void RunHiddenMasterReport(TDateTime CallerDate);
@@ -156,6 +186,7 @@ private:
     void BuildPage(TReportPage& page);
     void BuildActions();
     void BuildDesigns();
+    TppDesignBindings DesignBindings();
     void ActivatePage(int index);
     void ExecuteReport(int pageIndex, int tag);
     void DaysHoursDefault(TReportPage& page);
@@ -168,5 +199,7 @@ private:
     QList<QListWidget*> m_groupLinks;
     std::map<QString, std::unique_ptr<TppReport>> m_designs;
     QList<DataSetModel*> m_models;
+    TClientDataSet* m_masterTransactions = nullptr;
+    TClientDataSet* m_masterSummary = nullptr;
     bool m_changingPage = false;
 };
