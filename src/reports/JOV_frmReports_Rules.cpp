@@ -158,6 +158,75 @@ void SwitchDaysHours(TppReport& report, bool days) {
     walk(report);
 }
 
+QString DateKey(TDateTime day) {
+    return day.toDate().toString(QStringLiteral("yyyyMMdd"));
+}
+
+TDateTime DateFromKey(const QString& key) {
+    return TDateTime::fromDate(QDate::fromString(key, QStringLiteral("yyyyMMdd")));
+}
+
+int MondayDayOfWeek(TDateTime day) {
+    return day.toDate().dayOfWeek(); // Qt counts from Monday already
+}
+
+QString MonthlyFilterText(const QString& department, const QString& grade) {
+    QStringList parts;
+    if (!department.isEmpty())
+        parts << QStringLiteral("\"Department is : %1\"").arg(department);
+    if (!grade.isEmpty())
+        parts << QStringLiteral("\"Grade is : %1\"").arg(grade);
+    return parts.join(QLatin1Char(','));
+}
+
+QStringList MonthlyFilterLines(const QString& filterText) {
+    // Comma-separated text: a quoted part keeps its commas.
+    QStringList lines;
+    QString part;
+    bool quoted = false;
+    for (const QChar c : filterText) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (c == u',' && !quoted) {
+            lines << part;
+            part.clear();
+        } else
+            part += c;
+    }
+    if (!part.isEmpty() || !lines.isEmpty())
+        lines << part;
+    return lines;
+}
+
+int CalendarRow(TDateTime first, TDateTime day) {
+    return (MondayDayOfWeek(first) + day.toDate().day() - 2) / 7;
+}
+
+std::map<QString, QStringList> MonthlyDayLines(const QList<TMonthlyAbsence>& absences,
+                                               TDateTime first, TDateTime last,
+                                               bool includeWeekends, bool showAbbreviations) {
+    std::map<QString, QStringList> days;
+    const QDate from = first.toDate();
+    const QDate to = last.toDate();
+    for (const TMonthlyAbsence& a : absences) {
+        QString line = (a.firstName + QLatin1Char(' ') + a.surname).left(20);
+        if (showAbbreviations)
+            line += QLatin1Char('(') + a.typeAbbreviation +
+                    (a.periodCode > 0 ? QLatin1Char(',') + a.periodAbbreviation : QString()) +
+                    QLatin1Char(')');
+        for (QDate d = a.start.toDate(); d.isValid() && d <= a.end.toDate(); d = d.addDays(1)) {
+            if (d < from || d > to || (!includeWeekends && d.dayOfWeek() > 5))
+                continue;
+            QStringList& lines = days[DateKey(TDateTime::fromDate(d))];
+            if (lines.size() > 11)
+                lines[11] = QStringLiteral("#MORE#");
+            else
+                lines << line;
+        }
+    }
+    return days;
+}
+
 QString MasterSummaryText(const TAbsenceSummaryRecord& s, int tag, bool hours) {
     using R = TAbsenceSummaryRecord;
     struct Balance {

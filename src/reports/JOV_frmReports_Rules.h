@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 
 class TDataSource;
 class TppReport;
@@ -49,6 +50,34 @@ bool GroupedByGrade(TppReport& report);
 // DAYSLEFT with "#0.00;-#0.00" in days, HOURS and HOURSLEFT without a format in hours (minutes
 // that their texts' handlers turn into "hh:mm"). Set at every run, whatever the last run chose.
 void SwitchDaysHours(TppReport& report, bool days);
+
+// The monthly calendar's day keys, "yyyymmdd", and back.
+QString DateKey(TDateTime day);
+TDateTime DateFromKey(const QString& key);
+// 1 for Monday to 7 for Sunday.
+int MondayDayOfWeek(TDateTime day);
+// "\"Department is : X\"" and "\"Grade is : Y\"", joined by a comma; empty texts are left out.
+QString MonthlyFilterText(const QString& department, const QString& grade);
+// Its parts, one a line.
+QStringList MonthlyFilterLines(const QString& filterText);
+// The calendar row (from 0) of a day of the month whose first day is `first`.
+int CalendarRow(TDateTime first, TDateTime day);
+
+// One absence of the monthly calendar's data.
+struct TMonthlyAbsence {
+    TDateTime start;
+    TDateTime end;
+    QString firstName;
+    QString surname;
+    QString typeAbbreviation;
+    QString periodAbbreviation;
+    int periodCode = 0;
+};
+// The names each day of the month shows, by DateKey: at most 12 lines, the 12th "#MORE#" when
+// more are absent; Saturdays and Sundays only with weekends included.
+std::map<QString, QStringList> MonthlyDayLines(const QList<TMonthlyAbsence>& absences,
+                                               TDateTime first, TDateTime last,
+                                               bool includeWeekends, bool showAbbreviations);
 
 // The master report's balance label of a tag: days as "##0.00" ("#####0.00" for the remaining
 // days), hours (minutes) as "hh:mm"; null for a tag that is no balance.

@@ -14,6 +14,7 @@
 #include "JOV_weekNum.h"
 #include "ListLookupCombo.h"
 #include "TClientDataSet.h"
+#include "TPlanningWeeks.h"
 #include "TppBand.h"
 #include "TppDesignLoader.h"
 #include "TppGroup.h"
@@ -485,6 +486,20 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
                 [this, &p] { Guarded([this, &p] { ShowMonthAndYear(p.month); }); });
         form->addRow(QStringLiteral("Month :"), p.month);
     }
+    if (p.page == QLatin1String("TS_Monthly_Absences")) {
+        auto option = [&](const char* name, const char* caption) {
+            auto* check = new QCheckBox(QLatin1String(caption), box);
+            check->setObjectName(QLatin1String(name));
+            check->setChecked(true);
+            form->addRow(QString(), check);
+            return check;
+        };
+        p.includeWeekends = option("cxCHbox_Weekends_M_ABS", "Include Weekends and Bank Holidays");
+        p.showPrintDate = option("cxCHbox_PrintDate_M_ABS", "Show Printout Date and Time");
+        p.showAbbreviations =
+            option("cxCHbox_Abbreviations_M_ABS", "Show Absence and Period Abbreviation");
+    }
+
     if (has & pDaysHours) {
         auto* mode = new QGroupBox(QStringLiteral("Print Employee Mode"), box);
         mode->setObjectName(QStringLiteral("cxABS_Based_") + s);
@@ -663,7 +678,9 @@ void TJOV_frmReports::btnPreviewClick() {
 
 void TJOV_frmReports::RunReport(TDataSource* DataSource, TppReport& Report, bool ToPrinter) {
     HourGlass wait;
-    Report.PrinterSetup.DocumentName = windowTitle();
+    // The calendar is named after its month.
+    if (&Report != MonthlyReport.get())
+        Report.PrinterSetup.DocumentName = windowTitle();
     if (HasRows(DataSource)) {
         Report.DeviceType = ToPrinter ? QStringLiteral("Printer") : QStringLiteral("Screen");
         Report.Print();
@@ -919,8 +936,22 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
         dm.Report_User_Activity(a.From, a.To);
     } else if (page == QLatin1String("TS_Planning_Report")) {
         dm.Report_Weekly_Absences(a.Department, a.Grade, a.YearStart, a.YearEnd, today, a.OrderBy);
+        const auto release = qScopeGuard([this] {
+            PlanningReport.reset();
+            PlanningNameVariable = nullptr;
+            PlanningGroupVariable = nullptr;
+        });
+        PlanningSequenceText = a.SequenceText;
+        const int weeks = TPlanningWeeks(a.YearStart, a.YearEnd).Count();
+        RunReport(&dm.dsReport,
+                  *BuildPlanningReport(&ppPipeLine, weeks, a.YearStart, a.YearEnd, a.OrderBy),
+                  tag == 1);
+        return;
     } else if (page == QLatin1String("TS_Time_Taken")) {
         dm.Report_Time_Taken(a.Department, a.Grade, a.From, a.To, today, a.OrderBy, DaysMode);
+        RunReport(&dm.dsReport, *BuildTimeTakenReport(&ppPipeLine, dm.cDS_Report, !DaysMode),
+                  tag == 1);
+        return;
     } else if (page == QLatin1String("TS_FTE_Detail")) {
         dm.Report_FTE(a.Department, a.Grade, a.YearStart, a.YearEnd, today, a.OrderBy, DaysMode);
     } else if (page == QLatin1String("TS_Attendance_Report")) {
@@ -936,6 +967,15 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
         dm.Report_Monthly_Absences(a.Department, a.Grade, a.Types, today,
                                    TDateTime::fromDate(start),
                                    TDateTime::fromDate(start.addMonths(1).addDays(-1)));
+        const TReportPage& p = Pages[i];
+        const QString filter =
+            MonthlyFilterText(a.Department < 0 ? QString() : p.department->currentText(),
+                              a.Grade < 0 ? QString() : p.grade->currentText());
+        TppReport* calendar = BuildMonthlyAbsenceReport(
+            dm.cDS_Report, start.month(), start.year(), p.includeWeekends->isChecked(),
+            p.showPrintDate->isChecked(), p.showAbbreviations->isChecked(), filter);
+        RunReport(&dm.dsReport, *calendar, tag == 1);
+        return;
     } else if (page == QLatin1String("TS_Holiday_Summary")) {
         dm.Report_Holiday_Summary(a.Department, a.Grade, a.YearStart, a.YearEnd, today, a.OrderBy,
                                   DaysMode);

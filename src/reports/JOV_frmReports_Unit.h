@@ -30,6 +30,7 @@ class TClientDataSet;
 class TppBand;
 class TppComponent;
 class TppReport;
+class TppVariable;
 struct TppDesignBindings;
 
 // The report catalogue: a navigation bar of reports by group, a page per report with its
@@ -79,6 +80,9 @@ public:
         QLineEdit* month = nullptr;
         Grid* employees = nullptr;
         Grid* types = nullptr;
+        QCheckBox* includeWeekends = nullptr;
+        QCheckBox* showPrintDate = nullptr;
+        QCheckBox* showAbbreviations = nullptr;
     };
     // The common parameters of a page, as the actions hand them to the feeders.
     struct TReportParameters {
@@ -151,6 +155,27 @@ public:
     // The period of the run, as the designs' headings print it; the week start is From.
     TDateTime ReportFrom;
     TDateTime ReportTo;
+
+    // ---- Layouts built at run time ----
+    std::unique_ptr<TppReport> PlanningReport;
+    std::unique_ptr<TppReport> TimeTakenReport;
+    TppVariable* PlanningNameVariable = nullptr;
+    TppVariable* PlanningGroupVariable = nullptr;
+    QString PlanningSequenceText;
+    QString LastTimeTakenName;
+    TppReport* BuildPlanningReport(TppDBPipeline* Pipeline, int Weeks, TDateTime YearStart,
+                                   TDateTime YearEnd, const QString& OrderBy);
+    void PlanningHeaderBeforePrint(TppBand& Sender);
+    void PlanningDetailBeforePrint(TppBand& Sender);
+    // The days form, or the hours form with wider columns and hours texts.
+    TppReport* BuildTimeTakenReport(TppDBPipeline* Pipeline, TClientDataSet& DataSet, bool Hours);
+    void TimeTakenNameCalc(TppVariable& Sender, Variant& Value);
+    std::unique_ptr<TppReport> MonthlyReport;
+    // The calendar of a month's absences; it prints once, without a pipeline.
+    TppReport* BuildMonthlyAbsenceReport(TClientDataSet& DataSet, int Month, int Year,
+                                         bool IncludeWeekends, bool PrintDate,
+                                         bool ShowAbbreviations, const QString& FilterText);
+    void TimeTakenSecondPass();
 
     // ---- Master report ----
     // One balance per master row, by record number: calculated once in the first pass and read
