@@ -1,4 +1,4 @@
-#include "DataModuleFixture.h"
+#include "CatalogueFixture.h"
 #include "JOV_frmReports_Rules.h"
 #include "JOV_frmReports_Unit.h"
 #include "ReportFixture.h"
@@ -21,72 +21,13 @@ using namespace JOV_frmReportsRules;
 
 namespace {
 
-// The catalogue over the demo database; each report runs through its page's Preview.
-class AbsenceReports : public DataModuleTest {
-protected:
-    void SetUp() override {
-        DataModuleTest::SetUp();
-        if (IsSkipped())
-            return;
-        TzrReportPreview::Register();
-        dm->Year_Active_Start = TDateTime::encodeDate(2026, 1, 1);
-        dm->Year_Active_End = TDateTime::encodeDate(2026, 12, 31);
-        screen = std::make_unique<TJOV_frmReports>(nullptr, QString());
-        screen->TodayDate = TDateTime::encodeDate(2026, 12, 16);
-        screen->resize(1100, 750);
-        screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
-    }
-    void TearDown() override {
-        screen.reset();
-        TzrReportPreview::UnRegister();
-        DataModuleTest::TearDown();
-    }
-    int page(const QString& name) const {
-        for (int i = 0; i < screen->Pages.size(); ++i)
-            if (screen->Pages[i].page == name)
-                return i;
-        return -1;
-    }
-    // Shows the page, lets `prepare` set its controls, previews the report and keeps its pages;
-    // the first page's picture is saved under `picture`.
-    TppPageListDevice run(const QString& pageName, bool days, const char* picture,
-                          const std::function<void(TJOV_frmReports::TReportPage&)>& prepare = {}) {
-        const int i = page(pageName);
-        EXPECT_GE(i, 0) << pageName.toStdString();
-        screen->NavBarLinkPress(i);
-        TJOV_frmReports::TReportPage& p = screen->Pages[i];
-        if (p.days)
-            (days ? p.days : p.hours)->setChecked(true);
-        if (prepare)
-            prepare(p);
-        TppPageListDevice pages;
-        dialogs().clear();
-        dialogs().answerModalNext([&](QObject& form) {
-            auto& preview = static_cast<TppPrintPreview&>(form);
-            waitUntil("the pages are made", [&] {
-                return preview.Viewer()->AbsolutePageCount() > 0 && !preview.Viewer()->Busy();
-            });
-            preview.resize(900, 1200);
-            saveScreenshotAs(preview, picture);
-            pages.setPages(preview.Viewer()->Pages().Pages(),
-                           preview.Viewer()->Pages().PageCount());
-            return 0;
-        });
-        screen->btnPreviewClick();
-        return pages;
-    }
-
-    std::unique_ptr<TJOV_frmReports> screen;
-};
-
 QString dump(const TppPageListDevice& pages) {
     return pages.Dump();
 }
 
 } // namespace
 
-TEST_F(AbsenceReports, EveryStoredAbsenceDesignPrintsItsDataToThePreviewAndToPdf) {
+TEST_F(CatalogueTest, EveryStoredAbsenceDesignPrintsItsDataToThePreviewAndToPdf) {
     struct Case {
         const char* page;
         const char* design;
@@ -148,7 +89,7 @@ TEST_F(AbsenceReports, EveryStoredAbsenceDesignPrintsItsDataToThePreviewAndToPdf
     }
 }
 
-TEST_F(AbsenceReports, HolidaysInHoursThenDaysPrintsEachFormWithItsOwnFieldsAndFormats) {
+TEST_F(CatalogueTest, HolidaysInHoursThenDaysPrintsEachFormWithItsOwnFieldsAndFormats) {
     TppReport* design = screen->Design("ppReport_Holidays");
     auto* leave = design->FindComponent<TppDBText>(QStringLiteral("txtLeave"));
     auto* sum = design->FindComponent<TppDBCalc>(QStringLiteral("sumTaken"));
@@ -164,7 +105,7 @@ TEST_F(AbsenceReports, HolidaysInHoursThenDaysPrintsEachFormWithItsOwnFieldsAndF
         EXPECT_TRUE(QRegularExpression("^-?\\d+\\.\\d\\d$").match(t).hasMatch()) << t.toStdString();
 }
 
-TEST_F(AbsenceReports, AttendanceSheetsFromAWednesdayHeadTheWeekWednesdayToTuesday) {
+TEST_F(CatalogueTest, AttendanceSheetsFromAWednesdayHeadTheWeekWednesdayToTuesday) {
     const TppPageListDevice pages =
         run("TS_Attendance_Sheets", true, "ppReport_Attendance_Sheets_Wednesday",
             [](TJOV_frmReports::TReportPage& p) { p.from->setDate(QDate(2026, 7, 15)); });

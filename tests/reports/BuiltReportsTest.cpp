@@ -1,4 +1,4 @@
-#include "DataModuleFixture.h"
+#include "CatalogueFixture.h"
 #include "JOV_frmReports_Rules.h"
 #include "JOV_frmReports_Unit.h"
 #include "ReportFixture.h"
@@ -21,47 +21,8 @@ using namespace JOV_frmReportsRules;
 
 namespace {
 
-// The catalogue over the demo database, for the reports it lays out at run time.
-class BuiltReports : public DataModuleTest {
+class BuiltReports : public CatalogueTest {
 protected:
-    void SetUp() override {
-        DataModuleTest::SetUp();
-        if (IsSkipped())
-            return;
-        TzrReportPreview::Register();
-        dm->Year_Active_Start = TDateTime::encodeDate(2026, 1, 1);
-        dm->Year_Active_End = TDateTime::encodeDate(2026, 12, 31);
-        screen = std::make_unique<TJOV_frmReports>(nullptr, QString());
-        screen->TodayDate = TDateTime::encodeDate(2026, 12, 16);
-        screen->resize(1100, 750);
-        screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
-    }
-    void TearDown() override {
-        screen.reset();
-        TzrReportPreview::UnRegister();
-        DataModuleTest::TearDown();
-    }
-    TppPageListDevice preview(const char* pageName, bool days, const char* picture) {
-        int i = 0;
-        while (screen->Pages[i].page != QLatin1String(pageName))
-            ++i;
-        screen->NavBarLinkPress(i);
-        if (screen->Pages[i].days)
-            (days ? screen->Pages[i].days : screen->Pages[i].hours)->setChecked(true);
-        TppPageListDevice pages;
-        dialogs().answerModalNext([&](QObject& form) {
-            auto& p = static_cast<TppPrintPreview&>(form);
-            waitUntil("the pages are made",
-                      [&] { return p.Viewer()->AbsolutePageCount() > 0 && !p.Viewer()->Busy(); });
-            p.resize(1200, 900);
-            saveScreenshotAs(p, picture);
-            pages.setPages(p.Viewer()->Pages().Pages(), p.Viewer()->Pages().PageCount());
-            return 0;
-        });
-        screen->btnPreviewClick();
-        return pages;
-    }
     // Report rows of the planning grid: name, days system and the weeks' values.
     void planningRows(int weeks, std::initializer_list<std::pair<const char*, double>> rows) {
         QList<TFieldDef> defs = {
@@ -79,8 +40,6 @@ protected:
         }
         dm->cDS_Report.First();
     }
-
-    std::unique_ptr<TJOV_frmReports> screen;
 };
 
 } // namespace
@@ -131,12 +90,12 @@ TEST_F(BuiltReports, ThePlanningDetailTogglesEveryWeekTheFiftyThirdToo) {
 }
 
 TEST_F(BuiltReports, PlanningAndTimeTakenPreviewTheDemoData) {
-    const TppPageListDevice planning = preview("TS_Planning_Report", true, "PlanningReport");
+    const TppPageListDevice planning = run("TS_Planning_Report", true, "PlanningReport");
     EXPECT_EQ(textsOf(planning, "lblTitle").value(0), "Planning Report");
     EXPECT_EQ(screen->PlanningReport, nullptr); // freed when its run ends
-    const TppPageListDevice days = preview("TS_Time_Taken", true, "TimeTakenReport_Days");
+    const TppPageListDevice days = run("TS_Time_Taken", true, "TimeTakenReport_Days");
     EXPECT_EQ(textsOf(days, "lblTitle").value(0), "Time Taken");
-    const TppPageListDevice hours = preview("TS_Time_Taken", false, "TimeTakenReport_Hours");
+    const TppPageListDevice hours = run("TS_Time_Taken", false, "TimeTakenReport_Hours");
     bool anyHours = false;
     for (const TppPage& p : hours.Pages())
         for (const TppDrawCommand& c : p.Commands)
@@ -288,25 +247,11 @@ TEST(MonthlyCalendarRules, KeysWeekdaysRowsAndTheFilterText) {
 TEST_F(BuiltReports, TheMonthlyCalendarPrintsEveryRowOfASixRowMonthAndItsHolidays) {
     db->exec("insert into JOV_HOLIDAY (HOL_CODE, HOL_DESC, HOL_DATE, LOC_CODE) "
              "values (9001, 'St Patrick''s Day', '2026-03-17 00:00:00.000', NULL)");
-    int i = 0;
-    while (screen->Pages[i].page != QLatin1String("TS_Monthly_Absences"))
-        ++i;
-    screen->NavBarLinkPress(i);
-    TJOV_frmReports::TReportPage& p = screen->Pages[i];
-    p.month->setText("March 2026");
-    p.includeWeekends->setChecked(false);
-    TppPageListDevice pages;
-    dialogs().answerModalNext([&](QObject& form) {
-        auto& preview = static_cast<TppPrintPreview&>(form);
-        waitUntil("the page is made", [&] {
-            return preview.Viewer()->AbsolutePageCount() > 0 && !preview.Viewer()->Busy();
+    const TppPageListDevice pages =
+        run("TS_Monthly_Absences", true, "MonthlyReport", [](TJOV_frmReports::TReportPage& p) {
+            p.month->setText("March 2026");
+            p.includeWeekends->setChecked(false);
         });
-        preview.resize(900, 1200);
-        saveScreenshotAs(preview, "MonthlyReport");
-        pages.setPages(preview.Viewer()->Pages().Pages(), preview.Viewer()->Pages().PageCount());
-        return 0;
-    });
-    screen->btnPreviewClick();
     ASSERT_EQ(pages.Pages().size(), 1);
     EXPECT_EQ(textsOf(pages, "lblTitle"), QStringList{"Monthly Absences Report: March 2026"});
     EXPECT_EQ(textsOf(pages, "lblDayNo31").size(), 1); // the sixth row is on the page

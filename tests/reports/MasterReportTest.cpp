@@ -1,4 +1,4 @@
-#include "DataModuleFixture.h"
+#include "CatalogueFixture.h"
 #include "Grid.h"
 #include "JOV_AbsenceSummary_Unit.h"
 #include "JOV_frmReports_Rules.h"
@@ -22,21 +22,13 @@ using namespace JOV_frmReportsRules;
 
 namespace {
 
-// The master report page over the demo database, with the balance calculation watched.
-class MasterReport : public DataModuleTest {
+// The master report page, with the balance calculation watched.
+class MasterReport : public CatalogueTest {
 protected:
     void SetUp() override {
-        DataModuleTest::SetUp();
+        CatalogueTest::SetUp();
         if (IsSkipped())
             return;
-        TzrReportPreview::Register();
-        dm->Year_Active_Start = TDateTime::encodeDate(2026, 1, 1);
-        dm->Year_Active_End = TDateTime::encodeDate(2026, 12, 31);
-        screen = std::make_unique<TJOV_frmReports>(nullptr, QString());
-        screen->TodayDate = TDateTime::encodeDate(2026, 12, 16);
-        screen->resize(1100, 750);
-        screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
         screen->NavBarLinkPress(0);
         screen->CalculateMasterSummary = [this](int id, int grade, TDateTime start, TDateTime end,
                                                 TDateTime from, TDateTime to, TDateTime asOf,
@@ -47,36 +39,12 @@ protected:
                                               false);
         };
     }
-    void TearDown() override {
-        screen.reset();
-        TzrReportPreview::UnRegister();
-        DataModuleTest::TearDown();
-    }
     void selectRows(int count) const {
         QAbstractItemView* view = screen->Pages[0].employees->view();
         view->clearSelection();
         for (int r = 0; r < count; ++r)
             view->selectionModel()->select(view->model()->index(r, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-    // Runs the page's preview; the pages as the preview holds them after paging through them.
-    TppPageListDevice preview(const char* picture) {
-        TppPageListDevice pages;
-        dialogs().answerModalNext([&](QObject& form) {
-            auto& p = static_cast<TppPrintPreview&>(form);
-            waitUntil("the pages are made",
-                      [&] { return p.Viewer()->AbsolutePageCount() > 0 && !p.Viewer()->Busy(); });
-            p.Viewer()->LastPage();
-            p.Viewer()->FirstPage();
-            p.Viewer()->NextPage();
-            p.Viewer()->FirstPage();
-            p.resize(900, 1200);
-            saveScreenshotAs(p, picture);
-            pages.setPages(p.Viewer()->Pages().Pages(), p.Viewer()->Pages().PageCount());
-            return 0;
-        });
-        screen->btnPreviewClick();
-        return pages;
     }
     // The employee's balance calculated again, straight from the data module, with the run's own
     // arguments.
@@ -90,7 +58,6 @@ protected:
         return s;
     }
 
-    std::unique_ptr<TJOV_frmReports> screen;
     struct Call {
         int id, grade;
         TDateTime start, end, from, to, asOf;
