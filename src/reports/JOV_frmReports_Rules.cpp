@@ -227,6 +227,12 @@ std::map<QString, QStringList> MonthlyDayLines(const QList<TMonthlyAbsence>& abs
     return days;
 }
 
+QString DayFractionText(double days) {
+    const qint64 minutes = qRound64(days * 24 * 60);
+    const qint64 whole = minutes < 0 ? -minutes : minutes;
+    return QString::asprintf("%s%lld:%.2lld", minutes < 0 ? "-" : "", whole / 60, whole % 60);
+}
+
 QString MasterSummaryText(const TAbsenceSummaryRecord& s, int tag, bool hours) {
     using R = TAbsenceSummaryRecord;
     struct Balance {

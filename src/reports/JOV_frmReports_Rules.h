@@ -79,6 +79,10 @@ std::map<QString, QStringList> MonthlyDayLines(const QList<TMonthlyAbsence>& abs
                                                TDateTime first, TDateTime last,
                                                bool includeWeekends, bool showAbbreviations);
 
+// A duration held as a fraction of a day, as "%d:%.2d": the whole hours (days counted as 24) and
+// the minutes, rounded to the minute first so that a third of a day is 8:00.
+QString DayFractionText(double days);
+
 // The master report's balance label of a tag: days as "##0.00" ("#####0.00" for the remaining
 // days), hours (minutes) as "hh:mm"; null for a tag that is no balance.
 QString MasterSummaryText(const TAbsenceSummaryRecord& summary, int tag, bool hours);

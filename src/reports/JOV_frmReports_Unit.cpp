@@ -349,6 +349,31 @@ TppDesignBindings TJOV_frmReports::DesignBindings() {
     };
     for (const auto& [name, handler] : texts)
         b.GetText.insert(QLatin1String(name), handler);
+    auto total = [this](double TTimeTotals::*sum) {
+        return [this, sum](TppComponent&, QString& t) { t = DayFractionText(TimeTotals.*sum); };
+    };
+    b.GetText.insert(QStringLiteral("ppCalc_Schedule_TimeGetText"),
+                     total(&TTimeTotals::ScheduleTime));
+    b.GetText.insert(QStringLiteral("ppCALC_Total_OTGetText"), total(&TTimeTotals::TotalOT));
+    b.GetText.insert(QStringLiteral("ppCALC_Total_ALGetText"), total(&TTimeTotals::TotalAL));
+    b.GetText.insert(QStringLiteral("ppCalc_Total_TimeGetText"), total(&TTimeTotals::TotalTime));
+    // The detail lines' times, each from its own field.
+    const auto lineTime = [](TppComponent& sender, QString& t) {
+        auto* text = dynamic_cast<TppDBText*>(&sender);
+        const Variant v = text && text->DataPipeline
+                              ? text->DataPipeline->FieldValue(text->DataField)
+                              : Variant::null();
+        t = v.hasValue() ? DayFractionText(v.toDouble()) : QString();
+    };
+    for (const char* name :
+         {"ppSchedule_TimeFormat", "ppTOTAL_OTFormat", "ppTOTAL_ALFormat", "ppTotal_TimeFormat",
+          "ppTOTAL_SCH_NCHDFormat", "ppTOTAL_OT_NCHDFormat", "ppTOTAL_AL_NCHDFormat",
+          "ppTOTAL_TOTAL_NCHDFormat"})
+        b.GetText.insert(QLatin1String(name), lineTime);
+    b.Calc = {{QStringLiteral("ppCalc_SUMCalc"),
+               [this](TppVariable& v, Variant& value) { ppCalc_SUMCalc(v, value); }},
+              {QStringLiteral("ppCalc_SUMGroupBreak"),
+               [this](TppVariable& v, Variant& value) { ppCalc_SUMGroupBreak(v, value); }}};
     b.BreakValues = {{QStringLiteral("EmpListBreakValue"), [this](TppGroup& group, QString& v) {
                           v = ppPipeLine.FieldText(GroupedByGrade(*group.Report())
                                                        ? QStringLiteral("GRADE_CODE")
@@ -1006,6 +1031,7 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
         ApplyGrouping(*report, a.OrderBy, a.SequenceText);
     if (Pages[i].parameters & pDaysHours)
         SwitchDaysHours(*report, DaysMode);
+    TimeTotals = {};
     if (auto* heading = report->FindComponent<TppLabel>(QStringLiteral("lblNumberOf")))
         heading->Caption =
             DaysMode ? QStringLiteral("Number Of Days") : QStringLiteral("Number Of Hours");
@@ -1119,6 +1145,22 @@ void TJOV_frmReports::MR_TR_HOURSGetText(TppComponent&, QString& Text) {
 
 void TJOV_frmReports::MR_SUM_HOURSGetText(TppComponent& Sender, QString& Text) {
     MR_TR_HOURSGetText(Sender, Text);
+}
+
+void TJOV_frmReports::ppCalc_SUMCalc(TppVariable&, Variant&) {
+    auto value = [this](const char* name) {
+        const Variant v = ppPipeLine.FieldValue(QLatin1String(name));
+        return v.hasValue() ? v.toDouble() : 0.0;
+    };
+    TimeTotals.TotalOT += value("TOTAL_OT");
+    TimeTotals.TotalAL += value("TOTAL_AL");
+    TimeTotals.ScheduleTime += value("SCHEDULE_TIME");
+    TimeTotals.TotalTime += value("TOTAL_TIME");
+}
+
+void TJOV_frmReports::ppCalc_SUMGroupBreak(TppVariable&, Variant&) {
+    // Also at the start of every pass, so a two-pass run never counts a line twice.
+    TimeTotals = {};
 }
 
 void TJOV_frmReports::RunHiddenMasterReport(TDateTime CallerDate) {

@@ -156,6 +156,17 @@ public:
     TDateTime ReportFrom;
     TDateTime ReportTo;
 
+    // ---- Overtime reports ----
+    // The group's sums of the overtime lines, in fractions of a day.
+    struct TTimeTotals {
+        double TotalTime = 0;
+        double TotalOT = 0;
+        double ScheduleTime = 0;
+        double TotalAL = 0;
+    } TimeTotals;
+    void ppCalc_SUMCalc(TppVariable& Sender, Variant& Value);
+    void ppCalc_SUMGroupBreak(TppVariable& Sender, Variant& Value);
+
     // ---- Layouts built at run time ----
     std::unique_ptr<TppReport> PlanningReport;
     std::unique_ptr<TppReport> TimeTakenReport;

@@ -9,6 +9,7 @@
 #include "WaitUntil.h"
 #include "zrReportPreview_Plugin.h"
 
+#include <QDateEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <functional>

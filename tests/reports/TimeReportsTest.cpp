@@ -1,0 +1,66 @@
+#include "CatalogueFixture.h"
+#include "JOV_frmReports_Rules.h"
+#include "ReportFixture.h"
+
+using namespace JOV_frmReportsRules;
+
+TEST(TimeReportRules, DayFractionsPrintAsHoursAndMinutes) {
+    struct Case {
+        double days;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1.25, "30:00"}, {0, "0:00"},        {0.0625, "1:30"},     {1.0 / 3, "8:00"},
+        {2.5, "60:00"},  {-0.0625, "-1:30"}, {1.0 / 1440, "0:01"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DayFractionText(c.days), c.text) << c.days;
+}
+
+TEST_F(CatalogueTest, OvertimeTotalsAreEachDepartmentsOwnInBothPasses) {
+    TClientDataSet& ds = dm->cDS_Report;
+    ds.Close();
+    ds.setData(TDataPacket({{"DEPT_DESC", ftString, 30},
+                            {"EMP_NUM", ftString, 10},
+                            {"SURNAME", ftString, 20},
+                            {"FIRSTNAME", ftString, 20},
+                            {"descript", ftString, 30},
+                            {"SCHEDULE_TIME", ftFloat},
+                            {"TOTAL_OT", ftFloat},
+                            {"TOTAL_AL", ftFloat},
+                            {"TOTAL_TIME", ftFloat}}));
+    const std::tuple<const char*, double> rows[] = {
+        {"Stores", 0.25}, {"Stores", 0.125}, {"Wards", 1.0}, {"Wards", 0.0625}, {"Wards", 0.5}};
+    for (const auto& [dept, ot] : rows) {
+        ds.Append();
+        ds.FieldByName("DEPT_DESC")->setAsString(dept);
+        ds.FieldByName("TOTAL_OT")->setAsFloat(ot);
+        ds.FieldByName("TOTAL_TIME")->setAsFloat(ot + 1);
+        ds.Post();
+    }
+    TppReport* design = screen->Design("ppReport_Time_by_DEPT");
+    ASSERT_TRUE(design);
+    ASSERT_EQ(design->PassSetting, TppPassSetting::psTwoPass);
+    TppPageListDevice pages;
+    ASSERT_TRUE(design->PrintToDevice(pages));
+    EXPECT_EQ(textsOf(pages, "txtOT"), QStringList({"6:00", "3:00", "24:00", "1:30", "12:00"}));
+    EXPECT_EQ(textsOf(pages, "varTotal1"), QStringList({"9:00", "37:30"}));
+    EXPECT_EQ(textsOf(pages, "varTotal3"), QStringList({"57:00", "109:30"}));
+    // A second run starts again from zero.
+    TppPageListDevice again;
+    design->PrintToDevice(again);
+    EXPECT_EQ(textsOf(again, "varTotal1"), QStringList({"9:00", "37:30"}));
+}
+
+TEST_F(CatalogueTest, TheTimeClockStatusAndOvertimeReportsPreviewTheDemoData) {
+    const TppPageListDevice status =
+        run("TS_TC_Employee_Status", true, "ppReport_TC_Employee_Status");
+    EXPECT_EQ(textsOf(status, "lblTitle").value(0), "Employee Status");
+    const TppPageListDevice dept =
+        run("TS_OT_By_Dept", true, "ppReport_Time_by_DEPT", [](TJOV_frmReports::TReportPage& p) {
+            p.from->setDate(QDate(2026, 1, 1));
+            p.to->setDate(QDate(2026, 12, 31));
+        });
+    EXPECT_EQ(textsOf(dept, "START_DATE").value(0), "01/01/2026");
+    EXPECT_EQ(textsOf(dept, "END_DATE").value(0), "31/12/2026");
+}
