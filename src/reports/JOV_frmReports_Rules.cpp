@@ -233,6 +233,10 @@ QString DayFractionText(double days) {
     return QString::asprintf("%s%lld:%.2lld", minutes < 0 ? "-" : "", whole / 60, whole % 60);
 }
 
+QString EmployerNumberCharacter(const QString& number, int box) {
+    return box >= 1 && box <= 8 ? number.mid(box - 1, 1) : QString();
+}
+
 QString MasterSummaryText(const TAbsenceSummaryRecord& s, int tag, bool hours) {
     using R = TAbsenceSummaryRecord;
     struct Balance {

@@ -83,6 +83,10 @@ std::map<QString, QStringList> MonthlyDayLines(const QList<TMonthlyAbsence>& abs
 // the minutes, rounded to the minute first so that a third of a day is 8:00.
 QString DayFractionText(double days);
 
+// What box N1..N8 of the working-time form shows: one character of the employer number each;
+// a shorter number leaves the last boxes empty, a longer one shows its first eight characters.
+QString EmployerNumberCharacter(const QString& number, int box);
+
 // The master report's balance label of a tag: days as "##0.00" ("#####0.00" for the remaining
 // days), hours (minutes) as "hh:mm"; null for a tag that is no balance.
 QString MasterSummaryText(const TAbsenceSummaryRecord& summary, int tag, bool hours);

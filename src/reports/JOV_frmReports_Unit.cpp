@@ -349,6 +349,27 @@ TppDesignBindings TJOV_frmReports::DesignBindings() {
     };
     for (const auto& [name, handler] : texts)
         b.GetText.insert(QLatin1String(name), handler);
+    const TOrganisationDetails* organisation = Globals ? &Globals->OrganisationDetails : nullptr;
+    auto employer = [organisation](QString (*part)(const TOrganisationDetails&)) {
+        return [organisation, part](TppComponent&, QString& t) {
+            t = organisation ? part(*organisation) : QString();
+        };
+    };
+    b.GetText.insert(QStringLiteral("EmployerName"),
+                     employer([](const TOrganisationDetails& o) { return o.Name; }));
+    b.GetText.insert(QStringLiteral("EmployerAddress1"),
+                     employer([](const TOrganisationDetails& o) { return o.Address1; }));
+    b.GetText.insert(QStringLiteral("EmployerAddress2"),
+                     employer([](const TOrganisationDetails& o) {
+                         return QStringList({o.Address2a, o.Address2b}).join(QStringLiteral(", "));
+                     }));
+    b.GetText.insert(QStringLiteral("EmployerNumber"),
+                     employer([](const TOrganisationDetails& o) { return o.EmployerNumber; }));
+    b.GetText.insert(QStringLiteral("EmployerNumberCharacter"), [organisation](TppComponent& sender,
+                                                                               QString& t) {
+        t = organisation ? EmployerNumberCharacter(organisation->EmployerNumber, sender.Tag)
+                         : QString();
+    });
     auto total = [this](double TTimeTotals::*sum) {
         return [this, sum](TppComponent&, QString& t) { t = DayFractionText(TimeTotals.*sum); };
     };

@@ -64,3 +64,38 @@ TEST_F(CatalogueTest, TheTimeClockStatusAndOvertimeReportsPreviewTheDemoData) {
     EXPECT_EQ(textsOf(dept, "START_DATE").value(0), "01/01/2026");
     EXPECT_EQ(textsOf(dept, "END_DATE").value(0), "31/12/2026");
 }
+
+TEST(TimeReportRules, TheEmployerNumberFillsEightBoxesOneCharacterEach) {
+    struct Case {
+        const char* number;
+        const char* boxes; // N1..N8, "." for an empty box
+    };
+    const Case cases[] = {
+        {"12345", "12345..."}, {"1234567T", "1234567T"}, {"1234567TXY", "1234567T"}};
+    for (const Case& c : cases) {
+        QString boxes;
+        for (int box = 1; box <= 8; ++box) {
+            const QString ch = EmployerNumberCharacter(QLatin1String(c.number), box);
+            boxes += ch.isEmpty() ? QStringLiteral(".") : ch;
+        }
+        EXPECT_EQ(boxes, c.boxes) << c.number;
+    }
+    EXPECT_TRUE(EmployerNumberCharacter("1234567TXY", 9).isEmpty());
+}
+
+TEST_F(CatalogueTest, TheWorkingTimeFormPrintsTheEmployerAndAFormPerEmployee) {
+    globals->OrganisationDetails = {"Demo Hospital", "1 Main Street", "Dublin 2", "Ireland",
+                                    "12345"};
+    const TppPageListDevice pages =
+        run("TS_Working_Time_Act", true, "ppReport_Working_Time_Act",
+            [](TJOV_frmReports::TReportPage& p) { p.month->setText("July 2026"); });
+    ASSERT_FALSE(pages.Pages().isEmpty());
+    EXPECT_EQ(textsOf(pages, "EMPLOYER_NAME").first(), "Demo Hospital");
+    EXPECT_EQ(textsOf(pages, "EMPLOYER_ADDR2").first(), "Dublin 2, Ireland");
+    QString boxes;
+    for (int box = 1; box <= 8; ++box)
+        boxes += textsOf(pages, QStringLiteral("N%1").arg(box)).first();
+    EXPECT_EQ(boxes, "12345");
+    EXPECT_EQ(textsOf(pages, "lblBlock").first(), "PLEASE COMLETE THIS FORM IN BLOCK CAPITALS");
+    EXPECT_EQ(textsOf(pages, "txtSurname").size(), pages.Pages().size()); // a form per employee
+}
