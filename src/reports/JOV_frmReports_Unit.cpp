@@ -9,6 +9,7 @@
 #include "Grid.h"
 #include "HourGlass.h"
 #include "JOV_AbsenceSummary_Unit.h"
+#include "JOV_DM_COM_Unit.h"
 #include "JOV_DataModule_Unit.h"
 #include "JOV_frmReports_Rules.h"
 #include "JOV_weekNum.h"
@@ -326,6 +327,8 @@ TppDesignBindings TJOV_frmReports::DesignBindings() {
              if (!DaysMode)
                  t = MinutesToHRS(t);
          }},
+        {"UnsignedHeading",
+         [this](TppComponent&, QString& t) { t = QStringLiteral("Individual : ") + UnsignedName; }},
         {"DateRange",
          [this](TppComponent&, QString& t) { t = DateRangeText(ReportFrom, ReportTo); }},
         {"PeriodFrom",
@@ -531,6 +534,18 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
         connect(p.month, &QLineEdit::editingFinished, this,
                 [this, &p] { Guarded([this, &p] { ShowMonthAndYear(p.month); }); });
         form->addRow(QStringLiteral("Month :"), p.month);
+    }
+    if (p.page == QLatin1String("TS_Unsigned_TMS")) {
+        p.byConsultant = new QRadioButton(QStringLiteral("By Consultant"), box);
+        p.byConsultant->setObjectName(QStringLiteral("radByConsultant"));
+        p.byConsultant->setChecked(true);
+        p.byIndividual = new QRadioButton(QStringLiteral("By Individual"), box);
+        p.byIndividual->setObjectName(QStringLiteral("radByNCHD"));
+        p.allConsultants = new QCheckBox(QStringLiteral("For All Consultants"), box);
+        p.allConsultants->setObjectName(QStringLiteral("dxAllConsultants"));
+        form->addRow(QString(), p.byConsultant);
+        form->addRow(QString(), p.allConsultants);
+        form->addRow(QString(), p.byIndividual);
     }
     if (p.page == QLatin1String("TS_Monthly_Absences")) {
         auto option = [&](const char* name, const char* caption) {
@@ -1041,7 +1056,8 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
         // Until the page has its consultant drop-down: every consultant.
         dm.Report_Time_by_Consultant(0, a.From, a.To);
     } else if (page == QLatin1String("TS_Unsigned_TMS")) {
-        dm.cDS_Report.Close();
+        Action_TMS_UnsignedExecute(Pages[i], a.From, tag == 1);
+        return;
     } else if (page == QLatin1String("TS_TC_Employee_Status")) {
         dm.Report_Employee_List();
     }
@@ -1182,6 +1198,83 @@ void TJOV_frmReports::ppCalc_SUMCalc(TppVariable&, Variant&) {
 void TJOV_frmReports::ppCalc_SUMGroupBreak(TppVariable&, Variant&) {
     // Also at the start of every pass, so a two-pass run never counts a line twice.
     TimeTotals = {};
+}
+
+void TJOV_frmReports::Action_TMS_UnsignedExecute(const TReportPage& Page, TDateTime ToDate,
+                                                 bool ToPrinter) {
+    TDM& dm = *DM;
+    dm.cDS_Report.Close();
+    TClientDataSet& years = dm.cDS_Years;
+    const int year = years.Active() && !years.IsEmpty()
+                         ? years.FieldByName(QStringLiteral("YEAR_CODE"))->AsInteger()
+                         : 0;
+    // Time sheets are to-do kind 0, as the report's title and headings say.
+    constexpr int kTimeSheets = 0;
+    auto name = [](TClientDataSet& ds, const char* surname, const char* firstname) {
+        return ds.FieldByName(QLatin1String(surname))->AsString() + QLatin1Char(' ') +
+               ds.FieldByName(QLatin1String(firstname))->AsString();
+    };
+    if (Page.byIndividual->isChecked()) {
+        TClientDataSet& employees = dm.cDS_Emp_list;
+        if (!employees.Active() || employees.IsEmpty()) {
+            RunReport(&dm.dsReport, *Design(QStringLiteral("ppUnsigned_TR")), ToPrinter);
+            return;
+        }
+        UnsignedName = name(employees, "SURNAME", "FIRSTNAME");
+        TClientDataSet* todo = nullptr;
+        // The report source goes back to the report dataset whatever happens.
+        const auto restore = qScopeGuard([&] {
+            dm.dsReport.setDataSet(&dm.cDS_Report);
+            if (todo)
+                DM_COM->Destroy_Dataset(todo);
+        });
+        todo = DM_COM->Get_ToDo_Submit_List(
+            employees.FieldByName(QStringLiteral("EMP_HID"))->AsInteger(), kTimeSheets, year,
+            ToDate);
+        dm.dsReport.setDataSet(todo);
+        RunReport(&dm.dsReport, *Design(QStringLiteral("ppUnsigned_TR")), ToPrinter);
+        return;
+    }
+    TClientDataSet& consultants = dm.cDS_Consultant_Users_List;
+    if (!consultants.Active())
+        dm.Consultant_List();
+    const bool all = Page.allConsultants->isChecked();
+    if (all)
+        consultants.First();
+    while (consultants.Active() && !consultants.Eof()) {
+        const QString consultant = name(consultants, "surname", "firstname");
+        dm.GetSubGroup_Emp_List(consultants.FieldByName(QStringLiteral("GROUP_ID"))->AsInteger());
+        TClientDataSet& staff = dm.cDS_employees_by_Con;
+        for (staff.First(); staff.Active() && !staff.Eof(); staff.Next()) {
+            TClientDataSet* todo = DM_COM->Get_ToDo_Submit_List(
+                staff.FieldByName(QStringLiteral("EMP_HID"))->AsInteger(), kTimeSheets, year,
+                ToDate);
+            const auto release = qScopeGuard([&] { DM_COM->Destroy_Dataset(todo); });
+            if (!dm.cDS_Report.Active()) {
+                dm.CopyDatasetStructure(todo, &dm.cDS_Report, false);
+                dm.cDS_Report.FieldDefs().append({QStringLiteral("fullname"), ftString, 50});
+                dm.cDS_Report.FieldDefs().append({QStringLiteral("Consultant_Name"), ftString, 50});
+                dm.cDS_Report.CreateDataSet();
+            }
+            const int before = dm.cDS_Report.rowCount();
+            dm.AddRecordToDataset(todo, &dm.cDS_Report, true);
+            const QString employee = name(staff, "SURNAME", "FIRSTNAME");
+            for (int row = before; row < dm.cDS_Report.rowCount(); ++row) {
+                dm.cDS_Report.setRecNo(row + 1);
+                dm.cDS_Report.Edit();
+                dm.cDS_Report.FieldByName(QStringLiteral("fullname"))->setAsString(employee);
+                dm.cDS_Report.FieldByName(QStringLiteral("Consultant_Name"))
+                    ->setAsString(consultant);
+                dm.cDS_Report.Post();
+            }
+        }
+        if (!all)
+            break;
+        consultants.Next();
+    }
+    if (dm.cDS_Report.Active())
+        dm.cDS_Report.First();
+    RunReport(&dm.dsReport, *Design(QStringLiteral("ppUnsigned_TR_byCon")), ToPrinter);
 }
 
 void TJOV_frmReports::RunHiddenMasterReport(TDateTime CallerDate) {

@@ -80,6 +80,9 @@ public:
         QLineEdit* month = nullptr;
         Grid* employees = nullptr;
         Grid* types = nullptr;
+        QRadioButton* byConsultant = nullptr;
+        QRadioButton* byIndividual = nullptr;
+        QCheckBox* allConsultants = nullptr;
         QCheckBox* includeWeekends = nullptr;
         QCheckBox* showPrintDate = nullptr;
         QCheckBox* showAbbreviations = nullptr;
@@ -166,6 +169,11 @@ public:
     } TimeTotals;
     void ppCalc_SUMCalc(TppVariable& Sender, Variant& Value);
     void ppCalc_SUMGroupBreak(TppVariable& Sender, Variant& Value);
+
+    // ---- Unsigned time sheets ----
+    // The individual the report by individual is about.
+    QString UnsignedName;
+    void Action_TMS_UnsignedExecute(const TReportPage& Page, TDateTime ToDate, bool ToPrinter);
 
     // ---- Layouts built at run time ----
     std::unique_ptr<TppReport> PlanningReport;

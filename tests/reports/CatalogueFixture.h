@@ -9,7 +9,9 @@
 #include "WaitUntil.h"
 #include "zrReportPreview_Plugin.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <functional>

@@ -99,3 +99,26 @@ TEST_F(CatalogueTest, TheWorkingTimeFormPrintsTheEmployerAndAFormPerEmployee) {
     EXPECT_EQ(textsOf(pages, "lblBlock").first(), "PLEASE COMLETE THIS FORM IN BLOCK CAPITALS");
     EXPECT_EQ(textsOf(pages, "txtSurname").size(), pages.Pages().size()); // a form per employee
 }
+
+TEST_F(CatalogueTest, UnsignedSheetsByConsultantAndByIndividual) {
+    const int unsigned_ = page("TS_Unsigned_TMS");
+    screen->NavBarLinkPress(unsigned_);
+    TJOV_frmReports::TReportPage& p = screen->Pages[unsigned_];
+    p.from->setDate(QDate(2026, 12, 14));
+    p.allConsultants->setChecked(true);
+    const TppPageListDevice byConsultant = preview("ppUnsigned_TR_byCon");
+    const QStringList consultants = textsOf(byConsultant, "txtConsultant");
+    if (!byConsultant.Pages().isEmpty()) {
+        ASSERT_FALSE(consultants.isEmpty());
+        EXPECT_FALSE(consultants.first().trimmed().isEmpty());
+        EXPECT_EQ(textsOf(byConsultant, "cntWeeks").size(), consultants.size());
+        ASSERT_NE(dm->cDS_Report.FindField("fullname"), nullptr);
+        EXPECT_NE(dm->cDS_Report.FindField("Consultant_Name"), nullptr);
+    }
+
+    p.byIndividual->setChecked(true);
+    ASSERT_TRUE(dm->cDS_Emp_list.Active());
+    preview("ppUnsigned_TR");
+    EXPECT_EQ(dm->dsReport.DataSet(), &dm->cDS_Report); // bound back after the run
+    EXPECT_FALSE(screen->UnsignedName.isEmpty());
+}
