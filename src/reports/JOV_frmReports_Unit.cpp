@@ -2,15 +2,25 @@
 
 #include "BarManager.h"
 #include "DataSetModel.h"
+#include "DelphiFormat.h"
 #include "Dialogs.h"
 #include "Exception.h"
+#include "FieldText.h"
 #include "Grid.h"
 #include "HourGlass.h"
+#include "JOV_AbsenceSummary_Unit.h"
+#include "JOV_DM_COM_Unit.h"
 #include "JOV_DataModule_Unit.h"
 #include "JOV_frmReports_Rules.h"
+#include "JOV_weekNum.h"
 #include "ListLookupCombo.h"
 #include "TClientDataSet.h"
+#include "TPlanningWeeks.h"
+#include "TppBand.h"
+#include "TppDesignLoader.h"
+#include "TppGroup.h"
 #include "TppReport.h"
+#include "TppText.h"
 #include "WindowsColor.h"
 #include "zrGlobals.h"
 
@@ -18,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +39,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -219,7 +231,9 @@ TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments)
     SourcesConnected = false;
 }
 
-TJOV_frmReports::~TJOV_frmReports() = default;
+TJOV_frmReports::~TJOV_frmReports() {
+    ReleaseMasterChildren();
+}
 
 QString TJOV_frmReports::GroupCaption(int group) {
     static const char* captions[] = {"Absence Control", "Timesheets Management",
@@ -247,6 +261,153 @@ void TJOV_frmReports::BuildNavBar() {
     }
 }
 
+TppDesignBindings TJOV_frmReports::DesignBindings() {
+    TppDesignBindings b;
+    b.Pipelines = {{ppPipeLine.UserName, &ppPipeLine},
+                   {ppChildData.UserName, &ppChildData},
+                   {ppDBsummary.UserName, &ppDBsummary}};
+    auto text = [this](void (TJOV_frmReports::*handler)(TppComponent&, QString&)) {
+        return [this, handler](TppComponent& sender, QString& text) {
+            (this->*handler)(sender, text);
+        };
+    };
+    b.GetText = {
+        {QStringLiteral("OnHoursGetText_BLANK_ZERO"),
+         text(&TJOV_frmReports::OnHoursGetText_BLANK_ZERO)},
+        {QStringLiteral("OnHoursGetText_BLANK_NULL"),
+         text(&TJOV_frmReports::OnHoursGetText_BLANK_NULL)},
+        {QStringLiteral("MR_TR_HOURSGetText"), text(&TJOV_frmReports::MR_TR_HOURSGetText)},
+        {QStringLiteral("MR_SUM_HOURSGetText"), text(&TJOV_frmReports::MR_SUM_HOURSGetText)},
+        {QStringLiteral("MasterReportNameGetText"),
+         [this](TppComponent&, QString& name) {
+             name = ppPipeLine.FieldText(QStringLiteral("FIRSTNAME")) + QLatin1Char(' ') +
+                    ppPipeLine.FieldText(QStringLiteral("SURNAME"));
+         }},
+    };
+    auto field = [this](const char* name) { return ppPipeLine.FieldText(QLatin1String(name)); };
+    auto grouped = [](TppComponent& sender) { return GroupedByGrade(*sender.Report()); };
+    auto date = [](const char* format, TDateTime day) {
+        return DelphiFormat::FormatDateTime(QLatin1String(format), day);
+    };
+    const QList<std::pair<const char*, std::function<void(TppComponent&, QString&)>>> texts = {
+        {"FullName",
+         [field](TppComponent&, QString& t) {
+             t = field("FIRSTNAME") + QLatin1Char(' ') + field("SURNAME");
+         }},
+        {"SurnameFirstName",
+         [field](TppComponent&, QString& t) {
+             t = field("SURNAME") + QLatin1Char(' ') + field("FIRSTNAME");
+         }},
+        {"NumberAndName",
+         [field](TppComponent&, QString& t) {
+             t = field("EMP_NUM") + QLatin1Char(' ') + field("FIRSTNAME") + QLatin1Char(' ') +
+                 field("SURNAME");
+         }},
+        {"varDeptGrade",
+         [field, grouped](TppComponent& sender, QString& t) {
+             t = grouped(sender) ? QStringLiteral("Grade : ") + field("DESCRIPT")
+                                 : QStringLiteral("Department : ") + field("DEPT_DESC");
+         }},
+        {"DepartmentHeading",
+         [](TppComponent&, QString& t) { t = QStringLiteral("Department : ") + t; }},
+        {"varGradeHeader",
+         [grouped](TppComponent& sender, QString& t) {
+             t = grouped(sender) ? QStringLiteral("Department") : QStringLiteral("Grade");
+         }},
+        {"varOtherAttribute",
+         [field, grouped](TppComponent& sender, QString& t) {
+             t = grouped(sender) ? field("DEPT_DESC") : field("DESCRIPT");
+         }},
+        {"varTitle",
+         [this](TppComponent&, QString& t) {
+             t = QStringLiteral("Holiday Report for Year %1").arg(TodayDate.toDate().year());
+         }},
+        {"HoursText",
+         [this](TppComponent&, QString& t) {
+             if (!DaysMode)
+                 t = MinutesToHRS(t);
+         }},
+        {"UnsignedHeading",
+         [this](TppComponent&, QString& t) { t = QStringLiteral("Individual : ") + UnsignedName; }},
+        {"DateRange",
+         [this](TppComponent&, QString& t) { t = DateRangeText(ReportFrom, ReportTo); }},
+        {"PeriodFrom",
+         [this](TppComponent&, QString& t) { t = FieldText::DateTimeToStr(ReportFrom, ftDate); }},
+        {"PeriodTo",
+         [this](TppComponent&, QString& t) { t = FieldText::DateTimeToStr(ReportTo, ftDate); }},
+        {"NoDataWhenZero",
+         [](TppComponent&, QString& t) {
+             const double count = t.toDouble();
+             t = count == 0 ? QStringLiteral("no data")
+                            : DelphiFormat::FormatFloat(QStringLiteral("#0"), count);
+         }},
+        {"WEEKCOMMENCING",
+         [this, date](TppComponent&, QString& t) {
+             t = QStringLiteral("Week Commencing ") + date("dddd dd mmmm yyyy", ReportFrom);
+         }},
+        {"DayHeading",
+         [this, date](TppComponent& sender, QString& t) {
+             t = date("ddd dd", ReportFrom + (sender.Tag - 1));
+         }},
+    };
+    for (const auto& [name, handler] : texts)
+        b.GetText.insert(QLatin1String(name), handler);
+    const TOrganisationDetails* organisation = Globals ? &Globals->OrganisationDetails : nullptr;
+    auto employer = [organisation](QString (*part)(const TOrganisationDetails&)) {
+        return [organisation, part](TppComponent&, QString& t) {
+            t = organisation ? part(*organisation) : QString();
+        };
+    };
+    b.GetText.insert(QStringLiteral("EmployerName"),
+                     employer([](const TOrganisationDetails& o) { return o.Name; }));
+    b.GetText.insert(QStringLiteral("EmployerAddress1"),
+                     employer([](const TOrganisationDetails& o) { return o.Address1; }));
+    b.GetText.insert(QStringLiteral("EmployerAddress2"),
+                     employer([](const TOrganisationDetails& o) {
+                         return QStringList({o.Address2a, o.Address2b}).join(QStringLiteral(", "));
+                     }));
+    b.GetText.insert(QStringLiteral("EmployerNumber"),
+                     employer([](const TOrganisationDetails& o) { return o.EmployerNumber; }));
+    b.GetText.insert(QStringLiteral("EmployerNumberCharacter"), [organisation](TppComponent& sender,
+                                                                               QString& t) {
+        t = organisation ? EmployerNumberCharacter(organisation->EmployerNumber, sender.Tag)
+                         : QString();
+    });
+    auto total = [this](double TTimeTotals::*sum) {
+        return [this, sum](TppComponent&, QString& t) { t = DayFractionText(TimeTotals.*sum); };
+    };
+    b.GetText.insert(QStringLiteral("ppCalc_Schedule_TimeGetText"),
+                     total(&TTimeTotals::ScheduleTime));
+    b.GetText.insert(QStringLiteral("ppCALC_Total_OTGetText"), total(&TTimeTotals::TotalOT));
+    b.GetText.insert(QStringLiteral("ppCALC_Total_ALGetText"), total(&TTimeTotals::TotalAL));
+    b.GetText.insert(QStringLiteral("ppCalc_Total_TimeGetText"), total(&TTimeTotals::TotalTime));
+    // The detail lines' times, each from its own field.
+    const auto lineTime = [](TppComponent& sender, QString& t) {
+        auto* text = dynamic_cast<TppDBText*>(&sender);
+        const Variant v = text && text->DataPipeline
+                              ? text->DataPipeline->FieldValue(text->DataField)
+                              : Variant::null();
+        t = v.hasValue() ? DayFractionText(v.toDouble()) : QString();
+    };
+    for (const char* name :
+         {"ppSchedule_TimeFormat", "ppTOTAL_OTFormat", "ppTOTAL_ALFormat", "ppTotal_TimeFormat",
+          "ppTOTAL_SCH_NCHDFormat", "ppTOTAL_OT_NCHDFormat", "ppTOTAL_AL_NCHDFormat",
+          "ppTOTAL_TOTAL_NCHDFormat"})
+        b.GetText.insert(QLatin1String(name), lineTime);
+    b.Calc = {{QStringLiteral("ppCalc_SUMCalc"),
+               [this](TppVariable& v, Variant& value) { ppCalc_SUMCalc(v, value); }},
+              {QStringLiteral("ppCalc_SUMGroupBreak"),
+               [this](TppVariable& v, Variant& value) { ppCalc_SUMGroupBreak(v, value); }}};
+    b.BreakValues = {{QStringLiteral("EmpListBreakValue"), [this](TppGroup& group, QString& v) {
+                          v = ppPipeLine.FieldText(GroupedByGrade(*group.Report())
+                                                       ? QStringLiteral("GRADE_CODE")
+                                                       : QStringLiteral("DEPT_CODE"));
+                      }}};
+    b.BandEvents = {{QStringLiteral("MasterReportDetailBeforePrint"),
+                     [this](TppBand& band) { MasterReportDetailBeforePrint(band); }}};
+    return b;
+}
+
 void TJOV_frmReports::BuildDesigns() {
     QStringList names;
     for (const TReportPage& p : std::as_const(Pages))
@@ -254,12 +415,16 @@ void TJOV_frmReports::BuildDesigns() {
     names << QStringLiteral("ppReport_Master_Report_Hours")
           << QStringLiteral("ppReport_Holiday_Summary_Hours")
           << QStringLiteral("ppUnsigned_TR_byCon");
-    // Until the designs are laid out, each is an empty report, which previews the template page.
+    const TppDesignBindings bindings = DesignBindings();
     for (const QString& name : std::as_const(names)) {
         auto report = std::make_unique<TppReport>();
         report->UserName = name;
         report->DataPipeline = &ppPipeLine;
         report->PassSetting = TppPassSetting::psTwoPass;
+        // A report without a stored design previews the template page.
+        const QString file = QStringLiteral(":/designs/%1.json").arg(name);
+        if (QFile::exists(file))
+            TppDesignLoader::LoadFile(file, *report, bindings);
         m_designs[name] = std::move(report);
     }
 }
@@ -370,6 +535,32 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
                 [this, &p] { Guarded([this, &p] { ShowMonthAndYear(p.month); }); });
         form->addRow(QStringLiteral("Month :"), p.month);
     }
+    if (p.page == QLatin1String("TS_Unsigned_TMS")) {
+        p.byConsultant = new QRadioButton(QStringLiteral("By Consultant"), box);
+        p.byConsultant->setObjectName(QStringLiteral("radByConsultant"));
+        p.byConsultant->setChecked(true);
+        p.byIndividual = new QRadioButton(QStringLiteral("By Individual"), box);
+        p.byIndividual->setObjectName(QStringLiteral("radByNCHD"));
+        p.allConsultants = new QCheckBox(QStringLiteral("For All Consultants"), box);
+        p.allConsultants->setObjectName(QStringLiteral("dxAllConsultants"));
+        form->addRow(QString(), p.byConsultant);
+        form->addRow(QString(), p.allConsultants);
+        form->addRow(QString(), p.byIndividual);
+    }
+    if (p.page == QLatin1String("TS_Monthly_Absences")) {
+        auto option = [&](const char* name, const char* caption) {
+            auto* check = new QCheckBox(QLatin1String(caption), box);
+            check->setObjectName(QLatin1String(name));
+            check->setChecked(true);
+            form->addRow(QString(), check);
+            return check;
+        };
+        p.includeWeekends = option("cxCHbox_Weekends_M_ABS", "Include Weekends and Bank Holidays");
+        p.showPrintDate = option("cxCHbox_PrintDate_M_ABS", "Show Printout Date and Time");
+        p.showAbbreviations =
+            option("cxCHbox_Abbreviations_M_ABS", "Show Absence and Period Abbreviation");
+    }
+
     if (has & pDaysHours) {
         auto* mode = new QGroupBox(QStringLiteral("Print Employee Mode"), box);
         mode->setObjectName(QStringLiteral("cxABS_Based_") + s);
@@ -548,7 +739,9 @@ void TJOV_frmReports::btnPreviewClick() {
 
 void TJOV_frmReports::RunReport(TDataSource* DataSource, TppReport& Report, bool ToPrinter) {
     HourGlass wait;
-    Report.PrinterSetup.DocumentName = windowTitle();
+    // The calendar is named after its month.
+    if (&Report != MonthlyReport.get())
+        Report.PrinterSetup.DocumentName = windowTitle();
     if (HasRows(DataSource)) {
         Report.DeviceType = ToPrinter ? QStringLiteral("Printer") : QStringLiteral("Screen");
         Report.Print();
@@ -559,6 +752,7 @@ void TJOV_frmReports::RunReport(TDataSource* DataSource, TppReport& Report, bool
 }
 
 bool TJOV_frmReports::CanLeave() {
+    MasterSummaries.clear();
     try {
         DisconnectDataSources();
     } catch (const std::exception& e) {
@@ -776,27 +970,15 @@ void TJOV_frmReports::OnHoursGetText_BLANK_NULL(TppComponent&, QString& Text) {
 void TJOV_frmReports::ExecuteReport(int i, int tag) {
     TReportParameters a = CollectParameters(i);
     DaysMode = a.DaysMode;
+    ReportFrom = a.From;
+    ReportTo = a.To;
     const TDateTime today = TodayDate;
     QString design = Pages[i].design;
     const QString page = Pages[i].page;
     TDM& dm = *DM;
     if (page == QLatin1String("TS_Master_Report")) {
-        if (SelectedEmployees(Pages[i]).isEmpty()) {
-            a.Employees.clear();
-            if (dm.cDS_Emp_List_GR_DEP.Active() && !dm.cDS_Emp_List_GR_DEP.IsEmpty()) {
-                a.Employees.append(
-                    dm.cDS_Emp_List_GR_DEP.FieldByName(QStringLiteral("EMP_HID"))->AsString());
-                DaysMode =
-                    dm.cDS_Emp_List_GR_DEP.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString() !=
-                    QLatin1String("F");
-            }
-        }
-        if (a.Employees.isEmpty())
-            dm.cDS_Report.Close();
-        else
-            dm.Report_Master_Report(a.Employees, DaysMode);
-        design = DaysMode ? QStringLiteral("ppReport_Master_Report_Days")
-                          : QStringLiteral("ppReport_Master_Report_Hours");
+        Action_ABS_MasterReportExecute(a, tag == 1);
+        return;
     } else if (page == QLatin1String("TS_Employee_List")) {
         dm.Report_Length_Of_Service(a.Department, a.Grade, today, a.OrderBy);
     } else if (page == QLatin1String("TS_Holidays")) {
@@ -815,8 +997,22 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
         dm.Report_User_Activity(a.From, a.To);
     } else if (page == QLatin1String("TS_Planning_Report")) {
         dm.Report_Weekly_Absences(a.Department, a.Grade, a.YearStart, a.YearEnd, today, a.OrderBy);
+        const auto release = qScopeGuard([this] {
+            PlanningReport.reset();
+            PlanningNameVariable = nullptr;
+            PlanningGroupVariable = nullptr;
+        });
+        PlanningSequenceText = a.SequenceText;
+        const int weeks = TPlanningWeeks(a.YearStart, a.YearEnd).Count();
+        RunReport(&dm.dsReport,
+                  *BuildPlanningReport(&ppPipeLine, weeks, a.YearStart, a.YearEnd, a.OrderBy),
+                  tag == 1);
+        return;
     } else if (page == QLatin1String("TS_Time_Taken")) {
         dm.Report_Time_Taken(a.Department, a.Grade, a.From, a.To, today, a.OrderBy, DaysMode);
+        RunReport(&dm.dsReport, *BuildTimeTakenReport(&ppPipeLine, dm.cDS_Report, !DaysMode),
+                  tag == 1);
+        return;
     } else if (page == QLatin1String("TS_FTE_Detail")) {
         dm.Report_FTE(a.Department, a.Grade, a.YearStart, a.YearEnd, today, a.OrderBy, DaysMode);
     } else if (page == QLatin1String("TS_Attendance_Report")) {
@@ -832,6 +1028,15 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
         dm.Report_Monthly_Absences(a.Department, a.Grade, a.Types, today,
                                    TDateTime::fromDate(start),
                                    TDateTime::fromDate(start.addMonths(1).addDays(-1)));
+        const TReportPage& p = Pages[i];
+        const QString filter =
+            MonthlyFilterText(a.Department < 0 ? QString() : p.department->currentText(),
+                              a.Grade < 0 ? QString() : p.grade->currentText());
+        TppReport* calendar = BuildMonthlyAbsenceReport(
+            dm.cDS_Report, start.month(), start.year(), p.includeWeekends->isChecked(),
+            p.showPrintDate->isChecked(), p.showAbbreviations->isChecked(), filter);
+        RunReport(&dm.dsReport, *calendar, tag == 1);
+        return;
     } else if (page == QLatin1String("TS_Holiday_Summary")) {
         dm.Report_Holiday_Summary(a.Department, a.Grade, a.YearStart, a.YearEnd, today, a.OrderBy,
                                   DaysMode);
@@ -851,7 +1056,8 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
         // Until the page has its consultant drop-down: every consultant.
         dm.Report_Time_by_Consultant(0, a.From, a.To);
     } else if (page == QLatin1String("TS_Unsigned_TMS")) {
-        dm.cDS_Report.Close();
+        Action_TMS_UnsignedExecute(Pages[i], a.From, tag == 1);
+        return;
     } else if (page == QLatin1String("TS_TC_Employee_Status")) {
         dm.Report_Employee_List();
     }
@@ -860,7 +1066,215 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
         return;
     if (Pages[i].sequence)
         ApplyGrouping(*report, a.OrderBy, a.SequenceText);
+    if (Pages[i].parameters & pDaysHours)
+        SwitchDaysHours(*report, DaysMode);
+    TimeTotals = {};
+    if (auto* heading = report->FindComponent<TppLabel>(QStringLiteral("lblNumberOf")))
+        heading->Caption =
+            DaysMode ? QStringLiteral("Number Of Days") : QStringLiteral("Number Of Hours");
     RunReport(&dm.dsReport, *report, tag == 1);
+}
+
+void TJOV_frmReports::Action_ABS_MasterReportExecute(TReportParameters& a, bool ToPrinter) {
+    TDM& dm = *DM;
+    MasterSummaries.clear();
+    MasterFrom = a.From;
+    MasterTo = a.To;
+    if (SelectedEmployees(Pages[0]).isEmpty()) {
+        a.Employees.clear();
+        if (dm.cDS_Emp_List_GR_DEP.Active() && !dm.cDS_Emp_List_GR_DEP.IsEmpty()) {
+            a.Employees.append(
+                dm.cDS_Emp_List_GR_DEP.FieldByName(QStringLiteral("EMP_HID"))->AsString());
+            DaysMode =
+                dm.cDS_Emp_List_GR_DEP.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString() !=
+                QLatin1String("F");
+        }
+    }
+    if (a.Employees.isEmpty())
+        dm.cDS_Report.Close();
+    else
+        dm.Report_Master_Report(a.Employees, DaysMode);
+    const auto release = qScopeGuard([this] { ReleaseMasterChildren(); });
+    if (HasRows(&dm.dsReport))
+        BindMasterChildren();
+    TppReport* report = Design(DaysMode ? QStringLiteral("ppReport_Master_Report_Days")
+                                        : QStringLiteral("ppReport_Master_Report_Hours"));
+    RunReport(&dm.dsReport, *report, ToPrinter);
+}
+
+void TJOV_frmReports::BindMasterChildren() {
+    ReleaseMasterChildren();
+    const int id = ppPipeLine.FieldValue(QStringLiteral("EMP_HID")).toInt();
+    m_masterTransactions =
+        DM->Report_Master_Report_Child(id, false, MasterFrom, MasterTo, DaysMode);
+    dsMR_Child_Transaction.setDataSet(m_masterTransactions);
+    dsMR_Child_Transaction.setEnabled(true);
+    m_masterSummary = DM->Report_Master_Report_Child(id, true, MasterFrom, MasterTo, DaysMode);
+    dsMR_Summary.setDataSet(m_masterSummary);
+    dsMR_Summary.setEnabled(true);
+}
+
+void TJOV_frmReports::ReleaseMasterChildren() {
+    dsMR_Child_Transaction.setDataSet(nullptr);
+    dsMR_Summary.setDataSet(nullptr);
+    if (!DM)
+        return;
+    if (m_masterTransactions)
+        DM->Destroy_Dataset(m_masterTransactions);
+    if (m_masterSummary)
+        DM->Destroy_Dataset(m_masterSummary);
+    m_masterTransactions = nullptr;
+    m_masterSummary = nullptr;
+}
+
+void TJOV_frmReports::MasterReportDetailBeforePrint(TppBand& Sender) {
+    const int row = ppPipeLine.RecNo();
+    auto found = MasterSummaries.find(row);
+    if (found == MasterSummaries.end()) {
+        TClientDataSet& years = DM->cDS_Years;
+        const TDateTime yearEnd = years.Active() && !years.IsEmpty()
+                                      ? years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime()
+                                      : TDateTime();
+        const TDateTime asOf = MasterAsOfDate(yearEnd, TodayDate);
+        auto field = [this](const char* name) {
+            return ppPipeLine.FieldValue(QLatin1String(name));
+        };
+        // A current employee has no end date.
+        auto date = [&field](const char* name) {
+            const Variant v = field(name);
+            return v.hasValue() ? v.toDateTime() : TDateTime();
+        };
+        const TDateTime start = date("START_DATE");
+        const TDateTime end = date("END_DATE");
+        const bool anniversary = field("YEARS_SYSTEM").toString() == QLatin1String("F");
+        std::unique_ptr<TAbsenceSummary> summary =
+            CalculateMasterSummary
+                ? CalculateMasterSummary(field("EMP_HID").toInt(), field("GRADE_CODE").toInt(),
+                                         start, end, MasterFrom, MasterTo, asOf, anniversary)
+                : DM->Calculate_Absence_Full(field("EMP_HID").toInt(), field("GRADE_CODE").toInt(),
+                                             start, end, MasterFrom, MasterTo, asOf, anniversary,
+                                             false);
+        if (!summary)
+            summary = std::make_unique<TAbsenceSummary>(start, end, asOf);
+        summary->Calculate();
+        found = MasterSummaries.emplace(row, std::move(summary)).first;
+    }
+    FillMasterSummaryLabels(Sender, *found->second);
+    BindMasterChildren();
+}
+
+void TJOV_frmReports::FillMasterSummaryLabels(const TppBand& Detail,
+                                              const TAbsenceSummary& Summary) {
+    for (TppComponent* c : Detail.Components()) {
+        auto* label = dynamic_cast<TppLabel*>(c);
+        if (!label)
+            continue;
+        const QString text = MasterSummaryText(Summary, label->Tag, !DaysMode);
+        if (!text.isNull())
+            label->Caption = text;
+    }
+}
+
+void TJOV_frmReports::MR_TR_HOURSGetText(TppComponent&, QString& Text) {
+    if (!DaysMode)
+        Text = MinutesToHRS(Text);
+}
+
+void TJOV_frmReports::MR_SUM_HOURSGetText(TppComponent& Sender, QString& Text) {
+    MR_TR_HOURSGetText(Sender, Text);
+}
+
+void TJOV_frmReports::ppCalc_SUMCalc(TppVariable&, Variant&) {
+    auto value = [this](const char* name) {
+        const Variant v = ppPipeLine.FieldValue(QLatin1String(name));
+        return v.hasValue() ? v.toDouble() : 0.0;
+    };
+    TimeTotals.TotalOT += value("TOTAL_OT");
+    TimeTotals.TotalAL += value("TOTAL_AL");
+    TimeTotals.ScheduleTime += value("SCHEDULE_TIME");
+    TimeTotals.TotalTime += value("TOTAL_TIME");
+}
+
+void TJOV_frmReports::ppCalc_SUMGroupBreak(TppVariable&, Variant&) {
+    // Also at the start of every pass, so a two-pass run never counts a line twice.
+    TimeTotals = {};
+}
+
+void TJOV_frmReports::Action_TMS_UnsignedExecute(const TReportPage& Page, TDateTime ToDate,
+                                                 bool ToPrinter) {
+    TDM& dm = *DM;
+    dm.cDS_Report.Close();
+    TClientDataSet& years = dm.cDS_Years;
+    const int year = years.Active() && !years.IsEmpty()
+                         ? years.FieldByName(QStringLiteral("YEAR_CODE"))->AsInteger()
+                         : 0;
+    // Time sheets are to-do kind 0, as the report's title and headings say.
+    constexpr int kTimeSheets = 0;
+    auto name = [](TClientDataSet& ds, const char* surname, const char* firstname) {
+        return ds.FieldByName(QLatin1String(surname))->AsString() + QLatin1Char(' ') +
+               ds.FieldByName(QLatin1String(firstname))->AsString();
+    };
+    if (Page.byIndividual->isChecked()) {
+        TClientDataSet& employees = dm.cDS_Emp_list;
+        if (!employees.Active() || employees.IsEmpty()) {
+            RunReport(&dm.dsReport, *Design(QStringLiteral("ppUnsigned_TR")), ToPrinter);
+            return;
+        }
+        UnsignedName = name(employees, "SURNAME", "FIRSTNAME");
+        TClientDataSet* todo = nullptr;
+        // The report source goes back to the report dataset whatever happens.
+        const auto restore = qScopeGuard([&] {
+            dm.dsReport.setDataSet(&dm.cDS_Report);
+            if (todo)
+                DM_COM->Destroy_Dataset(todo);
+        });
+        todo = DM_COM->Get_ToDo_Submit_List(
+            employees.FieldByName(QStringLiteral("EMP_HID"))->AsInteger(), kTimeSheets, year,
+            ToDate);
+        dm.dsReport.setDataSet(todo);
+        RunReport(&dm.dsReport, *Design(QStringLiteral("ppUnsigned_TR")), ToPrinter);
+        return;
+    }
+    TClientDataSet& consultants = dm.cDS_Consultant_Users_List;
+    if (!consultants.Active())
+        dm.Consultant_List();
+    const bool all = Page.allConsultants->isChecked();
+    if (all)
+        consultants.First();
+    while (consultants.Active() && !consultants.Eof()) {
+        const QString consultant = name(consultants, "surname", "firstname");
+        dm.GetSubGroup_Emp_List(consultants.FieldByName(QStringLiteral("GROUP_ID"))->AsInteger());
+        TClientDataSet& staff = dm.cDS_employees_by_Con;
+        for (staff.First(); staff.Active() && !staff.Eof(); staff.Next()) {
+            TClientDataSet* todo = DM_COM->Get_ToDo_Submit_List(
+                staff.FieldByName(QStringLiteral("EMP_HID"))->AsInteger(), kTimeSheets, year,
+                ToDate);
+            const auto release = qScopeGuard([&] { DM_COM->Destroy_Dataset(todo); });
+            if (!dm.cDS_Report.Active()) {
+                dm.CopyDatasetStructure(todo, &dm.cDS_Report, false);
+                dm.cDS_Report.FieldDefs().append({QStringLiteral("fullname"), ftString, 50});
+                dm.cDS_Report.FieldDefs().append({QStringLiteral("Consultant_Name"), ftString, 50});
+                dm.cDS_Report.CreateDataSet();
+            }
+            const int before = dm.cDS_Report.rowCount();
+            dm.AddRecordToDataset(todo, &dm.cDS_Report, true);
+            const QString employee = name(staff, "SURNAME", "FIRSTNAME");
+            for (int row = before; row < dm.cDS_Report.rowCount(); ++row) {
+                dm.cDS_Report.setRecNo(row + 1);
+                dm.cDS_Report.Edit();
+                dm.cDS_Report.FieldByName(QStringLiteral("fullname"))->setAsString(employee);
+                dm.cDS_Report.FieldByName(QStringLiteral("Consultant_Name"))
+                    ->setAsString(consultant);
+                dm.cDS_Report.Post();
+            }
+        }
+        if (!all)
+            break;
+        consultants.Next();
+    }
+    if (dm.cDS_Report.Active())
+        dm.cDS_Report.First();
+    RunReport(&dm.dsReport, *Design(QStringLiteral("ppUnsigned_TR_byCon")), ToPrinter);
 }
 
 void TJOV_frmReports::RunHiddenMasterReport(TDateTime CallerDate) {

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -24,8 +25,13 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QToolBox;
+class TAbsenceSummary;
+class TClientDataSet;
+class TppBand;
 class TppComponent;
 class TppReport;
+class TppVariable;
+struct TppDesignBindings;
 
 // The report catalogue: a navigation bar of reports by group, a page per report with its
 // parameters, and Print and Preview, which run the shown page's report on the printer or screen.
@@ -74,6 +80,12 @@ public:
         QLineEdit* month = nullptr;
         Grid* employees = nullptr;
         Grid* types = nullptr;
+        QRadioButton* byConsultant = nullptr;
+        QRadioButton* byIndividual = nullptr;
+        QCheckBox* allConsultants = nullptr;
+        QCheckBox* includeWeekends = nullptr;
+        QCheckBox* showPrintDate = nullptr;
+        QCheckBox* showAbbreviations = nullptr;
     };
     // The common parameters of a page, as the actions hand them to the feeders.
     struct TReportParameters {
@@ -143,6 +155,68 @@ public:
     void OnHoursGetText_BLANK_ZERO(TppComponent& Sender, QString& Text);
     void OnHoursGetText_BLANK_NULL(TppComponent& Sender, QString& Text);
 
+    // The period of the run, as the designs' headings print it; the week start is From.
+    TDateTime ReportFrom;
+    TDateTime ReportTo;
+
+    // ---- Overtime reports ----
+    // The group's sums of the overtime lines, in fractions of a day.
+    struct TTimeTotals {
+        double TotalTime = 0;
+        double TotalOT = 0;
+        double ScheduleTime = 0;
+        double TotalAL = 0;
+    } TimeTotals;
+    void ppCalc_SUMCalc(TppVariable& Sender, Variant& Value);
+    void ppCalc_SUMGroupBreak(TppVariable& Sender, Variant& Value);
+
+    // ---- Unsigned time sheets ----
+    // The individual the report by individual is about.
+    QString UnsignedName;
+    void Action_TMS_UnsignedExecute(const TReportPage& Page, TDateTime ToDate, bool ToPrinter);
+
+    // ---- Layouts built at run time ----
+    std::unique_ptr<TppReport> PlanningReport;
+    std::unique_ptr<TppReport> TimeTakenReport;
+    TppVariable* PlanningNameVariable = nullptr;
+    TppVariable* PlanningGroupVariable = nullptr;
+    QString PlanningSequenceText;
+    QString LastTimeTakenName;
+    TppReport* BuildPlanningReport(TppDBPipeline* Pipeline, int Weeks, TDateTime YearStart,
+                                   TDateTime YearEnd, const QString& OrderBy);
+    void PlanningHeaderBeforePrint(TppBand& Sender);
+    void PlanningDetailBeforePrint(TppBand& Sender);
+    // The days form, or the hours form with wider columns and hours texts.
+    TppReport* BuildTimeTakenReport(TppDBPipeline* Pipeline, TClientDataSet& DataSet, bool Hours);
+    void TimeTakenNameCalc(TppVariable& Sender, Variant& Value);
+    std::unique_ptr<TppReport> MonthlyReport;
+    // The calendar of a month's absences; it prints once, without a pipeline.
+    TppReport* BuildMonthlyAbsenceReport(TClientDataSet& DataSet, int Month, int Year,
+                                         bool IncludeWeekends, bool PrintDate,
+                                         bool ShowAbbreviations, const QString& FilterText);
+    void TimeTakenSecondPass();
+
+    // ---- Master report ----
+    // One balance per master row, by record number: calculated once in the first pass and read
+    // again by the second pass and by pages the preview lays out anew.
+    std::map<int, std::unique_ptr<TAbsenceSummary>> MasterSummaries;
+    // The period of the master report's run.
+    TDateTime MasterFrom;
+    TDateTime MasterTo;
+    // The balance calculation the master report calls; the data module's unless replaced.
+    std::function<std::unique_ptr<TAbsenceSummary>(
+        int EMP_HID, int GRADE_CODE, TDateTime EmpStart, TDateTime EmpEnd, TDateTime PeriodStart,
+        TDateTime PeriodEnd, TDateTime AsOf, bool Anniversary)>
+        CalculateMasterSummary;
+    void Action_ABS_MasterReportExecute(TReportParameters& a, bool ToPrinter);
+    void MasterReportDetailBeforePrint(TppBand& Sender);
+    void FillMasterSummaryLabels(const TppBand& Detail, const TAbsenceSummary& Summary);
+    void MR_TR_HOURSGetText(TppComponent& Sender, QString& Text);
+    void MR_SUM_HOURSGetText(TppComponent& Sender, QString& Text);
+    // Binds the two child pipelines to the current master row's transactions and summary.
+    void BindMasterChildren();
+    void ReleaseMasterChildren();
+
     // Prints the master report of the central data module's current employee on the screen from
     // a screen that is never shown, as of the caller's date.
     static void RunHiddenMasterReport(TDateTime CallerDate);
@@ -156,6 +230,7 @@ private:
     void BuildPage(TReportPage& page);
     void BuildActions();
     void BuildDesigns();
+    TppDesignBindings DesignBindings();
     void ActivatePage(int index);
     void ExecuteReport(int pageIndex, int tag);
     void DaysHoursDefault(TReportPage& page);
@@ -168,5 +243,7 @@ private:
     QList<QListWidget*> m_groupLinks;
     std::map<QString, std::unique_ptr<TppReport>> m_designs;
     QList<DataSetModel*> m_models;
+    TClientDataSet* m_masterTransactions = nullptr;
+    TClientDataSet* m_masterSummary = nullptr;
     bool m_changingPage = false;
 };

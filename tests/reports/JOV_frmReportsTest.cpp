@@ -190,7 +190,8 @@ TEST_F(ReportCatalogue, PreviewOfHolidaysWithoutDataSaysSoAndWithRowsShowsTheTem
     EXPECT_EQ(messages(), QStringList{"No Data to Satisfy Report"});
     EXPECT_TRUE(dialogs().modalsShown().isEmpty());
 
-    // Until the designs are laid out, a report with rows previews the template page.
+    // A report laid out at run time has no stored design: with rows and before its layout is
+    // built, it previews the template page.
     oneReportRow();
     QString shown;
     dialogs().answerModalNext([&](QObject& form) {
@@ -199,7 +200,7 @@ TEST_F(ReportCatalogue, PreviewOfHolidaysWithoutDataSaysSoAndWithRowsShowsTheTem
         shown = preview.Viewer()->Pages().Dump();
         return 0;
     });
-    TppReport* design = screen->Design("ppReport_Holidays");
+    TppReport* design = screen->Design("PlanningReport");
     ASSERT_TRUE(design);
     screen->RunReport(&dm->dsReport, *design, false);
     EXPECT_TRUE(shown.contains("| Error: No Template Defined")) << qPrintable(shown);

@@ -164,6 +164,13 @@ void TGlobals::LoadSettings() {
     }
     LoadSMTPPassword(
         ini.ReadString(QLatin1String(kPasswordSection), QLatin1String(kPasswordKey), {}));
+    const QString organisation = QStringLiteral("Organisation");
+    OrganisationDetails.Name = ini.ReadString(organisation, QStringLiteral("Name"), {});
+    OrganisationDetails.Address1 = ini.ReadString(organisation, QStringLiteral("Address1"), {});
+    OrganisationDetails.Address2a = ini.ReadString(organisation, QStringLiteral("Address2a"), {});
+    OrganisationDetails.Address2b = ini.ReadString(organisation, QStringLiteral("Address2b"), {});
+    OrganisationDetails.EmployerNumber =
+        ini.ReadString(organisation, QStringLiteral("EmployerNumber"), {});
 
     const IniFile connection(IniPath(kConnectionFile));
     ConnectionType = connection

@@ -1,0 +1,131 @@
+#include "CatalogueFixture.h"
+#include "JOV_frmReports_Rules.h"
+#include "JOV_frmReports_Unit.h"
+#include "ReportFixture.h"
+#include "Screenshot.h"
+#include "TempFolder.h"
+#include "TppPdfDevice.h"
+#include "TppPrintPreview.h"
+#include "TppReport.h"
+#include "TppViewer.h"
+#include "WaitUntil.h"
+#include "zrReportPreview_Plugin.h"
+
+#include <QAbstractItemView>
+#include <QDateEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+
+using namespace JOV_frmReportsRules;
+
+namespace {
+
+QString dump(const TppPageListDevice& pages) {
+    return pages.Dump();
+}
+
+} // namespace
+
+TEST_F(CatalogueTest, EveryStoredAbsenceDesignPrintsItsDataToThePreviewAndToPdf) {
+    struct Case {
+        const char* page;
+        const char* design;
+        bool days;
+        const char* picture;
+        // A component whose first text shows the report's own data.
+        const char* component;
+        const char* firstText;
+        // Data the demo lacks for the report.
+        const char* sql = nullptr;
+    };
+    const Case cases[] = {
+        {"TS_Employee_List", "ppReport_Employee_List", true, "ppReport_Employee_List", "lblTitle",
+         "Employee List"},
+        {"TS_Holidays", "ppReport_Holidays", false, "ppReport_Holidays_Hours", "varTitle",
+         "Holiday Report for Year 2026"},
+        {"TS_Holidays", "ppReport_Holidays", true, "ppReport_Holidays", "varTitle",
+         "Holiday Report for Year 2026"},
+        {"TS_Non_Attendance", "ppReport_Non_Attendance", true, "ppReport_Non_Attendance",
+         "lblTitle", "Non Attendance"},
+        {"TS_Departmental_Analysis", "ppReport_Departmental_Analysis", true,
+         "ppReport_Departmental_Analysis", "DateRange", "01 Jan 2026 to 31 Dec 2026"},
+        {"TS_Departmental_Activity", "ppReport_Departmental_Activity", true,
+         "ppReport_Departmental_Activity", "DateRange", "01 Jan 2026 to 31 Dec 2026"},
+        {"TS_User_Activity", "ppReport_User_Activity", true, "ppReport_User_Activity", "lblTitle",
+         "User activity"},
+        {"TS_FTE_Detail", "ppReport_FTE", true, "ppReport_FTE", "lblTitle", "F.T.E. Detail",
+         "update JOV_TRANSCOD set DEDUCTABLE = 'I' where TRANS_CODE in "
+         "(select TRANS_CODE from JOV_TRANSACT where TRANS_HID = 3)"},
+        {"TS_Attendance_Report", "ppReport_Attendance_Report", true, "ppReport_Attendance_Report",
+         "lblTitle", "Attendance Report"},
+        {"TS_Attendance_Sheets", "ppReport_Attendance_Sheets", true, "ppReport_Attendance_Sheets",
+         "lblTitle", "Attendance Sheet"},
+        {"TS_Holiday_Summary", "ppReport_Holiday_Summary_Days", true,
+         "ppReport_Holiday_Summary_Days", "lblCol0", "Days C/F"},
+        {"TS_Holiday_Summary", "ppReport_Holiday_Summary_Hours", false,
+         "ppReport_Holiday_Summary_Hours", "lblCol0", "Hours C/F"},
+    };
+    TempFolder dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        if (c.sql)
+            db->exec(QLatin1String(c.sql));
+        const TppPageListDevice pages = run(QLatin1String(c.page), c.days, c.picture);
+        ASSERT_FALSE(pages.Pages().isEmpty())
+            << (dialogs().asked().isEmpty() ? "" : qPrintable(dialogs().asked()[0].text));
+        const QStringList texts = textsOf(pages, QLatin1String(c.component));
+        ASSERT_FALSE(texts.isEmpty()) << qPrintable(dump(pages));
+        EXPECT_EQ(texts.first(), c.firstText);
+        // The same run written to PDF: one PDF page per report page.
+        TppReport* design = screen->Design(QLatin1String(c.design));
+        const QString file = dir.file(QStringLiteral("%1.pdf").arg(c.picture));
+        TppPdfDevice pdf(file);
+        ASSERT_TRUE(design->PrintToDevice(pdf));
+        const QByteArray bytes = dir.read(QStringLiteral("%1.pdf").arg(c.picture));
+        ASSERT_TRUE(bytes.startsWith("%PDF"));
+        EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"),
+                  pages.Pages().size());
+    }
+}
+
+TEST_F(CatalogueTest, HolidaysInHoursThenDaysPrintsEachFormWithItsOwnFieldsAndFormats) {
+    TppReport* design = screen->Design("ppReport_Holidays");
+    auto* leave = design->FindComponent<TppDBText>(QStringLiteral("txtLeave"));
+    auto* sum = design->FindComponent<TppDBCalc>(QStringLiteral("sumTaken"));
+    const TppPageListDevice hours = run("TS_Holidays", false, "ppReport_Holidays_HoursFirst");
+    EXPECT_EQ(leave->DataField, "HOURSLEFT");
+    EXPECT_TRUE(leave->DisplayFormat.isEmpty());
+    for (const QString& t : textsOf(hours, "txtLeave") + textsOf(hours, "sumTaken"))
+        EXPECT_TRUE(t.isEmpty() || t.contains(':')) << t.toStdString();
+    const TppPageListDevice days = run("TS_Holidays", true, "ppReport_Holidays_DaysAfter");
+    EXPECT_EQ(leave->DataField, "DAYSLEFT");
+    EXPECT_EQ(sum->DisplayFormat, "#0.00;-#0.00");
+    for (const QString& t : textsOf(days, "txtLeave") + textsOf(days, "sumTaken"))
+        EXPECT_TRUE(QRegularExpression("^-?\\d+\\.\\d\\d$").match(t).hasMatch()) << t.toStdString();
+}
+
+TEST_F(CatalogueTest, AttendanceSheetsFromAWednesdayHeadTheWeekWednesdayToTuesday) {
+    const TppPageListDevice pages =
+        run("TS_Attendance_Sheets", true, "ppReport_Attendance_Sheets_Wednesday",
+            [](TJOV_frmReports::TReportPage& p) { p.from->setDate(QDate(2026, 7, 15)); });
+    QStringList heads;
+    for (int k = 1; k <= 7; ++k) {
+        const QStringList t = textsOf(pages, QStringLiteral("lblDay%1").arg(k));
+        ASSERT_FALSE(t.isEmpty());
+        heads << t.first();
+    }
+    EXPECT_EQ(heads,
+              QStringList({"Wed 15", "Thu 16", "Fri 17", "Sat 18", "Sun 19", "Mon 20", "Tue 21"}));
+    EXPECT_EQ(textsOf(pages, "WEEKCOMMENCING").first(), "Week Commencing Wednesday 15 July 2026");
+}
+
+TEST(AbsenceReportRules, ThePeriodHeadingHasOnlyTheDatesGiven) {
+    const TDateTime none;
+    const TDateTime from = TDateTime::encodeDate(2026, 1, 5);
+    const TDateTime to = TDateTime::encodeDate(2026, 3, 31);
+    EXPECT_EQ(DateRangeText(from, to), "05 Jan 2026 to 31 Mar 2026");
+    EXPECT_EQ(DateRangeText(none, to), "On or before 31 Mar 2026");
+    EXPECT_EQ(DateRangeText(from, none), "On or after 05 Jan 2026");
+    EXPECT_EQ(DateRangeText(TDateTime::encodeDate(1899, 12, 30), none), "");
+}
