@@ -49,12 +49,6 @@ const QString kViewAllNotice = QStringLiteral("This function is for advanced use
 // History versions of a grade are drawn in grey.
 constexpr qint32 kHistoryColour = 8421504;
 
-// The image module's styles when it is there, the kit's own otherwise.
-const StyleRepository& styles() {
-    static const StyleRepository own;
-    return dmAllImages ? dmAllImages->zrSR : own;
-}
-
 QLabel* caption(const QString& text, QWidget* parent) {
     return new QLabel(text, parent);
 }
@@ -71,12 +65,13 @@ TJOV_frmParams_Grades::TJOV_frmParams_Grades(QWidget* Owner, const QString& Argu
       dsSchemes(this, QStringLiteral("dsSchemes")),
       dsGradeParents(this, QStringLiteral("dsGradeParents")),
       m_listModel(new DataSetModel(nullptr, this)), m_serviceModel(new DataSetModel(nullptr, this)),
-      m_mandatory(new MandatoryStyle(
-          styles().style(QStringLiteral("Parameters_cxStyle")).value_or(GridElementStyle{}),
-          styles()
-              .mandatoryStyle(QStringLiteral("Parameters_cxStyle"))
-              .value_or(GridElementStyle{}),
-          this)) {
+      m_mandatory(new MandatoryStyle(TdmAllImages::Styles()
+                                         .style(QStringLiteral("Parameters_cxStyle"))
+                                         .value_or(GridElementStyle{}),
+                                     TdmAllImages::Styles()
+                                         .mandatoryStyle(QStringLiteral("Parameters_cxStyle"))
+                                         .value_or(GridElementStyle{}),
+                                     this)) {
     setObjectName(QStringLiteral("JOV_frmParams_Grades"));
     setWindowTitle(QStringLiteral("Grades"));
     Timer = new QTimer(this);

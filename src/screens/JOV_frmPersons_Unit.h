@@ -16,6 +16,7 @@ class DBPopupTreeEdit;
 class DBRadioGroup;
 class Grid;
 class LookupCombo;
+class MandatoryStyle;
 class QSplitter;
 class QTabWidget;
 class QTimer;
@@ -39,11 +40,20 @@ public:
     void Refresh_List();
     void ShowDetail_Detail();
     void ShowDetail_Employee_Address();
+    void INSERT_EMPLOYEE_DETAILExecute();
+    // The employee and every page with changes; false when the screen may not reload.
+    bool Save();
     void DELETE_EMPLOYEE_DETAILExecute();
     void cxGroup_IDPropertiesCloseUp();
     void Save_Address();
 
+    // The editors the save will not leave empty, in the order the check names them.
+    MandatoryStyle& MandatoryControls() const { return *m_mandatory; }
+    void MandatoryEvent(QWidget* Editor);
+    void MandatoryKeyUp(QWidget* Editor, int Key);
+
     bool MayReload() const { return m_mayReload; }
+    bool IsNewEmployee() const { return NewEmployee; }
     TDateTime Today() const { return TodayDate; }
     // The employee whose details are shown; 0 before the first detail load.
     int ShownEmployee() const;
@@ -68,6 +78,8 @@ public:
     DBPopupTreeEdit* cxGroup_ID;
     DBRadioGroup* cxRecording_Mode;
     DBRadioGroup* cxYears_Mode;
+    QAction* INSERT_EMPLOYEE_DETAIL;
+    QAction* SAVE_EMPLOYEE_DETAIL;
     QAction* DELETE_EMPLOYEE_DETAIL;
     QAction* refresh_ALL;
     QAction* ENABLE_EMPLOYEE_DETAIL;
@@ -112,8 +124,14 @@ private:
     void UnbindSources();
     TAskToSave AskToSave();
     void RunAskToSave(TAskToSave::TCaller Caller);
-    // The record and each detail with changes, applied as they stand; the screen may reload.
-    bool Save();
+    void BuildMandatoryControls();
+    void SetEmployeeDefaults();
+    bool CheckMandatory();
+    bool CheckRecordingMode();
+    // Applies the new employee, then what only exists once it does; the rows the server refused.
+    int InsertNewEmployee();
+    void AddClosedYear(TDateTime StartDate);
+    void AddSchedulerResource();
     void SaveDetail(TClientDataSet& DataSet, const QString& Caption);
     void SAVE_ENT();
     void cxEmployee_List_TVFocusedRecordChanged();
@@ -122,6 +140,7 @@ private:
     bool LoadEmployeeList();
 
     DataSetModel* m_empModel;
+    MandatoryStyle* m_mandatory;
     bool m_mayReload = true;
     bool NewEmployee = false;
     bool GoToDefaultYear = true;

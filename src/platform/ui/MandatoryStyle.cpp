@@ -58,6 +58,9 @@ bool MandatoryStyle::isEmpty(const QWidget& editor) {
         return spin->text().trimmed().isEmpty();
     if (const auto* line = qobject_cast<const QLineEdit*>(&editor))
         return line->text().trimmed().isEmpty();
+    // An editor made of parts shows its text in its line.
+    if (const auto* line = editor.findChild<const QLineEdit*>())
+        return line->text().trimmed().isEmpty();
     return false;
 }
 
