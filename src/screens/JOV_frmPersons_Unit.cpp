@@ -4,6 +4,7 @@
 #include "DBDateEdit.h"
 #include "DBEdit.h"
 #include "DBHyperLinkEdit.h"
+#include "DBMemo.h"
 #include "DBPopupTreeEdit.h"
 #include "DBRadioGroup.h"
 #include "DataSetModel.h"
@@ -28,6 +29,7 @@
 #include "zrGlobals.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -133,11 +135,14 @@ void TJOV_frmPersons::BuildLayout() {
     pcPerson->setObjectName(QStringLiteral("pcPerson"));
     pcPerson->addTab(BuildDetailsPage(), QStringLiteral("De&tails"));
     // Their pages are read and saved by their own actions.
-    for (const char* page : {"Entit&lements", "E&mployment Details", "E&xtra Information",
-                             "D&ocuments", "e-mail Templates"})
+    for (const char* page :
+         {"Entit&lements", "E&mployment Details", "E&xtra Information", "D&ocuments"})
         pcPerson->addTab(new QWidget(pcPerson), QString::fromUtf8(page));
+    pcPerson->addTab(BuildEmailTemplatesPage(), QStringLiteral("e-mail Templates"));
     pcPerson->addTab(BuildSystemPage(), QStringLiteral("System settings"));
     detail->addWidget(pcPerson, 1);
+    connect(pcPerson, &QTabWidget::currentChanged, this,
+            [this] { Guarded([this] { ShowPage(); }); });
     cxSplitterMain->addWidget(panPersonal_Details);
     cxSplitterMain->setChildrenCollapsible(true);
     cxSplitterMain->setStretchFactor(0, 3);
@@ -331,6 +336,39 @@ QWidget* TJOV_frmPersons::BuildSystemPage() {
     return tsSystem;
 }
 
+QWidget* TJOV_frmPersons::BuildEmailTemplatesPage() {
+    tsEmailTemplates = new QWidget(pcPerson);
+    tsEmailTemplates->setObjectName(QStringLiteral("tsEmailTemplates"));
+    auto* page = new QHBoxLayout(tsEmailTemplates);
+    auto* text = new QVBoxLayout;
+    auto* format = new QHBoxLayout;
+    cxCBFormat = new QComboBox(tsEmailTemplates);
+    cxCBFormat->setObjectName(QStringLiteral("cxCBFormat"));
+    cxCBFormat->addItems({QStringLiteral("Absence Request"), QStringLiteral("Accepted Absences"),
+                          QStringLiteral("Rejected Absences")});
+    connect(cxCBFormat, &QComboBox::activated, this, [this] { cxCBFormatClick(); });
+    format->addWidget(caption(QStringLiteral("Format "), cxCBFormat));
+    format->addWidget(cxCBFormat, 1);
+    text->addLayout(format);
+    dbmEmailFormat = new DBMemo(QStringLiteral("REQFORMAT"), tsEmailTemplates);
+    dbmEmailFormat->setObjectName(QStringLiteral("dbmEmailFormat"));
+    dbmEmailFormat->setDataSource(&dsEMAIL_FORMAT);
+    dbmEmailFormat->installEventFilter(this);
+    text->addWidget(dbmEmailFormat, 1);
+    page->addLayout(text, 2);
+    cxGridFIELDS = new Grid(tsEmailTemplates);
+    cxGridFIELDS->setObjectName(QStringLiteral("cxGridFIELDS"));
+    GridView fields(QStringLiteral("cxGridFIELDSTV"));
+    fields.readOnly = true;
+    fields.columns = {GridColumn(QStringLiteral("DESCRIPT"), QStringLiteral("Available Fields"))};
+    cxGridFIELDS->addView(std::move(fields));
+    cxGridFIELDS->setModel(new DataSetModel(nullptr, cxGridFIELDS));
+    connect(cxGridFIELDS->view(), &QAbstractItemView::doubleClicked, this,
+            [this] { Guarded([this] { cxGridFIELDSTVDblClick(); }); });
+    page->addWidget(cxGridFIELDS, 1);
+    return tsEmailTemplates;
+}
+
 void TJOV_frmPersons::BuildBars() {
     const auto barButton = [this](const char* name, const QString& caption,
                                   std::function<void()> run) {
@@ -406,7 +444,9 @@ QList<TJOV_frmPersons::TSourceBinding> TJOV_frmPersons::Sources() {
             {&dsTitles_List, of(&TDM::cDS_Titles_List)},
             {&dsMarital_List, of(&TDM::cDS_Marital_List)},
             {&dsSex_List, of(&TDM::cDS_Sex_List)},
-            {&dsADDR_TYPE_List, of(&TDM::cDS_ADDR_TYPE_List)}};
+            {&dsADDR_TYPE_List, of(&TDM::cDS_ADDR_TYPE_List)},
+            {&dsEMAIL_FORMAT, of(&TDM::cDS_EMAIL_FORMAT)},
+            {&dsEMFIELD, of(&TDM::cDS_EMFIELD)}};
 }
 
 void TJOV_frmPersons::BindSources() {
@@ -426,6 +466,8 @@ void TJOV_frmPersons::BindSources() {
     }
     m_empModel->setDataSet(&employees);
     cxEmp_List->fitColumnsToContent();
+    DM->cDS_EMFIELD.setIndexFieldNames(QStringLiteral("DESCRIPT"));
+    qobject_cast<DataSetModel*>(cxGridFIELDS->model())->setDataSet(&DM->cDS_EMFIELD);
     m_bound = true;
 }
 
@@ -435,6 +477,7 @@ void TJOV_frmPersons::UnbindSources() {
     if (dmAllImages && dmAllImages->cxGeneralPopUp.grid() == cxEmp_List->view())
         dmAllImages->cxGeneralPopUp.setGrid(nullptr);
     m_empModel->setDataSet(nullptr);
+    qobject_cast<DataSetModel*>(cxGridFIELDS->model())->setDataSet(nullptr);
     TLeaverRule::Remove(DM->cDS_Emp_List_GR_DEP, *cxEmp_List);
     if (QWidget* tree = cxGroup_ID->popupControl()) {
         cxGroup_ID->setPopupControl(nullptr);
@@ -447,6 +490,7 @@ void TJOV_frmPersons::UnbindSources() {
         binding.Source->setDataSet(nullptr);
     }
     DM->cDS_Entitlement_Detail.Close();
+    DM->cDS_EMAIL_FORMAT.Close();
     DM->cDS_Address_detail.Close();
     DM->cDS_Emp_Details.Close();
 }
@@ -465,10 +509,7 @@ TAskToSave TJOV_frmPersons::AskToSave() {
          {&dm.cDS_EMPWG_List,
           [this, &dm] { SaveDetail(dm.cDS_EMPWG_List, QStringLiteral("Employee Employment")); }},
          {&dm.cDS_Address_detail, [this] { Save_Address(); }},
-         {&dm.cDS_EMAIL_FORMAT,
-          [this, &dm] {
-              SaveDetail(dm.cDS_EMAIL_FORMAT, QStringLiteral("Employee email format"));
-          }}},
+         {&dm.cDS_EMAIL_FORMAT, [this] { Save_EmailFormat(); }}},
         [this] { return Save(); });
 }
 
@@ -498,7 +539,7 @@ bool TJOV_frmPersons::Save() {
             SaveDetail(dm.cDS_EMPLOC_List, QStringLiteral("Employee history location"));
             SAVE_ENT();
             SaveDetail(dm.cDS_EMPWG_List, QStringLiteral("Employee Employment"));
-            SaveDetail(dm.cDS_EMAIL_FORMAT, QStringLiteral("Employee email format"));
+            Save_EmailFormat();
         }
         TClientDataSet& employee = dm.cDS_Emp_Details;
         if (errors == 0 && hasChanges(employee)) {
@@ -773,6 +814,8 @@ void TJOV_frmPersons::ShowDetail_Detail() {
     if (!list.Active() || list.IsEmpty())
         return;
     DM->Get_Employee_Detail(list.FieldByName(kEmpHid)->AsInteger());
+    m_emailLoaded = false;
+    ShowPage();
     if (DM->cDS_Emp_Details.IsEmpty())
         return;
     const Variant group = DM->cDS_Emp_Details.FieldByName(kGroupId)->Value();
@@ -781,6 +824,7 @@ void TJOV_frmPersons::ShowDetail_Detail() {
     if (JOV_frmEmpBriefDetail && group.hasValue())
         JOV_frmEmpBriefDetail->cxDBTreeList_Group_ID->setFocusedGroupID(group.toInt());
     ShowDetail_Employee_Address();
+    m_mandatory->refresh();
 }
 
 void TJOV_frmPersons::ShowDetail_Employee_Address() {
@@ -856,6 +900,64 @@ void TJOV_frmPersons::SetEmployeeDefaults() {
         ->setAsString(Globals->Absence_Hours ? QStringLiteral("F") : QStringLiteral("T"));
     employee.FieldByName(QStringLiteral("YEARS_SYSTEM"))
         ->setAsString(Globals->Year_System_Aniversary ? QStringLiteral("F") : QStringLiteral("T"));
+}
+
+// ---- the detail pages --------------------------------------------------------------------------
+
+void TJOV_frmPersons::ShowPage() {
+    if (!m_bound || ShownEmployee() <= 0)
+        return;
+    if (pcPerson->currentWidget() == tsEmailTemplates && !m_emailLoaded)
+        ShowDetail_EMAIL();
+}
+
+void TJOV_frmPersons::ShowDetail_EMAIL() {
+    HourGlass hourglass;
+    m_emailLoaded = true;
+    DM->Get_Employee_EmailFormat(DM->cDS_Emp_List_GR_DEP.FieldByName(kEmpHid)->AsInteger(), 5);
+}
+
+void TJOV_frmPersons::cxCBFormatClick() {
+    static const QString fields[] = {QStringLiteral("REQFORMAT"), QStringLiteral("ACCFORMAT"),
+                                     QStringLiteral("REFFORMAT")};
+    dbmEmailFormat->setFieldName(fields[std::clamp(cxCBFormat->currentIndex(), 0, 2)]);
+}
+
+void TJOV_frmPersons::cxGridFIELDSTVDblClick() {
+    const TClientDataSet& fields = DM->cDS_EMFIELD;
+    if (!fields.Active() || fields.IsEmpty())
+        return;
+    const QString field = fields.FieldByName(QStringLiteral("DESCRIPT"))->AsString();
+    if (!field.isEmpty())
+        dbmEmailFormat->insertPlainText(QStringLiteral("<<") + field + QStringLiteral(">> "));
+}
+
+void TJOV_frmPersons::dbmEmailFormatExit() {
+    TClientDataSet& format = DM->cDS_EMAIL_FORMAT;
+    if (!format.Active() || (format.IsEmpty() && format.State() != dsInsert))
+        return;
+    const TField* text = format.FindField(dbmEmailFormat->fieldName());
+    if (!text || text->AsString().isEmpty() ||
+        format.FieldByName(QStringLiteral("EMAIL_FORMAT_CODE"))->Value().hasValue())
+        return;
+    // The employee had no template of his own: this text starts one.
+    DM->NewRecord(&format, QStringLiteral("EMAIL_FORMAT_CODE"),
+                  QStringLiteral("JOV_EMAIL_FORMAT_G_NEW_REC"));
+    format.Edit();
+    format.FieldByName(kEmpHid)->setAsInteger(
+        DM->cDS_Emp_List_GR_DEP.FieldByName(kEmpHid)->AsInteger());
+    format.FieldByName(QStringLiteral("LICENCE_CODE"))->setAsInteger(5);
+    format.Post();
+}
+
+void TJOV_frmPersons::Save_EmailFormat() {
+    SaveDetail(DM->cDS_EMAIL_FORMAT, QStringLiteral("Employee email format"));
+}
+
+bool TJOV_frmPersons::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dbmEmailFormat && event->type() == QEvent::FocusOut)
+        Guarded([this] { dbmEmailFormatExit(); });
+    return TfrmzrShell_BaseNode::eventFilter(watched, event);
 }
 
 void TJOV_frmPersons::cxGroup_IDPropertiesCloseUp() {

@@ -12,11 +12,13 @@ class DataSetModel;
 class DBDateEdit;
 class DBEdit;
 class DBHyperLinkEdit;
+class DBMemo;
 class DBPopupTreeEdit;
 class DBRadioGroup;
 class Grid;
 class LookupCombo;
 class MandatoryStyle;
+class QComboBox;
 class QSplitter;
 class QTabWidget;
 class QTimer;
@@ -46,6 +48,11 @@ public:
     void DELETE_EMPLOYEE_DETAILExecute();
     void cxGroup_IDPropertiesCloseUp();
     void Save_Address();
+    void ShowDetail_EMAIL();
+    void cxCBFormatClick();
+    void cxGridFIELDSTVDblClick();
+    void dbmEmailFormatExit();
+    void Save_EmailFormat();
 
     // The editors the save will not leave empty, in the order the check names them.
     MandatoryStyle& MandatoryControls() const { return *m_mandatory; }
@@ -72,6 +79,10 @@ public:
     QTabWidget* pcPerson;
     QWidget* tsDetails;
     QWidget* tsSystem;
+    QWidget* tsEmailTemplates;
+    QComboBox* cxCBFormat;
+    DBMemo* dbmEmailFormat;
+    Grid* cxGridFIELDS;
     LookupCombo* cxAddressType_DBLookup;
     QWidget* panKin_Name;
     DBHyperLinkEdit* cxEMAIL;
@@ -102,9 +113,12 @@ public:
     TDataSource dsMarital_List{this, QStringLiteral("dsMarital_List")};
     TDataSource dsSex_List{this, QStringLiteral("dsSex_List")};
     TDataSource dsADDR_TYPE_List{this, QStringLiteral("dsADDR_TYPE_List")};
+    TDataSource dsEMAIL_FORMAT{this, QStringLiteral("dsEMAIL_FORMAT")};
+    TDataSource dsEMFIELD{this, QStringLiteral("dsEMFIELD")};
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct TSourceBinding {
@@ -117,6 +131,8 @@ private:
     QWidget* BuildHeader();
     QWidget* BuildDetailsPage();
     QWidget* BuildSystemPage();
+    QWidget* BuildEmailTemplatesPage();
+    void ShowPage();
     void BuildBars();
     void OpenDetailPanel();
     QList<TSourceBinding> Sources();
@@ -145,6 +161,7 @@ private:
     bool NewEmployee = false;
     bool GoToDefaultYear = true;
     bool m_bound = false;
+    bool m_emailLoaded = false;
     bool m_watchRecordingMode = false;
     int LastEmployeeRecNo = -1;
     int LastEntitlementRecNo = -1;

@@ -1,6 +1,8 @@
 #include "JOV_frmPersons_Unit.h"
 
+#include "DBDateEdit.h"
 #include "DBEdit.h"
+#include "DBMemo.h"
 #include "DBPopupTreeEdit.h"
 #include "DBRadioGroup.h"
 #include "DataModuleFixture.h"
@@ -19,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QScopeGuard>
 #include <QTabWidget>
 
@@ -150,6 +153,9 @@ TEST_F(Persons, ShowsTheEmployeesRecordAddressAndGroupReadOnly) {
 
     focus(2); // Sean Kelly, of Finance
     EXPECT_EQ(screen->cxSurname->text(), "Kelly");
+    EXPECT_EQ(screen->MandatoryControls().lastEmpty(), nullptr);
+    EXPECT_EQ(screen->cxSTART_DATE->palette().color(QPalette::Base), QColor(0xEDF4FC))
+        << "a date shown after the editor was empty";
     EXPECT_EQ(screen->cxGroup_ID->text(), "Finance");
     EXPECT_TRUE(dialogs().asked().isEmpty()) << "nothing was pending";
 
@@ -440,4 +446,36 @@ TEST_F(Persons, WorkingHoursTheSchedulerCannotHoldFailTheSaveWithAnAuditRow) {
                     "General failure' and AACTION = 'Create/Update employee'"),
               1);
     EXPECT_EQ(lastNumber(), 20);
+}
+
+TEST_F(Persons, AFieldPlaceholderTypedIntoAnEmptyTemplateStartsTheEmployeesOwnTemplate) {
+    show();
+    focus(2);
+    screen->pcPerson->setCurrentWidget(screen->tsEmailTemplates);
+    TClientDataSet& format = dm->cDS_EMAIL_FORMAT;
+    ASSERT_TRUE(format.Active());
+    ASSERT_TRUE(format.IsEmpty()) << "Sean Kelly has no template of his own";
+    TClientDataSet& fields = dm->cDS_EMFIELD;
+    ASSERT_FALSE(fields.IsEmpty());
+    fields.First();
+    const QString field = fields.FieldByName("DESCRIPT")->AsString();
+    screen->dbmEmailFormat->setFocus();
+    screen->cxGridFIELDSTVDblClick();
+    EXPECT_EQ(screen->dbmEmailFormat->toPlainText(), "<<" + field + ">> ");
+    screen->dbmEmailFormatExit();
+    EXPECT_GT(format.FieldByName("EMAIL_FORMAT_CODE")->AsInteger(), 0);
+    EXPECT_EQ(format.FieldByName("EMP_HID")->AsInteger(), 2);
+    EXPECT_EQ(format.FieldByName("LICENCE_CODE")->AsInteger(), 5);
+
+    screen->cxCBFormat->setCurrentIndex(1);
+    emit screen->cxCBFormat->activated(1);
+    EXPECT_EQ(screen->dbmEmailFormat->fieldName(), "ACCFORMAT");
+    EXPECT_TRUE(screen->dbmEmailFormat->toPlainText().isEmpty());
+    saveScreenshotAs(*screen, "EmployeePages");
+
+    screen->SAVE_EMPLOYEE_DETAIL->trigger();
+    EXPECT_EQ(count("select count(*) from JOV_EMAIL_FORMAT where EMP_HID = 2 and LICENCE_CODE = 5 "
+                    "and REQFORMAT = ?",
+                    {"<<" + field + ">> "}),
+              1);
 }

@@ -15,6 +15,7 @@ public:
     TDataSource* dataSource() const { return m_link.source(); }
     void setDataSource(TDataSource* source);
     const QString& fieldName() const { return m_link.fieldName(); }
+    void setFieldName(const QString& fieldName) { m_link.setFieldName(fieldName); }
 
 signals:
     // The user's text went into the field.

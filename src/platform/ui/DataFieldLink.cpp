@@ -78,3 +78,8 @@ bool DataFieldLink::write(const Variant& value) {
     f->setValue(value);
     return true;
 }
+
+void DataFieldLink::setFieldName(const QString& fieldName) {
+    m_fieldName = fieldName;
+    m_refresh();
+}

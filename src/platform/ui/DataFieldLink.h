@@ -21,6 +21,8 @@ public:
     TDataSource* source() const { return m_source.source(); }
     void setSource(TDataSource* source);
     const QString& fieldName() const { return m_fieldName; }
+    // Shows another field of the same source.
+    void setFieldName(const QString& fieldName);
     TClientDataSet* dataSet() const { return m_dataSet; }
 
     // The field while the source is enabled and its dataset open; null otherwise or when the
