@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTabWidget>
 
@@ -307,6 +308,9 @@ TEST_F(Persons, AddProposesTheNextNumberWithTheDefaultsAndMarksTheEmptyEditors) 
     EXPECT_EQ(screen->MandatoryControls().lastEmpty(), screen->cxFirstName);
     EXPECT_EQ(screen->cxSurname->palette().color(QPalette::Base), QColor(0xFFF2F2));
     EXPECT_EQ(screen->cxEMP_NUM->palette().color(QPalette::Base), QColor(0xEDF4FC));
+    const QLineEdit* group = screen->cxGroup_ID->findChild<QLineEdit*>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->palette().color(QPalette::Base), QColor(0xEDF4FC)) << "its line shows it";
     EXPECT_EQ(count("select count(*) from JOV_EMPLOYEE"), 20) << "nothing stored yet";
     saveScreenshotAs(*screen, "NewEmployee");
 }

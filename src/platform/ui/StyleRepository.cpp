@@ -3,6 +3,9 @@
 #include "IniFile.h"
 #include "WindowsColor.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -245,12 +248,16 @@ void StyleRepository::apply(const GridElementStyle& style, QWidget& editor) {
     editor.setPalette(palette);
     if (style.font)
         editor.setFont(*style.font);
-    // A border is drawn by a style sheet only, which then paints the background too.
+    // A border is drawn by a style sheet only, which then paints the background too. An editor
+    // made of parts draws neither itself: its line does.
     if (style.borderColor) {
-        editor.setStyleSheet(QStringLiteral("%1 { border: 1px solid %2; background-color: %3; }")
-                                 .arg(QLatin1String(editor.metaObject()->className()),
-                                      style.borderColor->name(),
-                                      palette.color(QPalette::Base).name()));
+        const bool plainEditor = qobject_cast<QLineEdit*>(&editor) ||
+                                 qobject_cast<QComboBox*>(&editor) ||
+                                 qobject_cast<QAbstractSpinBox*>(&editor);
+        const QLatin1String selector(plainEditor ? editor.metaObject()->className() : "QLineEdit");
+        editor.setStyleSheet(
+            QStringLiteral("%1 { border: 1px solid %2; background-color: %3; }")
+                .arg(selector, style.borderColor->name(), palette.color(QPalette::Base).name()));
     } else if (!editor.styleSheet().isEmpty()) {
         editor.setStyleSheet(QString());
     }
