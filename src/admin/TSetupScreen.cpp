@@ -47,8 +47,7 @@ bool TSetupScreen::MayDelete(const TClientDataSet& DataSet) {
 }
 
 MandatoryStyle* TSetupScreen::NewMandatoryStyle(const QString& styleName) {
-    static const StyleRepository own;
-    const StyleRepository& styles = dmAllImages ? dmAllImages->zrSR : own;
+    const StyleRepository& styles = TdmAllImages::Styles();
     return new MandatoryStyle(styles.style(styleName).value_or(GridElementStyle{}),
                               styles.mandatoryStyle(styleName).value_or(GridElementStyle{}), this);
 }

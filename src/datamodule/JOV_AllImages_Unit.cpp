@@ -159,3 +159,8 @@ void TdmAllImages::rememberExportFolder(const QString& folder) {
             Globals->LogException(this, e);
     }
 }
+
+const StyleRepository& TdmAllImages::Styles() {
+    static const StyleRepository own;
+    return dmAllImages ? dmAllImages->zrSR : own;
+}

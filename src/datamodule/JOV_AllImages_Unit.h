@@ -23,6 +23,8 @@ public:
 
     // Each node picture has a highlighted variant this many places further on in ImageList.
     static constexpr int HighlightOffset = 20;
+    // The module's styles when it is there, the kit's own otherwise.
+    static const StyleRepository& Styles();
 
     StyleRepository zrSR;
     IconSets Images;

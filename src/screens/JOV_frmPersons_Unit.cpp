@@ -4,10 +4,12 @@
 #include "DBDateEdit.h"
 #include "DBEdit.h"
 #include "DBHyperLinkEdit.h"
+#include "DBMemo.h"
 #include "DBPopupTreeEdit.h"
 #include "DBRadioGroup.h"
 #include "DataSetModel.h"
 #include "Dialogs.h"
+#include "Exception.h"
 #include "Grid.h"
 #include "HourGlass.h"
 #include "JOV_AllImages_Unit.h"
@@ -15,13 +17,19 @@
 #include "JOV_frmEmpBriefDetail_Unit.h"
 #include "LogSender.h"
 #include "LookupCombo.h"
+#include "MandatoryStyle.h"
+#include "ScheduleCOM_ConfData.h"
+#include "ScheduleTime.h"
+#include "StyleRepository.h"
 #include "TField.h"
 #include "TGradientBox.h"
 #include "TLeaverRule.h"
+#include "TNewEmployeeRules.h"
 #include "TSecGroupTree.h"
 #include "zrGlobals.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -44,6 +52,14 @@ const QString kModeWarning = QStringLiteral(
     "You have changed the recording mode from %1. \r\nYou must also change the Employee's Grade so "
     "that the recording modes for both the Grade and the Employee match.\r\n\r\nJOV won't perform "
     "any conversion operations on employee transactions.");
+const QString kMandatoryMessage =
+    QStringLiteral("10010|%1 is a mandatory field. You may have left this field blank.\r\nPlease "
+                   "enter your %1 and try again.");
+const QString kRecordingModeMessage =
+    QStringLiteral("1008910|An employee's recording mode (Days/Hours) must be the same as their "
+                   "selected grade.");
+const QString kSaveFailed = QStringLiteral("There are some problems with new employee.");
+const QString kStyle = QStringLiteral("TJOV_frmPersons_cxStyle");
 const QString kDeleteQuestion = QStringLiteral(
     "You are about to delete a record.\r\nAre you sure you want to delete this record?");
 // The splitter's detail panel while it is open.
@@ -75,19 +91,20 @@ QLabel* caption(const QString& text, QWidget* buddy) {
 } // namespace
 
 TJOV_frmPersons::TJOV_frmPersons(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_empModel(new DataSetModel(nullptr, this)) {
+    : TfrmzrShell_BaseNode(Owner, Arguments), m_empModel(new DataSetModel(nullptr, this)),
+      m_mandatory(new MandatoryStyle(
+          TdmAllImages::Styles().style(kStyle).value_or(GridElementStyle{}),
+          TdmAllImages::Styles().mandatoryStyle(kStyle).value_or(GridElementStyle{}), this)) {
     setObjectName(QStringLiteral("JOV_frmPersons"));
     setWindowTitle(QStringLiteral("Employees"));
     for (const TSourceBinding& binding : Sources())
         binding.Source->setEnabled(false);
-    // The record and its address are read here; they are edited once the screen saves them.
-    dsEmp_Details.setAutoEdit(false);
-    dsAddress_detail.setAutoEdit(false);
     Timer = new QTimer(this);
     Timer->setSingleShot(true);
     connect(Timer, &QTimer::timeout, this, &TJOV_frmPersons::TimerTimer);
     BuildLayout();
     BuildBars();
+    BuildMandatoryControls();
     connect(m_empModel, &DataSetModel::currentRowChanged, this,
             &TJOV_frmPersons::cxEmployee_List_TVFocusedRecordChanged);
 }
@@ -118,11 +135,14 @@ void TJOV_frmPersons::BuildLayout() {
     pcPerson->setObjectName(QStringLiteral("pcPerson"));
     pcPerson->addTab(BuildDetailsPage(), QStringLiteral("De&tails"));
     // Their pages are read and saved by their own actions.
-    for (const char* page : {"Entit&lements", "E&mployment Details", "E&xtra Information",
-                             "D&ocuments", "e-mail Templates"})
+    for (const char* page :
+         {"Entit&lements", "E&mployment Details", "E&xtra Information", "D&ocuments"})
         pcPerson->addTab(new QWidget(pcPerson), QString::fromUtf8(page));
+    pcPerson->addTab(BuildEmailTemplatesPage(), QStringLiteral("e-mail Templates"));
     pcPerson->addTab(BuildSystemPage(), QStringLiteral("System settings"));
     detail->addWidget(pcPerson, 1);
+    connect(pcPerson, &QTabWidget::currentChanged, this,
+            [this] { Guarded([this] { ShowPage(); }); });
     cxSplitterMain->addWidget(panPersonal_Details);
     cxSplitterMain->setChildrenCollapsible(true);
     cxSplitterMain->setStretchFactor(0, 3);
@@ -316,6 +336,39 @@ QWidget* TJOV_frmPersons::BuildSystemPage() {
     return tsSystem;
 }
 
+QWidget* TJOV_frmPersons::BuildEmailTemplatesPage() {
+    tsEmailTemplates = new QWidget(pcPerson);
+    tsEmailTemplates->setObjectName(QStringLiteral("tsEmailTemplates"));
+    auto* page = new QHBoxLayout(tsEmailTemplates);
+    auto* text = new QVBoxLayout;
+    auto* format = new QHBoxLayout;
+    cxCBFormat = new QComboBox(tsEmailTemplates);
+    cxCBFormat->setObjectName(QStringLiteral("cxCBFormat"));
+    cxCBFormat->addItems({QStringLiteral("Absence Request"), QStringLiteral("Accepted Absences"),
+                          QStringLiteral("Rejected Absences")});
+    connect(cxCBFormat, &QComboBox::activated, this, [this] { cxCBFormatClick(); });
+    format->addWidget(caption(QStringLiteral("Format "), cxCBFormat));
+    format->addWidget(cxCBFormat, 1);
+    text->addLayout(format);
+    dbmEmailFormat = new DBMemo(QStringLiteral("REQFORMAT"), tsEmailTemplates);
+    dbmEmailFormat->setObjectName(QStringLiteral("dbmEmailFormat"));
+    dbmEmailFormat->setDataSource(&dsEMAIL_FORMAT);
+    dbmEmailFormat->installEventFilter(this);
+    text->addWidget(dbmEmailFormat, 1);
+    page->addLayout(text, 2);
+    cxGridFIELDS = new Grid(tsEmailTemplates);
+    cxGridFIELDS->setObjectName(QStringLiteral("cxGridFIELDS"));
+    GridView fields(QStringLiteral("cxGridFIELDSTV"));
+    fields.readOnly = true;
+    fields.columns = {GridColumn(QStringLiteral("DESCRIPT"), QStringLiteral("Available Fields"))};
+    cxGridFIELDS->addView(std::move(fields));
+    cxGridFIELDS->setModel(new DataSetModel(nullptr, cxGridFIELDS));
+    connect(cxGridFIELDS->view(), &QAbstractItemView::doubleClicked, this,
+            [this] { Guarded([this] { cxGridFIELDSTVDblClick(); }); });
+    page->addWidget(cxGridFIELDS, 1);
+    return tsEmailTemplates;
+}
+
 void TJOV_frmPersons::BuildBars() {
     const auto barButton = [this](const char* name, const QString& caption,
                                   std::function<void()> run) {
@@ -324,6 +377,12 @@ void TJOV_frmPersons::BuildBars() {
         connect(item.action, &QAction::triggered, this, [this, run] { Guarded(run); });
         return item.action;
     };
+    INSERT_EMPLOYEE_DETAIL = barButton("INSERT_EMPLOYEE_DETAIL", QStringLiteral("&Add"),
+                                       [this] { INSERT_EMPLOYEE_DETAILExecute(); });
+    INSERT_EMPLOYEE_DETAIL->setToolTip(QStringLiteral("Add Employee"));
+    SAVE_EMPLOYEE_DETAIL =
+        barButton("SAVE_EMPLOYEE_DETAIL", QStringLiteral("&Save"), [this] { Save(); });
+    SAVE_EMPLOYEE_DETAIL->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     DELETE_EMPLOYEE_DETAIL = barButton("DELETE_EMPLOYEE_DETAIL", QStringLiteral("&Delete"),
                                        [this] { DELETE_EMPLOYEE_DETAILExecute(); });
     DELETE_EMPLOYEE_DETAIL->setToolTip(QStringLiteral("Delete Employee"));
@@ -339,6 +398,32 @@ void TJOV_frmPersons::BuildBars() {
     DISABLE_EMPLOYEE_DETAIL->setVisible(false);
     ClearSearch = barButton("ClearSearch", QStringLiteral("&Clear Current Search"), [] {});
     ClearSearch->setEnabled(false);
+}
+
+void TJOV_frmPersons::BuildMandatoryControls() {
+    const QList<std::pair<QWidget*, QString>> editors = {
+        {cxEMP_NUM, QStringLiteral("Employee Number")},
+        {cxSurname, QStringLiteral("Employee Surname")},
+        {cxFirstName, QStringLiteral("Employee First Name")},
+        {cxSTART_DATE, QStringLiteral("Employee Start Date")},
+        {cxGRADE_CODE, QStringLiteral("Employee Grade")},
+        {cxDEPT_CODE, QStringLiteral("Employee Department")},
+        {cxGroup_ID, QStringLiteral("Employee Security Group")}};
+    for (const auto& [editor, hint] : editors) {
+        editor->setToolTip(hint);
+        m_mandatory->add(editor);
+    }
+}
+
+void TJOV_frmPersons::MandatoryEvent(QWidget* Editor) {
+    MandatoryKeyUp(Editor, 0);
+    Globals->DebugLog({this}, QStringLiteral(" MandatoryEvent ") + Editor->objectName(), QString());
+}
+
+void TJOV_frmPersons::MandatoryKeyUp(QWidget* Editor, int Key) {
+    // The style follows the text; the key itself has been seen by the editor already.
+    Q_UNUSED(Key);
+    m_mandatory->refresh(*Editor);
 }
 
 // ---- binding -----------------------------------------------------------------------------------
@@ -359,7 +444,9 @@ QList<TJOV_frmPersons::TSourceBinding> TJOV_frmPersons::Sources() {
             {&dsTitles_List, of(&TDM::cDS_Titles_List)},
             {&dsMarital_List, of(&TDM::cDS_Marital_List)},
             {&dsSex_List, of(&TDM::cDS_Sex_List)},
-            {&dsADDR_TYPE_List, of(&TDM::cDS_ADDR_TYPE_List)}};
+            {&dsADDR_TYPE_List, of(&TDM::cDS_ADDR_TYPE_List)},
+            {&dsEMAIL_FORMAT, of(&TDM::cDS_EMAIL_FORMAT)},
+            {&dsEMFIELD, of(&TDM::cDS_EMFIELD)}};
 }
 
 void TJOV_frmPersons::BindSources() {
@@ -379,6 +466,8 @@ void TJOV_frmPersons::BindSources() {
     }
     m_empModel->setDataSet(&employees);
     cxEmp_List->fitColumnsToContent();
+    DM->cDS_EMFIELD.setIndexFieldNames(QStringLiteral("DESCRIPT"));
+    qobject_cast<DataSetModel*>(cxGridFIELDS->model())->setDataSet(&DM->cDS_EMFIELD);
     m_bound = true;
 }
 
@@ -388,6 +477,7 @@ void TJOV_frmPersons::UnbindSources() {
     if (dmAllImages && dmAllImages->cxGeneralPopUp.grid() == cxEmp_List->view())
         dmAllImages->cxGeneralPopUp.setGrid(nullptr);
     m_empModel->setDataSet(nullptr);
+    qobject_cast<DataSetModel*>(cxGridFIELDS->model())->setDataSet(nullptr);
     TLeaverRule::Remove(DM->cDS_Emp_List_GR_DEP, *cxEmp_List);
     if (QWidget* tree = cxGroup_ID->popupControl()) {
         cxGroup_ID->setPopupControl(nullptr);
@@ -400,6 +490,7 @@ void TJOV_frmPersons::UnbindSources() {
         binding.Source->setDataSet(nullptr);
     }
     DM->cDS_Entitlement_Detail.Close();
+    DM->cDS_EMAIL_FORMAT.Close();
     DM->cDS_Address_detail.Close();
     DM->cDS_Emp_Details.Close();
 }
@@ -418,10 +509,7 @@ TAskToSave TJOV_frmPersons::AskToSave() {
          {&dm.cDS_EMPWG_List,
           [this, &dm] { SaveDetail(dm.cDS_EMPWG_List, QStringLiteral("Employee Employment")); }},
          {&dm.cDS_Address_detail, [this] { Save_Address(); }},
-         {&dm.cDS_EMAIL_FORMAT,
-          [this, &dm] {
-              SaveDetail(dm.cDS_EMAIL_FORMAT, QStringLiteral("Employee email format"));
-          }}},
+         {&dm.cDS_EMAIL_FORMAT, [this] { Save_EmailFormat(); }}},
         [this] { return Save(); });
 }
 
@@ -431,16 +519,162 @@ void TJOV_frmPersons::RunAskToSave(TAskToSave::TCaller Caller) {
 }
 
 bool TJOV_frmPersons::Save() {
-    TClientDataSet& employee = DM->cDS_Emp_Details;
-    if (isEditing(employee))
-        employee.Post();
-    if (hasChanges(employee))
-        DM->Audit_ApplyUpdates(&employee, 0, QStringLiteral("Employee Details"));
-    const TAskToSave pending = AskToSave();
-    for (const TAskToSave::TPending& detail : pending.Pending().mid(1))
-        if (hasChanges(*detail.DataSet))
-            detail.Save();
-    return true;
+    Globals->DebugLog({this}, QStringLiteral(" SW_ALL - start"), QString());
+    HourGlass hourglass;
+    TDM& dm = *DM;
+    const TAskToSave ask = AskToSave();
+    for (const TAskToSave::TPending& pending : ask.Pending())
+        if (isEditing(*pending.DataSet))
+            pending.DataSet->Post();
+    if (!CheckMandatory() || !CheckRecordingMode()) {
+        m_mayReload = false;
+        return false;
+    }
+    try {
+        int errors = NewEmployee ? InsertNewEmployee() : 0;
+        if (errors == 0 && hasChanges(dm.cDS_WORKGRP_List))
+            errors = dm.Audit_ApplyUpdates(&dm.cDS_WORKGRP_List, 0,
+                                           QStringLiteral("Employee work group"));
+        if (errors == 0) {
+            SaveDetail(dm.cDS_EMPLOC_List, QStringLiteral("Employee history location"));
+            SAVE_ENT();
+            SaveDetail(dm.cDS_EMPWG_List, QStringLiteral("Employee Employment"));
+            Save_EmailFormat();
+        }
+        TClientDataSet& employee = dm.cDS_Emp_Details;
+        if (errors == 0 && hasChanges(employee)) {
+            const TField& grade = *employee.FieldByName(QStringLiteral("GRADE_CODE"));
+            const Variant oldGrade = grade.OldValue();
+            if (oldGrade.hasValue() && oldGrade != grade.Value())
+                dm.Safe_Save_Grade_Employee(
+                    ShownEmployee(), oldGrade.toInt(), TodayDate,
+                    employee.FieldByName(QStringLiteral("START_DATE"))->AsDateTime());
+            errors = dm.Audit_ApplyUpdates(&employee, 0, QStringLiteral("Employee Details"));
+        }
+        if (errors == 0 && hasChanges(dm.cDS_Address_detail))
+            Save_Address();
+        dm.Refresh_List(&dm.cDS_Emp_List_GR_DEP, kEmpHid, NewEmployee);
+        m_mayReload = true;
+        refresh_ALLExecute();
+        m_mayReload = true;
+    } catch (const std::exception& e) {
+        Globals->LogException(LogSender(this), e);
+        Dialogs::showMessage(kSaveFailed);
+        dm.Audit_Message(
+            QStringLiteral("E"), dm.Current_FullName, QStringLiteral("General failure"),
+            QStringLiteral("Person - General failure"), QStringLiteral("Create/Update employee"));
+    }
+    Globals->DebugLog({this}, QStringLiteral(" SW_ALL "), QString());
+    return m_mayReload;
+}
+
+bool TJOV_frmPersons::CheckMandatory() {
+    m_mandatory->refresh();
+    QWidget* empty = m_mandatory->lastEmpty();
+    if (!empty)
+        return true;
+    Globals->HandleException(LogSender(this), Exception(kMandatoryMessage.arg(empty->toolTip())));
+    empty->setFocus();
+    return false;
+}
+
+bool TJOV_frmPersons::CheckRecordingMode() {
+    TDM& dm = *DM;
+    const TClientDataSet& employee = dm.cDS_Emp_Details;
+    if (!employee.Active() || employee.IsEmpty())
+        return true;
+    const Variant gradeMode = dm.cDS_Grades_List.Lookup(
+        QStringLiteral("GRADE_CODE"), employee.FieldByName(QStringLiteral("GRADE_CODE"))->Value(),
+        QStringLiteral("DAYS_SYSTEM"));
+    if (gradeMode.toString() == employee.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString())
+        return true;
+    Globals->HandleException(LogSender(this), Exception(kRecordingModeMessage));
+    cxGRADE_CODE->setFocus();
+    return false;
+}
+
+int TJOV_frmPersons::InsertNewEmployee() {
+    TDM& dm = *DM;
+    TClientDataSet& years = dm.cDS_Years;
+    if (!years.Active()) {
+        QString description;
+        dm.Get_Year_Active(true, true, description);
+    }
+    const auto yearDate = [&years](const char* field) {
+        return years.FieldByName(QString::fromLatin1(field))->AsDateTime();
+    };
+    if (!years.Active() || years.IsEmpty() ||
+        !TDM::Is_Date_Between(TodayDate, yearDate("YEAR_START"), yearDate("YEAR_END")))
+        dm.Set_Year_Active(TodayDate);
+    TClientDataSet& employee = dm.cDS_Emp_Details;
+    const TDateTime start = employee.FieldByName(QStringLiteral("START_DATE"))->AsDateTime();
+    const bool closedYear = Globals->Add_Closed_Year && years.Active() && !years.IsEmpty() &&
+                            yearDate("YEAR_START") > start;
+    // Nothing may point at an employee the server refused.
+    const int errors = dm.Audit_ApplyUpdates(&employee, 0, QStringLiteral("Insert Employee"));
+    if (errors > 0)
+        return errors;
+    if (closedYear)
+        AddClosedYear(start);
+    Globals->DebugLog({this}, QStringLiteral(" SW_SCH - start"), QString());
+    AddSchedulerResource();
+    dm.Set_Last_Employee_Num(dm.Get_Last_Employee_Num() + 1);
+    return 0;
+}
+
+void TJOV_frmPersons::AddClosedYear(TDateTime StartDate) {
+    TDM& dm = *DM;
+    TDateTime yearStart;
+    TDateTime yearEnd;
+    int yearCode = -1;
+    dm.Get_Year_includes_Date(StartDate, yearStart, yearEnd, yearCode);
+    TClientDataSet& entitlements = dm.cDS_Entitlement_Detail;
+    if (!entitlements.Active() || entitlements.IsEmpty())
+        dm.Get_Entitlement_Detail(-1);
+    dm.NewRecord(&entitlements, QStringLiteral("EMPYEAR_CODE"),
+                 QStringLiteral("JOV_EMPYEAR_G_NEW_REC"));
+    entitlements.FieldByName(kEmpHid)->setAsInteger(ShownEmployee());
+    entitlements.FieldByName(QStringLiteral("DESCRIPT"))
+        ->setAsString(QStringLiteral("employee closed year"));
+    entitlements.FieldByName(QStringLiteral("START_DATE"))
+        ->setAsDateTime(std::max(StartDate, yearStart));
+    entitlements.FieldByName(QStringLiteral("END_DATE"))->setAsDateTime(yearEnd);
+    for (const char* quantity : {"UNSICK", "ANNUAL", "CARRYFWD"})
+        entitlements.FieldByName(QString::fromLatin1(quantity))->setAsFloat(0);
+    entitlements.Post();
+    SAVE_ENT();
+}
+
+void TJOV_frmPersons::AddSchedulerResource() {
+    TDM& dm = *DM;
+    TdmScheduleCOM_ConfData& scheduler = *dm.Schedule_ConfData;
+    const TClientDataSet& employee = dm.cDS_Emp_Details;
+    const QString link = QString::number(ShownEmployee());
+    const QString owner =
+        Globals->ApplicationName.isEmpty() ? QStringLiteral("JOV") : Globals->ApplicationName;
+    if (scheduler.AddResource(link, owner,
+                              employee.FieldByName(QStringLiteral("SURNAME"))->AsString()) <= 0)
+        throw Exception(QStringLiteral("The employee's scheduler resource was not added"));
+    TDateTime start = employee.FieldByName(QStringLiteral("START_DATE"))->AsDateTime();
+    if (start.isEmpty())
+        start = TodayDate.datePart();
+    TDateTime end = employee.FieldByName(QStringLiteral("END_DATE"))->AsDateTime();
+    if (end.isEmpty())
+        end = TDateTime::encodeDate(TodayDate.year() + 1, 12, 31);
+    QList<double> hours;
+    dm.Get_Scheme_Hours(employee.FieldByName(QStringLiteral("GRADE_CODE"))->AsInteger(), hours);
+    const QList<TNewEmployeeRules::TTimeConfig> days = TNewEmployeeRules::SchemeTimeConfigs(hours);
+    const int period = scheduler.AddUseTimePeriod(link, owner, start, end);
+    if (period < 0)
+        throw Exception(QStringLiteral("The employee's working period was not added"));
+    const auto timeText = [](int minutes) {
+        return ScheduleTime::SlotText(TDateTime(minutes / double(24 * 60)));
+    };
+    for (const TNewEmployeeRules::TTimeConfig& day : days)
+        if (scheduler.AddTimeConfig(link, owner, period, QString::number(day.Day),
+                                    timeText(day.StartMinutes), timeText(day.EndMinutes),
+                                    day.Slot) < 0)
+            throw Exception(QStringLiteral("The employee's working hours were not added"));
 }
 
 void TJOV_frmPersons::SaveDetail(TClientDataSet& DataSet, const QString& Caption) {
@@ -580,6 +814,8 @@ void TJOV_frmPersons::ShowDetail_Detail() {
     if (!list.Active() || list.IsEmpty())
         return;
     DM->Get_Employee_Detail(list.FieldByName(kEmpHid)->AsInteger());
+    m_emailLoaded = false;
+    ShowPage();
     if (DM->cDS_Emp_Details.IsEmpty())
         return;
     const Variant group = DM->cDS_Emp_Details.FieldByName(kGroupId)->Value();
@@ -588,6 +824,7 @@ void TJOV_frmPersons::ShowDetail_Detail() {
     if (JOV_frmEmpBriefDetail && group.hasValue())
         JOV_frmEmpBriefDetail->cxDBTreeList_Group_ID->setFocusedGroupID(group.toInt());
     ShowDetail_Employee_Address();
+    m_mandatory->refresh();
 }
 
 void TJOV_frmPersons::ShowDetail_Employee_Address() {
@@ -605,6 +842,122 @@ void TJOV_frmPersons::ShowDetail_Employee_Address() {
     address.FieldByName(kAddrType)->setValue(type);
     address.FieldByName(kEmpHid)->setAsInteger(EMP_HID);
     address.Post();
+}
+
+void TJOV_frmPersons::INSERT_EMPLOYEE_DETAILExecute() {
+    RunAskToSave(TAskToSave::TCaller::Insert);
+    if (!m_mayReload)
+        return;
+    // A detail load still due would replace the new row.
+    Timer->stop();
+    NewEmployee = true;
+    panPersonal_Details->setEnabled(true);
+    pcPerson->setCurrentWidget(tsDetails);
+    DELETE_EMPLOYEE_DETAIL->setEnabled(false);
+    m_watchRecordingMode = false;
+    const auto watch = qScopeGuard([this] { m_watchRecordingMode = true; });
+    TDM& dm = *DM;
+    TClientDataSet& employee = dm.cDS_Emp_Details;
+    dm.NewRecord(&employee, kEmpHid, QStringLiteral("JOV_EMPLOYEE_G_NEW_REC"));
+    employee.FieldByName(QStringLiteral("START_DATE"))->setAsDateTime(TodayDate.datePart());
+    const int length = Globals->EmployeeNumberLength;
+    cxEMP_NUM->setInputMask(TNewEmployeeRules::EmployeeNumberInputMask(length));
+    employee.FieldByName(QStringLiteral("EMP_NUM"))
+        ->setAsString(TNewEmployeeRules::EmployeeNumber(dm.Get_Last_Employee_Num(), length));
+    SetEmployeeDefaults();
+    for (const QPointer<QWidget>& editor : m_mandatory->editors())
+        if (editor)
+            MandatoryEvent(editor);
+    employee.Post();
+    ShowDetail_Employee_Address();
+    m_mandatory->refresh();
+    cxEMP_NUM->setFocus();
+    cxEMP_NUM->selectAll();
+}
+
+void TJOV_frmPersons::SetEmployeeDefaults() {
+    TDM& dm = *DM;
+    TClientDataSet& employee = dm.cDS_Emp_Details;
+    struct Default {
+        TClientDataSet& list;
+        const char* listKey;
+        const char* field;
+        int code;
+    };
+    const Default defaults[] = {
+        {dm.cDS_Grades_List, "GRADE_CODE", "GRADE_CODE", Globals->Grade_Code},
+        {dm.cDS_Department_List, "DEPT_CODE", "DEPT_CODE", Globals->Department_Code},
+        {dm.cDS_SecGroup, "GROUP_ID", "GROUP_ID", Globals->Security_Id},
+        {dm.cDS_Location_List, "LOC_CODE", "LOC_CODE", Globals->Location_Code},
+        {dm.cDS_STATUS_List, "STAT_CODE", "STAT_CODE", Globals->Stat_Code},
+        {dm.cDS_Job_List, "JOB_CODE", "JOB_CODE", Globals->Job_Code},
+        {dm.cDS_ADDR_TYPE_List, "ADDR_CODE", "ADDR_TYPE", Globals->Address_Type}};
+    // A code the lists no longer hold is left for the user to choose.
+    for (const Default& d : defaults)
+        if (d.list.Active() && d.list.Locate(QString::fromLatin1(d.listKey), d.code))
+            employee.FieldByName(QString::fromLatin1(d.field))->setAsInteger(d.code);
+    employee.FieldByName(QStringLiteral("DAYS_SYSTEM"))
+        ->setAsString(Globals->Absence_Hours ? QStringLiteral("F") : QStringLiteral("T"));
+    employee.FieldByName(QStringLiteral("YEARS_SYSTEM"))
+        ->setAsString(Globals->Year_System_Aniversary ? QStringLiteral("F") : QStringLiteral("T"));
+}
+
+// ---- the detail pages --------------------------------------------------------------------------
+
+void TJOV_frmPersons::ShowPage() {
+    if (!m_bound || ShownEmployee() <= 0)
+        return;
+    if (pcPerson->currentWidget() == tsEmailTemplates && !m_emailLoaded)
+        ShowDetail_EMAIL();
+}
+
+void TJOV_frmPersons::ShowDetail_EMAIL() {
+    HourGlass hourglass;
+    m_emailLoaded = true;
+    DM->Get_Employee_EmailFormat(DM->cDS_Emp_List_GR_DEP.FieldByName(kEmpHid)->AsInteger(), 5);
+}
+
+void TJOV_frmPersons::cxCBFormatClick() {
+    static const QString fields[] = {QStringLiteral("REQFORMAT"), QStringLiteral("ACCFORMAT"),
+                                     QStringLiteral("REFFORMAT")};
+    dbmEmailFormat->setFieldName(fields[std::clamp(cxCBFormat->currentIndex(), 0, 2)]);
+}
+
+void TJOV_frmPersons::cxGridFIELDSTVDblClick() {
+    const TClientDataSet& fields = DM->cDS_EMFIELD;
+    if (!fields.Active() || fields.IsEmpty())
+        return;
+    const QString field = fields.FieldByName(QStringLiteral("DESCRIPT"))->AsString();
+    if (!field.isEmpty())
+        dbmEmailFormat->insertPlainText(QStringLiteral("<<") + field + QStringLiteral(">> "));
+}
+
+void TJOV_frmPersons::dbmEmailFormatExit() {
+    TClientDataSet& format = DM->cDS_EMAIL_FORMAT;
+    if (!format.Active() || (format.IsEmpty() && format.State() != dsInsert))
+        return;
+    const TField* text = format.FindField(dbmEmailFormat->fieldName());
+    if (!text || text->AsString().isEmpty() ||
+        format.FieldByName(QStringLiteral("EMAIL_FORMAT_CODE"))->Value().hasValue())
+        return;
+    // The employee had no template of his own: this text starts one.
+    DM->NewRecord(&format, QStringLiteral("EMAIL_FORMAT_CODE"),
+                  QStringLiteral("JOV_EMAIL_FORMAT_G_NEW_REC"));
+    format.Edit();
+    format.FieldByName(kEmpHid)->setAsInteger(
+        DM->cDS_Emp_List_GR_DEP.FieldByName(kEmpHid)->AsInteger());
+    format.FieldByName(QStringLiteral("LICENCE_CODE"))->setAsInteger(5);
+    format.Post();
+}
+
+void TJOV_frmPersons::Save_EmailFormat() {
+    SaveDetail(DM->cDS_EMAIL_FORMAT, QStringLiteral("Employee email format"));
+}
+
+bool TJOV_frmPersons::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dbmEmailFormat && event->type() == QEvent::FocusOut)
+        Guarded([this] { dbmEmailFormatExit(); });
+    return TfrmzrShell_BaseNode::eventFilter(watched, event);
 }
 
 void TJOV_frmPersons::cxGroup_IDPropertiesCloseUp() {

@@ -12,10 +12,13 @@ class DataSetModel;
 class DBDateEdit;
 class DBEdit;
 class DBHyperLinkEdit;
+class DBMemo;
 class DBPopupTreeEdit;
 class DBRadioGroup;
 class Grid;
 class LookupCombo;
+class MandatoryStyle;
+class QComboBox;
 class QSplitter;
 class QTabWidget;
 class QTimer;
@@ -39,11 +42,25 @@ public:
     void Refresh_List();
     void ShowDetail_Detail();
     void ShowDetail_Employee_Address();
+    void INSERT_EMPLOYEE_DETAILExecute();
+    // The employee and every page with changes; false when the screen may not reload.
+    bool Save();
     void DELETE_EMPLOYEE_DETAILExecute();
     void cxGroup_IDPropertiesCloseUp();
     void Save_Address();
+    void ShowDetail_EMAIL();
+    void cxCBFormatClick();
+    void cxGridFIELDSTVDblClick();
+    void dbmEmailFormatExit();
+    void Save_EmailFormat();
+
+    // The editors the save will not leave empty, in the order the check names them.
+    MandatoryStyle& MandatoryControls() const { return *m_mandatory; }
+    void MandatoryEvent(QWidget* Editor);
+    void MandatoryKeyUp(QWidget* Editor, int Key);
 
     bool MayReload() const { return m_mayReload; }
+    bool IsNewEmployee() const { return NewEmployee; }
     TDateTime Today() const { return TodayDate; }
     // The employee whose details are shown; 0 before the first detail load.
     int ShownEmployee() const;
@@ -62,12 +79,18 @@ public:
     QTabWidget* pcPerson;
     QWidget* tsDetails;
     QWidget* tsSystem;
+    QWidget* tsEmailTemplates;
+    QComboBox* cxCBFormat;
+    DBMemo* dbmEmailFormat;
+    Grid* cxGridFIELDS;
     LookupCombo* cxAddressType_DBLookup;
     QWidget* panKin_Name;
     DBHyperLinkEdit* cxEMAIL;
     DBPopupTreeEdit* cxGroup_ID;
     DBRadioGroup* cxRecording_Mode;
     DBRadioGroup* cxYears_Mode;
+    QAction* INSERT_EMPLOYEE_DETAIL;
+    QAction* SAVE_EMPLOYEE_DETAIL;
     QAction* DELETE_EMPLOYEE_DETAIL;
     QAction* refresh_ALL;
     QAction* ENABLE_EMPLOYEE_DETAIL;
@@ -90,9 +113,12 @@ public:
     TDataSource dsMarital_List{this, QStringLiteral("dsMarital_List")};
     TDataSource dsSex_List{this, QStringLiteral("dsSex_List")};
     TDataSource dsADDR_TYPE_List{this, QStringLiteral("dsADDR_TYPE_List")};
+    TDataSource dsEMAIL_FORMAT{this, QStringLiteral("dsEMAIL_FORMAT")};
+    TDataSource dsEMFIELD{this, QStringLiteral("dsEMFIELD")};
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct TSourceBinding {
@@ -105,6 +131,8 @@ private:
     QWidget* BuildHeader();
     QWidget* BuildDetailsPage();
     QWidget* BuildSystemPage();
+    QWidget* BuildEmailTemplatesPage();
+    void ShowPage();
     void BuildBars();
     void OpenDetailPanel();
     QList<TSourceBinding> Sources();
@@ -112,8 +140,14 @@ private:
     void UnbindSources();
     TAskToSave AskToSave();
     void RunAskToSave(TAskToSave::TCaller Caller);
-    // The record and each detail with changes, applied as they stand; the screen may reload.
-    bool Save();
+    void BuildMandatoryControls();
+    void SetEmployeeDefaults();
+    bool CheckMandatory();
+    bool CheckRecordingMode();
+    // Applies the new employee, then what only exists once it does; the rows the server refused.
+    int InsertNewEmployee();
+    void AddClosedYear(TDateTime StartDate);
+    void AddSchedulerResource();
     void SaveDetail(TClientDataSet& DataSet, const QString& Caption);
     void SAVE_ENT();
     void cxEmployee_List_TVFocusedRecordChanged();
@@ -122,10 +156,12 @@ private:
     bool LoadEmployeeList();
 
     DataSetModel* m_empModel;
+    MandatoryStyle* m_mandatory;
     bool m_mayReload = true;
     bool NewEmployee = false;
     bool GoToDefaultYear = true;
     bool m_bound = false;
+    bool m_emailLoaded = false;
     bool m_watchRecordingMode = false;
     int LastEmployeeRecNo = -1;
     int LastEntitlementRecNo = -1;

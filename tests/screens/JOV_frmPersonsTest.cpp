@@ -1,6 +1,8 @@
 #include "JOV_frmPersons_Unit.h"
 
+#include "DBDateEdit.h"
 #include "DBEdit.h"
+#include "DBMemo.h"
 #include "DBPopupTreeEdit.h"
 #include "DBRadioGroup.h"
 #include "DataModuleFixture.h"
@@ -8,6 +10,7 @@
 #include "Grid.h"
 #include "JOV_frmEmpBriefDetail_Unit.h"
 #include "LookupCombo.h"
+#include "MandatoryStyle.h"
 #include "RegisterScreenClasses.h"
 #include "Screenshot.h"
 #include "TField.h"
@@ -18,6 +21,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTabWidget>
 
@@ -83,6 +88,25 @@ protected:
                      {EMP_HID});
     }
 
+    // A new employee with the names a save needs, in the demo's hours-free grade 1.
+    int addEmployee(const char* surname = "Quinlan") {
+        screen->INSERT_EMPLOYEE_DETAIL->trigger();
+        TClientDataSet& employee = dm->cDS_Emp_Details;
+        employee.Edit();
+        employee.FieldByName("SURNAME")->setAsString(QString::fromLatin1(surname));
+        employee.FieldByName("FIRSTNAME")->setAsString(QStringLiteral("Aoife"));
+        employee.Post();
+        return employee.FieldByName("EMP_HID")->AsInteger();
+    }
+    int lastNumber() const { return count("select LAST_EMP_NUMBER from JOV_SETUP"); }
+    int closedYears() const {
+        return count("select count(*) from JOV_EMPYEAR where DESCRIPT = 'employee closed year'");
+    }
+    int resources() const { return count("select count(*) from Resources"); }
+    QString lastQuestion() const {
+        return dialogs().asked().isEmpty() ? QString() : dialogs().asked().last().text;
+    }
+
     std::unique_ptr<TJOV_frmEmpBriefDetail> brief;
     std::unique_ptr<TJOV_frmPersons> screen;
 };
@@ -117,8 +141,8 @@ TEST_F(Persons, ShowsTheEmployeesRecordAddressAndGroupReadOnly) {
     EXPECT_EQ(screen->pcPerson->currentWidget(), screen->tsDetails);
     EXPECT_TRUE(screen->DELETE_EMPLOYEE_DETAIL->isEnabled());
     EXPECT_TRUE(screen->panPersonal_Details->isEnabled());
-    EXPECT_TRUE(screen->cxSurname->isReadOnly());
-    EXPECT_FALSE(screen->cxRecording_Mode->isEnabled());
+    EXPECT_FALSE(screen->cxSurname->isReadOnly()) << "the save stores what is typed";
+    EXPECT_TRUE(screen->cxRecording_Mode->isEnabled());
     EXPECT_EQ(screen->cxGroup_ID->popupControl(), brief->cxDBTreeList_Group_ID);
     QStringList tabs;
     for (int i = 0; i < screen->pcPerson->count(); ++i)
@@ -130,6 +154,9 @@ TEST_F(Persons, ShowsTheEmployeesRecordAddressAndGroupReadOnly) {
 
     focus(2); // Sean Kelly, of Finance
     EXPECT_EQ(screen->cxSurname->text(), "Kelly");
+    EXPECT_EQ(screen->MandatoryControls().lastEmpty(), nullptr);
+    EXPECT_EQ(screen->cxSTART_DATE->palette().color(QPalette::Base), QColor(0xEDF4FC))
+        << "a date shown after the editor was empty";
     EXPECT_EQ(screen->cxGroup_ID->text(), "Finance");
     EXPECT_TRUE(dialogs().asked().isEmpty()) << "nothing was pending";
 
@@ -259,4 +286,200 @@ TEST_F(Persons, ChangingTheRecordingModeOfAnEmployeeOnlyWarns) {
     buttons[0]->click();
     ASSERT_EQ(dialogs().asked().size(), 2);
     EXPECT_TRUE(dialogs().asked()[1].text.contains("from Hours to Days"));
+}
+
+TEST_F(Persons, AddProposesTheNextNumberWithTheDefaultsAndMarksTheEmptyEditors) {
+    show();
+    screen->INSERT_EMPLOYEE_DETAIL->trigger();
+    const TClientDataSet& employee = dm->cDS_Emp_Details;
+    EXPECT_TRUE(screen->IsNewEmployee());
+    EXPECT_EQ(employee.State(), dsBrowse) << "posted, but only in the client";
+    EXPECT_EQ(screen->cxEMP_NUM->text(), "0021");
+    EXPECT_EQ(employee.FieldByName("START_DATE")->AsDateTime(),
+              TDateTime::encodeDate(2026, 12, 16));
+    for (const char* field :
+         {"GRADE_CODE", "DEPT_CODE", "GROUP_ID", "LOC_CODE", "STAT_CODE", "JOB_CODE", "ADDR_TYPE"})
+        EXPECT_EQ(employee.FieldByName(field)->AsInteger(), 1) << field;
+    EXPECT_EQ(employee.FieldByName("DAYS_SYSTEM")->AsString(), "T");
+    EXPECT_EQ(employee.FieldByName("YEARS_SYSTEM")->AsString(), "T");
+    EXPECT_EQ(address().FieldByName("EMP_HID")->AsInteger(),
+              employee.FieldByName("EMP_HID")->AsInteger());
+    EXPECT_FALSE(screen->DELETE_EMPLOYEE_DETAIL->isEnabled());
+    EXPECT_EQ(screen->MandatoryControls().lastEmpty(), screen->cxFirstName);
+    EXPECT_EQ(screen->cxSurname->palette().color(QPalette::Base), QColor(0xFFF2F2));
+    EXPECT_EQ(screen->cxEMP_NUM->palette().color(QPalette::Base), QColor(0xEDF4FC));
+    const QLineEdit* group = screen->cxGroup_ID->findChild<QLineEdit*>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->palette().color(QPalette::Base), QColor(0xEDF4FC)) << "its line shows it";
+    EXPECT_EQ(count("select count(*) from JOV_EMPLOYEE"), 20) << "nothing stored yet";
+    saveScreenshotAs(*screen, "NewEmployee");
+}
+
+TEST_F(Persons, SavingANewEmployeeStoresItWithItsWorkingHoursAndNextNumber) {
+    show();
+    const int EMP_HID = addEmployee();
+    screen->SAVE_EMPLOYEE_DETAIL->trigger();
+    EXPECT_TRUE(screen->MayReload()) << lastQuestion().toStdString();
+    EXPECT_EQ(count("select count(*) from JOV_EMPLOYEE where EMP_HID = ? and EMP_NUM = '0021' "
+                    "and SURNAME = 'Quinlan' and GRADE_CODE = 1",
+                    {EMP_HID}),
+              1);
+    EXPECT_EQ(addresses(EMP_HID), 1);
+    EXPECT_EQ(lastNumber(), 22) << "one past the highest number, which the next proposal reads";
+    EXPECT_EQ(closedYears(), 0) << "a start in the current year needs no closed year";
+    const QString resource = QStringLiteral(
+        "select ResourceID from Resources where OwnerLinkID = ? and ResourceOwner = 'JOV'");
+    const int resourceID = count(resource, {QString::number(EMP_HID)});
+    ASSERT_GT(resourceID, 0);
+    EXPECT_EQ(
+        count("select count(*) from ResourceLevel_UseTime where ResourceID = ?", {resourceID}), 1);
+    // Grade 1 works Monday to Friday, 7.5 hours.
+    EXPECT_EQ(count("select count(*) from ResourceLevelTimeConfig where ResourceID = ? and "
+                    "StartTime = '09:00' and EndTime = '16:30' and TimePerSlot = 90 and "
+                    "DayOfWeek between 2 and 6",
+                    {resourceID}),
+              5);
+    EXPECT_EQ(
+        count("select count(*) from ResourceLevelTimeConfig where ResourceID = ?", {resourceID}),
+        5);
+    EXPECT_TRUE(list().Locate(QStringLiteral("EMP_HID"), EMP_HID)) << "listed after the save";
+    waitFor(EMP_HID);
+    EXPECT_FALSE(screen->IsNewEmployee());
+    EXPECT_EQ(screen->cxSurname->text(), "Quinlan");
+}
+
+TEST_F(Persons, ANewEmployeeStartingInAnEarlierYearGetsAClosedYearWhenTheSettingAsks) {
+    db->exec("insert into JOV_YEARS (YEAR_CODE, DESCRIPT, YEAR_START, YEAR_END) values "
+             "(7, '2025', '2025-01-01 00:00:00.000', '2025-12-31 00:00:00.000')");
+    show();
+    struct Case {
+        bool addClosedYear;
+        TDateTime start;
+        int rows;
+    };
+    const Case cases[] = {{true, TDateTime::encodeDate(2025, 3, 15), 1},
+                          {false, TDateTime::encodeDate(2025, 3, 15), 0},
+                          {true, TDateTime::encodeDate(2026, 3, 15), 0}};
+    int surname = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.addClosedYear << " " << c.start.days());
+        globals->Add_Closed_Year = c.addClosedYear;
+        const QByteArray name = "Quinlan" + QByteArray::number(++surname);
+        const int EMP_HID = addEmployee(name.constData());
+        dm->cDS_Emp_Details.Edit();
+        dm->cDS_Emp_Details.FieldByName("START_DATE")->setAsDateTime(c.start);
+        dm->cDS_Emp_Details.Post();
+        screen->SAVE_EMPLOYEE_DETAIL->trigger();
+        ASSERT_EQ(count("select count(*) from JOV_EMPLOYEE where EMP_HID = ?", {EMP_HID}), 1);
+        EXPECT_EQ(count("select count(*) from JOV_EMPYEAR where EMP_HID = ? and DESCRIPT = "
+                        "'employee closed year' and START_DATE = '2025-03-15 00:00:00.000' and "
+                        "END_DATE = '2025-12-31 00:00:00.000' and ANNUAL = 0 and CARRYFWD = 0 "
+                        "and UNSICK = 0",
+                        {EMP_HID}),
+                  c.rows);
+        EXPECT_EQ(count("select count(*) from JOV_EMPYEAR where EMP_HID = ?", {EMP_HID}), c.rows);
+    }
+}
+
+TEST_F(Persons, AnInsertTheServerRefusesLeavesNoRowsPointingAtTheEmployee) {
+    db->exec("create trigger refuse_employee before insert on JOV_EMPLOYEE begin select "
+             "raise(abort, 'refused'); end");
+    show();
+    const int resourcesBefore = resources();
+    addEmployee();
+    globals->Add_Closed_Year = true;
+    TClientDataSet& employee = dm->cDS_Emp_Details;
+    employee.Edit();
+    employee.FieldByName("START_DATE")->setAsDateTime(TDateTime::encodeDate(2025, 3, 15));
+    employee.Post();
+    dialogs().clear();
+    dialogs().answerNext(DialogButton::No); // the reload asks again about the refused row
+    screen->SAVE_EMPLOYEE_DETAIL->trigger();
+
+    EXPECT_EQ(count("select count(*) from JOV_EMPLOYEE where SURNAME = 'Quinlan'"), 0);
+    EXPECT_EQ(closedYears(), 0);
+    EXPECT_EQ(resources(), resourcesBefore);
+    EXPECT_EQ(lastNumber(), 20) << "the number is not used up";
+}
+
+TEST_F(Persons, TheMandatoryCheckNamesTheLastEmptyEditorAndStoresNothing) {
+    show();
+    addEmployee();
+    TClientDataSet& employee = dm->cDS_Emp_Details;
+    employee.Edit();
+    employee.FieldByName("SURNAME")->setValue(Variant::null());
+    employee.FieldByName("DEPT_CODE")->setValue(Variant::null());
+    employee.Post();
+    dialogs().clear();
+    screen->SAVE_EMPLOYEE_DETAIL->trigger();
+    EXPECT_FALSE(screen->MayReload());
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(lastQuestion(), "Employee Department is a mandatory field. You may have left this "
+                              "field blank.\r\nPlease enter your Employee Department and try "
+                              "again.");
+    EXPECT_EQ(count("select count(*) from JOV_EMPLOYEE"), 20);
+    EXPECT_EQ(lastNumber(), 20);
+}
+
+TEST_F(Persons, AGradeOfTheOtherRecordingModeIsRefusedForAnExistingEmployee) {
+    show();
+    focus(2);
+    const int grade = count("select GRADE_CODE from JOV_EMPLOYEE where EMP_HID = 2");
+    ASSERT_NE(grade, 2);
+    TClientDataSet& employee = dm->cDS_Emp_Details;
+    employee.Edit();
+    employee.FieldByName("GRADE_CODE")->setAsInteger(2); // in hours
+    employee.Post();
+    dialogs().clear();
+    screen->SAVE_EMPLOYEE_DETAIL->trigger();
+    EXPECT_FALSE(screen->MayReload());
+    EXPECT_EQ(lastQuestion(), "An employee's recording mode (Days/Hours) must be the same as "
+                              "their selected grade.");
+    EXPECT_EQ(count("select GRADE_CODE from JOV_EMPLOYEE where EMP_HID = 2"), grade);
+}
+
+TEST_F(Persons, WorkingHoursTheSchedulerCannotHoldFailTheSaveWithAnAuditRow) {
+    db->exec("update JOV_SCHEMEDT set HRSPERDAY = 24 where SCHEMEDT_CODE = 1");
+    show();
+    addEmployee();
+    dialogs().clear();
+    screen->SAVE_EMPLOYEE_DETAIL->trigger();
+    EXPECT_EQ(lastQuestion(), "There are some problems with new employee.");
+    EXPECT_EQ(count("select count(*) from JOV_AUDIT where ATYPE = 'E' and AUSER = "
+                    "'Administrator' and ADESC = 'General failure' and ASOURCE = 'Person - "
+                    "General failure' and AACTION = 'Create/Update employee'"),
+              1);
+    EXPECT_EQ(lastNumber(), 20);
+}
+
+TEST_F(Persons, AFieldPlaceholderTypedIntoAnEmptyTemplateStartsTheEmployeesOwnTemplate) {
+    show();
+    focus(2);
+    screen->pcPerson->setCurrentWidget(screen->tsEmailTemplates);
+    TClientDataSet& format = dm->cDS_EMAIL_FORMAT;
+    ASSERT_TRUE(format.Active());
+    ASSERT_TRUE(format.IsEmpty()) << "Sean Kelly has no template of his own";
+    TClientDataSet& fields = dm->cDS_EMFIELD;
+    ASSERT_FALSE(fields.IsEmpty());
+    fields.First();
+    const QString field = fields.FieldByName("DESCRIPT")->AsString();
+    screen->dbmEmailFormat->setFocus();
+    screen->cxGridFIELDSTVDblClick();
+    EXPECT_EQ(screen->dbmEmailFormat->toPlainText(), "<<" + field + ">> ");
+    screen->dbmEmailFormatExit();
+    EXPECT_GT(format.FieldByName("EMAIL_FORMAT_CODE")->AsInteger(), 0);
+    EXPECT_EQ(format.FieldByName("EMP_HID")->AsInteger(), 2);
+    EXPECT_EQ(format.FieldByName("LICENCE_CODE")->AsInteger(), 5);
+
+    screen->cxCBFormat->setCurrentIndex(1);
+    emit screen->cxCBFormat->activated(1);
+    EXPECT_EQ(screen->dbmEmailFormat->fieldName(), "ACCFORMAT");
+    EXPECT_TRUE(screen->dbmEmailFormat->toPlainText().isEmpty());
+    saveScreenshotAs(*screen, "EmployeePages");
+
+    screen->SAVE_EMPLOYEE_DETAIL->trigger();
+    EXPECT_EQ(count("select count(*) from JOV_EMAIL_FORMAT where EMP_HID = 2 and LICENCE_CODE = 5 "
+                    "and REQFORMAT = ?",
+                    {"<<" + field + ">> "}),
+              1);
 }

@@ -10,6 +10,7 @@ struct GridElementStyle {
     std::optional<QColor> color; // the background
     std::optional<QColor> textColor;
     std::optional<QFont> font;
+    std::optional<QColor> borderColor; // editors only
 };
 
 // The text colour for a background whose style names none: black on light, white on dark.

@@ -4,6 +4,7 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QLineEdit>
 
@@ -19,6 +20,8 @@ void MandatoryStyle::add(QWidget* editor) {
     editor->installEventFilter(this);
     if (auto* combo = qobject_cast<QComboBox*>(editor))
         connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { refresh(*combo); });
+    if (auto* date = qobject_cast<QDateTimeEdit*>(editor))
+        connect(date, &QDateTimeEdit::dateTimeChanged, this, [this, date] { refresh(*date); });
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor))
         connect(spin, &QAbstractSpinBox::editingFinished, this, [this, spin] { refresh(*spin); });
     if (auto* line = qobject_cast<QLineEdit*>(editor))
@@ -57,6 +60,9 @@ bool MandatoryStyle::isEmpty(const QWidget& editor) {
     if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(&editor))
         return spin->text().trimmed().isEmpty();
     if (const auto* line = qobject_cast<const QLineEdit*>(&editor))
+        return line->text().trimmed().isEmpty();
+    // An editor made of parts shows its text in its line.
+    if (const auto* line = editor.findChild<const QLineEdit*>())
         return line->text().trimmed().isEmpty();
     return false;
 }

@@ -3,8 +3,12 @@
 #include "IniFile.h"
 #include "WindowsColor.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 namespace {
 // The colours of one sheet, as 0xRRGGBB.
@@ -70,6 +74,7 @@ const Palette kSheets[] = {
 struct EditPalette {
     const char* name;
     QRgb color, textColor;
+    std::optional<QRgb> border = std::nullopt;
 };
 const EditPalette kEditStyles[] = {
     {"StyleController", 0xFFFFFF, 0x000000},
@@ -79,12 +84,12 @@ const EditPalette kEditStyles[] = {
     {"frmExpenses", 0xFFFFFF, 0x000000},
     {"frmExpenses_Mandatory", 0xFFF5C8, 0x000000},
     {"StyleC_Security", 0xFFFFFF, 0x000000},
-    {"TJOV_frmPersons_cxStyle", 0xFFFFFF, 0x000000},
-    {"TJOV_frmPersons_cxStyle_M", 0xFFF5C8, 0x000000},
+    {"TJOV_frmPersons_cxStyle", 0xEDF4FC, 0x000000, 0x6DBCE2},
+    {"TJOV_frmPersons_cxStyle_M", 0xFFF2F2, 0x000000, 0xFF0000},
     {"Parameters_cxStyle", 0xFFFFFF, 0x000000},
     {"Parameters_cxStyle_M", 0xFFF5C8, 0x000000},
-    {"TJOV_frmRequest_Absence_cxStyle", 0xFFFFFF, 0x000000},
-    {"TJOV_frmRequest_Absence_cxStyle_M", 0xFFF5C8, 0x000000},
+    {"TJOV_frmRequest_Absence_cxStyle", 0xEDF4FC, 0x000000, 0x6DBCE2},
+    {"TJOV_frmRequest_Absence_cxStyle_M", 0xFFF2F2, 0x000000, 0xFF0000},
     {"cxGlobalHint", 0xFFFFE1, 0x000000}, // the application's hints
 };
 // clang-format on
@@ -164,6 +169,8 @@ StyleRepository::StyleRepository() {
         GridElementStyle style;
         style.color = QColor::fromRgb(e.color);
         style.textColor = QColor::fromRgb(e.textColor);
+        if (e.border)
+            style.borderColor = QColor::fromRgb(*e.border);
         m_editStyles.append({QString::fromLatin1(e.name), style});
     }
 }
@@ -241,6 +248,19 @@ void StyleRepository::apply(const GridElementStyle& style, QWidget& editor) {
     editor.setPalette(palette);
     if (style.font)
         editor.setFont(*style.font);
+    // A border is drawn by a style sheet only, which then paints the background too. An editor
+    // made of parts draws neither itself: its line does.
+    if (style.borderColor) {
+        const bool plainEditor = qobject_cast<QLineEdit*>(&editor) ||
+                                 qobject_cast<QComboBox*>(&editor) ||
+                                 qobject_cast<QAbstractSpinBox*>(&editor);
+        const QLatin1String selector(plainEditor ? editor.metaObject()->className() : "QLineEdit");
+        editor.setStyleSheet(
+            QStringLiteral("%1 { border: 1px solid %2; background-color: %3; }")
+                .arg(selector, style.borderColor->name(), palette.color(QPalette::Base).name()));
+    } else if (!editor.styleSheet().isEmpty()) {
+        editor.setStyleSheet(QString());
+    }
 }
 
 void StyleRepository::saveUserStyleSheets(const QString& fileName) const {

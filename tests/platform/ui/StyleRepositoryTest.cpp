@@ -99,6 +99,34 @@ TEST(StyleRepository, MandatoryEditorsFindTheStyleNamedWithM) {
     EXPECT_EQ(editor.palette().color(QPalette::Base), *styles.style("Parameters_cxStyle_M")->color);
 }
 
+TEST(StyleRepository, TheScreensMandatoryEditorsHaveTheirBordersAndBackgrounds) {
+    const StyleRepository styles;
+    struct Case {
+        const char* name;
+        QRgb background;
+        QRgb border;
+    };
+    // Windows colours 16577773 and 14859373 filled, 15921919 and red empty.
+    for (const Case& c : {Case{"TJOV_frmPersons_cxStyle", 0xEDF4FC, 0x6DBCE2},
+                          Case{"TJOV_frmPersons_cxStyle_M", 0xFFF2F2, 0xFF0000},
+                          Case{"TJOV_frmRequest_Absence_cxStyle", 0xEDF4FC, 0x6DBCE2},
+                          Case{"TJOV_frmRequest_Absence_cxStyle_M", 0xFFF2F2, 0xFF0000}}) {
+        SCOPED_TRACE(c.name);
+        const auto style = styles.style(c.name);
+        ASSERT_TRUE(style);
+        EXPECT_EQ(style->color, QColor::fromRgb(c.background));
+        EXPECT_EQ(style->borderColor, QColor::fromRgb(c.border));
+        QLineEdit editor;
+        StyleRepository::apply(*style, editor);
+        EXPECT_EQ(editor.palette().color(QPalette::Base), QColor::fromRgb(c.background));
+        EXPECT_TRUE(editor.styleSheet().contains(QColor::fromRgb(c.border).name()));
+    }
+    QLineEdit editor;
+    StyleRepository::apply(*styles.style("TJOV_frmPersons_cxStyle_M"), editor);
+    StyleRepository::apply(*styles.style("Parameters_cxStyle"), editor);
+    EXPECT_TRUE(editor.styleSheet().isEmpty()) << "a style without a border takes it away";
+}
+
 TEST(StyleRepository, TheStyleFileIsRewrittenWholeWithEveryUserSheetInOrder) {
     TempFolder home;
     home.write("zrJOV_Style.ini", "[Old_Style]\nCaption=gone\n[Blue_Style]\nCaption=stale\n");
