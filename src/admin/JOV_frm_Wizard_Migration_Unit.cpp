@@ -55,19 +55,13 @@ TJOV_frm_Wizard_Migration::TJOV_frm_Wizard_Migration(QWidget* Owner, bool Detect
     BuildCloseYear();
     BuildExecute(QStringLiteral("The wizard is preforming all of the necessary steps to update "
                                 "JOV.  It may take a couple of minutes."));
-    pan_detected->setVisible(Detected);
-    cxpanBase->setFinishPage(CloseYear);
+    FinishBuilding(Detected, CloseYear, Globals->Wizard_DB_Migration);
     connect(cxpanBase, &WizardFrame::pageShown, this, &TJOV_frm_Wizard_Migration::ShowPage);
     connect(cxpanBase, &WizardFrame::finishClicked, this,
             &TJOV_frm_Wizard_Migration::btnFinishClick);
-    connect(cxcheck_Wiz_NY, &QCheckBox::clicked, this,
-            [this] { Globals->Wizard_DB_Migration = cxcheck_Wiz_NY->isChecked(); });
-    resize(std::max(sizeHint().width(), 520), std::max(sizeHint().height(), 400));
 }
 
 TJOV_frm_Wizard_Migration::~TJOV_frm_Wizard_Migration() {
-    if (!pan_detected->isHidden())
-        Globals->Wizard_DB_Migration = cxcheck_Wiz_NY->isChecked();
     Unbind();
 }
 

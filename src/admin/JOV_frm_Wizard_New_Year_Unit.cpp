@@ -63,20 +63,14 @@ TJOV_frm_Wizard_New_Year::TJOV_frm_Wizard_New_Year(QWidget* Owner, bool Detected
     BuildCloseYear();
     BuildExecute(QStringLiteral("The wizard is preforming all of the necessary steps to update JOV "
                                 "to the new year.  It may take a couple of minutes."));
-    pan_detected->setVisible(Detected);
-    cxpanBase->setFinishPage(CloseYear);
+    FinishBuilding(Detected, CloseYear, Globals->Wizard_New_Year);
 
     connect(cxpanBase, &WizardFrame::pageShown, this, &TJOV_frm_Wizard_New_Year::ShowPage);
     connect(cxpanBase, &WizardFrame::finishClicked, this,
             &TJOV_frm_Wizard_New_Year::btnFinishClick);
-    connect(cxcheck_Wiz_NY, &QCheckBox::clicked, this,
-            [this] { Globals->Wizard_New_Year = cxcheck_Wiz_NY->isChecked(); });
-    resize(std::max(sizeHint().width(), 520), std::max(sizeHint().height(), 400));
 }
 
 TJOV_frm_Wizard_New_Year::~TJOV_frm_Wizard_New_Year() {
-    if (!pan_detected->isHidden())
-        Globals->Wizard_New_Year = cxcheck_Wiz_NY->isChecked();
     Unbind();
 }
 

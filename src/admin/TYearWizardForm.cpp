@@ -32,6 +32,20 @@ TYearWizardForm::TYearWizardForm(QWidget* Owner, const QString& Title) : QDialog
     });
 }
 
+TYearWizardForm::~TYearWizardForm() {
+    if (m_dontShowAgain && !pan_detected->isHidden())
+        *m_dontShowAgain = cxcheck_Wiz_NY->isChecked();
+}
+
+void TYearWizardForm::FinishBuilding(bool Detected, int FinishPage, bool& DontShowAgain) {
+    pan_detected->setVisible(Detected);
+    cxpanBase->setFinishPage(FinishPage);
+    m_dontShowAgain = &DontShowAgain;
+    connect(cxcheck_Wiz_NY, &QCheckBox::clicked, this,
+            [this] { *m_dontShowAgain = cxcheck_Wiz_NY->isChecked(); });
+    resize(std::max(sizeHint().width(), 520), std::max(sizeHint().height(), 400));
+}
+
 QString TYearWizardForm::ShownText(const QString& message) {
     const int bar = message.indexOf(QLatin1Char('|'));
     return bar < 0 ? message : message.mid(bar + 1);

@@ -27,6 +27,8 @@ public:
 
 protected:
     TYearWizardForm(QWidget* Owner, const QString& Title);
+    // Stores the "Don't show me this wizard again." box while the detected panel shows.
+    ~TYearWizardForm() override;
 
     static QLabel* Wrapped(const QString& text, QWidget* parent);
     static QLabel* Heading(const QString& text, QWidget* parent);
@@ -35,10 +37,16 @@ protected:
 
     void BuildWelcome(const QString& Greeting, const QString& Subtitle, const QString& Detected);
     void BuildExecute(const QString& Explanation);
+    // Ends the building: Finish on that page, the detected panel shown or not, and the setting
+    // that the box writes at once and again when the wizard closes.
+    void FinishBuilding(bool Detected, int FinishPage, bool& DontShowAgain);
     // Shows the execution page with Finish, Back and Close out of reach until EndRun.
     void BeginRun();
     TEmployeeRun::Progress Progress();
     // Tells how many employees were done, and where and why the run stopped when it did.
     void ShowOutcome(const TEmployeeRun& Run);
     void EndRun(bool Completed);
+
+private:
+    bool* m_dontShowAgain = nullptr;
 };

@@ -1,12 +1,12 @@
 #include "JOV_frm_Wizard_Migration_Unit.h"
 
-#include "DataModuleFixture.h"
 #include "JOV_DataModule_Unit.h"
 #include "LookupCombo.h"
 #include "RecordingRunSteps.h"
 #include "Screenshot.h"
 #include "TField.h"
 #include "WizardFrame.h"
+#include "YearWizardFixture.h"
 #include "zrGlobals.h"
 
 #include <QCheckBox>
@@ -80,33 +80,19 @@ TEST(MigrationRun, ExEmployeesAreLeftOutOnlyWhenAskedAndNoYearIsClosed) {
 namespace {
 
 // The migration wizard over the demo database, the set-up record asking for it.
-class WizardMigration : public DataModuleTest {
+class WizardMigration : public YearWizardTest<TJOV_frm_Wizard_Migration> {
 protected:
     void SetUp() override {
-        DataModuleTest::SetUp();
+        YearWizardTest::SetUp();
         if (IsSkipped())
             return;
-        dm->Right_Modify_Parameters = true;
-        globals->Allow_cached_ABS = true;
         db->exec("update JOV_SETUP set MIGRATION = 'T'");
     }
-    void TearDown() override {
-        wizard.reset();
-        DataModuleTest::TearDown();
-    }
-    void open(std::unique_ptr<TEmployeeRunSteps> steps = {}) {
-        wizard = std::make_unique<TJOV_frm_Wizard_Migration>(nullptr, true, std::move(steps));
-        wizard->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
-    }
-    void next() { QTest::mouseClick(wizard->cxpanBase->btnNext, Qt::LeftButton); }
-    void finish() { QTest::mouseClick(wizard->cxpanBase->btnFinish, Qt::LeftButton); }
     QString mark() const { return db->value("select MIGRATION from JOV_SETUP").toString(); }
     int auditRows() const {
         return count("select count(*) from JOV_AUDIT where ADESC like '%Wizard Migration%' or "
                      "ASOURCE like '%Wizard Migration%'");
     }
-    std::unique_ptr<TJOV_frm_Wizard_Migration> wizard;
 };
 
 } // namespace
@@ -182,7 +168,7 @@ TEST_F(WizardMigration, AFailureKeepsTheMarkAndARunAgainGoesOn) {
 
     steps.failAt = 0;
     steps.calls.clear();
-    QTest::mouseClick(wizard->cxpanBase->btnBack, Qt::LeftButton);
+    back();
     finish();
     EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 2);
     EXPECT_EQ(mark(), "F");

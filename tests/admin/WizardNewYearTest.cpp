@@ -1,6 +1,5 @@
 #include "JOV_frm_Wizard_New_Year_Unit.h"
 
-#include "DataModuleFixture.h"
 #include "Grid.h"
 #include "JOV_DataModule_Unit.h"
 #include "LookupCombo.h"
@@ -8,6 +7,7 @@
 #include "Screenshot.h"
 #include "TField.h"
 #include "WizardFrame.h"
+#include "YearWizardFixture.h"
 #include "zrGlobals.h"
 
 #include <QCheckBox>
@@ -156,26 +156,9 @@ TEST(NewYearRun, ARunForOtherOptionsAfterAFailureStartsFromTheFirst) {
 namespace {
 
 // The wizard over the demo database as the administrator opens it by itself, early in 2027.
-class WizardNewYear : public DataModuleTest {
+class WizardNewYear : public YearWizardTest<TJOV_frm_Wizard_New_Year> {
 protected:
     TDateTime now() const override { return TDateTime::encodeDate(2027, 1, 5) + 0.5; }
-    void SetUp() override {
-        DataModuleTest::SetUp();
-        if (IsSkipped())
-            return;
-        dm->Right_Modify_Parameters = true;
-        globals->Allow_cached_ABS = true;
-    }
-    void TearDown() override {
-        wizard.reset();
-        DataModuleTest::TearDown();
-    }
-    void open(std::unique_ptr<TEmployeeRunSteps> steps = {}) {
-        wizard = std::make_unique<TJOV_frm_Wizard_New_Year>(nullptr, true, std::move(steps));
-        wizard->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
-    }
-    void next() { QTest::mouseClick(wizard->cxpanBase->btnNext, Qt::LeftButton); }
     // Walks to the options page, adding the suggested year and making it the default.
     void addSuggestedYear() {
         next();
@@ -188,7 +171,6 @@ protected:
         return count(QStringLiteral("select count(*) from JOV_CLOSED_YEAR where ") +
                      QLatin1String(condition));
     }
-    std::unique_ptr<TJOV_frm_Wizard_New_Year> wizard;
 };
 
 } // namespace
@@ -221,7 +203,7 @@ TEST_F(WizardNewYear, EachPageShowsItsPartOfTheWay) {
     EXPECT_TRUE(wizard->cxpanBase->btnClose->isHidden());
     saveScreenshot(*wizard, "close_year");
 
-    QTest::mouseClick(wizard->cxpanBase->btnFinish, Qt::LeftButton);
+    finish();
     EXPECT_TRUE(wizard->cxpanBase->btnClose->isEnabled());
     EXPECT_TRUE(wizard->cxpanBase->btnBack->isEnabled());
     EXPECT_TRUE(wizard->cxpanBase->btnFinish->isHidden());
@@ -257,7 +239,7 @@ TEST_F(WizardNewYear, AnOverlappingOrReversedYearIsRefused) {
 TEST_F(WizardNewYear, TheNewYearIsDefaultAndClosedWithTheBalancesOfADirectCalculation) {
     open();
     addSuggestedYear();
-    QTest::mouseClick(wizard->cxpanBase->btnFinish, Qt::LeftButton);
+    finish();
     const QVariant newYear = db->value("select YEAR_CODE from JOV_YEARS where DESCRIPT = '2027'");
     EXPECT_EQ(db->value("select DEFAULT_YEAR from JOV_SETUP").toInt(), newYear.toInt());
     EXPECT_EQ(dm->Default_Year, newYear.toInt());
@@ -291,8 +273,8 @@ TEST_F(WizardNewYear, TheNewYearIsDefaultAndClosedWithTheBalancesOfADirectCalcul
                            "JOV_CLOSED_YEAR";
     const QVariant annual = db->value(balances);
     const int rows = closedRows();
-    QTest::mouseClick(wizard->cxpanBase->btnBack, Qt::LeftButton);
-    QTest::mouseClick(wizard->cxpanBase->btnFinish, Qt::LeftButton);
+    back();
+    finish();
     EXPECT_EQ(closedRows(), rows);
     EXPECT_EQ(db->value(balances), annual);
 }
@@ -305,7 +287,7 @@ TEST_F(WizardNewYear, WithoutCachingFinishOnlySetsTheDefaultYear) {
     EXPECT_FALSE(wizard->cxRecalc->isChecked());
     EXPECT_FALSE(wizard->cxClose_Year->isEnabled());
     EXPECT_FALSE(wizard->cxClose_Year->isChecked());
-    QTest::mouseClick(wizard->cxpanBase->btnFinish, Qt::LeftButton);
+    finish();
     EXPECT_EQ(db->value("select DEFAULT_YEAR from JOV_SETUP"),
               db->value("select YEAR_CODE from JOV_YEARS where DESCRIPT = '2027'"));
     EXPECT_EQ(closedRows(), 0);
@@ -317,7 +299,7 @@ TEST_F(WizardNewYear, AFailedRunNamesTheEmployeeAndFinishGoesOnFromHim) {
     steps.failAt = 2;
     open(std::move(recording));
     addSuggestedYear();
-    QTest::mouseClick(wizard->cxpanBase->btnFinish, Qt::LeftButton);
+    finish();
     EXPECT_EQ(wizard->lblResult->text(),
               "1 of 3 employees done. Stopped at Emp 2: No grade for the employee.");
     ASSERT_EQ(dialogs().asked().size(), 1);
@@ -327,8 +309,8 @@ TEST_F(WizardNewYear, AFailedRunNamesTheEmployeeAndFinishGoesOnFromHim) {
 
     steps.failAt = 0;
     steps.calls.clear();
-    QTest::mouseClick(wizard->cxpanBase->btnBack, Qt::LeftButton);
-    QTest::mouseClick(wizard->cxpanBase->btnFinish, Qt::LeftButton);
+    back();
+    finish();
     EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 2);
     EXPECT_EQ(steps.calls.filter(QStringLiteral("delete")), QStringList({"delete 2", "delete 3"}));
     EXPECT_EQ(wizard->lblResult->text(), "3 employees done.");
