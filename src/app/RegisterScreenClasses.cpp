@@ -2,6 +2,7 @@
 
 #include "JOV_frmApprove_EXP_Unit.h"
 #include "JOV_frmApprove_TS_Unit.h"
+#include "JOV_frmBrowse_Wizard_unit.h"
 #include "JOV_frmExpense_Entry_Unit.h"
 #include "JOV_frmExpenses_Types_Unit.h"
 #include "JOV_frmExpenses_Unit.h"
@@ -46,5 +47,6 @@ void RegisterScreenClasses() {
         QStringLiteral("TJOV_frmParams_Work_Shemes"));
     TzrScreenRegistry::Register<TJOV_frmParams_Grades>(QStringLiteral("TJOV_frmParams_Grades"));
     TzrScreenRegistry::Register<TJOV_frmParams_Years>(QStringLiteral("TJOV_frmParams_Years"));
+    TzrScreenRegistry::Register<TJOV_frmBrowse_Wizard>(QStringLiteral("TJOV_frmBrowse_Wizard"));
     TzrScreenRegistry::Register<TJOV_frmOverTime_params>(QStringLiteral("TJOV_frmOverTime_params"));
 }
