@@ -3,6 +3,7 @@
 #include "BarItem.h"
 #include "BarManager.h"
 #include "Dialogs.h"
+#include "HourGlass.h"
 #include "HoverIconList.h"
 #include "IniFile.h"
 #include "JOV_AllImages_Unit.h"
@@ -10,7 +11,9 @@
 #include "JOV_frm_About_Unit.h"
 #include "JOV_frm_Wizard_Migration_Unit.h"
 #include "JOV_frm_Wizard_New_Year_Unit.h"
+#include "TDiagnosticsPlugin.h"
 #include "TField.h"
+#include "TPluginConnection.h"
 #include "zrGlobals.h"
 #include "zrShell_NodeList.h"
 
@@ -90,6 +93,12 @@ void TJOV_frmBrowse_Wizard::BuildMenu() {
     CheckForUpdates = button(help, "CheckForUpdates", QStringLiteral("Check for updates"),
                              [] { QDesktopServices::openUrl(QUrl(Globals->Updates_URL)); });
     CheckForUpdates->setEnabled(!Globals->Updates_URL.isEmpty());
+    act_System_Diagnostic_Report =
+        button(help, "dxDiagnostic", QStringLiteral("&System Diagnostic Report"), [] {
+            HourGlass hourglass;
+            TDiagnosticsPlugin diagnostics;
+            diagnostics.RunSystemDiagnostic(TPluginConnection::FromGlobals(*Globals));
+        });
     menuHelpAbout = button(help, "menuHelpAbout", QStringLiteral("&About..."), [this] {
         TJOV_frm_About about(this);
         Dialogs::modal(about);

@@ -41,6 +41,7 @@ public:
     QAction* menuHelpIndex;
     QAction* TutorialOption;
     QAction* CheckForUpdates;
+    QAction* act_System_Diagnostic_Report;
     QAction* menuHelpAbout;
     BarItem* dxWizards;
 

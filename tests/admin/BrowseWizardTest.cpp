@@ -146,3 +146,10 @@ TEST_F(BrowseWizard, CheckForUpdatesWaitsForItsAddress) {
     show();
     EXPECT_TRUE(page->CheckForUpdates->isEnabled());
 }
+
+TEST_F(BrowseWizard, TheAboutBoxIsShownModally) {
+    globals->Wizard_New_Year = true;
+    show();
+    page->menuHelpAbout->trigger();
+    EXPECT_EQ(dialogs().modalsShown(), QStringList({"JOV_frm_About"}));
+}
