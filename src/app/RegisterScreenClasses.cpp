@@ -3,6 +3,7 @@
 #include "JOV_frmApprove_Absence_Unit.h"
 #include "JOV_frmApprove_EXP_Unit.h"
 #include "JOV_frmApprove_TS_Unit.h"
+#include "JOV_frmBrowse_Wizard_unit.h"
 #include "JOV_frmExpense_Entry_Unit.h"
 #include "JOV_frmExpenses_Types_Unit.h"
 #include "JOV_frmExpenses_Unit.h"
@@ -58,6 +59,7 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmParams_Years>(QStringLiteral("TJOV_frmParams_Years"));
     TzrScreenRegistry::Register<TJOV_frmParams_Closed_Years>(
         QStringLiteral("TJOV_frmParams_Closed_Years"));
+    TzrScreenRegistry::Register<TJOV_frmBrowse_Wizard>(QStringLiteral("TJOV_frmBrowse_Wizard"));
     TzrScreenRegistry::Register<TJOV_frmOverTime_params>(QStringLiteral("TJOV_frmOverTime_params"));
     TzrScreenRegistry::Register<TJOV_frmGeneral_Setup>(QStringLiteral("TJOV_frmGeneral_Setup"));
     TzrScreenRegistry::Register<TJOV_frmParams_Email_Format>(

@@ -74,6 +74,7 @@ const SettingKey kSettings[] = {
     {"Other Settings", "Scheme_Code", &TGlobals::Scheme_Code, "1", true},
     {"Other Settings", "Add_Closed_Year", &TGlobals::Add_Closed_Year, "1", true},
     {"Other Settings", "Allow_cached_ABS", &TGlobals::Allow_cached_ABS, "1", true},
+    {"Other Settings", "Updates_URL", &TGlobals::Updates_URL, "", true},
     {"Other Settings", "FormatDateString", &TGlobals::FormatDateString, "dd/mm/yyyy", true},
     {"Other Settings", "FormatDateSmallString", &TGlobals::FormatDateSmallString, "dd/mm/yy", true},
     {"TimeClock", "Allow_TC_TO_ABS", &TGlobals::Allow_TC_TO_ABS, "1", true},

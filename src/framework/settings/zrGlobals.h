@@ -152,6 +152,8 @@ public:
     int Scheme_Code{};
     bool Add_Closed_Year{};
     bool Allow_cached_ABS{};
+    // The page "Check for updates" opens; empty: none.
+    QString Updates_URL;
     QString FormatDateString;
     QString FormatDateSmallString;
     // TimeClock, TimeSheet

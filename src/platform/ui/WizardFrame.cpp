@@ -28,7 +28,7 @@ WizardFrame::WizardFrame(QWidget* parent)
             setCurrentPage(currentPage() - 1);
     });
     connect(btnNext, &QPushButton::clicked, this, [this] {
-        if (currentPage() + 1 >= pageCount() || (canGoNext && !canGoNext(currentPage())))
+        if (currentPage() >= finishPage() || (canGoNext && !canGoNext(currentPage())))
             return;
         setCurrentPage(currentPage() + 1);
     });
@@ -69,12 +69,16 @@ void WizardFrame::setCurrentPage(int index) {
     emit pageShown(index);
 }
 
+void WizardFrame::setFinishPage(int index) {
+    m_finishPage = index;
+    showButtons();
+}
+
 void WizardFrame::showButtons() {
     const int at = currentPage();
-    const bool last = at == pageCount() - 1;
     btnBack->setVisible(at > 0);
-    btnNext->setVisible(!last);
-    btnFinish->setVisible(last);
+    btnNext->setVisible(at < finishPage());
+    btnFinish->setVisible(at == finishPage());
     for (const auto& [page, button] : m_pageButtons)
         button->setVisible(page == at);
 }

@@ -1,0 +1,186 @@
+#include "JOV_frmBrowse_Wizard_unit.h"
+
+#include "BarItem.h"
+#include "BarManager.h"
+#include "Dialogs.h"
+#include "HourGlass.h"
+#include "HoverIconList.h"
+#include "IniFile.h"
+#include "JOV_AllImages_Unit.h"
+#include "JOV_DataModule_Unit.h"
+#include "JOV_frm_About_Unit.h"
+#include "JOV_frm_Wizard_Migration_Unit.h"
+#include "JOV_frm_Wizard_New_Year_Unit.h"
+#include "TDiagnosticsPlugin.h"
+#include "TField.h"
+#include "TPluginConnection.h"
+#include "zrGlobals.h"
+#include "zrShell_NodeList.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QShowEvent>
+#include <QTime>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TJOV_frmBrowse_Wizard::TJOV_frmBrowse_Wizard(QWidget* Owner, const QString& Arguments)
+    : TfrmzrShell_BaseNode(Owner, Arguments) {
+    setObjectName(QStringLiteral("JOV_frmBrowse_Wizard"));
+    StartDate = DM->Get_DatabaseDateTime();
+    ConnectShell();
+    panBase = new QGroupBox(this);
+    panBase->setObjectName(QStringLiteral("panBase"));
+    cxLabel2 = new QLabel(QStringLiteral("Welcome to JOV "), panBase);
+    QFont big = cxLabel2->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    cxLabel2->setFont(big);
+    lvOptions = new HoverIconList(panBase);
+    lvOptions->setObjectName(QStringLiteral("lvOptions"));
+    lvOptions->setGridSize({110, 80});
+    lvOptions->setImages(dmAllImages ? &dmAllImages->ImageList : nullptr,
+                         TdmAllImages::HighlightOffset);
+    lblInfo = new QLabel(panBase);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setWordWrap(true);
+    lblInfo->setMinimumHeight(lblInfo->fontMetrics().lineSpacing() * 2);
+    auto* layout = new QVBoxLayout(panBase);
+    layout->addWidget(cxLabel2);
+    layout->addWidget(lvOptions, 1);
+    layout->addWidget(lblInfo);
+    panBase->resize(560, 400);
+    AddListItems(0);
+    DM->Get_Setup();
+    MigrationPending =
+        DM->cDS_SETUP.FieldByName(QStringLiteral("MIGRATION"))->AsString() == QLatin1String("T");
+    BuildMenu();
+    connect(lvOptions, &HoverIconList::hoveredChanged, this,
+            &TJOV_frmBrowse_Wizard::View_DescriptionExecute);
+    connect(lvOptions, &HoverIconList::itemChosen, this,
+            [this](QListWidgetItem* item) { Guarded([&] { Goto_NODEExecute(item); }); });
+}
+
+void TJOV_frmBrowse_Wizard::BuildMenu() {
+    BarManager& bars = *dxBarManager1;
+    BarItem& menu = dxBarManager1Bar1->root;
+    const QString category = QStringLiteral("Start");
+    const auto button = [&](BarItem& parent, const char* name, const QString& caption,
+                            std::function<void()> handler) {
+        QAction* action = bars.addButton(parent, QLatin1String(name), caption, category).action;
+        if (handler)
+            connect(action, &QAction::triggered, this,
+                    [this, handler = std::move(handler)] { Guarded(handler); });
+        return action;
+    };
+    dxWizards =
+        &bars.addSubMenu(menu, QStringLiteral("dxWizards"), QStringLiteral("Wizards"), category);
+    Wizard_New_Year = button(*dxWizards, "dxWizard_New_Year", QStringLiteral("New Year"),
+                             [this] { RunWizard<TJOV_frm_Wizard_New_Year>(false); });
+    Wizard_DB_Migration = button(*dxWizards, "dxWizard_DB_Migration", QStringLiteral("Migration"),
+                                 [this] { RunWizard<TJOV_frm_Wizard_Migration>(false); });
+    BarItem& help =
+        bars.addSubMenu(menu, QStringLiteral("dxHelp"), QStringLiteral("&Help"), category);
+    ShowHelp = button(help, "menuHelpContents", QStringLiteral("&Contents"),
+                      [] { Globals->HelpSystem->Open(Globals->HelpFile); });
+    menuHelpIndex = button(help, "menuHelpIndex", QStringLiteral("&Index"),
+                           [] { Globals->HelpSystem->Open(Globals->HelpFile); });
+    TutorialOption = button(help, "TutorialOption", QStringLiteral("&Tutorial"), {});
+    TutorialOption->setEnabled(false);
+    CheckForUpdates = button(help, "CheckForUpdates", QStringLiteral("Check for updates"),
+                             [] { QDesktopServices::openUrl(QUrl(Globals->Updates_URL)); });
+    CheckForUpdates->setEnabled(!Globals->Updates_URL.isEmpty());
+    act_System_Diagnostic_Report =
+        button(help, "dxDiagnostic", QStringLiteral("&System Diagnostic Report"), [] {
+            HourGlass hourglass;
+            TDiagnosticsPlugin diagnostics;
+            diagnostics.RunSystemDiagnostic(TPluginConnection::FromGlobals(*Globals));
+        });
+    menuHelpAbout = button(help, "menuHelpAbout", QStringLiteral("&About..."), [this] {
+        TJOV_frm_About about(this);
+        Dialogs::modal(about);
+    });
+}
+
+QString TJOV_frmBrowse_Wizard::ItemInfo(const QString& FormArguments) {
+    static const QString key = QStringLiteral("ItemInfo=");
+    for (const QString& line : FormArguments.split(QRegularExpression(QStringLiteral("\r?\n"))))
+        if (line.startsWith(key, Qt::CaseInsensitive))
+            return line.mid(key.size());
+    return {};
+}
+
+void TJOV_frmBrowse_Wizard::AddListItems(int From) {
+    for (int i = From; i < FormRecList.size(); ++i) {
+        const FormRec& node = FormRecList[i];
+        lvOptions->addIconItem(node.NodeName, node.NodeImageIndex, ItemInfo(node.FormArguments));
+    }
+}
+
+bool TJOV_frmBrowse_Wizard::MayModifyParameters() const {
+    return DM->Right_Modify_Parameters;
+}
+
+void TJOV_frmBrowse_Wizard::showEvent(QShowEvent* event) {
+    TfrmzrShell_BaseNode::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+void TJOV_frmBrowse_Wizard::resizeEvent(QResizeEvent* event) {
+    TfrmzrShell_BaseNode::resizeEvent(event);
+    panBase->move((width() - panBase->width()) / 2, (height() - panBase->height()) / 2);
+}
+
+void TJOV_frmBrowse_Wizard::FormShow() {
+    dxWizards->action->setEnabled(MayModifyParameters());
+    Wizard_New_YearExecute();
+    if (MigrationPending)
+        Wizard_DB_MigrationExecute();
+}
+
+bool TJOV_frmBrowse_Wizard::CanLeave() {
+    lvOptions->setHoveredItem(nullptr);
+    return true;
+}
+
+void TJOV_frmBrowse_Wizard::View_DescriptionExecute(QListWidgetItem* Item) {
+    const QString text = HoverIconList::infoOf(Item);
+    lblInfo->setText(text);
+    if (Item)
+        Globals->DebugLog({LogSender(this)}, QTime::currentTime().toString(), text);
+}
+
+void TJOV_frmBrowse_Wizard::Goto_NODEExecute(QListWidgetItem* Item) {
+    if (Item)
+        GoToNode(Item->text());
+}
+
+void TJOV_frmBrowse_Wizard::Wizard_New_YearExecute() {
+    dxWizards->action->setEnabled(MayModifyParameters());
+    if (!MayModifyParameters() || Globals->Wizard_New_Year)
+        return;
+    QString description;
+    DM->Get_Year_Active(true, true, description);
+    const TDateTime yearEnd = DM->cDS_Years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime();
+    if (TJOV_frm_Wizard_New_Year::IsDue(true, false, yearEnd, StartDate))
+        RunWizard<TJOV_frm_Wizard_New_Year>(true);
+}
+
+void TJOV_frmBrowse_Wizard::Wizard_DB_MigrationExecute() {
+    Wizard_DB_Migration->setEnabled(MayModifyParameters());
+    if (!MayModifyParameters() || Globals->Wizard_DB_Migration)
+        return;
+    RunWizard<TJOV_frm_Wizard_Migration>(true);
+}
+
+template <typename TWizard> void TJOV_frmBrowse_Wizard::RunWizard(bool Detected) {
+    TWizard wizard(nullptr, Detected);
+    Dialogs::modal(wizard);
+    DM->Get_Setup();
+    MigrationPending =
+        DM->cDS_SETUP.FieldByName(QStringLiteral("MIGRATION"))->AsString() == QLatin1String("T");
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "TDateTime.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// One employee as a run over every employee sees him.
+struct TRunEmployee {
+    int EMP_HID = 0;
+    int GRADE_CODE = 0;
+    TDateTime START_DATE;
+    TDateTime END_DATE;
+    bool Anniversary = false; // the years count from the employee's start (YEARS_SYSTEM "F")
+    QString Name;             // SURNAME, a blank, FIRSTNAME
+};
+
+// What the year wizards ask of the data module.
+class TEmployeeRunSteps {
+public:
+    virtual ~TEmployeeRunSteps() = default;
+    virtual void SetDefaultYear(int YearCode) = 0;
+    virtual QList<TRunEmployee> Employees() = 0;
+    // Drops the employee's cached years that are not closed.
+    virtual void DeleteClosedYear(int EMP_HID) = 0;
+    virtual void Calculate(const TRunEmployee& Employee, TDateTime YearStart, TDateTime YearEnd,
+                           TDateTime AsOf, bool CloseYears) = 0;
+};
+
+// Works through every employee in list order. A failure stops the run at that employee and
+// passes on; the next run with the same key goes on from that employee over the same list, so
+// nobody is done twice. Any other key, or a finished run, starts again from the first.
+class TEmployeeRun {
+public:
+    using Work = std::function<void(const TRunEmployee&)>;
+    // Before each employee: his index in the list, the list's size and his name.
+    using Progress = std::function<void(int Index, int Count, const QString& Name)>;
+
+    void Run(TEmployeeRunSteps& Steps, const QString& Key, const Work& DoEmployee,
+             const Progress& Report);
+
+    int Done() const { return m_next; }
+    int Count() const { return int(m_employees.size()); }
+    bool Stopped() const { return m_stopped; }
+    // The employee the last run stopped at, and why.
+    const QString& StoppedAt() const { return m_stoppedAt; }
+    const QString& Reason() const { return m_reason; }
+
+private:
+    QString m_key;
+    QList<TRunEmployee> m_employees;
+    int m_next = 0;
+    bool m_stopped = false;
+    QString m_stoppedAt;
+    QString m_reason;
+};
