@@ -146,8 +146,10 @@ QWidget* TJOV_frmExpenses_Type::BuildDetail() {
     tab_Weekly_biWeekly = new QWidget(pcFrequency);
     tab_Weekly_biWeekly->setObjectName(QStringLiteral("tab_Weekly_biWeekly"));
     auto* weekly = new QHBoxLayout(tab_Weekly_biWeekly);
-    weekly->addWidget(caption("&Every ", tab_Weekly_biWeekly));
+    QLabel* everyWeek = caption("&Every ", tab_Weekly_biWeekly);
+    weekly->addWidget(everyWeek);
     cxFREQ_DAYS_w_lookup = dayList("cxFREQ_DAYS_w_lookup", tab_Weekly_biWeekly);
+    everyWeek->setBuddy(cxFREQ_DAYS_w_lookup);
     weekly->addWidget(cxFREQ_DAYS_w_lookup);
     weekly->addStretch();
     pcFrequency->addWidget(tab_Weekly_biWeekly);
@@ -194,8 +196,10 @@ QWidget* TJOV_frmExpenses_Type::BuildDetail() {
     tab_period = new QWidget(pcFrequency);
     tab_period->setObjectName(QStringLiteral("tab_period"));
     auto* period = new QHBoxLayout(tab_period);
-    period->addWidget(caption("&Every ", tab_period));
+    QLabel* everyPeriod = caption("&Every ", tab_period);
+    period->addWidget(everyPeriod);
     dbFREQ_DATE_Period = new DBSpinEdit(QStringLiteral("FREQ_DATE"), 7, 365, tab_period);
+    everyPeriod->setBuddy(dbFREQ_DATE_Period);
     dbFREQ_DATE_Period->setObjectName(QStringLiteral("dbFREQ_DATE_Period"));
     dbFREQ_DATE_Period->setDataSource(&dsExp_FREQ_List);
     connect(dbFREQ_DATE_Period, &DBSpinEdit::changed, this, &TJOV_frmExpenses_Type::ShowSummary);
