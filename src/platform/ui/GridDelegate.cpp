@@ -89,13 +89,32 @@ void showListColumns(QComboBox& box, const QList<int>& columns) {
     table->setMinimumWidth(width);
 }
 
-// A time, a date or both, as the cell holds.
+// Whether a Qt date-time format shows a part of the date (quoted texts left aside).
+bool showsDate(const QString& format) {
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && (c == u'd' || c == u'M' || c == u'y'))
+            return true;
+    }
+    return false;
+}
+
+// A time, a date or both, as the cell holds. An empty cell of a time-only format is edited as a
+// time, or the editor's own default day would be written with it.
 QWidget* dateTimeEdit(QWidget* parent, const GridColumn& column, int valueType) {
-    QDateTimeEdit* edit = valueType == QMetaType::QTime   ? new QTimeEdit(parent)
+    const QString format = column.displayFormat.isEmpty()
+                               ? QString()
+                               : DelphiFormat::toQtDateTimeFormat(column.displayFormat);
+    const bool timeOnly =
+        valueType == QMetaType::QTime || (!format.isEmpty() && valueType != QMetaType::QDate &&
+                                          valueType != QMetaType::QDateTime && !showsDate(format));
+    QDateTimeEdit* edit = timeOnly                        ? new QTimeEdit(parent)
                           : valueType == QMetaType::QDate ? new QDateEdit(parent)
                                                           : new QDateTimeEdit(parent);
-    if (!column.displayFormat.isEmpty())
-        edit->setDisplayFormat(DelphiFormat::toQtDateTimeFormat(column.displayFormat));
+    if (!format.isEmpty())
+        edit->setDisplayFormat(format);
     if (column.minimumDate.isValid())
         edit->setMinimumDate(column.minimumDate);
     if (column.maximumDate.isValid())

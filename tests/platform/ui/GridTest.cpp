@@ -612,6 +612,34 @@ TEST(GridColumnKinds, TimeAndSpinCellsShowAndEditInTheirFormatAndRangeUnderATall
     EXPECT_EQ(grid.footerText("MINUTES"), "500960");
 }
 
+TEST(GridColumnKinds, AnEmptyTimeCellTakesATimeOfDayAlone) {
+    TClientDataSet bands;
+    bands.setData(TDataPacket({{"TOH_TS", ftDateTime}}));
+    bands.Append();
+    bands.Post();
+    DataSetModel model(&bands);
+    Grid grid;
+    grid.setModel(&model);
+    GridColumn to("TOH_TS", "To (Time)", GridColumnKind::DateTime);
+    to.displayFormat = "hh:nn";
+    GridView view("bands");
+    view.columns = {to};
+    grid.addView(view);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    const QModelIndex cell = grid.cell(0, "TOH_TS");
+    grid.view()->setCurrentIndex(cell);
+    grid.view()->edit(cell);
+    auto* time = qobject_cast<QTimeEdit*>(grid.view()->indexWidget(cell));
+    ASSERT_TRUE(time);
+    time->setTime(QTime(6, 0));
+    QTest::keyClick(time, Qt::Key_Return);
+    waitUntil("the time is taken", [&] { return !grid.view()->indexWidget(cell); });
+    // No day of the editor's own comes with it: the time is on the day times are kept on.
+    EXPECT_EQ(bands.FieldByName("TOH_TS")->AsDateTime(), TDateTime::fromTime(QTime(6, 0)));
+}
+
 namespace {
 // The rectangle of the pixels that differ from the cell's background, empty when none does.
 QRect paintedRect(const QImage& cell) {
