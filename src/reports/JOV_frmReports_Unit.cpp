@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "Exception.h"
 #include "FieldText.h"
+#include "FontNameEdit.h"
 #include "Grid.h"
 #include "HourGlass.h"
 #include "JOV_AbsenceSummary_Unit.h"
@@ -155,15 +156,6 @@ TDateTime dateOf(const QDateEdit* edit) {
 void setDate(QDateEdit* edit, TDateTime value) {
     if (edit)
         edit->setDate(value.isEmpty() ? kEmptyDate : value.toDate());
-}
-
-QFont fontOf(const TFontDescription& d) {
-    QFont font(d.Name, d.Size);
-    font.setBold(d.Bold);
-    font.setItalic(d.Italic);
-    font.setUnderline(d.Underline);
-    font.setStrikeOut(d.StrikeOut);
-    return font;
 }
 
 QString monthText(TDateTime day) {
@@ -835,7 +827,7 @@ void TJOV_frmReports::FilterLeavers() {
             p.employees->setRowStyleHook({});
             continue;
         }
-        const QFont leaver = fontOf(Globals->ExEmployeeFont);
+        const QFont leaver = FontNameEdit::toQFont(Globals->ExEmployeeFont);
         const QColor colour = windowsColor(Globals->ExEmployeeFont.Color);
         p.employees->setRowStyleHook([this, leaver, colour](int row) {
             GridElementStyle style;

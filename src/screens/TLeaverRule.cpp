@@ -1,5 +1,6 @@
 #include "TLeaverRule.h"
 
+#include "FontNameEdit.h"
 #include "Grid.h"
 #include "TClientDataSet.h"
 #include "TField.h"
@@ -13,15 +14,6 @@
 namespace {
 
 const QString kEndDate = QStringLiteral("END_DATE");
-
-QFont fontOf(const TFontDescription& description) {
-    QFont font(description.Name, description.Size);
-    font.setBold(description.Bold);
-    font.setItalic(description.Italic);
-    font.setUnderline(description.Underline);
-    font.setStrikeOut(description.StrikeOut);
-    return font;
-}
 
 } // namespace
 
@@ -40,7 +32,7 @@ void TLeaverRule::Apply(TClientDataSet& List, Grid& View, TDateTime Today, bool 
     }
     List.setFiltered(false);
     List.setFilter(QString());
-    const QFont font = fontOf(LeaverFont);
+    const QFont font = FontNameEdit::toQFont(LeaverFont);
     const QColor colour = windowsColor(LeaverFont.Color);
     View.setRowStyleHook([list = QPointer<TClientDataSet>(&List), Today, font, colour](int row) {
         GridElementStyle style;
