@@ -1,6 +1,7 @@
 #include "DataProviderFormUnit.h"
 
 #include "COM_zrShell.h"
+#include "DBNavigator.h"
 #include "DataSetModel.h"
 #include "Dialogs.h"
 #include "Grid.h"
@@ -12,16 +13,19 @@
 #include "TClientDatasetEvents.h"
 #include "TDataSource.h"
 #include "TField.h"
+#include "WindowPlacement.h"
 #include "zrGlobals.h"
 #include "zrTransport.h"
 #include "zrmb_Interface.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -95,8 +99,10 @@ TDataProviderForm::TDataProviderForm(QWidget* Owner, TdmZRMB& Module)
     for (const auto& [field, value] : defaults)
         m_definition->FieldByName(field)->setAsString(value);
     m_definition->Post();
-    m_definitionSource = std::make_unique<TDataSource>(nullptr, QStringLiteral("dsDataProviders"),
-                                                       m_definition.get());
+    dsDataProviders = new TDataSource(this, QStringLiteral("dsDataProviders"), m_definition.get());
+    dsDataProviders->setEnabled(false);
+    dsResult = new TDataSource(this, QStringLiteral("dsResult"));
+    dsResult->setEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
     BuildMenu(*layout);
@@ -120,7 +126,11 @@ TDataProviderForm::TDataProviderForm(QWidget* Owner, TdmZRMB& Module)
     cxResultGrid->setObjectName(QStringLiteral("cxResultGrid"));
     cxResultGrid->addView(GridView(QStringLiteral("cxResultTV")));
     cxResultGrid->setModel(m_resultModel);
-    quickLayout->addWidget(cxResultGrid);
+    ResultNavigator = new DBNavigator(quickView);
+    ResultNavigator->setObjectName(QStringLiteral("ResultNavigator"));
+    ResultNavigator->setDataSource(dsResult);
+    quickLayout->addWidget(cxResultGrid, 1);
+    quickLayout->addWidget(ResultNavigator);
     MainPageControl->addTab(source, QStringLiteral("Source"));
     MainPageControl->addTab(quickView, QStringLiteral("QuickView"));
 
@@ -128,7 +138,7 @@ TDataProviderForm::TDataProviderForm(QWidget* Owner, TdmZRMB& Module)
     dxInspector->setObjectName(QStringLiteral("dxInspector"));
     for (const QString& name : {kName, kModuleName, kChannelName, kChannelRelName, kChannelCommand})
         dxInspector->addRow(name, InspectorRowKind::Plain).setCaption(name);
-    dxInspector->setDataSource(m_definitionSource.get());
+    dxInspector->setDataSource(dsDataProviders);
     splitter->addWidget(MainPageControl);
     splitter->addWidget(dxInspector);
     splitter->setStretchFactor(0, 1);
@@ -151,7 +161,30 @@ TDataProviderForm::TDataProviderForm(QWidget* Owner, TdmZRMB& Module)
             MainPageControl->setCurrentIndex(m_page);
         }
     });
+    Refresh_ALL = new QAction(QStringLiteral("Refresh_ALL"), this);
+    Refresh_ALL->setObjectName(QStringLiteral("Refresh_ALL"));
+    connect(Refresh_ALL, &QAction::triggered, this, [this] { Refresh_ALLExecute(); });
+    addAction(Refresh_ALL);
+    Refresh_ALLExecute();
     dxInspector->setFocusedRow(4);
+    resize(sizeHint().expandedTo(QSize(760, 480)));
+}
+
+int TDataProviderForm::Execute(QWidget* Owner, TdmZRMB& Module) {
+    TDataProviderForm form(Owner, Module);
+    return Dialogs::modal(form);
+}
+
+void TDataProviderForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        centreOnScreen(*this);
+}
+
+void TDataProviderForm::Refresh_ALLExecute() {
+    HourGlass hourglass;
+    dsDataProviders->setEnabled(false);
+    dsDataProviders->setEnabled(true);
 }
 
 void TDataProviderForm::BuildMenu(QVBoxLayout& layout) {
@@ -180,6 +213,7 @@ void TDataProviderForm::Guard(const std::function<void()>& work) {
 
 TDataProviderForm::~TDataProviderForm() {
     ReleaseResult();
+    dxInspector->setDataSource(nullptr);
 }
 
 QString TDataProviderForm::Definition(const QString& FieldName) const {
@@ -217,6 +251,9 @@ bool TDataProviderForm::ShowPage(Page page) {
     m_page = page;
     const QSignalBlocker blocker(MainPageControl);
     MainPageControl->setCurrentIndex(page);
+    // Measured once the page shows, so that the rows in sight count.
+    if (page == QuickViewPage)
+        cxResultGrid->fitColumnsToContent();
     return true;
 }
 
@@ -334,9 +371,13 @@ void TDataProviderForm::ShowResult(TClientDataSet* DataSet) {
     cxResultGrid->parentWidget()->layout()->replaceWidget(cxResultGrid, grid);
     delete cxResultGrid;
     cxResultGrid = grid;
+    dsResult->setDataSet(DataSet);
+    dsResult->setEnabled(true);
 }
 
 void TDataProviderForm::ReleaseResult() {
+    dsResult->setEnabled(false);
+    dsResult->setDataSet(nullptr);
     m_resultModel->setDataSet(nullptr);
     m_shown = nullptr;
     if (m_providerResult) {

@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 
+class DBNavigator;
 class DataSetModel;
 class Grid;
 class Inspector;
+class QAction;
 class QPlainTextEdit;
 class QStatusBar;
 class QTabWidget;
@@ -19,7 +21,7 @@ class TdmZRMB;
 
 // A developer's window for trying one provider definition: a relation or SQL text on a channel,
 // or a COM script of the module "zrDirectCom". Turning to the QuickView page runs it; a run that
-// fails keeps the Source page.
+// fails keeps the Source page. Shown centred on the screen.
 class TDataProviderForm : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +31,9 @@ public:
     TDataProviderForm(QWidget* Owner, TdmZRMB& Module);
     ~TDataProviderForm() override;
 
+    // Shows the window modally, owned by Owner, and frees it when it closes; the dialog's result.
+    static int Execute(QWidget* Owner, TdmZRMB& Module);
+
     // The definition row's value as the inspector holds it.
     QString Definition(const QString& FieldName) const;
     void SetDefinition(const QString& FieldName, const QString& Value);
@@ -36,6 +41,8 @@ public:
     bool ShowPage(Page page);
     TClientDataSet* Result() const { return m_shown; }
 
+    // Binds the definition rows again, under the hourglass.
+    void Refresh_ALLExecute();
     void dxSaveClick();
     void ApplyClick();
     void SaveResult(GridExportFormat Format);
@@ -45,6 +52,13 @@ public:
     QPlainTextEdit* MemoEdit;
     QStatusBar* StatusBar;
     Grid* cxResultGrid;
+    DBNavigator* ResultNavigator; // the result grid's
+    TDataSource* dsResult;
+    TDataSource* dsDataProviders;
+    QAction* Refresh_ALL;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildMenu(QVBoxLayout& layout);
@@ -60,7 +74,6 @@ private:
 
     TdmZRMB& m_module;
     std::unique_ptr<TClientDataSet> m_definition;
-    std::unique_ptr<TDataSource> m_definitionSource;
     std::unique_ptr<TClientDataSet> m_providerResult;
     std::unique_ptr<TClientDataSet> m_comResult;
     TClientDataSet* m_shown = nullptr;

@@ -1,17 +1,23 @@
 #include "DataProviderFormUnit.h"
 
 #include "ComObjectRegistry.h"
+#include "DBNavigator.h"
 #include "DataModuleFixture.h"
 #include "Grid.h"
 #include "IniFile.h"
+#include "Inspector.h"
 #include "ParamDLGUnit.h"
 #include "Screenshot.h"
 #include "TField.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
@@ -99,6 +105,62 @@ TEST_F(ParamDLG, NullIsSentAsNullAndTextsAreRemembered) {
     EXPECT_EQ(dataSet.Params()[1].Value().toString(), "Smith");
     EXPECT_EQ(remembered(QStringLiteral("FROM_CODE")), "7");
     EXPECT_EQ(remembered(QStringLiteral("NAME")), "Smith");
+}
+
+TEST_F(DataProviderForm, OpensCentredOnTheScreenWithTheDefinitionBound) {
+    form->show();
+    const QRect screen = form->screen()->availableGeometry();
+    EXPECT_LE((form->frameGeometry().center() - screen.center()).manhattanLength(), 2);
+    EXPECT_EQ(form->dxInspector->rowOf(QStringLiteral("NAME"))->text(), "test_sql");
+    EXPECT_EQ(form->MemoEdit->toPlainText(), form->Definition(QStringLiteral("CHANNELCOMMAND")));
+    form->SetDefinition(QStringLiteral("NAME"), QStringLiteral("absences"));
+    form->Refresh_ALL->trigger();
+    EXPECT_TRUE(form->dsDataProviders->Enabled());
+    EXPECT_EQ(form->dxInspector->rowOf(QStringLiteral("NAME"))->text(), "absences");
+}
+
+TEST_F(DataProviderForm, ExecuteShowsTheWindowModallyUnderItsOwnerAndFreesIt) {
+    QWidget startPage;
+    QPointer<QObject> shown;
+    dialogs().answerModalNext([&](QObject& window) {
+        shown = &window;
+        EXPECT_NE(dynamic_cast<TDataProviderForm*>(&window), nullptr);
+        EXPECT_EQ(window.parent(), &startPage);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(TDataProviderForm::Execute(&startPage, *module), QDialog::Accepted);
+    EXPECT_EQ(dialogs().modalsShown().size(), 1);
+    EXPECT_TRUE(shown.isNull());
+}
+
+TEST_F(DataProviderForm, TheNavigatorMovesAndAppendsTheResultRowsUntilTheSourcePageReleasesThem) {
+    form->SetDefinition(QStringLiteral("CHANNELCOMMAND"), QString());
+    form->SetDefinition(QStringLiteral("CHANNELRELNAME"), QStringLiteral("ADDRESS_TYPE"));
+    form->show();
+    ASSERT_TRUE(form->ShowPage(TDataProviderForm::QuickViewPage));
+    TClientDataSet& result = *form->Result();
+    const int rows = result.RecordCount();
+    ASSERT_GT(rows, 1);
+    DBNavigator& navigator = *form->ResultNavigator;
+    navigator.action(DBNavigator::nbNext)->trigger();
+    EXPECT_EQ(result.RecNo(), 2);
+    EXPECT_EQ(form->cxResultGrid->view()->currentIndex().row(), 1);
+    navigator.action(DBNavigator::nbLast)->trigger();
+    EXPECT_EQ(navigator.recordInfo(), QStringLiteral("Record %1 of %1").arg(rows));
+    saveScreenshot(*form);
+
+    navigator.action(DBNavigator::nbInsert)->trigger();
+    result.FieldByName(QStringLiteral("ADDR_CODE"))->setAsInteger(990);
+    result.FieldByName(QStringLiteral("ADDR_DESC"))->setAsString(QStringLiteral("Holiday home"));
+    navigator.action(DBNavigator::nbPost)->trigger();
+    form->ApplyClick();
+    EXPECT_EQ(dialogs().reconcileErrorsShown().size(), 0);
+    EXPECT_EQ(count("select count(*) from JOV_ADDRESS where ADDR_CODE = 990"), 1);
+
+    ASSERT_TRUE(form->ShowPage(TDataProviderForm::SourcePage));
+    EXPECT_FALSE(navigator.action(DBNavigator::nbFirst)->isEnabled());
+    EXPECT_FALSE(navigator.action(DBNavigator::nbInsert)->isEnabled());
+    EXPECT_TRUE(navigator.recordInfo().isEmpty());
 }
 
 TEST_F(DataProviderForm, SqlWithAParameterRunsOnTheProviderPathWhateverTheModuleCase) {

@@ -2,10 +2,9 @@
 
 #include "BarManager.h"
 #include "Dialogs.h"
+#include "WindowPlacement.h"
 
-#include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,11 +57,7 @@ ModalScreenHost::ModalScreenHost(QWidget* screen, BarManager* bars, QWidget* par
 }
 
 int ModalScreenHost::showModalCentred() {
-    if (const QScreen* display = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(display->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
     return Dialogs::modal(*this);
 }
 
