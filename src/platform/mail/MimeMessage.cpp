@@ -97,9 +97,9 @@ QByteArray MimeMessage::encodeText(const QString& text) {
 
 QByteArray MimeMessage::toBytes(const QDateTime& date) const {
     QByteArray bytes;
-    bytes += "Date: " +
-             QLocale::c().toString(date, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss t")).toLatin1() +
-             kCrLf;
+    // A numeric offset: zone names such as "IST" are not part of the format and mean several zones.
+    bytes += "Date: " + QLocale::c().toString(date, QStringLiteral("ddd, ")).toLatin1() +
+             date.toString(Qt::RFC2822Date).toLatin1() + kCrLf;
     bytes += "From: " + encodeMailbox(from) + kCrLf;
     QList<QByteArray> to;
     for (const MailAddress& recipient : recipients)

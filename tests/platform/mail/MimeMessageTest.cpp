@@ -1,6 +1,7 @@
 #include "MimeMessage.h"
 
 #include <QStringList>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +58,22 @@ TEST(MimeMessage, ValuesCanNeitherEndAHeaderNorAddOne) {
     EXPECT_EQ(MimeMessage::cleanAddress(message.from.address),
               "skelly@example.ieBcc:eve@evil.example")
         << "an address keeps no line break, blank or bracket to end it";
+}
+
+TEST(MimeMessage, TheDateCarriesANumericOffsetFromUtc) {
+    const QDate day(2026, 6, 30);
+    const QTime time(10, 15);
+    struct Case {
+        QDateTime date;
+        const char* header;
+    };
+    const Case cases[] = {
+        {QDateTime(day, time, QTimeZone(3600)), "Date: Tue, 30 Jun 2026 10:15:00 +0100"},
+        {QDateTime(day, time, QTimeZone::utc()), "Date: Tue, 30 Jun 2026 10:15:00 +0000"},
+        {QDateTime(day, time, QTimeZone(-5 * 3600)), "Date: Tue, 30 Jun 2026 10:15:00 -0500"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(headerLines(notice().toBytes(c.date)).value(0), c.header);
 }
 
 TEST(MimeMessage, NamesAndSubjectsBeyondPlainTextBecomeEncodedWords) {
