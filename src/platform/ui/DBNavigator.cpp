@@ -25,8 +25,8 @@ const ButtonLook kLooks[DBNavigator::ButtonCount] = {
     {"Last", "Last record", "go-last", ">|"},
     {"Insert", "Insert record", "list-add", "+"},
     {"Delete", "Delete record", "list-remove", "-"},
-    {"Edit", "Edit record", "document-edit", "Edit"},
-    {"Post", "Post edit", "object-select", "Post"},
+    {"Edit", "Edit record", "document-properties", "Edit"},
+    {"Post", "Post edit", "document-save", "Post"},
     {"Cancel", "Cancel edit", "process-stop", "Cancel"},
 };
 
