@@ -68,7 +68,10 @@ TEmployeeEntitlementsPage::TEmployeeEntitlementsPage(std::function<bool()> IsNew
                   QStringLiteral("Delete Employee Entitlement"), [this] { DEL_ENTExecute(); });
     SAVE_ENT = AddAction(bar, "SAVE_ENT", QStringLiteral("SAVE"),
                          QStringLiteral("Save Entitlement Details"), [this] { SAVE_ENTExecute(); });
-    panYear = new QWidget(bar);
+    // Beside the bar, not in it: the selector's width follows the year shown.
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(bar);
+    panYear = new QWidget(this);
     panYear->setObjectName(QStringLiteral("panYear"));
     auto* year = new QHBoxLayout(panYear);
     year->setContentsMargins(8, 0, 0, 0);
@@ -76,11 +79,12 @@ TEmployeeEntitlementsPage::TEmployeeEntitlementsPage(std::function<bool()> IsNew
     cxActive_Year = new QComboBox(panYear);
     cxActive_Year->setObjectName(QStringLiteral("cxActive_Year"));
     year->addWidget(cxActive_Year);
-    bar->addWidget(panYear);
+    tools->addWidget(panYear);
+    tools->addStretch(1);
     connect(cxActive_Year, &QComboBox::activated, this, [this](int index) {
         Guarded([this, index] { cxActive_YearPropertiesCloseUp(index); });
     });
-    page->addWidget(bar);
+    page->addLayout(tools);
     BuildGrids();
     page->addWidget(cxSplitter, 1);
 }
@@ -205,6 +209,8 @@ void TEmployeeEntitlementsPage::ShowDetail_Entitlement_List() {
     cxEntitlement_Detail->setActiveView(days ? QStringLiteral("cxEnt_Detail")
                                              : QStringLiteral("cxEnt_Detail_HRS"));
     TYearSelector::Fill(*cxActive_Year, dm.cDS_Years, description);
+    // The selector's new width and the bar's buttons, laid out before anything is drawn.
+    layout()->activate();
     GoToDefaultYear = true;
     LastEntitlementRecNo = -1;
     if (m_list)
@@ -234,6 +240,7 @@ void TEmployeeEntitlementsPage::ShowDetail_Entitlement_Detail() {
     LinkHourFields();
     m_detailModel->setDataSet(&detail);
     cxEntitlement_Detail->fitColumnsToContent();
+    MatchYearWidths();
     DEL_ENT->setEnabled(!detail.IsEmpty());
 }
 
@@ -283,11 +290,18 @@ void TEmployeeEntitlementsPage::act_HRS_MINExecute() {
             grid->setColumnVisible(QString::fromLatin1(pair.text), !m_showingMinutes);
         }
     }
+    cxEntitlement_LIST->fitColumnsToContent();
+    cxEntitlement_Detail->fitColumnsToContent();
+    MatchYearWidths();
+}
+
+void TEmployeeEntitlementsPage::MatchYearWidths() {
     const int listYear = m_listModel->columnOf(kYear);
     const int detailYear = m_detailModel->columnOf(kYear);
     if (listYear >= 0 && detailYear >= 0)
         cxEntitlement_Detail->view()->setColumnWidth(
-            detailYear, cxEntitlement_LIST->view()->columnWidth(listYear));
+            detailYear, std::max(cxEntitlement_LIST->view()->columnWidth(listYear),
+                                 cxEntitlement_Detail->view()->columnWidth(detailYear)));
 }
 
 void TEmployeeEntitlementsPage::SB_RefreshClick() {

@@ -57,6 +57,8 @@ private:
     void cxEnt_ListFocusedRecordChanged();
     void FreeList();
     void LinkHourFields();
+    // The detail's year column as wide as the list's, so their columns line up.
+    void MatchYearWidths();
 
     std::function<bool()> m_isNewEmployee;
     DataSetModel* m_listModel;
