@@ -5,6 +5,8 @@
 #include "zrGlobals.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QScopeGuard>
 #include <QToolBar>
 
@@ -57,6 +59,9 @@ QAction* TEmployeeDetailPage::AddAction(QToolBar* bar, const char* name, const Q
 GridColumn TEmployeeDetailPage::DateColumn(const char* field, const QString& caption) {
     GridColumn date(QString::fromLatin1(field), caption, GridColumnKind::DateTime);
     date.displayFormat = QStringLiteral("dd/mm/yyyy");
+    // Wide enough for a date before any row shows one.
+    date.width =
+        QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("00/00/0000")) + 24;
     return date;
 }
 

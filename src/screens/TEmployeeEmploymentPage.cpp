@@ -15,6 +15,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -84,6 +85,7 @@ QGroupBox* TEmployeeEmploymentPage::BuildWorkGroups() {
     view.columns = {name};
     cxEMPWG_List->addView(std::move(view));
     cxEMPWG_List->setModel(m_workGroups);
+    cxEMPWG_List->view()->header()->setStretchLastSection(true);
     box->addWidget(cxEMPWG_List, 1);
     return gbWorkGroups;
 }

@@ -262,6 +262,8 @@ void TEmployeeEntitlementsPage::ADD_ENTExecute() {
     DM->NewRecord(&detail, kEmpYearCode, QStringLiteral("JOV_EMPYEAR_G_NEW_REC"));
     detail.FieldByName(kEmpHid)->setAsInteger(Employee());
     detail.Post();
+    cxEntitlement_Detail->fitColumnsToContent();
+    MatchYearWidths();
     DEL_ENT->setEnabled(true);
 }
 

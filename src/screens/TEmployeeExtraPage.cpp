@@ -15,6 +15,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -61,7 +62,8 @@ QWidget* TEmployeeExtraPage::BuildHistory() {
                     DateColumn("TO_DATE", QStringLiteral("To")), location};
     cxEMPLOC_List->addView(std::move(view));
     cxEMPLOC_List->setModel(m_periods);
-    box->addWidget(cxEMPLOC_List, 1);
+    cxEMPLOC_List->view()->header()->setStretchLastSection(true);
+    box->addWidget(cxEMPLOC_List, 2);
 
     panNotes = new QWidget(history);
     auto* notes = new QVBoxLayout(panNotes);
@@ -73,7 +75,7 @@ QWidget* TEmployeeExtraPage::BuildHistory() {
     caption->setBuddy(memo);
     notes->addWidget(caption);
     notes->addWidget(memo);
-    box->addWidget(panNotes);
+    box->addWidget(panNotes, 1);
     return history;
 }
 
@@ -122,7 +124,6 @@ void TEmployeeExtraPage::Bind() {
     m_periods->setDataSet(&dm.cDS_EMPLOC_List);
     dsEMPLOC_List.setDataSet(&dm.cDS_EMPLOC_List);
     dsEMPLOC_List.setEnabled(true);
-    cxEMPLOC_List->fitColumnsToContent();
     EnableEditors();
 }
 
