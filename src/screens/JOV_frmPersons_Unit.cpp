@@ -556,9 +556,13 @@ bool TJOV_frmPersons::Save() {
         }
         if (errors == 0 && hasChanges(dm.cDS_Address_detail))
             Save_Address();
+        const int saved = ShownEmployee();
         dm.Refresh_List(&dm.cDS_Emp_List_GR_DEP, kEmpHid, NewEmployee);
         m_mayReload = true;
         refresh_ALLExecute();
+        // Listed afresh, the employee just saved (a new one too) stays the focused one.
+        if (m_mayReload && dm.cDS_Emp_List_GR_DEP.Active())
+            dm.cDS_Emp_List_GR_DEP.Locate(kEmpHid, saved);
         m_mayReload = true;
     } catch (const std::exception& e) {
         Globals->LogException(LogSender(this), e);

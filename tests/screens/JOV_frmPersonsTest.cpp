@@ -360,7 +360,7 @@ TEST_F(Persons, SavingANewEmployeeStoresItWithItsWorkingHoursAndNextNumber) {
     EXPECT_EQ(
         count("select count(*) from ResourceLevelTimeConfig where ResourceID = ?", {resourceID}),
         5);
-    EXPECT_TRUE(list().Locate(QStringLiteral("EMP_HID"), EMP_HID)) << "listed after the save";
+    EXPECT_EQ(list().FieldByName("EMP_HID")->AsInteger(), EMP_HID) << "focused after the save";
     waitFor(EMP_HID);
     EXPECT_FALSE(screen->IsNewEmployee());
     EXPECT_EQ(screen->cxSurname->text(), "Quinlan");
