@@ -71,16 +71,8 @@ TEmployeeEntitlementsPage::TEmployeeEntitlementsPage(std::function<bool()> IsNew
     // Beside the bar, not in it: the selector's width follows the year shown.
     auto* tools = new QHBoxLayout;
     tools->addWidget(bar);
-    panYear = new QWidget(this);
-    panYear->setObjectName(QStringLiteral("panYear"));
-    auto* year = new QHBoxLayout(panYear);
-    year->setContentsMargins(8, 0, 0, 0);
-    year->addWidget(new QLabel(QStringLiteral("Year :"), panYear));
-    cxActive_Year = new QComboBox(panYear);
-    cxActive_Year->setObjectName(QStringLiteral("cxActive_Year"));
-    year->addWidget(cxActive_Year);
-    tools->addWidget(panYear);
-    tools->addStretch(1);
+    panYear = TYearSelector::CreatePanel(QStringLiteral("Year :"), cxActive_Year, this);
+    tools->addWidget(panYear, 1);
     connect(cxActive_Year, &QComboBox::activated, this, [this](int index) {
         Guarded([this, index] { cxActive_YearPropertiesCloseUp(index); });
     });
