@@ -182,9 +182,7 @@ QWidget* TJOV_frmParams_Grades::BuildGeneralPage() {
     cxHoursText = new MaskEdit(panHours);
     cxHoursText->setObjectName(QStringLiteral("cxHoursText"));
     cxHoursText->setToolTip(QStringLiteral("Annual Leave"));
-    // Blanks around the colon are what the mask leaves; they do not count.
-    cxHoursText->setPattern(
-        QRegularExpression(QStringLiteral(R"(\s*\d{1,4}\s*(:\s*[0-5]\d\s*)?)")));
+    cxHoursText->setPattern(THoursText::EditPattern());
     cxHoursText->setValidation([this](QString& text) -> std::optional<QString> {
         m_saveOk = true;
         text = THoursText::Normalise(text);

@@ -21,6 +21,10 @@
 #include "ScheduleCOM_ConfData.h"
 #include "ScheduleTime.h"
 #include "StyleRepository.h"
+#include "TDetailDelete.h"
+#include "TEmployeeEmploymentPage.h"
+#include "TEmployeeEntitlementsPage.h"
+#include "TEmployeeExtraPage.h"
 #include "TField.h"
 #include "TGradientBox.h"
 #include "TLeaverRule.h"
@@ -60,8 +64,6 @@ const QString kRecordingModeMessage =
                    "selected grade.");
 const QString kSaveFailed = QStringLiteral("There are some problems with new employee.");
 const QString kStyle = QStringLiteral("TJOV_frmPersons_cxStyle");
-const QString kDeleteQuestion = QStringLiteral(
-    "You are about to delete a record.\r\nAre you sure you want to delete this record?");
 // The splitter's detail panel while it is open.
 constexpr int kDetailMinHeight = 325;
 constexpr int kDetailMinWidth = 592;
@@ -134,10 +136,13 @@ void TJOV_frmPersons::BuildLayout() {
     pcPerson = new QTabWidget(panPersonal_Details);
     pcPerson->setObjectName(QStringLiteral("pcPerson"));
     pcPerson->addTab(BuildDetailsPage(), QStringLiteral("De&tails"));
-    // Their pages are read and saved by their own actions.
-    for (const char* page :
-         {"Entit&lements", "E&mployment Details", "E&xtra Information", "D&ocuments"})
-        pcPerson->addTab(new QWidget(pcPerson), QString::fromUtf8(page));
+    tsEntitlements = new TEmployeeEntitlementsPage([this] { return NewEmployee; }, pcPerson);
+    pcPerson->addTab(tsEntitlements, QStringLiteral("Entit&lements"));
+    tsEmployment = new TEmployeeEmploymentPage(dsEmp_Details, pcPerson);
+    pcPerson->addTab(tsEmployment, QStringLiteral("E&mployment Details"));
+    tsExtra = new TEmployeeExtraPage(pcPerson);
+    pcPerson->addTab(tsExtra, QStringLiteral("E&xtra Information"));
+    pcPerson->addTab(new QWidget(pcPerson), QStringLiteral("D&ocuments"));
     pcPerson->addTab(BuildEmailTemplatesPage(), QStringLiteral("e-mail Templates"));
     pcPerson->addTab(BuildSystemPage(), QStringLiteral("System settings"));
     detail->addWidget(pcPerson, 1);
@@ -223,6 +228,7 @@ QWidget* TJOV_frmPersons::BuildHeader() {
     cxGRADE_CODE->setObjectName(QStringLiteral("cxGRADE_CODE"));
     cxDEPT_CODE->setObjectName(QStringLiteral("cxDEPT_CODE"));
     cxEND_DATE->setObjectName(QStringLiteral("cxEND_DATE"));
+    cxEMP_NUM->installEventFilter(this);
     for (int column = 0; column < 4; ++column)
         grid->setColumnStretch(column, 1);
     cxEMP_NUM->setDataSource(&dsEmp_Details);
@@ -489,6 +495,8 @@ void TJOV_frmPersons::UnbindSources() {
         binding.Source->setEnabled(false);
         binding.Source->setDataSet(nullptr);
     }
+    for (TEmployeeDetailPage* page : Pages())
+        page->Unbind();
     DM->cDS_Entitlement_Detail.Close();
     DM->cDS_EMAIL_FORMAT.Close();
     DM->cDS_Address_detail.Close();
@@ -499,18 +507,13 @@ void TJOV_frmPersons::UnbindSources() {
 
 TAskToSave TJOV_frmPersons::AskToSave() {
     TDM& dm = *DM;
-    return TAskToSave(
-        {{&dm.cDS_Emp_Details, {}},
-         {&dm.cDS_EMPLOC_List,
-          [this, &dm] {
-              SaveDetail(dm.cDS_EMPLOC_List, QStringLiteral("Employee history location"));
-          }},
-         {&dm.cDS_Entitlement_Detail, [this] { SAVE_ENT(); }},
-         {&dm.cDS_EMPWG_List,
-          [this, &dm] { SaveDetail(dm.cDS_EMPWG_List, QStringLiteral("Employee Employment")); }},
-         {&dm.cDS_Address_detail, [this] { Save_Address(); }},
-         {&dm.cDS_EMAIL_FORMAT, [this] { Save_EmailFormat(); }}},
-        [this] { return Save(); });
+    return TAskToSave({{&dm.cDS_Emp_Details, {}},
+                       {&dm.cDS_EMPLOC_List, [this] { tsExtra->SAVE_EMPLOC(); }},
+                       {&dm.cDS_Entitlement_Detail, [this] { tsEntitlements->SAVE_ENTExecute(); }},
+                       {&dm.cDS_EMPWG_List, [this] { tsEmployment->Save_Employment(); }},
+                       {&dm.cDS_Address_detail, [this] { Save_Address(); }},
+                       {&dm.cDS_EMAIL_FORMAT, [this] { Save_EmailFormat(); }}},
+                      [this] { return Save(); });
 }
 
 void TJOV_frmPersons::RunAskToSave(TAskToSave::TCaller Caller) {
@@ -536,9 +539,9 @@ bool TJOV_frmPersons::Save() {
             errors = dm.Audit_ApplyUpdates(&dm.cDS_WORKGRP_List, 0,
                                            QStringLiteral("Employee work group"));
         if (errors == 0) {
-            SaveDetail(dm.cDS_EMPLOC_List, QStringLiteral("Employee history location"));
-            SAVE_ENT();
-            SaveDetail(dm.cDS_EMPWG_List, QStringLiteral("Employee Employment"));
+            tsExtra->SAVE_EMPLOC();
+            tsEntitlements->SAVE_ENTExecute();
+            tsEmployment->Save_Employment();
             Save_EmailFormat();
         }
         TClientDataSet& employee = dm.cDS_Emp_Details;
@@ -553,9 +556,13 @@ bool TJOV_frmPersons::Save() {
         }
         if (errors == 0 && hasChanges(dm.cDS_Address_detail))
             Save_Address();
+        const int saved = ShownEmployee();
         dm.Refresh_List(&dm.cDS_Emp_List_GR_DEP, kEmpHid, NewEmployee);
         m_mayReload = true;
         refresh_ALLExecute();
+        // Listed afresh, the employee just saved (a new one too) stays the focused one.
+        if (m_mayReload && dm.cDS_Emp_List_GR_DEP.Active())
+            dm.cDS_Emp_List_GR_DEP.Locate(kEmpHid, saved);
         m_mayReload = true;
     } catch (const std::exception& e) {
         Globals->LogException(LogSender(this), e);
@@ -642,7 +649,7 @@ void TJOV_frmPersons::AddClosedYear(TDateTime StartDate) {
     for (const char* quantity : {"UNSICK", "ANNUAL", "CARRYFWD"})
         entitlements.FieldByName(QString::fromLatin1(quantity))->setAsFloat(0);
     entitlements.Post();
-    SAVE_ENT();
+    tsEntitlements->SAVE_ENTExecute();
 }
 
 void TJOV_frmPersons::AddSchedulerResource() {
@@ -677,25 +684,6 @@ void TJOV_frmPersons::AddSchedulerResource() {
             throw Exception(QStringLiteral("The employee's working hours were not added"));
 }
 
-void TJOV_frmPersons::SaveDetail(TClientDataSet& DataSet, const QString& Caption) {
-    if (isEditing(DataSet))
-        DataSet.Post();
-    if (hasChanges(DataSet))
-        DM->Audit_ApplyUpdates(&DataSet, 0, Caption);
-}
-
-void TJOV_frmPersons::SAVE_ENT() {
-    TClientDataSet& entitlements = DM->cDS_Entitlement_Detail;
-    if (isEditing(entitlements))
-        entitlements.Post();
-    if (!hasChanges(entitlements))
-        return;
-    // Cached balances of the employee would hide the changed entitlement.
-    if (!NewEmployee && ShownEmployee() > 0)
-        DM->Delete_Closed_Year(ShownEmployee());
-    DM->Audit_ApplyUpdates(&entitlements, 0, QStringLiteral("Entitlement"));
-}
-
 void TJOV_frmPersons::Save_Address() {
     SaveDetail(DM->cDS_Address_detail, QStringLiteral("Employee Address"));
 }
@@ -711,12 +699,11 @@ void TJOV_frmPersons::showEvent(QShowEvent* event) {
 void TJOV_frmPersons::FormShow() {
     HourGlass hourglass;
     LastEmployeeRecNo = -1;
-    LastEntitlementRecNo = -1;
     const int body = std::max(height(), 400);
     cxSplitterMain->setSizes({body - body * 40 / 100, body * 40 / 100});
     Timer->setInterval(Globals->TimerInterval);
     m_mayReload = true;
-    GoToDefaultYear = true;
+    tsEntitlements->GoToDefaultYear = true;
     NewEmployee = false;
     refresh_ALLExecute();
 }
@@ -740,7 +727,6 @@ void TJOV_frmPersons::refresh_ALLExecute() {
     UnbindSources();
     TodayDate = DM->Get_DatabaseDateTime();
     LastEmployeeRecNo = -1;
-    LastEntitlementRecNo = -1;
     TDM& dm = *DM;
     reload(dm.cDS_ADDR_TYPE_List, QStringLiteral("ADDR_CODE"), &TDM::Get_ADDRESS_TYPE_List);
     dm.Get_Grades_Lsit();
@@ -815,6 +801,8 @@ void TJOV_frmPersons::ShowDetail_Detail() {
         return;
     DM->Get_Employee_Detail(list.FieldByName(kEmpHid)->AsInteger());
     m_emailLoaded = false;
+    for (TEmployeeDetailPage* page : Pages())
+        page->MarkNotLoaded();
     ShowPage();
     if (DM->cDS_Emp_Details.IsEmpty())
         return;
@@ -873,6 +861,8 @@ void TJOV_frmPersons::INSERT_EMPLOYEE_DETAILExecute() {
     m_mandatory->refresh();
     cxEMP_NUM->setFocus();
     cxEMP_NUM->selectAll();
+    for (TEmployeeDetailPage* page : Pages())
+        page->MarkNotLoaded();
 }
 
 void TJOV_frmPersons::SetEmployeeDefaults() {
@@ -904,9 +894,15 @@ void TJOV_frmPersons::SetEmployeeDefaults() {
 
 // ---- the detail pages --------------------------------------------------------------------------
 
+QList<TEmployeeDetailPage*> TJOV_frmPersons::Pages() const {
+    return {tsEntitlements, tsEmployment, tsExtra};
+}
+
 void TJOV_frmPersons::ShowPage() {
     if (!m_bound || ShownEmployee() <= 0)
         return;
+    if (auto* page = qobject_cast<TEmployeeDetailPage*>(pcPerson->currentWidget()))
+        page->ShowDetail();
     if (pcPerson->currentWidget() == tsEmailTemplates && !m_emailLoaded)
         ShowDetail_EMAIL();
 }
@@ -954,9 +950,17 @@ void TJOV_frmPersons::Save_EmailFormat() {
     SaveDetail(DM->cDS_EMAIL_FORMAT, QStringLiteral("Employee email format"));
 }
 
+void TJOV_frmPersons::cxEMP_NUMEnter() {
+    if (!NewEmployee)
+        cxEMP_NUM->setInputMask(
+            TNewEmployeeRules::EmployeeNumberInputMask(Globals->EmployeeNumberLength));
+}
+
 bool TJOV_frmPersons::eventFilter(QObject* watched, QEvent* event) {
     if (watched == dbmEmailFormat && event->type() == QEvent::FocusOut)
         Guarded([this] { dbmEmailFormatExit(); });
+    if (watched == cxEMP_NUM && event->type() == QEvent::FocusIn)
+        Guarded([this] { cxEMP_NUMEnter(); });
     return TfrmzrShell_BaseNode::eventFilter(watched, event);
 }
 
@@ -989,7 +993,7 @@ void TJOV_frmPersons::DELETE_EMPLOYEE_DETAILExecute() {
     if (!list.Active() || list.IsEmpty())
         return;
     if (Globals->RecordDeleted &&
-        Dialogs::messageDlg(kDeleteQuestion, DialogKind::Confirmation,
+        Dialogs::messageDlg(TDetailDelete::Question(), DialogKind::Confirmation,
                             DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
         return;
     if (DM->Delete_EMPLOYEE(list.FieldByName(kEmpHid)->AsInteger()))

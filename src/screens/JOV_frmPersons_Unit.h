@@ -23,6 +23,10 @@ class QSplitter;
 class QTabWidget;
 class QTimer;
 class TClientDataSet;
+class TEmployeeDetailPage;
+class TEmployeeEmploymentPage;
+class TEmployeeEntitlementsPage;
+class TEmployeeExtraPage;
 class TGradientBox;
 
 // The employees screen: the employees the user may see above the focused employee's record, its
@@ -78,6 +82,9 @@ public:
     DBDateEdit* cxEND_DATE;
     QTabWidget* pcPerson;
     QWidget* tsDetails;
+    TEmployeeEntitlementsPage* tsEntitlements;
+    TEmployeeEmploymentPage* tsEmployment;
+    TEmployeeExtraPage* tsExtra;
     QWidget* tsSystem;
     QWidget* tsEmailTemplates;
     QComboBox* cxCBFormat;
@@ -133,6 +140,7 @@ private:
     QWidget* BuildSystemPage();
     QWidget* BuildEmailTemplatesPage();
     void ShowPage();
+    QList<TEmployeeDetailPage*> Pages() const;
     void BuildBars();
     void OpenDetailPanel();
     QList<TSourceBinding> Sources();
@@ -148,8 +156,7 @@ private:
     int InsertNewEmployee();
     void AddClosedYear(TDateTime StartDate);
     void AddSchedulerResource();
-    void SaveDetail(TClientDataSet& DataSet, const QString& Caption);
-    void SAVE_ENT();
+    void cxEMP_NUMEnter();
     void cxEmployee_List_TVFocusedRecordChanged();
     void TimerTimer();
     void cxRecording_ModePropertiesEditValueChanged();
@@ -159,11 +166,9 @@ private:
     MandatoryStyle* m_mandatory;
     bool m_mayReload = true;
     bool NewEmployee = false;
-    bool GoToDefaultYear = true;
     bool m_bound = false;
     bool m_emailLoaded = false;
     bool m_watchRecordingMode = false;
     int LastEmployeeRecNo = -1;
-    int LastEntitlementRecNo = -1;
     TDateTime TodayDate;
 };

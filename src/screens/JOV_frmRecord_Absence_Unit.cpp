@@ -18,6 +18,7 @@
 #include "TAbsenceSummaryPage.h"
 #include "TBookingMenu.h"
 #include "TEmployeeList.h"
+#include "THoursFields.h"
 #include "THoursText.h"
 #include "TLeaverRule.h"
 #include "TYearSelector.h"
@@ -590,30 +591,11 @@ void TJOV_frmRecord_Absence::MarkBookedDays() {
     Calendar->setDayStates(booked);
 }
 
-// The two hour fields are kept in step: each change of one writes the other.
 void TJOV_frmRecord_Absence::WatchHourFields() {
     TField* minutes = Transactions().FindField(QStringLiteral("HOURS"));
     TField* text = Transactions().FindField(QStringLiteral("HRS_VIEW"));
-    if (!minutes || !text)
-        return;
-    minutes->OnChange = [this, text](TField& sender) {
-        if (Deleting || m_syncingHours)
-            return;
-        m_syncingHours = true;
-        const auto done = qScopeGuard([this] { m_syncingHours = false; });
-        text->setAsString(sender.IsNull() ? QString() : MinutesToHRSInt(sender.AsInteger()));
-    };
-    text->OnChange = [this, minutes](TField& sender) {
-        if (Deleting || m_syncingHours)
-            return;
-        m_syncingHours = true;
-        const auto done = qScopeGuard([this] { m_syncingHours = false; });
-        const QString normal = THoursText::Normalise(sender.AsString());
-        if (const auto value = THoursText::Minutes(normal)) {
-            sender.setAsString(normal);
-            minutes->setAsInteger(*value);
-        }
-    };
+    if (minutes && text)
+        THoursFields::Link(*minutes, *text, [this] { return Deleting; });
 }
 
 void TJOV_frmRecord_Absence::ShowComments() {

@@ -148,7 +148,6 @@ private:
     bool Adding = false;
     bool Deleting = false;
     bool m_bound = false;
-    bool m_syncingHours = false;
     bool m_showingComments = false;
     TDateTime TodayDate;
     int LastEmployeeRecNo = -1;

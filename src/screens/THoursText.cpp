@@ -30,3 +30,7 @@ std::optional<QString> THoursText::Refusal(const QString& text) {
         return TooShort;
     return std::nullopt;
 }
+
+QRegularExpression THoursText::EditPattern() {
+    return QRegularExpression(QStringLiteral(R"(\s*\d{1,4}\s*(:\s*[0-5]\d\s*)?)"));
+}

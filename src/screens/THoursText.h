@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 #include <optional>
 
@@ -14,4 +15,6 @@ public:
     static std::optional<int> Minutes(const QString& text);
     // Why the text cannot be an absence's hours; nullopt when it can.
     static std::optional<QString> Refusal(const QString& text);
+    // What an hours editor takes: hours alone, or "hh:mm" with or without the mask's blanks.
+    static QRegularExpression EditPattern();
 };

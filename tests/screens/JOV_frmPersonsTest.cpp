@@ -13,7 +13,11 @@
 #include "MandatoryStyle.h"
 #include "RegisterScreenClasses.h"
 #include "Screenshot.h"
+#include "TEmployeeEmploymentPage.h"
+#include "TEmployeeEntitlementsPage.h"
+#include "TEmployeeExtraPage.h"
 #include "TField.h"
+#include "TNewEmployeeRules.h"
 #include "TSecGroupTree.h"
 #include "TzrScreenRegistry.h"
 #include "WaitUntil.h"
@@ -22,6 +26,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -106,6 +112,18 @@ protected:
     QString lastQuestion() const {
         return dialogs().asked().isEmpty() ? QString() : dialogs().asked().last().text;
     }
+
+    // The employee's page, read as it is shown.
+    void showPage(int EMP_HID, QWidget* page) {
+        focus(EMP_HID);
+        screen->pcPerson->setCurrentWidget(page);
+    }
+    TClientDataSet& entitlementList() const {
+        TClientDataSet* list = screen->tsEntitlements->EntitlementList();
+        EXPECT_NE(list, nullptr);
+        return *list;
+    }
+    TClientDataSet& entitlement() const { return dm->cDS_Entitlement_Detail; }
 
     std::unique_ptr<TJOV_frmEmpBriefDetail> brief;
     std::unique_ptr<TJOV_frmPersons> screen;
@@ -342,7 +360,7 @@ TEST_F(Persons, SavingANewEmployeeStoresItWithItsWorkingHoursAndNextNumber) {
     EXPECT_EQ(
         count("select count(*) from ResourceLevelTimeConfig where ResourceID = ?", {resourceID}),
         5);
-    EXPECT_TRUE(list().Locate(QStringLiteral("EMP_HID"), EMP_HID)) << "listed after the save";
+    EXPECT_EQ(list().FieldByName("EMP_HID")->AsInteger(), EMP_HID) << "focused after the save";
     waitFor(EMP_HID);
     EXPECT_FALSE(screen->IsNewEmployee());
     EXPECT_EQ(screen->cxSurname->text(), "Quinlan");
@@ -482,4 +500,271 @@ TEST_F(Persons, AFieldPlaceholderTypedIntoAnEmptyTemplateStartsTheEmployeesOwnTe
                     "and REQFORMAT = ?",
                     {"<<" + field + ">> "}),
               1);
+}
+
+TEST_F(Persons, TheEntitlementsOfTheYearShowTheRowsDerivedFromTheGradeInRed) {
+    show();
+    TEmployeeEntitlementsPage& page = *screen->tsEntitlements;
+    showPage(4, &page); // Patrick Byrne's long-service agreement covers 2026
+    ASSERT_EQ(entitlementList().RecordCount(), 1);
+    EXPECT_EQ(entitlementList().FieldByName("EMPYEAR_CODE")->AsInteger(), 1);
+    EXPECT_EQ(page.cxActive_Year->currentText(), "2026");
+    EXPECT_EQ(entitlement().FieldByName("ANNUAL")->AsFloat(), 23);
+    EXPECT_TRUE(page.DEL_ENT->isEnabled());
+    EXPECT_FALSE(page.act_HRS_MIN->isVisible()) << "in days";
+    const auto& red = page.cxEntitlement_LIST->delegate()->rowStyleHook();
+    EXPECT_FALSE(red(0).textColor.has_value());
+
+    dialogs().answerNext(DialogButton::No); // Patrick Byrne's new empty address
+    showPage(2, &page);
+    ASSERT_EQ(entitlementList().RecordCount(), 1);
+    EXPECT_EQ(entitlementList().FieldByName("EMPYEAR_CODE")->AsInteger(), -1);
+    EXPECT_EQ(entitlementList().FieldByName("ANNUAL")->AsFloat(), 21) << "the Staff grade's";
+    EXPECT_EQ(red(0).textColor, QColor(Qt::red));
+    EXPECT_TRUE(entitlement().IsEmpty()) << "a derived row has no stored detail";
+    EXPECT_FALSE(page.DEL_ENT->isEnabled());
+    saveScreenshotAs(*screen, "EmployeePages_Entitlements");
+}
+
+TEST_F(Persons, AnEmployeeWhoLeftBeforeTheYearGetsNoEntitlementsInDaysOrHours) {
+    globals->IncludeEx_Employees = true;
+    // Sean Kelly in days, Orla Gallagher in hours.
+    db->exec(
+        "update JOV_EMPLOYEE set END_DATE = '2025-11-30 00:00:00.000' where EMP_HID in (2, 10)");
+    show();
+    for (int EMP_HID : {2, 10}) {
+        SCOPED_TRACE(EMP_HID);
+        showPage(EMP_HID, screen->tsEntitlements);
+        EXPECT_TRUE(screen->tsEntitlements->Loaded());
+        EXPECT_EQ(screen->tsEntitlements->EntitlementList(), nullptr);
+        EXPECT_EQ(screen->tsEntitlements->cxEntitlement_LIST->model()->rowCount(), 0);
+        EXPECT_TRUE(entitlement().IsEmpty());
+    }
+    EXPECT_TRUE(dialogs().asked().isEmpty());
+}
+
+TEST_F(Persons, HoursShowAsTextBesideTheirMinutesAndEachWritesTheOther) {
+    show();
+    TEmployeeEntitlementsPage& page = *screen->tsEntitlements;
+    showPage(10, &page); // Orla Gallagher's grade gives 150 hours
+    ASSERT_EQ(entitlementList().RecordCount(), 1);
+    EXPECT_EQ(entitlementList().FieldByName("ANNUALHRS")->AsInteger(), 9000);
+    EXPECT_EQ(entitlementList().FieldByName("ANNUALHRS_VIEW")->AsString(), "150:00");
+    EXPECT_EQ(entitlementList().FieldByName("CFHRS_VIEW")->AsString(), "30:00");
+    EXPECT_TRUE(page.act_HRS_MIN->isVisible());
+    const auto shown = [](const Grid& grid, const char* field) {
+        const GridColumn* column = grid.activeView()->column(QString::fromLatin1(field));
+        return column && column->visible;
+    };
+    EXPECT_TRUE(shown(*page.cxEntitlement_LIST, "ANNUALHRS"));
+    EXPECT_FALSE(shown(*page.cxEntitlement_LIST, "ANNUALHRS_VIEW"));
+    page.act_HRS_MIN->trigger();
+    for (const Grid* grid : {page.cxEntitlement_LIST, page.cxEntitlement_Detail}) {
+        EXPECT_FALSE(shown(*grid, "ANNUALHRS"));
+        EXPECT_TRUE(shown(*grid, "ANNUALHRS_VIEW"));
+        EXPECT_TRUE(shown(*grid, "UNSICKHRS_VIEW"));
+    }
+
+    page.ADD_ENT->trigger();
+    TClientDataSet& detail = entitlement();
+    ASSERT_EQ(detail.RecordCount(), 1);
+    EXPECT_EQ(detail.FieldByName("EMP_HID")->AsInteger(), 10);
+    EXPECT_TRUE(page.DEL_ENT->isEnabled());
+    detail.Edit();
+    detail.FieldByName("ANNUALHRS_VIEW")->setAsString("01 : 30"); // as the mask leaves it
+    EXPECT_EQ(detail.FieldByName("ANNUALHRS")->AsInteger(), 90);
+    EXPECT_EQ(detail.FieldByName("ANNUALHRS_VIEW")->AsString(), "01:30");
+    detail.FieldByName("CFHRS")->setAsInteger(125);
+    EXPECT_EQ(detail.FieldByName("CFHRS_VIEW")->AsString(), "02:05");
+    detail.Post();
+    saveScreenshotAs(*screen, "EmployeePages_Hours");
+}
+
+TEST_F(Persons, SavingAnIndividualEntitlementDropsTheEmployeesCachedYears) {
+    db->exec(
+        "insert into JOV_CLOSED_YEAR (CLOSED_YEAR_CODE, EMP_HID, START_DATE, END_DATE, CACHED, "
+        "CLOSED) values (901, 2, '2025-01-01 00:00:00.000', '2025-12-31 00:00:00.000', 'T', "
+        "'T'), (902, 2, '2026-01-01 00:00:00.000', '2026-12-31 00:00:00.000', 'T', 'F')");
+    show();
+    TEmployeeEntitlementsPage& page = *screen->tsEntitlements;
+    showPage(2, &page);
+    page.ADD_ENT->trigger();
+    TClientDataSet& detail = entitlement();
+    detail.Edit();
+    detail.FieldByName("DESCRIPT")->setAsString("Second half");
+    detail.FieldByName("START_DATE")->setAsDateTime(TDateTime::encodeDate(2026, 7, 1));
+    detail.FieldByName("END_DATE")->setAsDateTime(TDateTime::encodeDate(2026, 12, 31));
+    detail.FieldByName("ANNUAL")->setAsFloat(30);
+    detail.Post();
+    page.SAVE_ENT->trigger();
+
+    EXPECT_EQ(count("select count(*) from JOV_EMPYEAR where EMP_HID = 2 and DESCRIPT = 'Second "
+                    "half' and ANNUAL = 30"),
+              1);
+    EXPECT_EQ(count("select count(*) from JOV_CLOSED_YEAR where CLOSED_YEAR_CODE = 902"), 0)
+        << "the unclosed cache goes";
+    EXPECT_EQ(count("select count(*) from JOV_CLOSED_YEAR where CLOSED_YEAR_CODE = 901 and "
+                    "CACHED is null"),
+              1)
+        << "the closed year stays, no longer cached";
+    ASSERT_EQ(entitlementList().RecordCount(), 2) << "the grade until June, then the agreement";
+    EXPECT_TRUE(dialogs().asked().isEmpty());
+}
+
+TEST_F(Persons, EachDetailGridDeletesItsRowByTheQuestionAndSavesAtOnce) {
+    db->exec("delete from JOV_EMPYEAR where EMP_HID = 4");
+    show();
+    const QString deleteQuestion = QStringLiteral(
+        "You are about to delete a record.\r\nAre you sure you want to delete this record?");
+    const QString saveQuestion = QStringLiteral("Would you like to save changes?");
+    struct Detail {
+        const char* name;
+        int EMP_HID;
+        TEmployeeDetailPage* page;
+        TClientDataSet& rows;
+        const char* key;
+        const char* table;
+        const char* insert; // a row with the key ?
+        const char* edited; // the text field a pending change writes
+        QAction* remove;
+    };
+    TJOV_frmPersons& s = *screen;
+    const Detail details[] = {
+        {"entitlements", 4, s.tsEntitlements, dm->cDS_Entitlement_Detail, "EMPYEAR_CODE",
+         "JOV_EMPYEAR",
+         "insert into JOV_EMPYEAR (EMPYEAR_CODE, EMP_HID, START_DATE, END_DATE, DESCRIPT, ANNUAL, "
+         "CARRYFWD, UNSICK, SERV_DAYS) values (?, 4, '2026-01-01 00:00:00.000', '2026-12-31 "
+         "00:00:00.000', 'Agreement', 22, 5, 3, 0)",
+         "DESCRIPT", s.tsEntitlements->DEL_ENT},
+        {"work groups", 3, s.tsEmployment, dm->cDS_EMPWG_List, "EMPWG_CODE", "JOV_EMPWG",
+         "insert into JOV_EMPWG (EMPWG_CODE, EMP_HID, WORK_GROUP) values (?, 3, 2)", nullptr,
+         s.tsEmployment->DEL_EMPWG},
+        {"locations", 13, s.tsExtra, dm->cDS_EMPLOC_List, "LOC_HID", "JOV_EMPLOC",
+         "insert into JOV_EMPLOC (LOC_HID, EMP_HID, FROM_DATE, LOC_CODE, LOC_DESC) values (?, 13, "
+         "'2030-01-01 00:00:00.000', 1, 'Dublin')",
+         "REF_NAME", s.tsExtra->DEL_EMPLOC},
+    };
+    struct Case {
+        bool recordDeleted;
+        bool pending;
+        DialogButton answer;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {true, false, DialogButton::Yes, true},   {true, false, DialogButton::No, false},
+        {true, true, DialogButton::Yes, true},    {true, true, DialogButton::No, false},
+        {false, false, DialogButton::None, true}, {false, true, DialogButton::None, true}};
+    int key = 500;
+    for (const Detail& d : details) {
+        showPage(d.EMP_HID, d.page);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << d.name << " RecordDeleted " << c.recordDeleted
+                                            << " pending " << c.pending);
+            ++key;
+            db->exec(QString::fromLatin1(d.insert), {key});
+            d.rows.setReadOnly(false); // a location list turns read-only after each delete
+            d.page->Refresh();
+            if (d.page != s.tsEntitlements) {
+                ASSERT_TRUE(d.rows.Locate(QString::fromLatin1(d.key), key));
+            }
+            ASSERT_EQ(d.rows.FieldByName(d.key)->AsInteger(), key);
+            if (c.pending) {
+                d.rows.Edit();
+                if (d.edited)
+                    d.rows.FieldByName(d.edited)->setAsString("Changed");
+                else
+                    d.rows.FieldByName("WORK_GROUP")->setAsInteger(3);
+                d.rows.Post();
+            }
+            globals->RecordDeleted = c.recordDeleted;
+            dialogs().clear();
+            if (c.answer != DialogButton::None)
+                dialogs().answerNext(c.answer);
+            d.remove->setEnabled(true);
+            d.remove->trigger();
+            ASSERT_EQ(dialogs().asked().size(), c.recordDeleted ? 1 : 0);
+            if (c.recordDeleted) {
+                EXPECT_EQ(dialogs().asked()[0].text, c.pending ? saveQuestion : deleteQuestion);
+            }
+            EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where %2 = ?")
+                                .arg(QString::fromLatin1(d.table), QString::fromLatin1(d.key)),
+                            {key}),
+                      c.deleted ? 0 : 1);
+            EXPECT_EQ(d.rows.ChangeCount() > 0, c.pending && !c.deleted)
+                << "No leaves the pending change as it was";
+            // The next case starts from the employee's rows alone.
+            db->exec(QStringLiteral("delete from %1 where %2 = ?")
+                         .arg(QString::fromLatin1(d.table), QString::fromLatin1(d.key)),
+                     {key});
+        }
+        d.page->Refresh(); // what No left pending goes
+    }
+    EXPECT_EQ(count("select count(*) from JOV_EMPWG where EMP_HID = 3"), 2)
+        << "the employee's other work groups stay";
+    EXPECT_EQ(count("select count(*) from JOV_EMPLOC where EMP_HID = 13"), 2);
+}
+
+TEST_F(Persons, ADeletedLocationLeavesTheOthersReadOnlyUntilOneIsAdded) {
+    globals->RecordDeleted = false;
+    show();
+    TEmployeeExtraPage& page = *screen->tsExtra;
+    showPage(13, &page); // Conor Lynch moved from Dublin to Cork
+    TClientDataSet& periods = dm->cDS_EMPLOC_List;
+    ASSERT_EQ(periods.RecordCount(), 2);
+    EXPECT_EQ(page.cxEMPLOC_List->delegate()->textOf(page.cxEMPLOC_List->cell(0, "LOC_DESC")),
+              "Dublin");
+    EXPECT_EQ(screen->findChild<DBEdit*>("cxREF_NAME")->text(), "Brian McCarthy");
+    EXPECT_TRUE(page.DEL_EMPLOC->isEnabled());
+    saveScreenshotAs(*screen, "EmployeePages_Extra");
+    periods.Last();
+    page.DEL_EMPLOC->trigger();
+    EXPECT_EQ(count("select count(*) from JOV_EMPLOC where EMP_HID = 13"), 1);
+    EXPECT_TRUE(periods.ReadOnly());
+    EXPECT_FALSE(page.DEL_EMPLOC->isEnabled());
+
+    page.ADD_EMPLOC->trigger();
+    EXPECT_FALSE(periods.ReadOnly());
+    EXPECT_TRUE(page.DEL_EMPLOC->isEnabled());
+    periods.FieldByName("FROM_DATE")->setAsDateTime(TDateTime::encodeDate(2027, 1, 1));
+    periods.FieldByName("LOC_DESC")->setAsString("Cork");
+    periods.Post();
+    EXPECT_EQ(periods.FieldByName("LOC_CODE")->AsInteger(), 2) << "the code of the place chosen";
+    page.SAVE_EMPLOCAction->trigger();
+    EXPECT_EQ(count("select count(*) from JOV_EMPLOC where EMP_HID = 13 and LOC_CODE = 2 and "
+                    "LOC_DESC = 'Cork' and FROM_DATE = '2027-01-01 00:00:00.000'"),
+              1);
+}
+
+TEST_F(Persons, TheEmploymentPageShowsThePayDataAndStoresANewWorkGroup) {
+    show();
+    TEmployeeEmploymentPage& page = *screen->tsEmployment;
+    showPage(3, &page); // Aoife O'Brien: day shift and first aid
+    ASSERT_EQ(dm->cDS_EMPWG_List.RecordCount(), 2);
+    QStringList names;
+    for (int row = 0; row < 2; ++row)
+        names << page.cxEMPWG_List->delegate()->textOf(page.cxEMPWG_List->cell(row, "WORK_GROUP"));
+    EXPECT_EQ(names, QStringList({"Day Shift", "First Aid Team"}));
+    EXPECT_EQ(screen->findChild<DBEdit*>("cxPRSI_NO")->text(), "1234563A");
+    EXPECT_TRUE(screen->findChild<QAbstractButton*>("cxP45")->isChecked());
+    EXPECT_TRUE(page.DEL_EMPWG->isEnabled());
+    saveScreenshotAs(*screen, "EmployeePages_Employment");
+
+    page.ADD_EMPWG->trigger();
+    dm->cDS_EMPWG_List.FieldByName("WORK_GROUP")->setAsInteger(2);
+    page.Save_EmploymentAction->trigger();
+    EXPECT_EQ(count("select count(*) from JOV_EMPWG where EMP_HID = 3 and WORK_GROUP = 2"), 1);
+    EXPECT_GT(count("select count(*) from JOV_AUDIT where ADESC like '% - Employee Employment'"),
+              0);
+}
+
+TEST_F(Persons, EnteringAnExistingEmployeesNumberGivesItTheNumberMask) {
+    show();
+    focus(2);
+    screen->cxEMP_NUM->setInputMask(QString());
+    QFocusEvent enter(QEvent::FocusIn);
+    QCoreApplication::sendEvent(screen->cxEMP_NUM, &enter);
+    QLineEdit masked;
+    masked.setInputMask(TNewEmployeeRules::EmployeeNumberInputMask(4));
+    EXPECT_EQ(screen->cxEMP_NUM->inputMask(), masked.inputMask());
+    EXPECT_EQ(screen->cxEMP_NUM->text(), "0002");
 }

@@ -41,10 +41,15 @@ TEST(THoursText, NormalisesAndRefusesLessThanAMinute) {
         std::optional<int> minutes;
         bool refused;
     } cases[] = {
-        {"8", "08:00", 480, false},        {"12", "12:00", 720, false},
-        {"7:30", "07:30", 450, false},     {"08 : 15", "08:15", 495, false},
-        {"120:45", "120:45", 7245, false}, {"0", "00:00", 0, true},
-        {"0:00", "00:00", 0, true},        {"abc", "abc:00", std::nullopt, true},
+        {"8", "08:00", 480, false},
+        {"12", "12:00", 720, false},
+        {"7:30", "07:30", 450, false},
+        {"08 : 15", "08:15", 495, false},
+        {"01 : 30", "01:30", 90, false},
+        {"120:45", "120:45", 7245, false},
+        {"0", "00:00", 0, true},
+        {"0:00", "00:00", 0, true},
+        {"abc", "abc:00", std::nullopt, true},
         {"", ":00", std::nullopt, true},
     };
     for (const Case& c : cases) {
@@ -55,6 +60,15 @@ TEST(THoursText, NormalisesAndRefusesLessThanAMinute) {
     }
     EXPECT_EQ(THoursText::Refusal("0"),
               QString("100170|Duration of your request must be grater than zero."));
+}
+
+TEST(THoursText, TheEditPatternTakesTheMaskedTextWithOrWithoutItsBlanks) {
+    const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(THoursText::EditPattern().pattern()));
+    for (const char* taken : {"01 : 30", "01:30", "8", "120 : 45"})
+        EXPECT_TRUE(pattern.match(QString::fromLatin1(taken)).hasMatch()) << taken;
+    for (const char* refused : {"01 : 75", "1:3", "abc", "12345:00"})
+        EXPECT_FALSE(pattern.match(QString::fromLatin1(refused)).hasMatch()) << refused;
 }
 
 TEST(TAbsenceSummaryPage, OptionTellsWhereTheBalanceCameFrom) {

@@ -1,3 +1,4 @@
+#include "DBCheckBox.h"
 #include "DBDateEdit.h"
 #include "DBEdit.h"
 #include "DBHyperLinkEdit.h"
@@ -189,4 +190,27 @@ TEST_F(DBEditors, APopupShowsTheKeysNameAndLendsItsControlBackWhenDone) {
     group.setPopupControl(tree);
     group.showPopup();
     EXPECT_FALSE(group.isPopupVisible()) << "a field that may not change does not drop down";
+}
+
+TEST_F(DBEditors, ACheckBoxIsCheckedOnlyForTAndWritesTOrF) {
+    DBCheckBox box(QStringLiteral("P45"), QStringLiteral("DAYS_SYSTEM"));
+    box.setDataSource(&source);
+    QSignalSpy changed(&box, &DBCheckBox::changed);
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_TRUE(box.isEnabled());
+    box.click();
+    EXPECT_EQ(value("DAYS_SYSTEM").AsString(), "F");
+    EXPECT_EQ(changed.count(), 1);
+    box.click();
+    EXPECT_EQ(value("DAYS_SYSTEM").AsString(), "T");
+    person.Post();
+
+    for (const Variant& other : {Variant(QStringLiteral("F")), Variant::null()}) {
+        person.Edit();
+        value("DAYS_SYSTEM").setValue(other);
+        person.Post();
+        EXPECT_FALSE(box.isChecked()) << "an empty field shows unchecked";
+    }
+    person.setReadOnly(true);
+    EXPECT_FALSE(box.isEnabled());
 }

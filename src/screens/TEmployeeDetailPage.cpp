@@ -1,0 +1,84 @@
+#include "TEmployeeDetailPage.h"
+
+#include "JOV_DataModule_Unit.h"
+#include "TField.h"
+#include "zrGlobals.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScopeGuard>
+#include <QToolBar>
+
+TEmployeeDetailPage::TEmployeeDetailPage(QWidget* parent) : QWidget(parent) {}
+
+void TEmployeeDetailPage::ShowDetail() {
+    if (m_loaded || Employee() <= 0)
+        return;
+    // Loaded also after a failure: the page is not read again until asked.
+    const auto done = qScopeGuard([this] { m_loaded = true; });
+    Load();
+}
+
+void TEmployeeDetailPage::Refresh() {
+    m_loaded = false;
+    ShowDetail();
+}
+
+void TEmployeeDetailPage::Reload() {
+    m_loaded = false;
+    if (isVisible())
+        ShowDetail();
+}
+
+int TEmployeeDetailPage::Employee() {
+    if (!DM)
+        return 0;
+    const TClientDataSet& employee = DM->cDS_Emp_Details;
+    if (!employee.Active() || employee.IsEmpty())
+        return 0;
+    return employee.FieldByName(QStringLiteral("EMP_HID"))->AsInteger();
+}
+
+QToolBar* TEmployeeDetailPage::AddToolBar() {
+    auto* bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return bar;
+}
+
+QAction* TEmployeeDetailPage::AddAction(QToolBar* bar, const char* name, const QString& caption,
+                                        const QString& hint, std::function<void()> run) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setToolTip(hint.isEmpty() ? caption : hint);
+    connect(action, &QAction::triggered, this, [this, run] { Guarded(run); });
+    bar->addAction(action);
+    return action;
+}
+
+GridColumn TEmployeeDetailPage::DateColumn(const char* field, const QString& caption) {
+    GridColumn date(QString::fromLatin1(field), caption, GridColumnKind::DateTime);
+    date.displayFormat = QStringLiteral("dd/mm/yyyy");
+    // Wide enough for a date before any row shows one.
+    date.width =
+        QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("00/00/0000")) + 24;
+    return date;
+}
+
+void TEmployeeDetailPage::Guarded(const std::function<void()>& work) {
+    Globals->Guarded(this, work);
+}
+
+bool HasPendingChanges(const TClientDataSet& DataSet) {
+    return DataSet.Active() && DataSet.ChangeCount() > 0;
+}
+
+void PostEdit(TClientDataSet& DataSet) {
+    if (DataSet.Active() && (DataSet.State() == dsEdit || DataSet.State() == dsInsert))
+        DataSet.Post();
+}
+
+int SaveDetail(TClientDataSet& DataSet, const QString& Caption) {
+    PostEdit(DataSet);
+    return HasPendingChanges(DataSet) ? DM->Audit_ApplyUpdates(&DataSet, 0, Caption) : 0;
+}
