@@ -250,7 +250,7 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
             option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     } else if (c->kind == GridColumnKind::CheckBox) {
         option->features |= QStyleOptionViewItem::HasCheckIndicator;
-        option->checkState = isChecked(index) ? Qt::Checked : Qt::Unchecked;
+        option->checkState = isChecked(index) != c->invertedCheck ? Qt::Checked : Qt::Unchecked;
         option->text.clear();
         option->displayAlignment = Qt::AlignCenter;
     }
