@@ -16,6 +16,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -101,6 +102,7 @@ void TJOV_frmAudit::BuildGrid() {
     GridTreeView* rows = cxAudit->view();
     rows->setSelectionBehavior(QAbstractItemView::SelectRows);
     rows->setTextElideMode(Qt::ElideRight);
+    rows->header()->setStretchLastSection(true);
     if (dmAllImages)
         if (const GridStyleSheet* blue = dmAllImages->zrSR.styleSheet(QStringLiteral("Blue_Style")))
             cxAudit->applyStyles(*blue);
@@ -109,8 +111,8 @@ void TJOV_frmAudit::BuildGrid() {
 void TJOV_frmAudit::BuildBars() {
     BarItem& bar = dxBarManager1Bar2->root;
     const auto button = [&](const char* name, const QString& caption) {
-        return dxBarManager1->addButton(bar, QString::fromLatin1(name), caption,
-                                        QStringLiteral("Options"))
+        return dxBarManager1
+            ->addButton(bar, QString::fromLatin1(name), caption, QStringLiteral("Options"))
             .action;
     };
     m_modes = new QActionGroup(this);
@@ -139,8 +141,8 @@ void TJOV_frmAudit::BuildBars() {
     cxActive_Year = new QComboBox(pan_DET_TOP_RIGHT_Year);
     cxActive_Year->setObjectName(QStringLiteral("cxActive_Year"));
     right->addWidget(cxActive_Year);
-    dxBarManager1->addControl(bar, QStringLiteral("pan_DET_TOP_RIGHT_Year"),
-                              pan_DET_TOP_RIGHT_Year, QStringLiteral("Options"));
+    dxBarManager1->addControl(bar, QStringLiteral("pan_DET_TOP_RIGHT_Year"), pan_DET_TOP_RIGHT_Year,
+                              QStringLiteral("Options"));
     connect(cxActive_Year, &QComboBox::activated, this,
             &TJOV_frmAudit::cxActive_YearPropertiesCloseUp);
 }

@@ -106,17 +106,20 @@ TEST_P(SecurityModule, LogsOnWhereTheCredentialsAreValidForTheApplicationOrForAd
         {"blank user", "JOV", "", kAlicePassword, false, false},
         {"blank application", " ", "alice", kAlicePassword, false, false},
     };
+    // Each attempt on a module of its own, as at start-up.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(module->AuthenticateUser(c.application, c.user, c.password, false), c.loggedOn);
-        EXPECT_EQ(security().LoggedOn(), c.loggedOn);
-        EXPECT_EQ(security().IsAdministrator(), c.administrator);
-        EXPECT_EQ(security().cdsUser.Active(), c.loggedOn);
-        EXPECT_EQ(security().cdsUserPermissions.Active(), c.loggedOn);
-        EXPECT_EQ(security().cdsUserGroupPermissions.Active(), c.loggedOn);
+        TdmZRMB attempt(nullptr, connectionTo(*db, server.get()), QString());
+        auto& security = dynamic_cast<Tdmzrmb_security&>(*attempt.Security());
+        EXPECT_EQ(attempt.AuthenticateUser(c.application, c.user, c.password, false), c.loggedOn);
+        EXPECT_EQ(security.LoggedOn(), c.loggedOn);
+        EXPECT_EQ(security.IsAdministrator(), c.administrator);
+        EXPECT_EQ(security.cdsUser.Active(), c.loggedOn);
+        EXPECT_EQ(security.cdsUserPermissions.Active(), c.loggedOn);
+        EXPECT_EQ(security.cdsUserGroupPermissions.Active(), c.loggedOn);
         if (c.loggedOn) {
-            EXPECT_EQ(module->UserID, c.user);
-            EXPECT_FALSE(module->LogonToken.isEmpty());
+            EXPECT_EQ(attempt.UserID, c.user);
+            EXPECT_FALSE(attempt.LogonToken.isEmpty());
         }
     }
 }
