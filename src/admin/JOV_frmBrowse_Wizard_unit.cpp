@@ -85,7 +85,8 @@ void TJOV_frmBrowse_Wizard::BuildMenu() {
                     [this, handler = std::move(handler)] { Guarded(handler); });
         return action;
     };
-    Log_On = button(menu, "dxLogOn", QStringLiteral("Log Off/ Log On"), [this] { Log_OnExecute(); });
+    Log_On =
+        button(menu, "dxLogOn", QStringLiteral("Log Off/ Log On"), [this] { Log_OnExecute(); });
     dxWizards =
         &bars.addSubMenu(menu, QStringLiteral("dxWizards"), QStringLiteral("Wizards"), category);
     Wizard_New_Year = button(*dxWizards, "dxWizard_New_Year", QStringLiteral("New Year"),
