@@ -292,6 +292,8 @@ TEST_F(BrowseWizardLogOn, AnotherUsersLogOnClosesThePreviousScreensAndBuildsThei
     for (const char* given : {"Request Absence", "Timesheet Entry", "Expense Entry"})
         EXPECT_TRUE(permitted.contains(given)) << given;
     EXPECT_EQ(window->Screen(1), page) << "the start page stays";
+    window->resize(1100, 700);
+    saveScreenshot(*window);
 }
 
 TEST_F(BrowseWizardLogOn, AWrongPasswordThenACancelLeavesTheUserWorking) {
