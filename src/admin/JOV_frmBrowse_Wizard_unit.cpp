@@ -2,6 +2,7 @@
 
 #include "BarItem.h"
 #include "BarManager.h"
+#include "DataProviderFormUnit.h"
 #include "Dialogs.h"
 #include "HourGlass.h"
 #include "HoverIconList.h"
@@ -14,14 +15,22 @@
 #include "TDiagnosticsPlugin.h"
 #include "TField.h"
 #include "TPluginConnection.h"
+#include "TzrShellAdvanced.h"
+#include "zrApplicationTag.h"
 #include "zrGlobals.h"
+#include "zrShell_Main.h"
 #include "zrShell_NodeList.h"
+#include "zrShell_Splash.h"
+#include "zrmb_Interface.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTime>
 #include <QUrl>
@@ -76,6 +85,8 @@ void TJOV_frmBrowse_Wizard::BuildMenu() {
                     [this, handler = std::move(handler)] { Guarded(handler); });
         return action;
     };
+    Log_On =
+        button(menu, "dxLogOn", QStringLiteral("Log Off/ Log On"), [this] { Log_OnExecute(); });
     dxWizards =
         &bars.addSubMenu(menu, QStringLiteral("dxWizards"), QStringLiteral("Wizards"), category);
     Wizard_New_Year = button(*dxWizards, "dxWizard_New_Year", QStringLiteral("New Year"),
@@ -103,6 +114,61 @@ void TJOV_frmBrowse_Wizard::BuildMenu() {
         TJOV_frm_About about(this);
         Dialogs::modal(about);
     });
+    act_sql_explorer = button(menu, "dxTest", QStringLiteral("SQL_explorer"),
+                              [this] { act_sql_explorerExecute(); });
+    act_sql_explorer->setObjectName(QStringLiteral("act_sql_explorer"));
+    act_sql_explorer->setVisible(false);
+}
+
+void TJOV_frmBrowse_Wizard::act_sql_explorerExecute() {
+    TDataProviderForm explorer(this, DM->ConnectionModule());
+    Dialogs::modal(explorer);
+}
+
+void TJOV_frmBrowse_Wizard::Log_OnExecute() {
+    TfrmZRShell_Splash splash;
+    splash.cb_Alias->setEnabled(false);
+    while (Application::Tag() == 0) {
+        if (Dialogs::modal(splash) != QDialog::Accepted)
+            return;
+        QCoreApplication::processEvents();
+        TdmZRMB& module = DM->ConnectionModule();
+        const QString userID = splash.UserID();
+        if (module.AuthenticateUser(QStringLiteral("JOV"), userID, splash.Password(), false)) {
+            LoggedOnAs(userID);
+            return;
+        }
+        TfrmZRShell_Splash::AuditInvalidLogon(*DM, module.ComputerName,
+                                              QLatin1Char('(') + userID +
+                                                  QStringLiteral(") Invalid Login Attempt"));
+        Dialogs::messageDlg(TfrmZRShell_Splash::InvalidLogonText, DialogKind::Warning,
+                            DialogButton::Ok);
+    }
+}
+
+// The previous user's screens go before the new user's context is loaded, so that whatever they
+// still save is saved in that user's name.
+void TJOV_frmBrowse_Wizard::LoggedOnAs(const QString& UserID) {
+    lvOptions->setHoveredItem(nullptr);
+    if (!ShellAdvanced)
+        ConnectShell();
+    if (ShellAdvanced)
+        for (qsizetype i = FormRecList.size() - 1; i >= 1; --i)
+            ShellAdvanced->DeleteNode(FormRecList[i].NodeName, FormRecList[i].ParentNode);
+    while (lvOptions->count() > 1)
+        delete lvOptions->takeItem(lvOptions->count() - 1);
+    Globals->LastKnownUser = UserID;
+    DM->SetGlobalUserSettingByUser(UserID);
+    if (frmzrShell_Main)
+        frmzrShell_Main->lblUser->setText(DM->Current_FullName);
+    StartDate = DM->Get_DatabaseDateTime();
+    RebuildNodes();
+    Wizard_New_YearExecute();
+}
+
+void TJOV_frmBrowse_Wizard::RebuildNodes() {
+    CreateShellNodes(DM->ConnectionModule(), Globals->ApplicationName);
+    AddListItems(1);
 }
 
 QString TJOV_frmBrowse_Wizard::ItemInfo(const QString& FormArguments) {
@@ -154,9 +220,19 @@ void TJOV_frmBrowse_Wizard::View_DescriptionExecute(QListWidgetItem* Item) {
         Globals->DebugLog({LogSender(this)}, QTime::currentTime().toString(), text);
 }
 
+// The shortcuts stand in the order of the node list, children among them.
 void TJOV_frmBrowse_Wizard::Goto_NODEExecute(QListWidgetItem* Item) {
-    if (Item)
-        GoToNode(Item->text());
+    if (!Item)
+        return;
+    const int row = lvOptions->row(Item);
+    const int parent = row >= 0 && row < FormRecList.size() ? FormRecList[row].ParentNode : 0;
+    if (!ShellAdvanced)
+        ConnectShell();
+    if (!ShellAdvanced)
+        return;
+    ShellAdvanced->BeginUpdate();
+    const auto done = qScopeGuard([this] { ShellAdvanced->EndUpdate(); });
+    ShellAdvanced->GoToNodeByKey(Item->text(), parent);
 }
 
 void TJOV_frmBrowse_Wizard::Wizard_New_YearExecute() {

@@ -10,8 +10,9 @@ class QLabel;
 class QListWidgetItem;
 
 // The start page: a shortcut to every node screen the user may open, with the description of
-// the one under the mouse; the year wizards, which it also opens by itself when they are due;
-// and the help and About entries.
+// the one under the mouse; a log-on as another user, which the previous user's screens do not
+// survive; the year wizards, which it also opens by itself when they are due; and the help and
+// About entries.
 class TJOV_frmBrowse_Wizard : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
@@ -24,6 +25,11 @@ public:
     static QString ItemInfo(const QString& FormArguments);
     void View_DescriptionExecute(QListWidgetItem* Item);
     void Goto_NODEExecute(QListWidgetItem* Item);
+    // Asks for a user and password until they are valid or the user cancels; only valid ones
+    // switch the session, the context and the nodes. Each failed attempt is audited.
+    void Log_OnExecute();
+    // The data-provider test window, modally.
+    void act_sql_explorerExecute();
     // The automatic checks: each opens its wizard, with its "detected" panel, when due.
     void Wizard_New_YearExecute();
     void Wizard_DB_MigrationExecute();
@@ -35,6 +41,7 @@ public:
     QLabel* cxLabel2;
     HoverIconList* lvOptions;
     QLabel* lblInfo;
+    QAction* Log_On;
     QAction* Wizard_New_Year;
     QAction* Wizard_DB_Migration;
     QAction* ShowHelp;
@@ -43,6 +50,7 @@ public:
     QAction* CheckForUpdates;
     QAction* act_System_Diagnostic_Report;
     QAction* menuHelpAbout;
+    QAction* act_sql_explorer; // never shown
     BarItem* dxWizards;
 
 protected:
@@ -52,6 +60,10 @@ protected:
 private:
     void BuildMenu();
     void AddListItems(int From);
+    // Closes and frees every screen of the nodes after the first, then builds the nodes and
+    // shortcuts of the user now logged on.
+    void RebuildNodes();
+    void LoggedOnAs(const QString& UserID);
     bool MayModifyParameters() const;
     // Runs a wizard modally; Detected shows the panel telling why it opened by itself.
     template <typename TWizard> void RunWizard(bool Detected);

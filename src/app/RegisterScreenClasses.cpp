@@ -3,6 +3,7 @@
 #include "JOV_frmApprove_Absence_Unit.h"
 #include "JOV_frmApprove_EXP_Unit.h"
 #include "JOV_frmApprove_TS_Unit.h"
+#include "JOV_frmAudit_Unit.h"
 #include "JOV_frmBrowse_Wizard_unit.h"
 #include "JOV_frmExpense_Entry_Unit.h"
 #include "JOV_frmExpenses_Types_Unit.h"
@@ -42,6 +43,7 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TJOV_frmToDo>(QStringLiteral("TJOV_frmToDo"));
     TzrScreenRegistry::Register<TCLOCKIN_frmINPUT>(QStringLiteral("TCLOCKIN_frmINPUT"));
     TzrScreenRegistry::Register<TJOV_frmReports>(QStringLiteral("TJOV_frmReports"));
+    TzrScreenRegistry::Register<TJOV_frmAudit>(QStringLiteral("TJOV_frmAudit"));
     // Every report preview goes through the program's own preview.
     TzrReportPreview::Register();
     TzrScreenRegistry::Register<TfrmSchedule_Resource_Configuration>(

@@ -204,8 +204,7 @@ bool TzrStartup::Authenticate() {
 }
 
 void TzrStartup::AuditFailedLogin(const QString& description) {
-    m_dm->Audit_Message(QStringLiteral("S"), m_zrmb->ComputerName, description,
-                        QStringLiteral("Login Dialog"), QStringLiteral("Login"));
+    TfrmZRShell_Splash::AuditInvalidLogon(*m_dm, m_zrmb->ComputerName, description);
 }
 
 // A program told to end shows no more dialogs: they count as cancelled.

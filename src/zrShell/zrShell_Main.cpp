@@ -781,7 +781,7 @@ void TfrmzrShell_Main::mergeBars(BarManager* screenBars) {
 
 void TfrmzrShell_Main::addEntries(QWidget& target, const BarItem& parent) {
     for (const auto& entry : parent.items) {
-        if (entry->kind == BarItem::Kind::Button) {
+        if (entry->kind != BarItem::Kind::SubMenu) {
             target.addAction(entry->action);
             continue;
         }

@@ -1,17 +1,33 @@
 #include "JOV_frmBrowse_Wizard_unit.h"
 
+#include "AppServerEngine.h"
+#include "AppServerEngineFactory.h"
 #include "BarItem.h"
 #include "DataModuleFixture.h"
+#include "DbConnection.h"
+#include "DemoLogins.h"
 #include "HoverIconList.h"
 #include "JOV_AllImages_Unit.h"
 #include "JOV_DataModule_Unit.h"
+#include "JOV_frmAudit_Unit.h"
+#include "JOV_frmEmpBriefDetail_Unit.h"
 #include "Screenshot.h"
+#include "TShellNodeTable.h"
+#include "TzrScreenRegistry.h"
+#include "WaitUntil.h"
 #include "zrGlobals.h"
+#include "zrShell_Main.h"
 #include "zrShell_NodeList.h"
+#include "zrShell_Splash.h"
+#include "zrmb_Interface.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTreeView>
 
 TEST(BrowseWizardRules, TheItemInfoLineOfTheArgumentsDescribesTheShortcut) {
     struct Case {
@@ -152,4 +168,170 @@ TEST_F(BrowseWizard, TheAboutBoxIsShownModally) {
     show();
     page->menuHelpAbout->trigger();
     EXPECT_EQ(dialogs().modalsShown(), QStringList({"JOV_frm_About"}));
+}
+
+namespace {
+
+const QString kDemoPassword = QStringLiteral("Dem0-Logins");
+
+// The shell over the demo database, its nodes those of the demo logged on as Murphy Mary (an
+// administrator), with the start page and the audit viewer as the screens they name.
+class BrowseWizardLogOn : public DataModuleTest {
+protected:
+    void SetUp() override {
+        DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
+        AppServerEngineFactory::create(db->location())->createAdministrator("admin", kDemoPassword);
+        DbConnection connection(db->location());
+        DemoLogins::registerAll(connection, "admin", kDemoPassword);
+        db->exec("update JOV_SETUP set MIGRATION = 'F'");
+        globals->Wizard_New_Year = true;
+        images = std::make_unique<TdmAllImages>(nullptr);
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        TzrScreenRegistry::Register<TJOV_frmBrowse_Wizard>("TJOV_frmBrowse_Wizard");
+        TzrScreenRegistry::Register<TJOV_frmAudit>("TJOV_frmAudit");
+        ASSERT_TRUE(module->AuthenticateUser("JOV", "mmurphy", kDemoPassword, false));
+        dm->SetGlobalUserSettingByUser("mmurphy");
+        window = std::make_unique<TfrmzrShell_Main>();
+        window->show();
+        activate(1);
+        page = dynamic_cast<TJOV_frmBrowse_Wizard*>(window->Screen(1));
+        ASSERT_NE(page, nullptr);
+    }
+    void TearDown() override {
+        window.reset();
+        TzrScreenRegistry::Unregister("TJOV_frmBrowse_Wizard");
+        TzrScreenRegistry::Unregister("TJOV_frmAudit");
+        FormRecList.clear();
+        brief.reset();
+        images.reset();
+        DataModuleTest::TearDown();
+    }
+    void activate(int id) {
+        window->dxDBTreeView1->setCurrentIndex(window->RazaVoda->indexOf(id));
+        ASSERT_TRUE(waitUntil("the node's screen shown", [&] {
+            auto* screen = dynamic_cast<QWidget*>(window->Screen(id));
+            return !window->Timer1->isActive() && screen && screen->isVisible();
+        }));
+    }
+    // The splash confirmed with what the user typed, or cancelled.
+    void typeNext(const QString& user, const QString& password) {
+        dialogs().answerModalNext([user, password](QObject& form) {
+            auto& splash = dynamic_cast<TfrmZRShell_Splash&>(form);
+            EXPECT_FALSE(splash.cb_Alias->isEnabled());
+            splash.edUserID->setText(user);
+            splash.edPassword->setText(password);
+            return int(QDialog::Accepted);
+        });
+    }
+    void cancelNext() {
+        dialogs().answerModalNext([](QObject&) { return int(QDialog::Rejected); });
+    }
+    QStringList treeNodes() const {
+        QStringList names;
+        for (const TShellNodeTable::Node& node : window->RazaVoda->nodes())
+            names << node.NodeName;
+        return names;
+    }
+    QStringList shortcuts() const {
+        QStringList names;
+        for (int row = 0; row < page->lvOptions->count(); ++row)
+            names << page->lvOptions->item(row)->text();
+        return names;
+    }
+    int failedAttempts(const char* user) const {
+        return count("select count(*) from JOV_AUDIT where ATYPE = 'S' and AACTION = 'Login' "
+                     "and ASOURCE = 'Login Dialog' and ADESC = ?",
+                     {QStringLiteral("(%1) Invalid Login Attempt").arg(user)});
+    }
+    int warnings() const {
+        return int(std::count_if(dialogs().asked().begin(), dialogs().asked().end(),
+                                 [](const MessageRequest& r) {
+                                     return r.text == TfrmZRShell_Splash::InvalidLogonText;
+                                 }));
+    }
+
+    std::unique_ptr<TdmAllImages> images;
+    std::unique_ptr<TJOV_frmEmpBriefDetail> brief;
+    std::unique_ptr<TfrmzrShell_Main> window;
+    TJOV_frmBrowse_Wizard* page = nullptr;
+};
+
+} // namespace
+
+TEST_F(BrowseWizardLogOn, AnotherUsersLogOnClosesThePreviousScreensAndBuildsTheirNodes) {
+    EXPECT_TRUE(treeNodes().contains("Audit"));
+    EXPECT_TRUE(treeNodes().contains("Grades"));
+    activate(16);
+    const QPointer<QWidget> audit = dynamic_cast<QWidget*>(window->Screen(16));
+    activate(1);
+
+    typeNext("skelly", "wrong");
+    typeNext("skelly", kDemoPassword);
+    page->Log_On->trigger();
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_EQ(failedAttempts("skelly"), 1);
+
+    EXPECT_EQ(module->UserID, "skelly");
+    EXPECT_EQ(dm->Current_FullName, "Kelly Sean");
+    EXPECT_EQ(window->lblUser->text(), "Kelly Sean");
+    EXPECT_EQ(globals->LastKnownUser, "skelly");
+    EXPECT_EQ(window->Screen(16), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(audit.isNull()) << "the audit viewer of the previous user is freed";
+
+    QStringList permitted;
+    for (const FormRec& node : FormRecList)
+        permitted << node.NodeName;
+    EXPECT_EQ(treeNodes(), permitted);
+    EXPECT_EQ(shortcuts(), permitted);
+    EXPECT_EQ(permitted.value(0), "Home");
+    for (const char* refused : {"Audit", "Employees", "Setup", "Grades", "Record Absence"})
+        EXPECT_FALSE(permitted.contains(refused)) << refused;
+    for (const char* given : {"Request Absence", "Timesheet Entry", "Expense Entry"})
+        EXPECT_TRUE(permitted.contains(given)) << given;
+    EXPECT_EQ(window->Screen(1), page) << "the start page stays";
+    window->resize(1100, 700);
+    saveScreenshot(*window);
+}
+
+TEST_F(BrowseWizardLogOn, AWrongPasswordThenACancelLeavesTheUserWorking) {
+    const QStringList before = treeNodes();
+    activate(16);
+    const QPointer<QWidget> audit = dynamic_cast<QWidget*>(window->Screen(16));
+    activate(1);
+
+    typeNext("swalsh", "wrong");
+    cancelNext();
+    page->Log_On->trigger();
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_EQ(failedAttempts("swalsh"), 1);
+    EXPECT_EQ(module->UserID, "mmurphy");
+    EXPECT_EQ(dm->Current_FullName, "Murphy Mary");
+    EXPECT_TRUE(dm->Right_Modify_Parameters);
+    EXPECT_TRUE(module->HasPermission("JOV_AUDIT"));
+    EXPECT_EQ(treeNodes(), before);
+    EXPECT_EQ(shortcuts().size(), before.size());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(audit.isNull());
+    EXPECT_EQ(dynamic_cast<QWidget*>(window->Screen(16)), audit.data());
+    // The session still serves the user who stayed.
+    EXPECT_EQ(dm->Audit_Message("I", "Murphy Mary", "still here", "test", "test"), 0);
+}
+
+TEST_F(BrowseWizardLogOn, AShortcutOfAChildNodeOpensIt) {
+    const int row = int(std::find_if(FormRecList.begin(), FormRecList.end(),
+                                     [](const FormRec& n) { return n.NodeName == "Grades"; }) -
+                        FormRecList.begin());
+    ASSERT_LT(row, FormRecList.size());
+    ASSERT_NE(FormRecList[row].ParentNode, 0);
+    page->Goto_NODEExecute(page->lvOptions->item(row));
+    EXPECT_EQ(window->CurrentNodeID(), FormRecList[row].NodeID);
+}
+
+TEST_F(BrowseWizardLogOn, TheHiddenSqlExplorerOpensTheDataProviderWindow) {
+    EXPECT_FALSE(page->act_sql_explorer->isVisible());
+    page->act_sql_explorer->trigger();
+    EXPECT_EQ(dialogs().modalsShown().value(0), "DataProviderForm");
 }

@@ -345,7 +345,7 @@ TEST_P(ZrmbsrvLogOn, ProvidersGotBeforeLogOnStayLimitedAfterIt) {
         c->getRecords(provider(*c, "cDS_Audit", kAuditRead), -1, true, Variant(), ownerData));
 }
 
-TEST_P(ZrmbsrvLogOn, AFailedCheckLeavesTheSessionNotLoggedOnAndANewConnectionStartsAgain) {
+TEST_P(ZrmbsrvLogOn, AFailedCheckLogsNobodyOnAndLeavesALoggedOnSessionAsItWas) {
     auto c = fresh();
     EXPECT_FALSE(ServerLogon::checkCredentials(*c, "admin", "guess"));
     expectNotLoggedOn(*c);
@@ -356,9 +356,8 @@ TEST_P(ZrmbsrvLogOn, AFailedCheckLeavesTheSessionNotLoggedOnAndANewConnectionSta
     expectNotLoggedOn(*next);
     ServerLogon::logOn(*next);
     expectLoggedOn(*next);
-    // A failed check on a session that had logged on takes its log-on away, and with it the use
-    // of its other providers; the check itself goes on serving, as the module's second check of
-    // a log-on (first for the administrators' application, then for its own) needs.
+    // A failed check on a session that had logged on leaves it logged on, with the use of its
+    // other providers, as a user who fails to log on as another keeps working.
     const QString years = provider(*next, {}, "select * from JOV_YEARS");
     const QString check = provider(*next, "SYS_Security_AuthenticateUser", {});
     const auto runCheck = [&](const QString& password) {
@@ -370,12 +369,9 @@ TEST_P(ZrmbsrvLogOn, AFailedCheckLeavesTheSessionNotLoggedOnAndANewConnectionSta
         return next->getRecords(check, -1, true, params.pack(), ownerData).Packet.rowCount();
     };
     EXPECT_EQ(runCheck("guess"), 0);
-    expectNotLoggedOn(*next);
-    std::string why;
+    expectLoggedOn(*next);
     Variant ownerData = requestContext();
-    EXPECT_TRUE(refusedAsNotLoggedOn(
-        [&] { next->getRecords(years, -1, true, Variant(), ownerData); }, &why))
-        << why;
+    EXPECT_NO_THROW(next->getRecords(years, -1, true, Variant(), ownerData));
     EXPECT_EQ(runCheck(ServerLogon::AdminPassword), 1);
     expectLoggedOn(*next);
     EXPECT_NO_THROW(next->getRecords(years, -1, true, Variant(), ownerData));

@@ -45,9 +45,9 @@ void Tdmzrmb_security::logOff() {
     m_isAdministrator = false;
 }
 
-std::optional<QString> Tdmzrmb_security::checkCredentials(const QString& Application,
-                                                          const QString& UserID,
-                                                          const QString& Password) {
+std::optional<Tdmzrmb_security::Credentials>
+Tdmzrmb_security::checkCredentials(const QString& Application, const QString& UserID,
+                                   const QString& Password) {
     TemporaryDataSet check(m_connection, QStringLiteral("cdsAuthenticateUser"));
     check.request(QStringLiteral("#"), QStringLiteral("SYS_Security_AuthenticateUser"), QString(),
                   kChannel);
@@ -63,28 +63,28 @@ std::optional<QString> Tdmzrmb_security::checkCredentials(const QString& Applica
         .ParamByName(QStringLiteral("Application"))
         .setAsString(AdministratorsApplication);
     check->Open();
-    if (auto user = storedUserID()) {
-        m_isAdministrator = true;
-        return user;
-    }
+    if (auto user = storedUserID())
+        return Credentials{*user, true};
     check->Close();
     check->Params().ParamByName(QStringLiteral("Application")).setAsString(Application);
     check->Open();
-    return storedUserID();
+    if (auto user = storedUserID())
+        return Credentials{*user, false};
+    return std::nullopt;
 }
 
+// The credentials are checked before anything of the user logged on is let go: a failed
+// attempt leaves that user logged on, here and on the server.
 bool Tdmzrmb_security::AuthenticateUser(const QString& Application, const QString& UserID,
                                         const QString& Password, bool CaseSensitive) {
-    logOff();
     if (blank(Application) || blank(UserID) || blank(Password))
         return false;
-    const std::optional<QString> storedUserID = checkCredentials(Application, UserID, Password);
+    const std::optional<Credentials> valid = checkCredentials(Application, UserID, Password);
     // The store always compares passwords with regard to case; the id may differ in case only
     // when the caller allows it.
-    if (!storedUserID || (CaseSensitive && *storedUserID != UserID)) {
-        logOff();
+    if (!valid || (CaseSensitive && valid->storedUserID != UserID))
         return false;
-    }
+    logOff();
     m_connection.UserID = UserID;
     m_connection.UserLogon();
     openForUser(cdsUser, QStringLiteral("SYS_SECURITY_MD_USR"), UserID, QString());
@@ -95,6 +95,7 @@ bool Tdmzrmb_security::AuthenticateUser(const QString& Application, const QStrin
     openForUser(cdsUserPermissions, QStringLiteral("SYS_SECURITY_MD_USRPM"), UserID, Application);
     openForUser(cdsUserGroupPermissions, QStringLiteral("SYS_SECURITY_MD_USRGPM"), UserID,
                 Application);
+    m_isAdministrator = valid->administrator;
     m_loggedOn = true;
     return true;
 }

@@ -11,7 +11,8 @@ class TdmZRMB;
 
 // The log-on check and the rights check by permission code against the framework's security
 // store, and its administration operations (run by TzrSecurityUtils). After a log-on the user's
-// own entries and the permissions of their groups stay as read at that moment.
+// own entries and the permissions of their groups stay as read at that moment; a log-on that
+// fails leaves the user logged on before as they were.
 class Tdmzrmb_security : public QObject, public Izrmb_security {
     Q_OBJECT
 public:
@@ -63,9 +64,13 @@ public:
 
 private:
     void logOff();
-    // The user's id as the store holds it when the password is valid for the application.
-    std::optional<QString> checkCredentials(const QString& Application, const QString& UserID,
-                                            const QString& Password);
+    struct Credentials {
+        QString storedUserID; // as the store holds it
+        bool administrator = false;
+    };
+    // Set when the password is valid for the administrators' application or for Application.
+    std::optional<Credentials> checkCredentials(const QString& Application, const QString& UserID,
+                                                const QString& Password);
     // Gives the dataset its provider for `relation` the first time, then opens it for the user.
     // A null Application sends only the user id.
     void openForUser(TClientDataSet& dataSet, const QString& relation, const QString& UserID,

@@ -28,7 +28,6 @@ TDataPacket AuthenticateUserRelation::fetch(NativeRelationContext& context,
     const QString application = text("Application");
     const QString userId = text("UserID");
     const QString& address = context.session.clientAddress();
-    context.session.clearAuthentication();
     context.throttle.admit(userId, address);
     SecurityStore store(context.db);
     bool passwordMatched = false;

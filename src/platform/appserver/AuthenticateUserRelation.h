@@ -5,7 +5,7 @@
 // "SYS_Security_AuthenticateUser": one row (the user's id and names) when UserID and
 // EncryptedPassword (the password as typed) are valid for Application, else none. A row makes
 // the session's user that one; no row, or a check the throttle holds back, leaves the session
-// without one.
+// with the user it had, so that a user who fails to log on as another keeps working.
 class AuthenticateUserRelation : public NativeRelation {
 public:
     TParams params() const override;

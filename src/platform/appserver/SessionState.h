@@ -16,10 +16,6 @@ public:
         m_user = userId;
         m_administrator = administrator;
     }
-    void clearAuthentication() {
-        m_user.clear();
-        m_administrator = false;
-    }
 
 private:
     QString m_clientAddress;

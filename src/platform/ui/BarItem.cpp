@@ -27,6 +27,10 @@ BarItem& BarItem::addSubMenu(QAction* action, const QString& name, const QString
     return add(items, Kind::SubMenu, action, name, category);
 }
 
+BarItem& BarItem::addControl(QAction* action, const QString& name, const QString& category) {
+    return add(items, Kind::Control, action, name, category);
+}
+
 BarItem* BarItem::find(const QString& name) {
     if (this->name == name)
         return this;

@@ -4,6 +4,7 @@
 #include "IconList.h"
 
 #include <QAction>
+#include <QWidgetAction>
 
 BarManager::BarManager(QObject* owner, const QString& name) : QObject(owner) {
     setObjectName(name);
@@ -44,6 +45,14 @@ BarItem& BarManager::addButton(BarItem& parent, const QString& name, const QStri
 BarItem& BarManager::addSubMenu(BarItem& parent, const QString& name, const QString& caption,
                                 const QString& category) {
     return parent.addSubMenu(newAction(name, caption), name, category);
+}
+
+BarItem& BarManager::addControl(BarItem& parent, const QString& name, QWidget* control,
+                                const QString& category) {
+    auto* action = new QWidgetAction(this);
+    action->setObjectName(name);
+    action->setDefaultWidget(control);
+    return parent.addControl(action, name, category);
 }
 
 BarItem* BarManager::item(const QString& name) const {

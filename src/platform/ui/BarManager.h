@@ -9,6 +9,7 @@
 
 class IconList;
 class QAction;
+class QWidget;
 
 // A form's menus and tool bars described as data: bars with their entries, which the shell merges
 // into its own menu bar and tool bars while the form's screen is shown. The manager owns the
@@ -33,6 +34,11 @@ public:
     BarItem& addButton(BarItem& parent, const QString& name, const QString& caption,
                        const QString& category);
     BarItem& addSubMenu(BarItem& parent, const QString& name, const QString& caption,
+                        const QString& category);
+    // A widget carried by the bar wherever the bar is shown; the manager takes it. A control whose
+    // size policy expands takes the bar's free room, so one that keeps its content at its right
+    // edge stands at the bar's right end.
+    BarItem& addControl(BarItem& parent, const QString& name, QWidget* control,
                         const QString& category);
     // The first entry of any bar with the name.
     BarItem* item(const QString& name) const;

@@ -81,6 +81,8 @@ struct GridColumn {
     const IconList* images = nullptr;
     QList<GridImageItem> imageItems;
     bool showDescriptions = true;
+    // CheckBox: the box is checked for "F" (false) and clear for "T".
+    bool invertedCheck = false;
     // The text a cell shows for its value, ahead of the display format: what the grid paints,
     // searches, filters and exports. Empty: the format's text.
     std::function<QString(const QVariant& value)> cellText;

@@ -173,6 +173,12 @@ QString GridDelegate::valueText(int column, const QVariant& value) const {
     return lookupText(m_columns[c], value);
 }
 
+Qt::CheckState GridDelegate::checkStateOf(const QModelIndex& index) const {
+    const GridColumn* c = column(index);
+    const bool inverted = c && c->invertedCheck;
+    return isChecked(index) != inverted ? Qt::Checked : Qt::Unchecked;
+}
+
 QString GridDelegate::textOf(const QModelIndex& index) const {
     const GridColumn* c = column(index);
     if (c && sourceIndex(index).isValid()) {
@@ -250,7 +256,7 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
             option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     } else if (c->kind == GridColumnKind::CheckBox) {
         option->features |= QStyleOptionViewItem::HasCheckIndicator;
-        option->checkState = isChecked(index) ? Qt::Checked : Qt::Unchecked;
+        option->checkState = checkStateOf(index);
         option->text.clear();
         option->displayAlignment = Qt::AlignCenter;
     }

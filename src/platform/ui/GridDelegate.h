@@ -29,6 +29,8 @@ public:
     const GridRowStyleHook& rowStyleHook() const { return m_rowStyle; }
     void setSearch(const IncrementalSearch* search) { m_search = search; }
 
+    // The box a check-box cell shows: checked for "T" (true), or for "F" where the column inverts.
+    Qt::CheckState checkStateOf(const QModelIndex& index) const;
     // The text a cell shows (the lookup's text for a lookup cell).
     QString textOf(const QModelIndex& index) const;
     // The text the source column shows for a value when its column gives one (its cell text or

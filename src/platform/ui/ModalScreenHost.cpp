@@ -13,13 +13,13 @@ namespace {
 
 void addEntries(QToolBar& toolBar, const BarItem& parent) {
     for (const auto& entry : parent.items) {
-        if (entry->kind == BarItem::Kind::Button) {
+        if (entry->kind != BarItem::Kind::SubMenu) {
             toolBar.addAction(entry->action);
             continue;
         }
         auto* menu = new QMenu(entry->action->text(), &toolBar);
         for (const auto& inner : entry->items)
-            if (inner->kind == BarItem::Kind::Button)
+            if (inner->kind != BarItem::Kind::SubMenu)
                 menu->addAction(inner->action);
         auto* button = new QToolButton(&toolBar);
         button->setMenu(menu);

@@ -106,17 +106,20 @@ TEST_P(SecurityModule, LogsOnWhereTheCredentialsAreValidForTheApplicationOrForAd
         {"blank user", "JOV", "", kAlicePassword, false, false},
         {"blank application", " ", "alice", kAlicePassword, false, false},
     };
+    // Each attempt on a module of its own, as at start-up.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(module->AuthenticateUser(c.application, c.user, c.password, false), c.loggedOn);
-        EXPECT_EQ(security().LoggedOn(), c.loggedOn);
-        EXPECT_EQ(security().IsAdministrator(), c.administrator);
-        EXPECT_EQ(security().cdsUser.Active(), c.loggedOn);
-        EXPECT_EQ(security().cdsUserPermissions.Active(), c.loggedOn);
-        EXPECT_EQ(security().cdsUserGroupPermissions.Active(), c.loggedOn);
+        TdmZRMB attempt(nullptr, connectionTo(*db, server.get()), QString());
+        auto& security = dynamic_cast<Tdmzrmb_security&>(*attempt.Security());
+        EXPECT_EQ(attempt.AuthenticateUser(c.application, c.user, c.password, false), c.loggedOn);
+        EXPECT_EQ(security.LoggedOn(), c.loggedOn);
+        EXPECT_EQ(security.IsAdministrator(), c.administrator);
+        EXPECT_EQ(security.cdsUser.Active(), c.loggedOn);
+        EXPECT_EQ(security.cdsUserPermissions.Active(), c.loggedOn);
+        EXPECT_EQ(security.cdsUserGroupPermissions.Active(), c.loggedOn);
         if (c.loggedOn) {
-            EXPECT_EQ(module->UserID, c.user);
-            EXPECT_FALSE(module->LogonToken.isEmpty());
+            EXPECT_EQ(attempt.UserID, c.user);
+            EXPECT_FALSE(attempt.LogonToken.isEmpty());
         }
     }
 }
@@ -133,11 +136,9 @@ TEST_P(SecurityModule, TheUsersOwnEntryDecidesAndOtherwiseAnyGroupGrants) {
     grantOwn("alice", "OwnDeny", true);
     grantOwn("alice", "deniedDESPITEgroup", true);
     groupWith({"GroupGrant", "DeniedDespiteGroup", "OwnGrant"}, "alice");
-    // The administrator who arranged it all is logged off by a failed log-on.
-    EXPECT_FALSE(module->AuthenticateUser("JOV", "alice", "wrong", false));
-
-    EXPECT_FALSE(module->HasPermission("OwnGrant")) << "nobody logged on holds nothing";
-    EXPECT_EQ(module->GetUserPermissions(nullptr), nullptr);
+    TdmZRMB nobody(nullptr, connectionTo(*db, server.get()), QString());
+    EXPECT_FALSE(nobody.HasPermission("OwnGrant")) << "nobody logged on holds nothing";
+    EXPECT_EQ(nobody.GetUserPermissions(nullptr), nullptr);
     ASSERT_TRUE(module->AuthenticateUser("JOV", "alice", kAlicePassword, false));
 
     const QList<QPair<const char*, bool>> rights = {
@@ -173,8 +174,12 @@ TEST_P(SecurityModule, AdministratingUsersTakesTheAdministratorsOrOneOfTheUserRi
     ASSERT_TRUE(module->AuthenticateUser("JOV", "alice", kAlicePassword, false));
     EXPECT_TRUE(module->CanAdministerUsers());
 
+    // A failed log-on as another leaves the user logged on as they were, here and on the server.
+    ASSERT_TRUE(module->AuthenticateUser("JOV", "admin", kAdminPassword, false));
     EXPECT_FALSE(module->AuthenticateUser("JOV", "alice", "wrong", false));
-    EXPECT_FALSE(module->CanAdministerUsers()) << "a failed log-on logs off";
+    EXPECT_TRUE(module->CanAdministerUsers());
+    EXPECT_EQ(module->UserID, "admin");
+    EXPECT_NO_THROW(module->CreateNewGroup("JOV", "Still the administrator's", "a group"));
 }
 
 TEST_P(SecurityModule, RegisteringAPermissionKeepsOrOverwritesTheRow) {

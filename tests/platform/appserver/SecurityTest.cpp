@@ -84,8 +84,16 @@ TEST_P(AppServerSecurity, TheCredentialCheck) {
 TEST_P(AppServerSecurity, TheSessionKnowsWhomTheCheckLetIn) {
     ASSERT_EQ(authenticate("JANE", "Pa55word", "JOV"), 1);
     EXPECT_EQ(m_session->state().authenticatedUser(), "jane");
-    ASSERT_EQ(authenticate("jane", "wrong", "JOV"), 0);
-    EXPECT_FALSE(m_session->state().isAuthenticated());
+    // A failed check as another user leaves the session with the user it had.
+    ASSERT_EQ(authenticate("Admin", "wrong", "Administrators"), 0);
+    EXPECT_EQ(m_session->state().authenticatedUser(), "jane");
+    EXPECT_FALSE(m_session->state().isAdministrator());
+    ASSERT_EQ(authenticate("admin", "S3cret!", "Administrators"), 1);
+    EXPECT_EQ(m_session->state().authenticatedUser(), "Admin");
+    EXPECT_TRUE(m_session->state().isAdministrator());
+    ASSERT_EQ(authenticate("jane", "Pa55word", "JOV"), 1);
+    EXPECT_EQ(m_session->state().authenticatedUser(), "jane");
+    EXPECT_FALSE(m_session->state().isAdministrator());
 }
 
 TEST_P(AppServerSecurity, PasswordsAreStoredAsHashesAndNeverReadBack) {

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QToolBar>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -108,4 +110,35 @@ TEST(BarManager, EntriesDrawThePicturesOfTheirImageIndexesFromItsList) {
     bars.manager.setImages(nullptr);
     EXPECT_TRUE(bars.save.action->icon().isNull());
     EXPECT_EQ(bars.file.action->icon().cacheKey(), own.cacheKey());
+}
+
+// A control stands wherever its bar is shown, one bar at a time, and goes with the manager; an
+// expanding one takes the bar's free room.
+TEST(BarManager, AControlIsCarriedByTheBarWhereverItIsShown) {
+    auto bars = std::make_unique<Bars>();
+    QPointer<QWidget> panel = new QWidget;
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    BarItem& control = bars->manager.addControl(bars->standard.root, QStringLiteral("panYear"),
+                                                panel, QStringLiteral("Options"));
+    EXPECT_EQ(control.kind, BarItem::Kind::Control);
+    EXPECT_EQ(bars->manager.item(QStringLiteral("panYear")), &control);
+
+    {
+        QToolBar shown;
+        shown.addAction(bars->refresh.action);
+        shown.addAction(control.action);
+        shown.resize(600, 40);
+        shown.show();
+        EXPECT_EQ(panel->parentWidget(), &shown);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_GT(panel->width(), 300) << "the free room is the control's";
+    }
+    ASSERT_FALSE(panel.isNull()) << "a bar that goes gives the control back";
+    EXPECT_FALSE(panel->isVisible());
+    QToolBar again;
+    again.addAction(control.action);
+    EXPECT_EQ(panel->parentWidget(), &again);
+
+    bars.reset();
+    EXPECT_TRUE(panel.isNull());
 }

@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TDM;
 
 // The log-in splash: user name, password and alias. OK is refused while either text is blank;
 // after a failed attempt the splash warns as it shows.
@@ -23,6 +24,9 @@ public:
     // The user id as typed, without the blanks around it.
     QString UserID() const;
     QString Password() const;
+
+    // The audit row of a failed log-on attempt made from this workstation.
+    static void AuditInvalidLogon(TDM& dm, const QString& workstation, const QString& description);
 
     // Registers "JOV_" + each action's name as a permission of the application.
     void RegisterSecurityActions();

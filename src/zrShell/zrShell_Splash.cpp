@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "IniFile.h"
+#include "JOV_DataModule_Unit.h"
 #include "WindowsColor.h"
 #include "zrGlobals.h"
 #include "zrmb_Interface.h"
@@ -173,6 +174,12 @@ void TfrmZRShell_Splash::TimerTimer() {
         return;
     Dialogs::messageDlg(firstUseHint(), DialogKind::Information, DialogButton::Ok);
     Globals->Wizard_First_Use_JOV = false;
+}
+
+void TfrmZRShell_Splash::AuditInvalidLogon(TDM& dm, const QString& workstation,
+                                           const QString& description) {
+    dm.Audit_Message(QStringLiteral("S"), workstation, description, QStringLiteral("Login Dialog"),
+                     QStringLiteral("Login"));
 }
 
 void TfrmZRShell_Splash::RegisterSecurityActions() {
