@@ -121,8 +121,7 @@ void TJOV_frmBrowse_Wizard::BuildMenu() {
 }
 
 void TJOV_frmBrowse_Wizard::act_sql_explorerExecute() {
-    TDataProviderForm explorer(this, DM->ConnectionModule());
-    Dialogs::modal(explorer);
+    TDataProviderForm::Execute(this, DM->ConnectionModule());
 }
 
 void TJOV_frmBrowse_Wizard::Log_OnExecute() {
