@@ -14,6 +14,7 @@
 #include "TAskToSave.h"
 #include "TField.h"
 #include "TSecurityStoreFailure.h"
+#include "UpperCaseValidator.h"
 #include "zrGlobals.h"
 
 #include <QAction>
@@ -104,12 +105,7 @@ void TJOV_frmSec_User_Access::BuildLayout() {
     cxDBUserName = new DBEdit(kUserName, gb_Detail);
     cxDBUserName->setObjectName(QStringLiteral("cxDBUserName"));
     cxDBUserName->setToolTip(QStringLiteral("User Name"));
-    // Names are held in upper case.
-    connect(cxDBUserName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const int cursor = cxDBUserName->cursorPosition();
-        cxDBUserName->setText(text.toUpper());
-        cxDBUserName->setCursorPosition(cursor);
-    });
+    cxDBUserName->setValidator(new UpperCaseValidator(cxDBUserName));
     cxDBPassword = new QLineEdit(gb_Detail);
     cxDBPassword->setObjectName(QStringLiteral("cxDBPassword"));
     cxDBPassword->setToolTip(QStringLiteral("Password"));

@@ -118,6 +118,8 @@ TEST_F(UserAccess, TheLastEmptyMandatoryEditorIsNamed) {
 TEST_F(UserAccess, ANewAccountLogsOnWithItsPasswordAsTypedUnderAnUpperCaseName) {
     showAccounts();
     newAccount(QStringLiteral("jbloggs"), kPassword, 3, 7);
+    EXPECT_EQ(screen->cxDBUserName->text(), "JBLOGGS") << "upper case as it is typed";
+    EXPECT_EQ(account().FieldByName(QStringLiteral("USER_NAME"))->AsString(), "JBLOGGS");
     EXPECT_TRUE(screen->SaveUserAccount());
     EXPECT_EQ(count("select count(*) from JOV_USERS where USER_NAME = 'JBLOGGS' and PROFILE_ID = 3 "
                     "and PERSON_ID = 7"),
