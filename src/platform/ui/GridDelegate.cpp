@@ -288,6 +288,27 @@ void GridDelegate::paintImage(QPainter* painter, const QStyleOptionViewItem& opt
         Qt::AlignCenter, mode);
 }
 
+// The style draws a cell's check box at its left: a centred column has it in the middle.
+void GridDelegate::paintCheckBox(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    if (!(cell.displayAlignment & Qt::AlignHCenter)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem check = cell;
+    cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
+    const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, &check, option.widget),
+                     style->pixelMetric(QStyle::PM_IndicatorHeight, &check, option.widget));
+    check.rect = QStyle::alignedRect(check.direction, Qt::AlignCenter, size, check.rect);
+    check.state &= ~QStyle::State_HasFocus;
+    check.state |= check.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, option.widget);
+}
+
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     if (!sourceIndex(index).isValid()) {
@@ -297,6 +318,10 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const GridColumn* c = column(index);
     if (c && c->kind == GridColumnKind::Image) {
         paintImage(painter, option, index);
+        return;
+    }
+    if (c && c->kind == GridColumnKind::CheckBox && !c->hasButton()) {
+        paintCheckBox(painter, option, index);
         return;
     }
     if (!c || !c->hasButton()) {
