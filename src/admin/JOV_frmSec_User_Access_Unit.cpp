@@ -6,6 +6,7 @@
 #include "Exception.h"
 #include "Grid.h"
 #include "HourGlass.h"
+#include "JOV_AllImages_Unit.h"
 #include "JOV_DM_COM_Unit.h"
 #include "JOV_DataModule_Unit.h"
 #include "LookupCombo.h"
@@ -13,12 +14,16 @@
 #include "TAskToSave.h"
 #include "TField.h"
 #include "TSecurityStoreFailure.h"
+#include "UpperCaseValidator.h"
 #include "zrGlobals.h"
 
 #include <QAction>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTimer>
@@ -53,6 +58,11 @@ TJOV_frmSec_User_Access::TJOV_frmSec_User_Access(QWidget* Owner, const QString& 
     tmr_Sec_Access_Detail = DetailTimer(300, [this] { Show_DetailExecute(); });
     BuildLayout();
     BuildBars();
+    connect(m_mandatory, &MandatoryStyle::userRefreshed, this,
+            [this](QWidget* editor, qint64 msecs) {
+                Globals->DebugLog({this}, QStringLiteral(" MandatoryEvent ") + editor->objectName(),
+                                  TzrStopWatch::FormatElapsed(msecs));
+            });
 }
 
 TJOV_frmSec_User_Access::~TJOV_frmSec_User_Access() {
@@ -63,21 +73,22 @@ TJOV_frmSec_User_Access::~TJOV_frmSec_User_Access() {
 // ---- the form ----------------------------------------------------------------------------------
 
 void TJOV_frmSec_User_Access::BuildLayout() {
-    auto* body = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
     cxSplitter1 = new QSplitter(Qt::Vertical, this);
     cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
-    body->addWidget(cxSplitter1);
 
     cxSecurity_Users = new Grid(cxSplitter1);
     cxSecurity_Users->setObjectName(QStringLiteral("cxSecurity_Users"));
-    GridView accounts(QStringLiteral("cxBandedTV"), {QStringLiteral("Employee")});
+    // The "User Name" band holds no column, so it stays hidden.
+    GridView accounts(QStringLiteral("cxBandedTV"),
+                      {QStringLiteral("User Name"), QStringLiteral("Employee")});
     accounts.readOnly = true;
     for (const auto& [field, caption] :
          {std::pair{"SURNAME", "SURNAME"}, std::pair{"FIRSTNAME", "FIRSTNAME"},
           std::pair{"EMP_NUM", "Number"}, std::pair{"USER_NAME", "User Name"}}) {
         GridColumn column(QString::fromLatin1(field), QString::fromLatin1(caption));
-        column.band = 0;
+        column.band = 1;
         accounts.columns << column;
     }
     cxSecurity_Users->addView(std::move(accounts));
@@ -94,12 +105,7 @@ void TJOV_frmSec_User_Access::BuildLayout() {
     cxDBUserName = new DBEdit(kUserName, gb_Detail);
     cxDBUserName->setObjectName(QStringLiteral("cxDBUserName"));
     cxDBUserName->setToolTip(QStringLiteral("User Name"));
-    // Names are held in upper case.
-    connect(cxDBUserName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const int cursor = cxDBUserName->cursorPosition();
-        cxDBUserName->setText(text.toUpper());
-        cxDBUserName->setCursorPosition(cursor);
-    });
+    cxDBUserName->setValidator(new UpperCaseValidator(cxDBUserName));
     cxDBPassword = new QLineEdit(gb_Detail);
     cxDBPassword->setObjectName(QStringLiteral("cxDBPassword"));
     cxDBPassword->setToolTip(QStringLiteral("Password"));
@@ -112,6 +118,9 @@ void TJOV_frmSec_User_Access::BuildLayout() {
     lookup_Person_ID->setObjectName(QStringLiteral("lookup_Person_ID"));
     lookup_Person_ID->setToolTip(QStringLiteral("Employee"));
     lookup_Person_ID->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lookup_Person_ID->setListColumns({{QStringLiteral("SURNAME"), QString()},
+                                      {QStringLiteral("FIRSTNAME"), QString()},
+                                      {QStringLiteral("EMP_NUM"), QStringLiteral("Number")}});
     form->addRow(QStringLiteral("User name :"), cxDBUserName);
     form->addRow(QStringLiteral("Password :"), cxDBPassword);
     form->addRow(QStringLiteral("User Level :"), lookup_Profile_ID);
@@ -119,6 +128,32 @@ void TJOV_frmSec_User_Access::BuildLayout() {
     cxSplitter1->addWidget(gb_Detail);
     cxSplitter1->setStretchFactor(0, 1);
     cxSplitter1->setStretchFactor(1, 0);
+    BuildStylesPanel();
+    body->addWidget(pnlLeft);
+    body->addWidget(cxSplitter1, 1);
+}
+
+// Hidden, as it always was: the account list takes the first predefined style sheet.
+void TJOV_frmSec_User_Access::BuildStylesPanel() {
+    pnlLeft = new QGroupBox(QStringLiteral("Use styles"), this);
+    pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
+    auto* panel = new QVBoxLayout(pnlLeft);
+    for (const char* kind : {"None", "Predefined", "User defined"}) {
+        auto* button = new QRadioButton(QString::fromLatin1(kind), pnlLeft);
+        button->setChecked(qstrcmp(kind, "Predefined") == 0);
+        panel->addWidget(button);
+    }
+    lbPredefinedStyleSheets = new QListWidget(pnlLeft);
+    lbPredefinedStyleSheets->setObjectName(QStringLiteral("lbPredefinedStyleSheets"));
+    panel->addWidget(lbPredefinedStyleSheets, 1);
+    connect(lbPredefinedStyleSheets, &QListWidget::currentTextChanged, this,
+            [this](const QString& caption) {
+                if (const GridStyleSheet* sheet = TdmAllImages::Styles().predefined(caption))
+                    cxSecurity_Users->applyStyles(*sheet);
+            });
+    lbPredefinedStyleSheets->addItems(TdmAllImages::Styles().predefinedCaptions());
+    lbPredefinedStyleSheets->setCurrentRow(0);
+    pnlLeft->hide();
 }
 
 void TJOV_frmSec_User_Access::BuildBars() {

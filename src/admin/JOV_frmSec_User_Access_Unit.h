@@ -10,6 +10,7 @@ class MandatoryStyle;
 class QAction;
 class QGroupBox;
 class QLineEdit;
+class QListWidget;
 class QSplitter;
 class QTimer;
 
@@ -45,6 +46,8 @@ public:
     QLineEdit* cxDBPassword;
     LookupCombo* lookup_Profile_ID;
     LookupCombo* lookup_Person_ID;
+    QGroupBox* pnlLeft;
+    QListWidget* lbPredefinedStyleSheets;
     QTimer* tmr_Sec_Access_Detail;
     QAction* Refresh_ALL;
     QAction* New_Account;
@@ -53,6 +56,7 @@ public:
 
 private:
     void BuildLayout();
+    void BuildStylesPanel();
     void BuildBars();
     void ConnectPresentationLayer();
     void DisConnectPresentationLayer();

@@ -8,12 +8,15 @@
 #include "TSecurityStoreFailure.h"
 #include "ZrmbsrvProcess.h"
 #include "zrGlobals.h"
+#include "zrLogFile.h"
 
 #include <QAction>
 #include <QDirIterator>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -64,6 +67,14 @@ protected:
         return count("select count(*) from JOV_AUDIT where ATYPE = ? and ADESC = ?",
                      {QString::fromLatin1(type), QString::fromLatin1(description)});
     }
+    QString debugLogPath() const {
+        return TzrLogFile(TzrLogFile::Kind::Debug, globals->HomeFolder, globals->DebugFile)
+            .PathFor(now());
+    }
+    QString debugLog() const {
+        QFile file(debugLogPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
     QString asked(int i = 0) const {
         return dialogs().asked().size() > i ? dialogs().asked()[i].text : QString();
     }
@@ -107,6 +118,8 @@ TEST_F(UserAccess, TheLastEmptyMandatoryEditorIsNamed) {
 TEST_F(UserAccess, ANewAccountLogsOnWithItsPasswordAsTypedUnderAnUpperCaseName) {
     showAccounts();
     newAccount(QStringLiteral("jbloggs"), kPassword, 3, 7);
+    EXPECT_EQ(screen->cxDBUserName->text(), "JBLOGGS") << "upper case as it is typed";
+    EXPECT_EQ(account().FieldByName(QStringLiteral("USER_NAME"))->AsString(), "JBLOGGS");
     EXPECT_TRUE(screen->SaveUserAccount());
     EXPECT_EQ(count("select count(*) from JOV_USERS where USER_NAME = 'JBLOGGS' and PROFILE_ID = 3 "
                     "and PERSON_ID = 7"),
@@ -217,4 +230,33 @@ TEST_F(UserAccess, DeletingAnAccountTakesItsStoreUserFirst) {
     EXPECT_TRUE(dialogs().asked().isEmpty());
     EXPECT_EQ(count("select count(*) from JOV_USERS where USER_NAME = 'LEAVER'"), 0);
     EXPECT_FALSE(logsOn(QStringLiteral("LEAVER"), kPassword));
+}
+
+TEST_F(UserAccess, TheEmployeeListShowsNamesAndNumbersAndTheEditorsLogTheirStyleChanges) {
+    showAccounts();
+    newAccount(QString(), QString(), 0, 0);
+    QComboBox& employee = *screen->lookup_Person_ID;
+    employee.showPopup();
+    auto* list = qobject_cast<QTreeView*>(employee.view());
+    ASSERT_NE(list, nullptr);
+    QStringList shown;
+    for (int visual = 0; visual < list->header()->count(); ++visual) {
+        const int column = list->header()->logicalIndex(visual);
+        if (!list->header()->isSectionHidden(column))
+            shown << list->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(shown, (QStringList{"SURNAME", "FIRSTNAME", "Number"}));
+    saveScreenshot(*list, "EmployeeList");
+    employee.hidePopup();
+
+    screen->cxDBUserName->setFocus();
+    QFile::remove(debugLogPath());
+    QTest::keyClicks(screen->cxDBUserName, QStringLiteral("n"));
+    EXPECT_TRUE(debugLog().contains(QStringLiteral(" MandatoryEvent cxDBUserName")));
+    EXPECT_FALSE(debugLog().contains(QStringLiteral(" MandatoryEvent lookup_Person_ID")));
+    const int row = employee.findText(QStringLiteral("Walsh"));
+    ASSERT_GE(row, 0);
+    employee.setCurrentIndex(row);
+    emit employee.activated(row);
+    EXPECT_TRUE(debugLog().contains(QStringLiteral(" MandatoryEvent lookup_Person_ID")));
 }

@@ -11,6 +11,10 @@ DBSpinEdit::DBSpinEdit(const QString& fieldName, double minimum, double maximum,
     setRange(minimum, maximum);
     setReadOnly(true);
     connect(this, &QAbstractSpinBox::editingFinished, this, &DBSpinEdit::commit);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_typed = true;
+        m_typedEmpty = text.trimmed().isEmpty();
+    });
 }
 
 void DBSpinEdit::setDataSource(TDataSource* source) {
@@ -27,22 +31,34 @@ void DBSpinEdit::refresh() {
     } else {
         lineEdit()->clear();
     }
+    m_typed = false;
     setReadOnly(!m_link.canModify());
 }
 
 void DBSpinEdit::stepBy(int steps) {
     QDoubleSpinBox::stepBy(steps);
+    m_typed = true;
+    m_typedEmpty = false;
     commit();
 }
 
+// The spin box puts its last value back into a box left empty: an empty field passed through
+// would take the value of the row shown before, and one the user emptied would keep its own.
 void DBSpinEdit::commit() {
     if (m_showing || isReadOnly())
         return;
-    const Variant typed = text().trimmed().isEmpty() ? Variant::null() : Variant(value());
-    if (typed == m_link.value())
-        return;
-    if (m_link.write(typed))
-        emit changed();
-    else
+    if (!m_typed) {
         refresh();
+        return;
+    }
+    m_typed = false;
+    const Variant typed = m_typedEmpty ? Variant::null() : Variant(value());
+    if (typed == m_link.value()) {
+        refresh();
+        return;
+    }
+    const bool written = m_link.write(typed);
+    refresh();
+    if (written)
+        emit changed();
 }

@@ -30,4 +30,7 @@ private:
 
     DataFieldLink m_link;
     bool m_showing = false;
+    // What the user typed or stepped since the field was last shown.
+    bool m_typed = false;
+    bool m_typedEmpty = false;
 };

@@ -255,7 +255,16 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Vertical)
         return section + 1;
     const TField* f = fieldAt(section);
-    return f ? QVariant(f->DisplayLabel()) : QVariant();
+    if (!f)
+        return {};
+    return m_captions.value(f->FieldName().toUpper(), f->DisplayLabel());
+}
+
+void DataSetModel::setCaption(const QString& fieldName, const QString& caption) {
+    m_captions.insert(fieldName.toUpper(), caption);
+    const int column = columnOf(fieldName);
+    if (column >= 0)
+        emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {

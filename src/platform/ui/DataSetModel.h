@@ -3,6 +3,7 @@
 #include "TClientDataSet.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
 #include <optional>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     void setDataSet(TClientDataSet* dataSet);
     TField* fieldAt(int column) const { return m_columns.value(column); }
     int columnOf(const QString& fieldName) const;
+    // A field's header in place of its display label.
+    void setCaption(const QString& fieldName, const QString& caption);
 
     // The dataset's current row; setting it moves the cursor (posting a pending edit first).
     int currentRow() const;
@@ -69,6 +72,7 @@ private:
 
     QPointer<TClientDataSet> m_dataSet;
     QList<TField*> m_columns;
+    QHash<QString, QString> m_captions; // by upper-case field name
     int m_rows = 0;
     bool m_notifying = false;
     QString m_lastError;

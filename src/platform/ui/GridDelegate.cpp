@@ -5,6 +5,7 @@
 #include "GridTreeView.h"
 #include "IconList.h"
 #include "IncrementalSearch.h"
+#include "LookupList.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -18,10 +19,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
-#include <QTreeView>
 
 namespace {
 const char* const kCellProperty = "gridCell";
@@ -62,31 +61,6 @@ QWidget* spinBox(QWidget* parent, const GridColumn& column) {
     auto* box = new QSpinBox(parent);
     box->setRange(int(column.minimum), int(column.maximum));
     return box;
-}
-
-// The combo box's drop-down as a table of the list's columns, wide enough for each.
-void showListColumns(QComboBox& box, const QList<int>& columns) {
-    auto* table = new QTreeView(&box);
-    const QAbstractItemView& rows = *table; // QTreeView hides its size hints
-    table->setRootIsDecorated(false);
-    table->setItemsExpandable(false);
-    table->setAllColumnsShowFocus(true);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->header()->setStretchLastSection(false);
-    table->header()->setSectionsMovable(true);
-    box.setView(table);
-    QHeaderView* header = table->header();
-    for (int column = 0; column < header->count(); ++column)
-        header->setSectionHidden(column, !columns.contains(column));
-    int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
-    for (int visual = 0; visual < columns.size(); ++visual) {
-        const int column = columns[visual];
-        header->moveSection(header->visualIndex(column), visual);
-        const int size = std::max(rows.sizeHintForColumn(column), header->sectionSizeHint(column));
-        header->resizeSection(column, size);
-        width += size;
-    }
-    table->setMinimumWidth(width);
 }
 
 // Whether a Qt date-time format shows a part of the date (quoted texts left aside).
@@ -320,6 +294,27 @@ void GridDelegate::paintImage(QPainter* painter, const QStyleOptionViewItem& opt
         Qt::AlignCenter, mode);
 }
 
+// The style draws a cell's check box at its left: a centred column has it in the middle.
+void GridDelegate::paintCheckBox(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    if (!(cell.displayAlignment & Qt::AlignHCenter)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem check = cell;
+    cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
+    const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, &check, option.widget),
+                     style->pixelMetric(QStyle::PM_IndicatorHeight, &check, option.widget));
+    check.rect = QStyle::alignedRect(check.direction, Qt::AlignCenter, size, check.rect);
+    check.state &= ~QStyle::State_HasFocus;
+    check.state |= check.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, option.widget);
+}
+
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     if (!sourceIndex(index).isValid()) {
@@ -329,6 +324,10 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const GridColumn* c = column(index);
     if (c && c->kind == GridColumnKind::Image) {
         paintImage(painter, option, index);
+        return;
+    }
+    if (c && c->kind == GridColumnKind::CheckBox && !c->hasButton()) {
+        paintCheckBox(painter, option, index);
         return;
     }
     if (!c || !c->hasButton()) {

@@ -66,6 +66,8 @@ protected:
 private:
     void paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option,
                        const QModelIndex& index) const;
+    void paintCheckBox(QPainter* painter, const QStyleOptionViewItem& option,
+                       const QModelIndex& index) const;
     void paintImage(QPainter* painter, const QStyleOptionViewItem& option,
                     const QModelIndex& index) const;
     static void apply(const GridElementStyle& style, QStyleOptionViewItem& option);

@@ -1,6 +1,7 @@
 #include "LookupCombo.h"
 
 #include "DataSetModel.h"
+#include "LookupList.h"
 #include "TField.h"
 
 #include <QKeyEvent>
@@ -45,6 +46,26 @@ void LookupCombo::bindList() {
     const QScopedValueRollback showing(m_showing, true);
     m_listModel->setDataSet(list && list->Enabled() ? list->DataSet() : nullptr);
     refresh();
+}
+
+void LookupCombo::setListColumns(const QList<std::pair<QString, QString>>& fieldsAndCaptions) {
+    m_listColumns.clear();
+    for (const auto& [field, caption] : fieldsAndCaptions) {
+        m_listColumns << field;
+        if (!caption.isEmpty())
+            m_listModel->setCaption(field, caption);
+    }
+    layOutListColumns();
+}
+
+void LookupCombo::layOutListColumns() {
+    if (m_listColumns.isEmpty())
+        return;
+    QList<int> columns;
+    for (const QString& field : m_listColumns)
+        if (const int column = m_listModel->columnOf(field); column >= 0)
+            columns << column;
+    showListColumns(*this, columns);
 }
 
 int LookupCombo::rowOf(const Variant& key) const {
@@ -95,6 +116,12 @@ void LookupCombo::choose() {
         emit changed();
     else
         refresh();
+}
+
+void LookupCombo::showPopup() {
+    // The list's rows and fields may have changed since the last time.
+    layOutListColumns();
+    QComboBox::showPopup();
 }
 
 void LookupCombo::keyPressEvent(QKeyEvent* event) {

@@ -21,6 +21,9 @@ public:
     const QString& fieldName() const { return m_link.fieldName(); }
     void setListSource(TDataSource* list, const QString& keyField, const QString& listField);
     TDataSource* listSource() const { return m_list.source(); }
+    // The list's fields its drop-down shows side by side, each under its caption (empty: the
+    // field's label); none: the list field alone.
+    void setListColumns(const QList<std::pair<QString, QString>>& fieldsAndCaptions);
     // Delete, or Escape, empties the field.
     void setClearsOnDelete(bool on) { m_clearsOnDelete = on; }
     // Another key that empties the field (Alt+C).
@@ -34,6 +37,8 @@ public:
     // The key of the list row shown; null when none is.
     Variant key() const;
 
+    void showPopup() override;
+
 signals:
     // The user's choice went into the field.
     void changed();
@@ -45,6 +50,7 @@ private:
     // Without a field the choice is the list's current row.
     bool movesList() const;
     void bindList();
+    void layOutListColumns();
     void refresh();
     void choose();
     int rowOf(const Variant& key) const;
@@ -54,6 +60,7 @@ private:
     DataSetModel* m_listModel;
     QString m_keyField;
     QString m_listField;
+    QStringList m_listColumns;
     bool m_clearsOnDelete = false;
     QKeySequence m_clearKey;
     bool m_readOnly = false;

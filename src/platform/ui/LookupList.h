@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
+class QComboBox;
 class QStandardItemModel;
 class TClientDataSet;
 
@@ -9,3 +11,7 @@ class TClientDataSet;
 // labels. Empty while the dataset is closed.
 void FillLookupList(QStandardItemModel& list, const TClientDataSet& dataSet,
                     const QString& keyField, const QStringList& shownFields);
+
+// The combo box's drop-down as a table of the list's columns side by side, in this order under
+// their headers, each wide enough for its values. Called again, it lays the same table out anew.
+void showListColumns(QComboBox& box, const QList<int>& columns);

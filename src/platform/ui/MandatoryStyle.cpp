@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
 
@@ -18,8 +19,10 @@ void MandatoryStyle::add(QWidget* editor) {
         return;
     m_editors.append(editor);
     editor->installEventFilter(this);
-    if (auto* combo = qobject_cast<QComboBox*>(editor))
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { refresh(*combo); });
+        connect(combo, &QComboBox::activated, this, [this, combo] { refreshForUser(*combo); });
+    }
     if (auto* date = qobject_cast<QDateTimeEdit*>(editor))
         connect(date, &QDateTimeEdit::dateTimeChanged, this, [this, date] { refresh(*date); });
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor))
@@ -54,6 +57,13 @@ void MandatoryStyle::refresh(QWidget& editor) {
     StyleRepository::apply(isEmpty(editor) ? m_mandatory : m_plain, editor);
 }
 
+void MandatoryStyle::refreshForUser(QWidget& editor) {
+    QElapsedTimer watch;
+    watch.start();
+    refresh(editor);
+    emit userRefreshed(&editor, watch.elapsed());
+}
+
 bool MandatoryStyle::isEmpty(const QWidget& editor) {
     if (const auto* combo = qobject_cast<const QComboBox*>(&editor))
         return combo->currentIndex() < 0 || combo->currentText().trimmed().isEmpty();
@@ -82,6 +92,6 @@ QWidget* MandatoryStyle::lastEmpty() const {
 bool MandatoryStyle::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)
         if (auto* editor = qobject_cast<QWidget*>(watched))
-            refresh(*editor);
+            refreshForUser(*editor);
     return QObject::eventFilter(watched, event);
 }

@@ -28,10 +28,16 @@ public:
     QWidget* lastEmpty() const;
     static bool isEmpty(const QWidget& editor);
 
+signals:
+    // The user typed in, picked from or left an editor, and its style was refreshed in `msecs`.
+    void userRefreshed(QWidget* editor, qint64 msecs);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void refreshForUser(QWidget& editor);
+
     GridElementStyle m_plain;
     GridElementStyle m_mandatory;
     QList<QPointer<QWidget>> m_editors;

@@ -69,6 +69,31 @@ TEST_F(SetupEditors, ASpinShowsANullFieldEmptyAndWritesOnlyWithinItsRange) {
     EXPECT_TRUE(annual.text().isEmpty()) << "follows the row";
 }
 
+// A spin box puts its last value back into an empty box when its editing ends.
+TEST_F(SetupEditors, ASpinLeftEmptyLeavesItsFieldEmpty) {
+    grade.Append();
+    grade.FieldByName("ANNUAL")->setAsInteger(25);
+    grade.Post();
+    DBSpinEdit annual(QStringLiteral("ANNUAL"), 0, 99);
+    annual.setDataSource(&source);
+    ASSERT_EQ(annual.text(), "25");
+    grade.First();
+    ASSERT_TRUE(annual.text().isEmpty());
+
+    QTest::keyClick(&annual, Qt::Key_Return);
+    EXPECT_TRUE(value("ANNUAL").IsNull()) << "passed through, not the other row's 25";
+    EXPECT_TRUE(annual.text().isEmpty());
+
+    QTest::keyClicks(&annual, "7");
+    QTest::keyClick(&annual, Qt::Key_Return);
+    ASSERT_EQ(value("ANNUAL").AsInteger(), 7);
+    annual.selectAll();
+    QTest::keyClick(&annual, Qt::Key_Backspace);
+    QTest::keyClick(&annual, Qt::Key_Return);
+    EXPECT_TRUE(value("ANNUAL").IsNull()) << "emptied by the user";
+    EXPECT_TRUE(annual.text().isEmpty());
+}
+
 TEST_F(SetupEditors, AMaskedTextIsCheckedWhenItsEditingEnds) {
     MaskEdit hours;
     hours.setPattern(QRegularExpression(QStringLiteral(R"(\d{1,2}(:[0-5]\d)?)")));
