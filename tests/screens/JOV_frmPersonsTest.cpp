@@ -11,6 +11,7 @@
 #include "JOV_frmEmpBriefDetail_Unit.h"
 #include "LookupCombo.h"
 #include "MandatoryStyle.h"
+#include "MasterReportPreview.h"
 #include "RegisterScreenClasses.h"
 #include "Screenshot.h"
 #include "TField.h"
@@ -482,4 +483,15 @@ TEST_F(Persons, AFieldPlaceholderTypedIntoAnEmptyTemplateStartsTheEmployeesOwnTe
                     "and REQFORMAT = ?",
                     {"<<" + field + ">> "}),
               1);
+}
+
+TEST_F(Persons, PrintDetailsPreviewsTheFocusedEmployeesMasterReport) {
+    MasterReportPreview master(dialogs());
+    show();
+    focus(4);
+    master.expect("Persons_MasterReport");
+    screen->Print->trigger();
+    EXPECT_TRUE(dialogs().asked().isEmpty());
+    EXPECT_EQ(master.texts("txtEmpNum"), QStringList{"0004"}); // Patrick Byrne
+    EXPECT_EQ(screen->Print->text(), "&Print Details");
 }

@@ -5,6 +5,7 @@
 #include "GridTreeView.h"
 #include "IconList.h"
 #include "IncrementalSearch.h"
+#include "ListColumnsPopup.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -18,10 +19,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
-#include <QTreeView>
 
 namespace {
 const char* const kCellProperty = "gridCell";
@@ -62,31 +61,6 @@ QWidget* spinBox(QWidget* parent, const GridColumn& column) {
     auto* box = new QSpinBox(parent);
     box->setRange(int(column.minimum), int(column.maximum));
     return box;
-}
-
-// The combo box's drop-down as a table of the list's columns, wide enough for each.
-void showListColumns(QComboBox& box, const QList<int>& columns) {
-    auto* table = new QTreeView(&box);
-    const QAbstractItemView& rows = *table; // QTreeView hides its size hints
-    table->setRootIsDecorated(false);
-    table->setItemsExpandable(false);
-    table->setAllColumnsShowFocus(true);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->header()->setStretchLastSection(false);
-    table->header()->setSectionsMovable(true);
-    box.setView(table);
-    QHeaderView* header = table->header();
-    for (int column = 0; column < header->count(); ++column)
-        header->setSectionHidden(column, !columns.contains(column));
-    int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
-    for (int visual = 0; visual < columns.size(); ++visual) {
-        const int column = columns[visual];
-        header->moveSection(header->visualIndex(column), visual);
-        const int size = std::max(rows.sizeHintForColumn(column), header->sectionSizeHint(column));
-        header->resizeSection(column, size);
-        width += size;
-    }
-    table->setMinimumWidth(width);
 }
 
 // Whether a Qt date-time format shows a part of the date (quoted texts left aside).
