@@ -620,6 +620,7 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
         auto* model = new DataSetModel(nullptr, this);
         m_models.append(model);
         p.types->setModel(model);
+        p.types->setFitsColumnsToContent(true);
         p.types->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
         form->addRow(QStringLiteral("Absence Types :"), p.types);
     }
@@ -639,6 +640,7 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
         auto* model = new DataSetModel(nullptr, this);
         m_models.append(model);
         p.employees->setModel(model);
+        p.employees->setFitsColumnsToContent(true);
         p.employees->setIncrementalSearch(true);
         p.employees->view()->setSelectionMode(p.page == QLatin1String("TS_Working_Time_Act")
                                                   ? QAbstractItemView::SingleSelection

@@ -156,13 +156,14 @@ TEST_F(CatalogueTest, OvertimeByNchdIsTheChosenEmployeesAndEveryonesWithAllNchd)
         found.removeDuplicates();
         return found;
     };
-    const TppPageListDevice everyone =
-        run("TS_OT_by_NCHD", true, "ppReport_Time_by_NCHD", [](TJOV_frmReports::TReportPage& p) {
+    const TppPageListDevice everyone = run(
+        "TS_OT_by_NCHD", true, "ppReport_Time_by_NCHD", [this](TJOV_frmReports::TReportPage& p) {
             wholeYear(p);
             ASSERT_EQ(p.individual->model()->columnCount(), 3); // surname, first name, number
             EXPECT_EQ(p.individual->itemText(0), "Byrne");      // sorted by surname
             choose(*p.individual, 2, "0003");
             p.allIndividuals->setChecked(true);
+            saveScreenshotAs(*screen, "TJOV_frmReports_OT_by_NCHD");
         });
     EXPECT_EQ(numbers(everyone), QStringList({"0002", "0003", "0006", "0010", "0013"}));
     EXPECT_EQ(textsOf(everyone, "START_DATE").value(0), "01/01/2026");
@@ -177,12 +178,14 @@ TEST_F(CatalogueTest, OvertimeByNchdIsTheChosenEmployeesAndEveryonesWithAllNchd)
 }
 
 TEST_F(CatalogueTest, OvertimeByConsultantListsTheConsultantsStaffUnderHisNameAndPeriod) {
-    const TppPageListDevice pages = run("TS_OT_by_Consultant", true, "ppReport_Time_by_Consultant",
-                                        [](TJOV_frmReports::TReportPage& p) {
-                                            p.from->setDate(QDate(2026, 11, 1));
-                                            p.to->setDate(QDate(2026, 12, 31));
-                                            choose(*p.consultant, 0, "Murphy");
-                                        });
+    const TppPageListDevice pages =
+        run("TS_OT_by_Consultant", true, "ppReport_Time_by_Consultant",
+            [this](TJOV_frmReports::TReportPage& p) {
+                p.from->setDate(QDate(2026, 11, 1));
+                p.to->setDate(QDate(2026, 12, 31));
+                choose(*p.consultant, 0, "Murphy");
+                saveScreenshotAs(*screen, "TJOV_frmReports_OT_by_Consultant");
+            });
     EXPECT_EQ(textsOf(pages, "Consultant_Name").value(0), "Murphy Mary");
     EXPECT_EQ(textsOf(pages, "START_DATE").value(0), "01/11/2026");
     EXPECT_EQ(textsOf(pages, "END_DATE").value(0), "31/12/2026");
@@ -203,6 +206,7 @@ TEST_F(CatalogueTest, TheUnsignedPagesChoiceEnablesItsOwnDropDownAndPicksTheIndi
     EXPECT_TRUE(p.individual->isEnabled());
     choose(*p.individual, 2, "0014");
     p.from->setDate(QDate(2026, 12, 14));
+    saveScreenshotAs(*screen, "TJOV_frmReports_Unsigned_TMS");
     preview("ppUnsigned_TR_Individual");
     EXPECT_EQ(screen->UnsignedName, "Murray Roisin");
 }
@@ -239,6 +243,7 @@ TEST_F(CatalogueTest, TheAttendanceReportExtractsByItsShownTab) {
         [&](TJOV_frmReports::TReportPage& p) {
             p.extract->setCurrentIndex(1);
             selectEmployee(byDepartment.value(0));
+            saveScreenshotAs(*screen, "TJOV_frmReports_Attendance_Report");
         });
     EXPECT_EQ(employees(), QStringList{byDepartment.value(0)});
 }
