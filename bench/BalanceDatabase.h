@@ -59,10 +59,11 @@ private:
                            "00:00:00.000' from y"),
             {kFirstYear, kFirstYear + kYears - 1});
         m_stack.db->exec(
-            QStringLiteral("insert into JOV_EMPLOYEE (EMP_HID, EMP_NUM, SURNAME, FIRSTNAME, "
-                           "START_DATE, GRADE_CODE, LOC_CODE) with recursive e(i) as (select 1 "
-                           "union all select i + 1 from e where i < ?) select ? + i, 'B' || i, "
-                           "'Bench', 'Employee', ? || '-01-01 00:00:00.000', ?, 1 from e"),
+            QStringLiteral(
+                "insert into JOV_EMPLOYEE (EMP_HID, EMP_NUM, SURNAME, FIRSTNAME, "
+                "START_DATE, GRADE_CODE, LOC_CODE, DEPT_CODE) with recursive e(i) as (select 1 "
+                "union all select i + 1 from e where i < ?) select ? + i, 'B' || i, "
+                "'Bench', 'Employee', ? || '-01-01 00:00:00.000', ?, 1, 1 from e"),
             {m_employees, kFirstEmployee, kFirstYear, kGrade});
         // One or two calendar days every 18 days, shifted a little per employee.
         m_stack.db->exec(

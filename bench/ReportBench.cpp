@@ -173,7 +173,8 @@ int masterReportToPdf(const BalanceBenchData::BalanceDatabase& d, const QString&
     QStringList ids;
     for (int i = 1; i <= d.employees(); ++i)
         ids.append(QString::number(kFirstEmployee + i));
-    d.dm().Report_Master_Report(ids, true);
+    if (!d.dm().Report_Master_Report(ids, true))
+        return -1;
     screen.BindMasterChildren();
     const auto release = qScopeGuard([&] { screen.ReleaseMasterChildren(); });
     TppReport& report = *screen.Design(QStringLiteral("ppReport_Master_Report_Days"));

@@ -74,6 +74,23 @@ TEST(ReportEngine, AGroupKeptTogetherMovesWholeToTheNextPage) {
     EXPECT_FALSE(out.Pages()[0].Dump(0).contains("| Sales"));
 }
 
+TEST(ReportEngine, AGroupWhoseHeaderPrintsNothingStillStartsANewPageOrMovesWhole) {
+    for (const bool keepTogether : {false, true}) {
+        SCOPED_TRACE(keepTogether ? "kept together" : "new page");
+        StaffReport r(kStaff);
+        r.dept->HeaderBand()->Height = 0;
+        r.dept->HeaderBand()->Components()[0]->Visible = false;
+        r.dept->NewPage = !keepTogether;
+        r.dept->KeepTogether = keepTogether;
+        if (keepTogether)
+            r.report.DetailBand()->Height = 90; // Finance fills page 1 most of the way
+        const TppPageListDevice out = r.print();
+        ASSERT_GE(out.Pages().size(), 2);
+        EXPECT_FALSE(out.Pages()[0].Dump(0).contains("| Cid"));
+        EXPECT_TRUE(out.Pages()[1].Dump(0).contains("| Cid"));
+    }
+}
+
 TEST(ReportEngine, AStretchingBandGrowsWithItsMemoAndPushesTheNextLineDown) {
     StaffReport r({{"Finance", "Ann", 1}, {"Finance", "Bob", 2}});
     auto* memo = r.report.DetailBand()->Make<TppMemo>();
