@@ -215,8 +215,11 @@ int main(int argc, char** argv) {
     // Made when first asked for, outside the measurements, and gone before the memory runs.
     std::unique_ptr<BalanceBenchData::BalanceDatabase> balanceData;
     const auto balances = [&]() -> const BalanceBenchData::BalanceDatabase& {
-        if (!balanceData)
+        if (!balanceData) {
             balanceData = std::make_unique<BalanceBenchData::BalanceDatabase>(1000);
+            // Without the closed-year cache, so that neither side finds the other's years stored.
+            balanceData->globals().Allow_cached_ABS = false;
+        }
         return *balanceData;
     };
     int masterPages = 0;

@@ -136,7 +136,9 @@ void TppPaginator::Flush() {
                 tallest = std::max(tallest, BufferHeight(b.start, b.end));
         if (!m_open)
             StartPage();
-        if (!m_atTop && tallest > Remaining())
+        // A block taller than a whole page would not fit on the next one either: it goes on here
+        // rather than leave this page nearly empty.
+        if (!m_atTop && tallest > Remaining() && tallest <= m_bodyBottom - m_bodyTop)
             m_buffer[i].NewPageBefore = true;
         Place(m_buffer[i]);
     }
