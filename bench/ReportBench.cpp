@@ -2,8 +2,13 @@
 // kept together, 20 lines each with their sums, "Page n of m") over employees held in memory,
 // laid out and written to PDF, against QPdfWriter drawing the same text runs (target within 2x).
 // Then the peak memory of a run at 1,000 and 10,000 employees and the most pages a device held.
+// Last, the master report of the balance benchmark's 1,000 employees written to PDF, against the
+// balance calculation alone for the same employees and year (target within 2x): the layout and
+// the child lists come on top of one calculation per employee.
 //   jov_report_bench [--benchmark_filter=...]
 
+#include "BalanceDatabase.h"
+#include "JOV_frmReports_Unit.h"
 #include "ProcessUsage.h"
 #include "SummaryReporter.h"
 #include "TClientDataSet.h"
@@ -17,10 +22,10 @@
 #include "TppText.h"
 #include "TppTextMetrics.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -157,11 +162,34 @@ Peak peakOfRun(int employees, const QString& file) {
             r.report.PageCount()};
 }
 
+// The master report of every employee of `d` for its last year, written to `file`; its pages.
+int masterReportToPdf(const BalanceBenchData::BalanceDatabase& d, const QString& file) {
+    using namespace BalanceBenchData;
+    TJOV_frmReports screen(nullptr, QString());
+    screen.TodayDate = day(2026, 12, 16);
+    const int lastYear = kFirstYear + kYears - 1;
+    screen.MasterFrom = day(lastYear, 1, 1);
+    screen.MasterTo = day(lastYear, 12, 31);
+    QStringList ids;
+    for (int i = 1; i <= d.employees(); ++i)
+        ids.append(QString::number(kFirstEmployee + i));
+    if (!d.dm().Report_Master_Report(ids, true))
+        return -1;
+    screen.BindMasterChildren();
+    const auto release = qScopeGuard([&] { screen.ReleaseMasterChildren(); });
+    TppReport& report = *screen.Design(QStringLiteral("ppReport_Master_Report_Days"));
+    TppPdfDevice pdf(file);
+    report.PrintToDevice(pdf);
+    if (screen.MasterSummaries.size() != size_t(d.employees()))
+        return -1; // a balance was not calculated exactly once
+    return report.PageCount();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir folder;
     const QString engineFile = folder.filePath(QStringLiteral("engine.pdf"));
@@ -184,6 +212,39 @@ int main(int argc, char** argv) {
             drawDirectly(laidOut.Pages(), pages, directFile);
     })->Unit(benchmark::kMillisecond);
 
+    // Made when first asked for, outside the measurements, and gone before the memory runs.
+    std::unique_ptr<BalanceBenchData::BalanceDatabase> balanceData;
+    const auto balances = [&]() -> const BalanceBenchData::BalanceDatabase& {
+        if (!balanceData) {
+            balanceData = std::make_unique<BalanceBenchData::BalanceDatabase>(1000);
+            // Without the closed-year cache, so that neither side finds the other's years stored.
+            balanceData->globals().Allow_cached_ABS = false;
+        }
+        return *balanceData;
+    };
+    int masterPages = 0;
+    benchmark::RegisterBenchmark(
+        "BM_MasterReportToPdf",
+        [&](benchmark::State& s) {
+            const auto& data = balances();
+            for (auto _ : s)
+                masterPages = masterReportToPdf(data, engineFile);
+            if (masterPages <= 0)
+                s.SkipWithError("the master report printed no page or calculated a balance twice");
+            s.counters["pages"] = masterPages;
+        })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_MasterBalancesDirect",
+                                 [&](benchmark::State& s) {
+                                     const auto& data = balances();
+                                     for (auto _ : s)
+                                         if (!BalanceBenchData::balanceEveryone(data))
+                                             s.SkipWithError("a balance could not be worked out");
+                                 })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+
     SummaryReporter reporter;
     std::printf("1000 employees, %d lines each: %d pages\n", kLines, pages);
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -194,6 +255,13 @@ int main(int argc, char** argv) {
     const double floor = timeOf("BM_QPdfWriterDirect"), engine = timeOf("BM_ReportToPdf");
     if (floor > 0 && engine > 0)
         std::printf("report to PDF / QPdfWriter direct: %.2f (target within 2)\n", engine / floor);
+    const double direct = timeOf("BM_MasterBalancesDirect/iterations:1");
+    const double master = timeOf("BM_MasterReportToPdf/iterations:1");
+    if (direct > 0 && master > 0)
+        std::printf("master report of 1000 employees (%d pages) to PDF / their balances alone: "
+                    "%.2f (target within 2)\n",
+                    masterPages, master / direct);
+    balanceData.reset();
 
     for (const int employees : {1000, 10000}) {
         const Peak p = peakOfRun(employees, engineFile);

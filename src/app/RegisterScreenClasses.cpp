@@ -29,6 +29,7 @@
 #include "Parameters_Main.h"
 #include "Schedule_Resource_Configuration.h"
 #include "TimeClock_frmInput_Unit.h"
+#include "TzrMasterReport.h"
 #include "TzrScreenRegistry.h"
 #include "zrReportPreview_Plugin.h"
 
@@ -44,6 +45,8 @@ void RegisterScreenClasses() {
     TzrScreenRegistry::Register<TCLOCKIN_frmINPUT>(QStringLiteral("TCLOCKIN_frmINPUT"));
     TzrScreenRegistry::Register<TJOV_frmReports>(QStringLiteral("TJOV_frmReports"));
     TzrScreenRegistry::Register<TJOV_frmAudit>(QStringLiteral("TJOV_frmAudit"));
+    // The employees and record-absence screens print the master report through the catalogue.
+    TzrMasterReport::Register(&TJOV_frmReports::RunHiddenMasterReport);
     // Every report preview goes through the program's own preview.
     TzrReportPreview::Register();
     TzrScreenRegistry::Register<TfrmSchedule_Resource_Configuration>(

@@ -61,6 +61,10 @@ int CodeOrAll(bool lookupTextEmpty, bool allChecked, const Variant& code) {
     return lookupTextEmpty || allChecked || !code.hasValue() ? -1 : code.toInt();
 }
 
+int IdOrAll(bool allChecked, const Variant& id) {
+    return allChecked || !id.hasValue() ? 0 : id.toInt();
+}
+
 bool ApplyGrouping(TppReport& report, const QString& orderText, const QString& sequenceText) {
     const QString name = QStringLiteral("VARSORTCRITERIA");
     if (TppDBText* text = TGlobals::FindReportDBText(report, name)) {

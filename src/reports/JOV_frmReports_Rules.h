@@ -23,6 +23,8 @@ QString SortCriteria(const QString& sequenceText);
 QString BreakField(const QString& orderText);
 // -1 (all) when the lookup shows nothing or "All" is checked, else the chosen code.
 int CodeOrAll(bool lookupTextEmpty, bool allChecked, const Variant& code);
+// 0 (all) when "All" is checked or nothing is chosen, else the chosen id.
+int IdOrAll(bool allChecked, const Variant& id);
 // The grouping of step 7: the hidden "VARSORTCRITERIA" text (or, in the employee list, variable)
 // gets the break field and the sort criterion; false when the design has neither.
 bool ApplyGrouping(TppReport& report, const QString& orderText, const QString& sequenceText);

@@ -44,6 +44,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QToolBox>
 
 using namespace JOV_frmReportsRules;
@@ -319,6 +320,7 @@ TppDesignBindings TJOV_frmReports::DesignBindings() {
              if (!DaysMode)
                  t = MinutesToHRS(t);
          }},
+        {"ConsultantName", [this](TppComponent&, QString& t) { t = ConsultantName; }},
         {"UnsignedHeading",
          [this](TppComponent&, QString& t) { t = QStringLiteral("Individual : ") + UnsignedName; }},
         {"DateRange",
@@ -475,6 +477,19 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
     auto* form = new QFormLayout(box);
     const QString s = p.page.mid(3);
     const int has = p.parameters;
+    // The attendance report extracts either by department and grade or by employee, by its tab.
+    QFormLayout* byDeptGrade = form;
+    QFormLayout* byEmployee = form;
+    if (p.page == QLatin1String("TS_Attendance_Report")) {
+        p.extract = new QTabWidget(box);
+        p.extract->setObjectName(QStringLiteral("pcExtract_") + s);
+        auto* deptGrade = new QWidget(p.extract);
+        auto* employee = new QWidget(p.extract);
+        byDeptGrade = new QFormLayout(deptGrade);
+        byEmployee = new QFormLayout(employee);
+        p.extract->addTab(deptGrade, QStringLiteral("Extract By Dept/Grade"));
+        p.extract->addTab(employee, QStringLiteral("Extract By Employee"));
+    }
     if (has & pDepartment) {
         p.department = new ListLookupCombo(box);
         p.department->setObjectName(QStringLiteral("cxLookup_Department_") + s);
@@ -483,7 +498,7 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
         auto* row = new QHBoxLayout;
         row->addWidget(p.department, 1);
         row->addWidget(p.departmentAll);
-        form->addRow(QStringLiteral("Department :"), row);
+        byDeptGrade->addRow(QStringLiteral("Department :"), row);
     }
     if (has & pGrade) {
         p.grade = new ListLookupCombo(box);
@@ -493,14 +508,14 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
         auto* row = new QHBoxLayout;
         row->addWidget(p.grade, 1);
         row->addWidget(p.gradeAll);
-        form->addRow(QStringLiteral("Grade :"), row);
+        byDeptGrade->addRow(QStringLiteral("Grade :"), row);
     }
     if (has & pSequence) {
         p.sequence = new QComboBox(box);
         p.sequence->setObjectName(QStringLiteral("cbSequence_") + s);
         p.sequence->addItems(OrderByEntries());
         p.sequence->setCurrentIndex(0);
-        form->addRow(QStringLiteral("Sequence :"), p.sequence);
+        byDeptGrade->addRow(QStringLiteral("Sequence :"), p.sequence);
     }
     if (has & pYear) {
         p.year = new QComboBox(box);
@@ -527,6 +542,25 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
                 [this, &p] { Guarded([this, &p] { ShowMonthAndYear(p.month); }); });
         form->addRow(QStringLiteral("Month :"), p.month);
     }
+    auto dropDown = [box](const char* name) {
+        auto* combo = new ListLookupCombo(box);
+        combo->setObjectName(QLatin1String(name));
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        return combo;
+    };
+    if (p.page == QLatin1String("TS_OT_by_NCHD")) {
+        p.individual = dropDown("cxDBNCHD");
+        p.allIndividuals = new QCheckBox(QStringLiteral("All NCHD"), box);
+        p.allIndividuals->setObjectName(QStringLiteral("cxALLNCHD"));
+        auto* row = new QHBoxLayout;
+        row->addWidget(p.individual, 1);
+        row->addWidget(p.allIndividuals);
+        form->addRow(QStringLiteral("NCHD :"), row);
+    }
+    if (p.page == QLatin1String("TS_OT_by_Consultant")) {
+        p.consultant = dropDown("cxDBConsult");
+        form->addRow(QStringLiteral("Consultant :"), p.consultant);
+    }
     if (p.page == QLatin1String("TS_Unsigned_TMS")) {
         p.byConsultant = new QRadioButton(QStringLiteral("By Consultant"), box);
         p.byConsultant->setObjectName(QStringLiteral("radByConsultant"));
@@ -535,9 +569,18 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
         p.byIndividual->setObjectName(QStringLiteral("radByNCHD"));
         p.allConsultants = new QCheckBox(QStringLiteral("For All Consultants"), box);
         p.allConsultants->setObjectName(QStringLiteral("dxAllConsultants"));
-        form->addRow(QString(), p.byConsultant);
+        p.consultant = dropDown("cxDBConsultant");
+        p.individual = dropDown("cxDBInd");
+        form->addRow(p.byConsultant, p.consultant);
         form->addRow(QString(), p.allConsultants);
-        form->addRow(QString(), p.byIndividual);
+        form->addRow(p.byIndividual, p.individual);
+        // Each choice enables its own drop-down only.
+        const auto enable = [&p] {
+            p.consultant->setEnabled(p.byConsultant->isChecked());
+            p.individual->setEnabled(p.byIndividual->isChecked());
+        };
+        connect(p.byConsultant, &QRadioButton::toggled, this, enable);
+        enable();
     }
     if (p.page == QLatin1String("TS_Monthly_Absences")) {
         auto option = [&](const char* name, const char* caption) {
@@ -563,7 +606,7 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
         h->addWidget(p.days);
         h->addWidget(p.hours);
         h->addStretch();
-        form->addRow(mode);
+        byDeptGrade->addRow(mode);
     }
     if (has & pTypes) {
         p.types = new Grid(box);
@@ -577,6 +620,7 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
         auto* model = new DataSetModel(nullptr, this);
         m_models.append(model);
         p.types->setModel(model);
+        p.types->setFitsColumnsToContent(true);
         p.types->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
         form->addRow(QStringLiteral("Absence Types :"), p.types);
     }
@@ -596,12 +640,15 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
         auto* model = new DataSetModel(nullptr, this);
         m_models.append(model);
         p.employees->setModel(model);
+        p.employees->setFitsColumnsToContent(true);
         p.employees->setIncrementalSearch(true);
         p.employees->view()->setSelectionMode(p.page == QLatin1String("TS_Working_Time_Act")
                                                   ? QAbstractItemView::SingleSelection
                                                   : QAbstractItemView::ExtendedSelection);
-        form->addRow(p.employees);
+        byEmployee->addRow(p.employees);
     }
+    if (p.extract)
+        form->addRow(p.extract);
     v->addWidget(box, 1);
 
     auto* info =
@@ -858,6 +905,18 @@ void TJOV_frmReports::LoadLookups(TReportPage& p) {
         p.grade->setList(&DM->cDS_Grades_List, QStringLiteral("GRADE_CODE"),
                          QStringLiteral("DESCRIPT"));
     }
+    const QList<ListLookupColumn> people = {
+        {QStringLiteral("SURNAME"), QStringLiteral("Surname")},
+        {QStringLiteral("FIRSTNAME"), QStringLiteral("Firstname")},
+        {QStringLiteral("EMP_NUM"), QStringLiteral("Number")}};
+    if (p.individual) {
+        DM->Get_Employee_List();
+        p.individual->setList(&DM->cDS_Emp_list, QStringLiteral("EMP_HID"), people);
+    }
+    if (p.consultant) {
+        DM->Consultant_List();
+        p.consultant->setList(&DM->cDS_Consultant_Users_List, QStringLiteral("EMP_HID"), people);
+    }
 }
 
 void TJOV_frmReports::OnShow(int pageIndex) {
@@ -1008,8 +1067,9 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
     } else if (page == QLatin1String("TS_FTE_Detail")) {
         dm.Report_FTE(a.Department, a.Grade, a.YearStart, a.YearEnd, today, a.OrderBy, DaysMode);
     } else if (page == QLatin1String("TS_Attendance_Report")) {
+        const bool byEmployee = Pages[i].extract->currentIndex() == 1;
         dm.Report_Absence_Details(a.Department, a.Grade, today, a.From, a.To, a.Employees, a.Types,
-                                  !SelectedEmployees(Pages[i]).isEmpty(), a.OrderBy, DaysMode);
+                                  byEmployee, a.OrderBy, DaysMode);
     } else if (page == QLatin1String("TS_Attendance_Sheets")) {
         dm.Report_Attendance_Sheets(a.Department, a.Grade, a.From, a.From + 6, today, a.OrderBy);
     } else if (page == QLatin1String("TS_Monthly_Absences")) {
@@ -1042,11 +1102,19 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
     } else if (page == QLatin1String("TS_OT_By_Dept")) {
         dm.Report_Time_by_Dept(a.Department, a.From, a.To);
     } else if (page == QLatin1String("TS_OT_by_NCHD")) {
-        dm.Report_Time_by_NCHD(0, a.From, a.To);
+        const TReportPage& p = Pages[i];
+        dm.Report_Time_by_NCHD(IdOrAll(p.allIndividuals->isChecked(), p.individual->key()), a.From,
+                               a.To);
     } else if (page == QLatin1String("TS_OT_by_Consultant")) {
         dm.cDS_Report.Close();
-        // Until the page has its consultant drop-down: every consultant.
-        dm.Report_Time_by_Consultant(0, a.From, a.To);
+        const int consultant = IdOrAll(false, Pages[i].consultant->key());
+        ConsultantName.clear();
+        int group = 0;
+        if (consultant > 0) {
+            dm.Get_EmpFullName(consultant, ConsultantName);
+            group = dm.get_GROUP_ID(consultant);
+        }
+        dm.Report_Time_by_Consultant(group, a.From, a.To);
     } else if (page == QLatin1String("TS_Unsigned_TMS")) {
         Action_TMS_UnsignedExecute(Pages[i], a.From, tag == 1);
         return;
@@ -1074,12 +1142,11 @@ void TJOV_frmReports::Action_ABS_MasterReportExecute(TReportParameters& a, bool 
     MasterTo = a.To;
     if (SelectedEmployees(Pages[0]).isEmpty()) {
         a.Employees.clear();
-        if (dm.cDS_Emp_List_GR_DEP.Active() && !dm.cDS_Emp_List_GR_DEP.IsEmpty()) {
-            a.Employees.append(
-                dm.cDS_Emp_List_GR_DEP.FieldByName(QStringLiteral("EMP_HID"))->AsString());
-            DaysMode =
-                dm.cDS_Emp_List_GR_DEP.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString() !=
-                QLatin1String("F");
+        TClientDataSet& current = MasterEmployees ? *MasterEmployees : dm.cDS_Emp_List_GR_DEP;
+        if (current.Active() && !current.IsEmpty()) {
+            a.Employees.append(current.FieldByName(QStringLiteral("EMP_HID"))->AsString());
+            DaysMode = current.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString() !=
+                       QLatin1String("F");
         }
     }
     if (a.Employees.isEmpty())
@@ -1269,10 +1336,11 @@ void TJOV_frmReports::Action_TMS_UnsignedExecute(const TReportPage& Page, TDateT
     RunReport(&dm.dsReport, *Design(QStringLiteral("ppUnsigned_TR_byCon")), ToPrinter);
 }
 
-void TJOV_frmReports::RunHiddenMasterReport(TDateTime CallerDate) {
+void TJOV_frmReports::RunHiddenMasterReport(TDateTime CallerDate, TClientDataSet& Employees) {
     HourGlass wait;
     TJOV_frmReports screen(nullptr, QString());
     screen.TodayDate = CallerDate;
+    screen.MasterEmployees = &Employees;
     // The page was never shown: the period is the active year, not an empty one.
     setDate(screen.Pages[0].from, DM->Year_Active_Start);
     setDate(screen.Pages[0].to, DM->Year_Active_End);

@@ -24,6 +24,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QTabWidget;
 class QToolBox;
 class TAbsenceSummary;
 class TClientDataSet;
@@ -80,6 +81,12 @@ public:
         QLineEdit* month = nullptr;
         Grid* employees = nullptr;
         Grid* types = nullptr;
+        // The overtime and unsigned pages' employee and consultant drop-downs.
+        ListLookupCombo* individual = nullptr;
+        QCheckBox* allIndividuals = nullptr;
+        ListLookupCombo* consultant = nullptr;
+        // The attendance report's "Extract By Dept/Grade" and "Extract By Employee".
+        QTabWidget* extract = nullptr;
         QRadioButton* byConsultant = nullptr;
         QRadioButton* byIndividual = nullptr;
         QCheckBox* allConsultants = nullptr;
@@ -170,6 +177,9 @@ public:
     void ppCalc_SUMCalc(TppVariable& Sender, Variant& Value);
     void ppCalc_SUMGroupBreak(TppVariable& Sender, Variant& Value);
 
+    // The consultant the overtime report by consultant is about; empty for all.
+    QString ConsultantName;
+
     // ---- Unsigned time sheets ----
     // The individual the report by individual is about.
     QString UnsignedName;
@@ -217,9 +227,12 @@ public:
     void BindMasterChildren();
     void ReleaseMasterChildren();
 
-    // Prints the master report of the central data module's current employee on the screen from
-    // a screen that is never shown, as of the caller's date.
-    static void RunHiddenMasterReport(TDateTime CallerDate);
+    // The list whose current employee a run without a grid selection prints: the data module's
+    // list with grade and department, or the calling screen's own list in a hidden run.
+    TClientDataSet* MasterEmployees = nullptr;
+    // Prints the master report of the caller's current employee on the screen from a screen that
+    // is never shown, as of the caller's date.
+    static void RunHiddenMasterReport(TDateTime CallerDate, TClientDataSet& Employees);
 
 protected:
     void showEvent(QShowEvent* event) override;

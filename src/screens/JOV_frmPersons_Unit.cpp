@@ -30,6 +30,7 @@
 #include "TLeaverRule.h"
 #include "TNewEmployeeRules.h"
 #include "TSecGroupTree.h"
+#include "TzrMasterReport.h"
 #include "zrGlobals.h"
 
 #include <QAction>
@@ -396,6 +397,10 @@ void TJOV_frmPersons::BuildBars() {
     refresh_ALL =
         barButton("refresh_ALL", QStringLiteral("&Refresh"), [this] { refresh_ALLExecute(); });
     refresh_ALL->setShortcut(QKeySequence(Qt::Key_F5));
+    Print = barButton("Print", QStringLiteral("&Print Details"), [this] {
+        HourGlass wait;
+        TzrMasterReport::Print(TodayDate, DM->cDS_Emp_List_GR_DEP);
+    });
     ENABLE_EMPLOYEE_DETAIL =
         barButton("ENABLE_EMPLOYEE_DETAIL", QStringLiteral("Active"), [this] { Refresh_List(); });
     DISABLE_EMPLOYEE_DETAIL = barButton("DISABLE_EMPLOYEE_DETAIL", QStringLiteral("Inactive"),

@@ -100,6 +100,7 @@ public:
     QAction* SAVE_EMPLOYEE_DETAIL;
     QAction* DELETE_EMPLOYEE_DETAIL;
     QAction* refresh_ALL;
+    QAction* Print;
     QAction* ENABLE_EMPLOYEE_DETAIL;
     QAction* DISABLE_EMPLOYEE_DETAIL;
     QAction* ClearSearch;

@@ -22,6 +22,7 @@
 #include "THoursText.h"
 #include "TLeaverRule.h"
 #include "TYearSelector.h"
+#include "TzrMasterReport.h"
 #include "WindowsColor.h"
 #include "zrGlobals.h"
 
@@ -341,6 +342,8 @@ void TJOV_frmRecord_Absence::BuildBars() {
     Refresh_ALL = barButton("Refresh_ALL", QStringLiteral("&Refresh"),
                             &TJOV_frmRecord_Absence::Refresh_ALLExecute);
     Refresh_ALL->setShortcut(QKeySequence(Qt::Key_F5));
+    Print = barButton("Print", QStringLiteral("&Print"), &TJOV_frmRecord_Absence::PrintExecute);
+    Print->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
     Close_Year = barButton("Close_Year", QStringLiteral("Close Year"),
                            &TJOV_frmRecord_Absence::Close_YearExecute);
     ReCalculate = barButton("ReCalculate", QStringLiteral("Re-Calculate"),
@@ -949,6 +952,12 @@ void TJOV_frmRecord_Absence::Del_TRANSExecute() {
     // The deletion is saved with the list's other changes, which stay the user's.
     SaveExecute();
     EnableRowActions();
+}
+
+void TJOV_frmRecord_Absence::PrintExecute() {
+    HourGlass wait;
+    // The employee shown here, from this screen's own list.
+    TzrMasterReport::Print(TodayDate, DM->cDS_Emp_list);
 }
 
 void TJOV_frmRecord_Absence::Close_YearExecute() {

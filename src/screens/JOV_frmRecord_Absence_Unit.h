@@ -42,6 +42,7 @@ public:
     void Del_TRANSExecute();
     void SetTaken(const QString& Status);
     void SaveExecute();
+    void PrintExecute();
     void Close_YearExecute();
     void ReCalculateExecute();
     void act_HRS_MINExecute();
@@ -79,6 +80,7 @@ public:
     TAbsenceSummaryPage* SummaryDays;
     TAbsenceSummaryPage* SummaryHours;
     QAction* Refresh_ALL;
+    QAction* Print;
     QAction* Close_Year;
     QAction* ReCalculate;
     QTimer* Timer;

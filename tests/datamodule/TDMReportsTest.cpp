@@ -119,6 +119,14 @@ TEST_P(ReportBalanceFeeders, MasterReportListsTheChosenEmployeesOfTheSystem) {
     for (dm->cDS_Report.First(); !dm->cDS_Report.Eof(); dm->cDS_Report.Next())
         EXPECT_EQ(text(dm->cDS_Report, "DAYS_SYSTEM"), "F");
     EXPECT_THROW(dm->Report_Master_Report({"2", "2 OR 1=1"}, true), EConvertError);
+    // A long selection is one list, not an expression too deep for the database.
+    QStringList many;
+    for (int id = 1; id <= 3000; ++id)
+        many.append(QString::number(id));
+    ASSERT_TRUE(dm->Report_Master_Report({}, true));
+    const int everyone = dm->cDS_Report.rowCount();
+    ASSERT_TRUE(dm->Report_Master_Report(many, true));
+    EXPECT_EQ(dm->cDS_Report.rowCount(), everyone);
 }
 
 TEST_P(ReportBalanceFeeders, MasterChildListsAbsencesWhollyInsideTheYearThatCount) {

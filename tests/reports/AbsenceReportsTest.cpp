@@ -7,12 +7,17 @@
 #include "TppPdfDevice.h"
 #include "TppPrintPreview.h"
 #include "TppReport.h"
+#include "TppSubReport.h"
+#include "TppText.h"
+#include "TppTextMetrics.h"
 #include "TppViewer.h"
 #include "WaitUntil.h"
 #include "zrReportPreview_Plugin.h"
 
 #include <QAbstractItemView>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
@@ -128,4 +133,34 @@ TEST(AbsenceReportRules, ThePeriodHeadingHasOnlyTheDatesGiven) {
     EXPECT_EQ(DateRangeText(none, to), "On or before 31 Mar 2026");
     EXPECT_EQ(DateRangeText(from, none), "On or after 05 Jan 2026");
     EXPECT_EQ(DateRangeText(TDateTime::encodeDate(1899, 12, 30), none), "");
+}
+
+TEST_F(CatalogueTest, EveryCaptionOfEveryStoredDesignFitsItsBox) {
+    QStringList cut;
+    std::function<void(const TppReport&, const QString&)> check = [&](const TppReport& report,
+                                                                      const QString& design) {
+        for (TppComponent* c : report.AllComponents()) {
+            if (auto* sub = dynamic_cast<TppSubReport*>(c))
+                check(*sub->ChildReport(), design);
+            const auto* label = dynamic_cast<TppLabel*>(c);
+            if (!label || !label->Visible || label->AutoSize || label->WordWrap)
+                continue;
+            const double needed = TppTextMetrics::WidthOf(label->Caption, label->Font);
+            // Some to spare: small screen fonts print a little wider than they measure.
+            if (needed * 1.05 > label->Width)
+                cut << QStringLiteral("%1 %2 \"%3\": %4 mm in %5 mm")
+                           .arg(design, label->UserName, label->Caption)
+                           .arg(needed, 0, 'f', 1)
+                           .arg(label->Width);
+        }
+    };
+    const QStringList designs = QDir(QStringLiteral(":/designs")).entryList({"*.json"});
+    ASSERT_EQ(designs.size(), 20);
+    for (const QString& file : designs) {
+        const QString name = QFileInfo(file).completeBaseName();
+        const TppReport* report = screen->Design(name);
+        ASSERT_NE(report, nullptr) << name.toStdString();
+        check(*report, name);
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
 }

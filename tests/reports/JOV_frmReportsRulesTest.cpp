@@ -55,6 +55,12 @@ TEST(ReportsRules, ALookupLeftEmptyOrAllMeansEveryCode) {
         EXPECT_EQ(CodeOrAll(c.empty, c.all, c.code), c.expected) << c.empty << c.all;
 }
 
+TEST(ReportsRules, AnEmployeeOrConsultantLeftUnchosenOrAllIsZero) {
+    EXPECT_EQ(IdOrAll(true, Variant(7)), 0); // "All NCHD", whatever the drop-down shows
+    EXPECT_EQ(IdOrAll(false, Variant(7)), 7);
+    EXPECT_EQ(IdOrAll(false, Variant::null()), 0);
+}
+
 TEST(ReportsRules, LeaversAreThoseWhoseEndDateIsBeforeTodayAtItsTime) {
     const TDateTime today = TDateTime::encodeDate(2026, 12, 16) + 10.5 / 24;
     struct Case {

@@ -257,7 +257,8 @@ TEST_F(ReportCatalogue, AMonthThatIsNoDateIsAUserMessageAndShowsToday) {
 
 TEST_F(ReportCatalogue, TheHiddenMasterRunBindsNothingAndUsesTheCallersDate) {
     dialogs().clear();
-    TJOV_frmReports::RunHiddenMasterReport(TDateTime::encodeDate(2026, 6, 1));
+    TJOV_frmReports::RunHiddenMasterReport(TDateTime::encodeDate(2026, 6, 1),
+                                           dm->cDS_Emp_List_GR_DEP);
     // The demo's employee list with grade and department is not loaded: no employee, no data.
     EXPECT_EQ(messages(), QStringList{"No Data to Satisfy Report"});
     EXPECT_TRUE(dialogs().modalsShown().isEmpty());

@@ -1,6 +1,13 @@
 #include "CatalogueFixture.h"
+#include "Grid.h"
 #include "JOV_frmReports_Rules.h"
+#include "ListLookupCombo.h"
 #include "ReportFixture.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QTabWidget>
+#include <algorithm>
 
 using namespace JOV_frmReportsRules;
 
@@ -121,4 +128,122 @@ TEST_F(CatalogueTest, UnsignedSheetsByConsultantAndByIndividual) {
     preview("ppUnsigned_TR");
     EXPECT_EQ(dm->dsReport.DataSet(), &dm->cDS_Report); // bound back after the run
     EXPECT_FALSE(screen->UnsignedName.isEmpty());
+}
+
+namespace {
+
+// Chooses the drop-down's row whose column shows `text`, as a click would.
+void choose(ListLookupCombo& box, int column, const QString& text) {
+    for (int row = 0; row < box.count(); ++row)
+        if (box.model()->index(row, column).data().toString() == text) {
+            box.setCurrentIndex(row);
+            emit box.activated(row);
+            return;
+        }
+    ADD_FAILURE() << "no row " << text.toStdString();
+}
+
+void wholeYear(TJOV_frmReports::TReportPage& p) {
+    p.from->setDate(QDate(2026, 1, 1));
+    p.to->setDate(QDate(2026, 12, 31));
+}
+
+} // namespace
+
+TEST_F(CatalogueTest, OvertimeByNchdIsTheChosenEmployeesAndEveryonesWithAllNchd) {
+    const auto numbers = [](const TppPageListDevice& pages) {
+        QStringList found = textsOf(pages, "txtEmpNum");
+        found.removeDuplicates();
+        return found;
+    };
+    const TppPageListDevice everyone = run(
+        "TS_OT_by_NCHD", true, "ppReport_Time_by_NCHD", [this](TJOV_frmReports::TReportPage& p) {
+            wholeYear(p);
+            ASSERT_EQ(p.individual->model()->columnCount(), 3); // surname, first name, number
+            EXPECT_EQ(p.individual->itemText(0), "Byrne");      // sorted by surname
+            choose(*p.individual, 2, "0003");
+            p.allIndividuals->setChecked(true);
+            saveScreenshotAs(*screen, "TJOV_frmReports_OT_by_NCHD");
+        });
+    EXPECT_EQ(numbers(everyone), QStringList({"0002", "0003", "0006", "0010", "0013"}));
+    EXPECT_EQ(textsOf(everyone, "START_DATE").value(0), "01/01/2026");
+
+    const TppPageListDevice one = run("TS_OT_by_NCHD", true, "ppReport_Time_by_NCHD_one",
+                                      [](TJOV_frmReports::TReportPage& p) {
+                                          wholeYear(p);
+                                          choose(*p.individual, 2, "0003");
+                                          p.allIndividuals->setChecked(false);
+                                      });
+    EXPECT_EQ(numbers(one), QStringList({"0003"}));
+}
+
+TEST_F(CatalogueTest, OvertimeByConsultantListsTheConsultantsStaffUnderHisNameAndPeriod) {
+    const TppPageListDevice pages =
+        run("TS_OT_by_Consultant", true, "ppReport_Time_by_Consultant",
+            [this](TJOV_frmReports::TReportPage& p) {
+                p.from->setDate(QDate(2026, 11, 1));
+                p.to->setDate(QDate(2026, 12, 31));
+                choose(*p.consultant, 0, "Murphy");
+                saveScreenshotAs(*screen, "TJOV_frmReports_OT_by_Consultant");
+            });
+    EXPECT_EQ(textsOf(pages, "Consultant_Name").value(0), "Murphy Mary");
+    EXPECT_EQ(textsOf(pages, "START_DATE").value(0), "01/11/2026");
+    EXPECT_EQ(textsOf(pages, "END_DATE").value(0), "31/12/2026");
+    QStringList staff = textsOf(pages, "txtEmpNum");
+    staff.removeDuplicates();
+    EXPECT_EQ(staff, QStringList({"0002", "0003", "0006"})); // the groups under Head Office
+}
+
+TEST_F(CatalogueTest, TheUnsignedPagesChoiceEnablesItsOwnDropDownAndPicksTheIndividual) {
+    const int unsigned_ = page("TS_Unsigned_TMS");
+    screen->NavBarLinkPress(unsigned_);
+    TJOV_frmReports::TReportPage& p = screen->Pages[unsigned_];
+    EXPECT_TRUE(p.byConsultant->isChecked());
+    EXPECT_TRUE(p.consultant->isEnabled());
+    EXPECT_FALSE(p.individual->isEnabled());
+    p.byIndividual->setChecked(true);
+    EXPECT_FALSE(p.consultant->isEnabled());
+    EXPECT_TRUE(p.individual->isEnabled());
+    choose(*p.individual, 2, "0014");
+    p.from->setDate(QDate(2026, 12, 14));
+    saveScreenshotAs(*screen, "TJOV_frmReports_Unsigned_TMS");
+    preview("ppUnsigned_TR_Individual");
+    EXPECT_EQ(screen->UnsignedName, "Murray Roisin");
+}
+
+TEST_F(CatalogueTest, TheAttendanceReportExtractsByItsShownTab) {
+    const auto employees = [this] {
+        QStringList ids;
+        TClientDataSet& rows = dm->cDS_Report;
+        for (int r = 0; rows.Active() && r < rows.rowCount(); ++r)
+            ids.append(rows.valueAt(r, *rows.FindField("EMP_NUM")).toString());
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return ids;
+    };
+    const int attendance = page("TS_Attendance_Report");
+    const auto selectEmployee = [this, attendance](const QString& number) {
+        QAbstractItemView* view = screen->Pages[attendance].employees->view();
+        TClientDataSet& list = dm->cDS_Emp_list;
+        for (int row = 0; row < list.rowCount(); ++row)
+            if (list.valueAt(row, *list.FindField("EMP_NUM")).toString() == number)
+                view->selectionModel()->select(view->model()->index(row, 0),
+                                               QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
+    };
+    run("TS_Attendance_Report", true, "ppReport_Attendance_Report_ByDept",
+        [&](TJOV_frmReports::TReportPage& p) {
+            EXPECT_EQ(p.extract->tabText(0), "Extract By Dept/Grade");
+            EXPECT_EQ(p.extract->tabText(1), "Extract By Employee");
+            selectEmployee("0001");
+        });
+    const QStringList byDepartment = employees();
+    EXPECT_GT(byDepartment.size(), 1);
+    run("TS_Attendance_Report", true, "ppReport_Attendance_Report_ByEmployee",
+        [&](TJOV_frmReports::TReportPage& p) {
+            p.extract->setCurrentIndex(1);
+            selectEmployee(byDepartment.value(0));
+            saveScreenshotAs(*screen, "TJOV_frmReports_Attendance_Report");
+        });
+    EXPECT_EQ(employees(), QStringList{byDepartment.value(0)});
 }

@@ -11,6 +11,7 @@
 #include "JOV_frmEmpBriefDetail_Unit.h"
 #include "LookupCombo.h"
 #include "MandatoryStyle.h"
+#include "MasterReportPreview.h"
 #include "RegisterScreenClasses.h"
 #include "Screenshot.h"
 #include "TEmployeeEmploymentPage.h"
@@ -767,4 +768,15 @@ TEST_F(Persons, EnteringAnExistingEmployeesNumberGivesItTheNumberMask) {
     masked.setInputMask(TNewEmployeeRules::EmployeeNumberInputMask(4));
     EXPECT_EQ(screen->cxEMP_NUM->inputMask(), masked.inputMask());
     EXPECT_EQ(screen->cxEMP_NUM->text(), "0002");
+}
+
+TEST_F(Persons, PrintDetailsPreviewsTheFocusedEmployeesMasterReport) {
+    MasterReportPreview master(dialogs());
+    show();
+    focus(4);
+    master.expect("Persons_MasterReport");
+    screen->Print->trigger();
+    EXPECT_TRUE(dialogs().asked().isEmpty());
+    EXPECT_EQ(master.texts("txtEmpNum"), QStringList{"0004"}); // Patrick Byrne
+    EXPECT_EQ(screen->Print->text(), "&Print Details");
 }

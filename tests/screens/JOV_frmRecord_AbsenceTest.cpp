@@ -4,6 +4,7 @@
 #include "DataModuleFixture.h"
 #include "DataSetModel.h"
 #include "Grid.h"
+#include "MasterReportPreview.h"
 #include "MonthCalendar.h"
 #include "RegisterScreenClasses.h"
 #include "Screenshot.h"
@@ -424,4 +425,14 @@ TEST_F(RecordAbsence, TheYearSelectorIsAsWideAsItsTextWithinItsBounds) {
     EXPECT_LE(width, 550);
     EXPECT_EQ(screen->panYear->width(), screen->panYear->sizeHint().width());
     saveScreenshot(*screen->pan_Detail);
+}
+
+TEST_F(RecordAbsence, PrintPreviewsTheShownEmployeesMasterReport) {
+    MasterReportPreview master(dialogs());
+    showHoursEmployee();
+    master.expect("RecordAbsence_MasterReport");
+    screen->Print->trigger();
+    EXPECT_TRUE(dialogs().asked().isEmpty());
+    EXPECT_EQ(master.texts("txtEmpNum"), QStringList{"0010"});     // Orla Gallagher
+    EXPECT_TRUE(master.texts("lblValue2").value(0).contains(':')); // her hours
 }

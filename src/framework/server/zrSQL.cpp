@@ -97,7 +97,9 @@ void TzrSQL::AddInList(const QStringList& values, const QString& /*description*/
         if (!key)
             throw EConvertError(QStringLiteral("AddInList - value is not an integer : %1 = %2")
                                     .arg(fieldName, value));
-        keys.append(QStringLiteral("%1=%2").arg(fieldName, QString::number(*key)));
+        keys.append(QString::number(*key));
     }
-    m_where.append(u'(' + keys.join(QStringLiteral(" OR ")) + u')');
+    // One IN list, not a chain of ORs: SQLite refuses an expression nested 1,000 deep, so a chain
+    // could not list a thousand employees.
+    m_where.append(QStringLiteral("%1 IN (%2)").arg(fieldName, keys.join(u',')));
 }

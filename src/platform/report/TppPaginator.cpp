@@ -3,6 +3,7 @@
 #include "TppReport.h"
 
 #include <algorithm>
+#include <utility>
 
 TppPaginator::TppPaginator(TppReport& report, PageSink sink)
     : m_report(report), m_sink(std::move(sink)) {}
@@ -56,11 +57,15 @@ void TppPaginator::PlaceAt(TppBandImage& image, double top) {
 }
 
 void TppPaginator::Place(TppBandImage& image) {
+    // An empty band prints nothing, but the new page it asks for (a group's empty header) still
+    // comes before the next band that prints.
+    m_newPagePending = m_newPagePending || image.NewPageBefore;
     if (image.Height <= 0 && image.Commands.isEmpty())
         return;
     if (!m_open)
         StartPage();
-    if (!m_atTop && (image.NewPageBefore || image.Height > Remaining())) {
+    const bool newPage = std::exchange(m_newPagePending, false);
+    if (!m_atTop && (newPage || image.Height > Remaining())) {
         FinishPage();
         StartPage();
     }
@@ -131,7 +136,9 @@ void TppPaginator::Flush() {
                 tallest = std::max(tallest, BufferHeight(b.start, b.end));
         if (!m_open)
             StartPage();
-        if (!m_atTop && tallest > Remaining())
+        // A block taller than a whole page would not fit on the next one either: it goes on here
+        // rather than leave this page nearly empty.
+        if (!m_atTop && tallest > Remaining() && tallest <= m_bodyBottom - m_bodyTop)
             m_buffer[i].NewPageBefore = true;
         Place(m_buffer[i]);
     }

@@ -41,6 +41,7 @@ private:
     TppPage m_page;
     bool m_open = false;
     bool m_atTop = true;
+    bool m_newPagePending = false;
     double m_left = 0;
     double m_y = 0;
     double m_bodyTop = 0;

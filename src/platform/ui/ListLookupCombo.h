@@ -1,9 +1,18 @@
 #pragma once
 
+#include "Variant.h"
+
 #include <QComboBox>
 #include <QPointer>
 
+class QStandardItemModel;
 class TClientDataSet;
+
+// A column of a list drop-down: a field of the list and its heading.
+struct ListLookupColumn {
+    QString field;
+    QString caption;
+};
 
 // A drop-down over a list dataset that moves the list's current row to the row chosen, shown by
 // its list field. Escape clears the choice; an empty text means no choice.
@@ -14,8 +23,14 @@ public:
 
     // Fills the items from the list's rows (its current row not moved) and shows no choice.
     void setList(TClientDataSet* list, const QString& keyField, const QString& listField);
+    // The same with several columns side by side under their headings, the rows sorted by the
+    // columns in order; the box shows the first column.
+    void setList(TClientDataSet* list, const QString& keyField,
+                 const QList<ListLookupColumn>& columns);
     TClientDataSet* list() const { return m_list; }
     bool textEmpty() const { return currentText().isEmpty(); }
+    // The key field's value of the row shown; null when none is.
+    Variant key() const;
     void clearChoice();
 
 signals:
@@ -29,6 +44,6 @@ protected:
 private:
     void choose(int index);
 
+    QStandardItemModel* m_items;
     QPointer<TClientDataSet> m_list;
-    QString m_keyField;
 };

@@ -165,9 +165,8 @@ TEST_F(zrSQLTest, AddInList) {
     sql.AddInList({"3", "7"}, "Employees", "EMP_HID");
     sql.AddInList({"12"}, "Types", "JOV_TRANSCOD.TRANS_CODE");
     sql.AddInList({" 4", "+5", "$10"}, "Employees", "EMP_HID");
-    EXPECT_EQ(sql.Where(),
-              QStringList({"a", "(EMP_HID=3 OR EMP_HID=7)", "(JOV_TRANSCOD.TRANS_CODE=12)",
-                           "(EMP_HID=4 OR EMP_HID=5 OR EMP_HID=16)"}));
+    EXPECT_EQ(sql.Where(), QStringList({"a", "EMP_HID IN (3,7)", "JOV_TRANSCOD.TRANS_CODE IN (12)",
+                                        "EMP_HID IN (4,5,16)"}));
 
     sql.From() << "JOV_EMPLOYEE";
     sql.setWhere({});
@@ -175,7 +174,7 @@ TEST_F(zrSQLTest, AddInList) {
     sql.AddInList({"3", "7"}, "Employees", "JOV_EMPLOYEE.EMP_HID");
     sql.BuildSQL();
     EXPECT_EQ(sql.SQLText(), "SELECT * FROM JOV_EMPLOYEE WHERE JOV_EMPLOYEE.DEPT_CODE = 5 AND "
-                             "(JOV_EMPLOYEE.EMP_HID=3 OR JOV_EMPLOYEE.EMP_HID=7) ");
+                             "JOV_EMPLOYEE.EMP_HID IN (3,7) ");
 }
 
 TEST_F(zrSQLTest, AddInListRefusesAnythingButIntegers) {

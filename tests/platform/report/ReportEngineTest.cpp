@@ -64,14 +64,40 @@ TEST(ReportEngine, BeforePrintRunsOncePerRecordAndPassAlsoWhenTheBandMovesOn) {
 
 TEST(ReportEngine, AGroupKeptTogetherMovesWholeToTheNextPage) {
     StaffReport r(kStaff);
-    r.report.DetailBand()->Height = 90; // Finance fills page 1 most of the way
+    r.report.DetailBand()->Height = 80; // Finance fills page 1 most of the way
     r.dept->KeepTogether = true;
     const TppPageListDevice out = r.print();
-    ASSERT_GE(out.Pages().size(), 2);
+    ASSERT_EQ(out.Pages().size(), 2);
     const QString second = out.Pages()[1].Dump(0);
     EXPECT_TRUE(second.contains("| Sales")) << qPrintable(second);
     EXPECT_TRUE(second.contains("| Cid"));
     EXPECT_FALSE(out.Pages()[0].Dump(0).contains("| Sales"));
+}
+
+TEST(ReportEngine, AGroupKeptTogetherButTallerThanAPageGoesOnWhereItIs) {
+    StaffReport r(kStaff);
+    r.report.DetailBand()->Height = 95; // Sales's three lines need more than a page
+    r.dept->KeepTogether = true;
+    const TppPageListDevice out = r.print();
+    ASSERT_GE(out.Pages().size(), 2);
+    EXPECT_TRUE(out.Pages()[0].Dump(0).contains("| Sales")); // not a page of Finance alone
+}
+
+TEST(ReportEngine, AGroupWhoseHeaderPrintsNothingStillStartsANewPageOrMovesWhole) {
+    for (const bool keepTogether : {false, true}) {
+        SCOPED_TRACE(keepTogether ? "kept together" : "new page");
+        StaffReport r(kStaff);
+        r.dept->HeaderBand()->Height = 0;
+        r.dept->HeaderBand()->Components()[0]->Visible = false;
+        r.dept->NewPage = !keepTogether;
+        r.dept->KeepTogether = keepTogether;
+        if (keepTogether)
+            r.report.DetailBand()->Height = 80; // Finance fills page 1 most of the way
+        const TppPageListDevice out = r.print();
+        ASSERT_EQ(out.Pages().size(), 2);
+        EXPECT_FALSE(out.Pages()[0].Dump(0).contains("| Cid"));
+        EXPECT_TRUE(out.Pages()[1].Dump(0).contains("| Cid"));
+    }
 }
 
 TEST(ReportEngine, AStretchingBandGrowsWithItsMemoAndPushesTheNextLineDown) {

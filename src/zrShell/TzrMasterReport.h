@@ -1,0 +1,20 @@
+#pragma once
+
+#include "TDateTime.h"
+
+#include <functional>
+
+class TClientDataSet;
+
+// The screens print an employee's master report through the report catalogue, which sits beside
+// them and not below: the program registers the catalogue's hidden run here at start-up.
+class TzrMasterReport {
+public:
+    // Previews the master report of the current row of `Employees`, as of the caller's date.
+    using Run = std::function<void(TDateTime CallerDate, TClientDataSet& Employees)>;
+
+    static void Register(Run run);
+    static void UnRegister();
+    // False, printing nothing, while no catalogue is registered.
+    static bool Print(TDateTime CallerDate, TClientDataSet& Employees);
+};
