@@ -218,6 +218,8 @@ QVariant DeltaApplier::converted(const QString& field, const SqlColumnType& type
 bool DeltaApplier::buildStatement(const TDataPacket& delta, const Change& change,
                                   Statement& statement) {
     QByteArray shape(1, change.kind == ukInsert ? 'I' : change.kind == ukModify ? 'U' : 'D');
+    shape.reserve(1 + m_target.columns.size() + m_match.size());
+    statement.values.reserve(m_target.columns.size() + m_match.size());
     if (change.kind != ukDelete) {
         bool any = false;
         for (const UpdateTarget::Column& c : m_target.columns) {
