@@ -1,6 +1,5 @@
 #include "ScheduleTime.h"
 
-#include "DelphiFormat.h"
 #include "Exception.h"
 
 #include <QRegularExpression>
@@ -51,7 +50,12 @@ QList<TDateTime> SlotStarts(TDateTime start, TDateTime end, int minutesPerSlot) 
 }
 
 QString SlotText(TDateTime time) {
-    return DelphiFormat::FormatDateTime(QStringLiteral("hh:nn"), time);
+    // Written out rather than formatted: this runs for every slot of a period.
+    const qint64 minutes = time.msecsOfDay() / MSecsPerMinute;
+    const auto digit = [](qint64 n) { return QChar(char16_t(u'0' + n)); };
+    const QChar text[] = {digit(minutes / 600), digit(minutes / 60 % 10), QChar(u':'),
+                          digit(minutes % 60 / 10), digit(minutes % 10)};
+    return QString(text, 5);
 }
 
 QStringList SlotTimes(TDateTime start, TDateTime end, int minutesPerSlot) {

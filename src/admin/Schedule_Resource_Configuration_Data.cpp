@@ -584,13 +584,17 @@ void TdmSchedule_Resource_Configuration_Data::RegeneratePeriod() {
 
     TClientDataSet& existing = cdsRes_TimeSlots;
     ControlsDisabled disabled{&existing};
+    // Found once: a period has thousands of slots.
+    TField& id = field(existing, "ID");
+    TField& dayOfWeek = field(existing, "DayOfWeek");
+    TField& timeSlot = field(existing, "TimeSlot");
+    TField& kind = field(existing, "TimeMaskTypeID");
     for (existing.First(); !existing.Eof(); existing.Next()) {
-        const auto found = byDayAndTime.constFind(field(existing, "DayOfWeek").AsString() +
-                                                  field(existing, "TimeSlot").AsString());
+        const auto found = byDayAndTime.constFind(dayOfWeek.AsString() + timeSlot.AsString());
         if (found == byDayAndTime.constEnd())
             continue;
-        timeSlots[*found].id = field(existing, "ID").AsInteger();
-        timeSlots[*found].kind = field(existing, "TimeMaskTypeID").Value();
+        timeSlots[*found].id = id.AsInteger();
+        timeSlots[*found].kind = kind.Value();
     }
     const int newCount = int(
         std::count_if(timeSlots.begin(), timeSlots.end(), [](const Slot& s) { return s.id <= 0; }));
@@ -605,15 +609,18 @@ void TdmSchedule_Resource_Configuration_Data::RegeneratePeriod() {
         existing.First();
         existing.Delete();
     }
+    TField& resourceID = field(existing, "ResourceID");
+    TField& useTimeID = field(existing, "UseTimeID");
+    TField& duration = field(existing, "Duration");
     for (const Slot& slot : timeSlots) {
         existing.Append();
-        field(existing, "ID").setAsInteger(slot.id > 0 ? slot.id : nextID++);
-        field(existing, "ResourceID").setAsInteger(m_resourceID);
-        field(existing, "UseTimeID").setAsInteger(m_useTimeID);
-        field(existing, "DayOfWeek").setAsInteger(slot.day);
-        field(existing, "TimeSlot").setAsString(slot.time);
-        field(existing, "Duration").setAsDateTime(TDateTime(slot.minutes / 1440.0));
-        field(existing, "TimeMaskTypeID").setValue(slot.kind);
+        id.setAsInteger(slot.id > 0 ? slot.id : nextID++);
+        resourceID.setAsInteger(m_resourceID);
+        useTimeID.setAsInteger(m_useTimeID);
+        dayOfWeek.setAsInteger(slot.day);
+        timeSlot.setAsString(slot.time);
+        duration.setAsDateTime(TDateTime(slot.minutes / 1440.0));
+        kind.setValue(slot.kind);
         existing.Post();
     }
     if (existing.ApplyUpdates(0) == 0)

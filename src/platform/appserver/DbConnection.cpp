@@ -3,6 +3,7 @@
 #include "AppServerLog.h"
 #include "ESqlError.h"
 #include "PostgresStream.h"
+#include "SqliteBinding.h"
 #include "SqliteCursor.h"
 #include "SqliteSeal.h"
 #include "SqliteStatementTimer.h"
@@ -43,6 +44,7 @@ DbConnection::~DbConnection() {
     finishReader();
     m_statements.clear();
     m_cursorStatements.clear();
+    m_serverStatements.clear();
     m_timer.reset();
     m_seal.reset();
     m_db.close();
@@ -72,6 +74,7 @@ void DbConnection::sealForClients(const PasswordColumns& passwords,
                                   std::function<bool()> mayChangeSecurity) {
     // Nothing prepared before the seal runs for a client after it.
     m_cursorStatements.clear();
+    m_serverStatements.clear();
     if (isSQLite())
         m_seal =
             std::make_unique<SqliteSeal>(sqliteHandle(), passwords, std::move(mayChangeSecurity));
@@ -262,6 +265,8 @@ void DbConnection::fail(const QSqlError& error) {
 }
 
 qint64 DbConnection::execute(const QString& sql, const QVariantList& values) {
+    if (isSQLite() && m_owner == StatementOwner::Server)
+        return executeKept(sql, values);
     if (values.isEmpty() && m_singleStatements && !isSQLite() && m_owner == StatementOwner::Client)
         return executeSingle(sql);
     if (values.isEmpty()) {
@@ -277,6 +282,40 @@ qint64 DbConnection::execute(const QString& sql, const QVariantList& values) {
     const qint64 affected = query.numRowsAffected();
     query.finish();
     return affected;
+}
+
+qint64 DbConnection::executeKept(const QString& sql, const QVariantList& values) {
+    readyForStatement();
+    sqlite3* db = sqliteHandle();
+    const auto failed = [&] {
+        return errorFor(QString::fromUtf8(sqlite3_errmsg(db)),
+                        QString::number(sqlite3_extended_errcode(db)));
+    };
+    SqliteServerStatements::Outcome outcome;
+    sqlite3_stmt* statement = m_serverStatements.statement(db, sql, outcome);
+    switch (outcome) {
+    case SqliteServerStatements::Outcome::Prepared:
+        break;
+    case SqliteServerStatements::Outcome::Failed:
+        throw failed();
+    case SqliteServerStatements::Outcome::Empty:
+        throw ESqlError(QStringLiteral("The statement is empty"), QString());
+    case SqliteServerStatements::Outcome::Several:
+        throw ESqlError(QStringLiteral("Unable to execute multiple statements at a time"),
+                        QString());
+    }
+    // Reset whatever happens: a kept statement holds no lock and no values between runs.
+    const auto reset = qScopeGuard([statement] {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    });
+    if (SqliteBinding::bind(statement, values) != SQLITE_OK)
+        throw failed();
+    statementStarts();
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw failed();
+    return sqlite3_changes64(db);
 }
 
 bool DbConnection::executeUnlessLocked(const QString& sql, const QVariantList& values) {
@@ -359,6 +398,10 @@ void DbConnection::rollback() {
     m_inTransaction = false;
     const Scope server(*this, StatementOwner::Server);
     execute(QStringLiteral("ROLLBACK"));
+}
+
+bool DbConnection::transactionLost() const {
+    return m_inTransaction && isSQLite() && sqlite3_get_autocommit(sqliteHandle()) != 0;
 }
 
 void DbConnection::savepoint() {

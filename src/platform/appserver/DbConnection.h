@@ -5,6 +5,7 @@
 #include "ESqlError.h"
 #include "PostgresTableNames.h"
 #include "SqlColumnType.h"
+#include "SqliteServerStatements.h"
 #include "SqliteStatementCache.h"
 
 #include <QHash>
@@ -95,6 +96,9 @@ public:
     void savepoint();
     void releaseSavepoint();
     void rollbackToSavepoint();
+    // The transaction begun here has ended without a commit or rollback of ours: SQLite rolls
+    // back the whole of it after some failures (an interrupted write, a full disk).
+    bool transactionLost() const;
 
     // The columns of a table as the database spells them; empty for an unknown table.
     QStringList tableColumns(const QString& table);
@@ -128,6 +132,8 @@ private:
     QSqlQuery& prepared(const QString& sql);
     QSqlQuery& run(const QString& sql, const QVariantList& values);
     qint64 executeSingle(const QString& sql);
+    // A server statement on SQLite, through the C API with its text prepared once.
+    qint64 executeKept(const QString& sql, const QVariantList& values);
     sqlite3* sqliteHandle() const;
 
     DatabaseLocation m_location;
@@ -143,6 +149,7 @@ private:
     bool m_inTransaction = false;
     int m_generation = 1;
     SqliteStatementCache m_cursorStatements;
+    SqliteServerStatements m_serverStatements;
     std::unique_ptr<SqliteSeal> m_seal;
     std::unique_ptr<SqliteStatementTimer> m_timer;
     int m_statementSeconds = 0;

@@ -23,11 +23,17 @@ const QStringList kOwnUserColumns = {QStringLiteral("Surname"), QStringLiteral("
                                      SecurityStore::PasswordColumn};
 const QString kUserIdColumn = QStringLiteral("UserID");
 
+// A statement's shape, one letter per column it could name.
+constexpr char kSkipped = '-';
+constexpr char kValue = 'v';
+constexpr char kNull = 'n';
+
 } // namespace
 
 DeltaApplier::DeltaApplier(DbConnection& db, const UpdateTarget& target,
                            const SecurityChangeRule& rule)
-    : m_db(db), m_target(target), m_rule(rule), m_keys(findColumns()), m_match(matchColumns()) {}
+    : m_db(db), m_target(target), m_rule(rule), m_keys(findColumns()), m_match(matchColumns()),
+      m_keyInMatch(primaryKeyInMatch()) {}
 
 void DeltaApplier::checkAllowed(const TDataPacket& delta, const QList<Change>& changes) const {
     if (SecurityTables::isServerTable(m_target.table))
@@ -135,24 +141,34 @@ std::optional<TReconcileError> DeltaApplier::applyChange(const TDataPacket& delt
             delta, change,
             QStringLiteral("The record cannot be found: it has no values to find it by"), 1);
     }
-    m_db.savepoint();
+    const bool guarded = needsSavepoint(change, statement);
+    if (guarded)
+        m_db.savepoint();
+    const auto undo = [&] {
+        if (!guarded)
+            return;
+        m_db.rollbackToSavepoint();
+        m_db.releaseSavepoint();
+    };
     qint64 affected = 0;
     try {
         affected = m_db.execute(statement.sql, statement.values);
     } catch (const Exception& e) {
-        m_db.rollbackToSavepoint();
-        m_db.releaseSavepoint();
+        // The engine ended the whole transaction: nothing after it may run on its own.
+        if (!guarded && m_db.transactionLost())
+            throw;
+        undo();
         TReconcileError error = errorFor(delta, change, e.message(), 2);
         if (change.kind == ukInsert)
             addCurrentValues(delta, change, error);
         return error;
     }
     if (change.kind == ukInsert || affected == 1) {
-        m_db.releaseSavepoint();
+        if (guarded)
+            m_db.releaseSavepoint();
         return std::nullopt;
     }
-    m_db.rollbackToSavepoint();
-    m_db.releaseSavepoint();
+    undo();
     if (affected > 1)
         return errorFor(
             delta, change,
@@ -160,6 +176,23 @@ std::optional<TReconcileError> DeltaApplier::applyChange(const TDataPacket& delt
     TReconcileError error = errorFor(delta, change, RecordChanged, 1);
     addCurrentValues(delta, change, error);
     return error;
+}
+
+// On SQLite a statement that fails undoes itself, and one that finds its row by the whole primary
+// key changes one row at most: only a change that may match several rows needs a savepoint to be
+// taken back. On PostgreSQL a failed statement spoils the transaction, so every change has one.
+bool DeltaApplier::needsSavepoint(const Change& change, const Statement& statement) const {
+    if (!m_db.isSQLite())
+        return true;
+    if (change.kind == ukInsert)
+        return false;
+    if (m_keyInMatch.isEmpty())
+        return true;
+    const QByteArrayView where = QByteArrayView(statement.shape).sliced(statement.whereAt);
+    for (const qsizetype at : m_keyInMatch)
+        if (where.at(at) != kValue)
+            return true;
+    return false;
 }
 
 QVariant DeltaApplier::bound(const UpdateTarget::Column& column, const QString& field,
@@ -180,85 +213,130 @@ QVariant DeltaApplier::converted(const QString& field, const SqlColumnType& type
 }
 
 // False with an empty statement when there is nothing to write; false with a statement when the
-// row cannot be located.
+// row cannot be located. The values decide the statement's shape (which columns it names, which
+// originals are null); its text is made once per shape, as most rows of a delta share one.
 bool DeltaApplier::buildStatement(const TDataPacket& delta, const Change& change,
                                   Statement& statement) {
-    if (change.kind == ukInsert) {
-        QStringList names;
-        QStringList marks;
+    QByteArray shape(1, change.kind == ukInsert ? 'I' : change.kind == ukModify ? 'U' : 'D');
+    shape.reserve(1 + m_target.columns.size() + m_match.size());
+    statement.values.reserve(m_target.columns.size() + m_match.size());
+    if (change.kind != ukDelete) {
+        bool any = false;
         for (const UpdateTarget::Column& c : m_target.columns) {
             const int f = fieldOf(c);
             const Variant value = f < 0 ? Variant() : delta.value(change.newRow, f);
-            if (!value.hasValue() || (c.password && isBlankText(value)))
+            QVariant v;
+            if (change.kind == ukInsert) {
+                // Columns the row leaves empty get the table's default.
+                if (value.hasValue() && !(c.password && isBlankText(value)))
+                    v = bound(c, delta.fieldDefs()[f].Name, value);
+                if (v.isNull()) {
+                    shape += kSkipped;
+                    continue;
+                }
+            } else if (value.isUnassigned()) {
+                shape += kSkipped;
                 continue;
-            // Columns the row leaves empty get the table's default.
-            const QVariant v = bound(c, delta.fieldDefs()[f].Name, value);
-            if (v.isNull())
-                continue;
-            names << c.column;
-            marks << QStringLiteral("?");
+            } else {
+                v = bound(c, delta.fieldDefs()[f].Name, value);
+            }
+            shape += kValue;
             statement.values << v;
+            any = true;
         }
-        statement.sql = names.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_target.table)
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(m_target.table, names.join(QStringLiteral(", ")),
-                                       marks.join(QStringLiteral(", ")));
-        return true;
-    }
-    QString sql;
-    if (change.kind == ukModify) {
-        QStringList sets;
-        for (const UpdateTarget::Column& c : m_target.columns) {
-            const int f = fieldOf(c);
-            const Variant value = f < 0 ? Variant() : delta.value(change.newRow, f);
-            if (value.isUnassigned())
-                continue;
-            sets << c.column + QStringLiteral(" = ?");
-            statement.values << bound(c, delta.fieldDefs()[f].Name, value);
+        if (change.kind == ukInsert) {
+            statement.sql = textOf(shape);
+            return true;
         }
-        if (sets.isEmpty())
+        if (!any)
             return false;
-        sql =
-            QStringLiteral("UPDATE %1 SET %2").arg(m_target.table, sets.join(QStringLiteral(", ")));
-    } else {
-        sql = QStringLiteral("DELETE FROM %1").arg(m_target.table);
     }
-    statement.sql = sql;
-    QString where;
-    if (!whereClause(delta, change.oldRow, m_match, where, statement.values))
-        return false;
-    statement.sql += QStringLiteral(" WHERE ") + where;
-    return true;
+    statement.whereAt = shape.size();
+    const bool located = whereClause(delta, change.oldRow, m_match, shape, statement.values);
+    statement.sql = textOf(shape);
+    statement.shape = shape;
+    return located;
+}
+
+QString DeltaApplier::textOf(const QByteArray& shape) {
+    auto it = m_texts.constFind(shape);
+    if (it != m_texts.constEnd())
+        return *it;
+    const char kind = shape.at(0);
+    qsizetype at = 1;
+    QStringList named;
+    if (kind != 'D')
+        for (const UpdateTarget::Column& c : m_target.columns)
+            if (shape.at(at++) == kValue)
+                named << c.column;
+    QString sql;
+    if (kind == 'I') {
+        sql = named.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_target.table)
+                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(m_target.table, named.join(QStringLiteral(", ")),
+                                         QStringList(named.size(), QStringLiteral("?"))
+                                             .join(QStringLiteral(", ")));
+    } else {
+        if (kind == 'U')
+            sql = QStringLiteral("UPDATE %1 SET %2 = ?")
+                      .arg(m_target.table, named.join(QStringLiteral(" = ?, ")));
+        else
+            sql = QStringLiteral("DELETE FROM %1").arg(m_target.table);
+        const QString where = whereText(m_match, QByteArrayView(shape).sliced(at));
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+    }
+    m_texts.insert(shape, sql);
+    return sql;
 }
 
 bool DeltaApplier::whereClause(const TDataPacket& delta, int row,
-                               const QList<const UpdateTarget::Column*>& by, QString& where,
+                               const QList<const UpdateTarget::Column*>& by, QByteArray& shape,
                                QVariantList& values) {
-    QStringList terms;
+    bool any = false;
     for (const UpdateTarget::Column* c : by) {
         const int f = fieldOf(*c);
         const Variant value = f < 0 ? Variant() : delta.value(row, f);
-        if (value.isUnassigned())
-            continue;
-        // An original is matched as it was read: a date column's value keeps its time.
-        SqlColumnType type = c->type;
-        if (type.isDateTime())
-            type.domain = SqlColumnType::Domain::Timestamp;
-        const QVariant original = converted(delta.fieldDefs()[f].Name, type, value);
-        if (original.isNull()) {
-            terms << nullTerm(*c);
+        if (value.isUnassigned()) {
+            shape += kSkipped;
             continue;
         }
-        // SQLite compares texts: the stored form is brought to the bound one first.
-        if (m_db.isSQLite() && type.isDateTime())
-            terms << QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1) = ?").arg(c->column);
-        else
-            terms << c->column + QStringLiteral(" = ?");
+        any = true;
+        const QVariant original = converted(delta.fieldDefs()[f].Name, originalType(*c), value);
+        if (original.isNull()) {
+            shape += kNull;
+            continue;
+        }
+        shape += kValue;
         values << original;
     }
-    where = terms.join(QStringLiteral(" AND "));
-    return !terms.isEmpty();
+    return any;
+}
+
+QString DeltaApplier::whereText(const QList<const UpdateTarget::Column*>& by,
+                                QByteArrayView shape) const {
+    QStringList terms;
+    for (qsizetype i = 0; i < by.size(); ++i) {
+        const UpdateTarget::Column& c = *by.at(i);
+        if (shape.at(i) == kNull)
+            terms << nullTerm(c);
+        else if (shape.at(i) != kValue)
+            continue;
+        // SQLite compares texts: the stored form is brought to the bound one first.
+        else if (m_db.isSQLite() && originalType(c).isDateTime())
+            terms << QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1) = ?").arg(c.column);
+        else
+            terms << c.column + QStringLiteral(" = ?");
+    }
+    return terms.join(QStringLiteral(" AND "));
+}
+
+// An original is matched as it was read: a date column's value keeps its time.
+SqlColumnType DeltaApplier::originalType(const UpdateTarget::Column& column) {
+    SqlColumnType type = column.type;
+    if (type.isDateTime())
+        type.domain = SqlColumnType::Domain::Timestamp;
+    return type;
 }
 
 // A date the fetch could not read reached the client as null (see UnconvertedValues), and null
@@ -279,6 +357,24 @@ QList<const UpdateTarget::Column*> DeltaApplier::findColumns() const {
         if (const UpdateTarget::Column* c = m_target.find(field); c && !c->password)
             columns << c;
     return columns;
+}
+
+// Where the table's primary key stands among the matched columns, when all of it does and is
+// compared as it is stored (a date goes through strftime on SQLite, which can make two stored
+// texts equal); empty otherwise.
+QList<qsizetype> DeltaApplier::primaryKeyInMatch() const {
+    QList<qsizetype> positions;
+    for (const QString& key : m_db.primaryKey(m_target.table)) {
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < m_match.size() && at < 0; ++i)
+            if (m_match[i]->column.compare(key, Qt::CaseInsensitive) == 0 &&
+                !m_match[i]->type.isDateTime())
+                at = i;
+        if (at < 0)
+            return {};
+        positions << at;
+    }
+    return positions;
 }
 
 QList<const UpdateTarget::Column*> DeltaApplier::matchColumns() const {
@@ -318,14 +414,15 @@ TReconcileError DeltaApplier::errorFor(const TDataPacket& delta, const Change& c
 void DeltaApplier::addCurrentValues(const TDataPacket& delta, const Change& change,
                                     TReconcileError& error) {
     const int row = change.oldRow >= 0 ? change.oldRow : change.newRow;
-    QString where;
+    QByteArray shape;
     QVariantList values;
     try {
-        if (m_keys.isEmpty() || !whereClause(delta, row, m_keys, where, values))
+        if (m_keys.isEmpty() || !whereClause(delta, row, m_keys, shape, values))
             return;
     } catch (const EConvertError&) {
         return; // keys that cannot find a row
     }
+    const QString where = whereText(m_keys, shape);
     QList<const UpdateTarget::Column*> shown;
     QStringList names;
     for (const UpdateTarget::Column& c : m_target.columns)

@@ -35,6 +35,8 @@ private:
     struct Statement {
         QString sql;
         QVariantList values;
+        QByteArray shape;      // see textOf
+        qsizetype whereAt = 0; // where the letters of the matched columns start in the shape
     };
 
     static QList<Change> changesOf(const TDataPacket& delta);
@@ -46,12 +48,20 @@ private:
     }
     std::optional<TReconcileError> applyChange(const TDataPacket& delta, const Change& change);
     bool buildStatement(const TDataPacket& delta, const Change& change, Statement& statement);
-    // "a = ? AND b IS NULL ..." over the given fields of the row; false when none can be used.
+    // The SQL text of a statement's shape, made once per apply.
+    QString textOf(const QByteArray& shape);
+    // The originals of the row that find it, as shape letters and values; false when none can
+    // be used.
     bool whereClause(const TDataPacket& delta, int row,
-                     const QList<const UpdateTarget::Column*>& by, QString& where,
+                     const QList<const UpdateTarget::Column*>& by, QByteArray& shape,
                      QVariantList& values);
+    // "a = ? AND b IS NULL ..." for the shape letters of `by`.
+    QString whereText(const QList<const UpdateTarget::Column*>& by, QByteArrayView shape) const;
+    static SqlColumnType originalType(const UpdateTarget::Column& column);
     QString nullTerm(const UpdateTarget::Column& column) const;
     QList<const UpdateTarget::Column*> matchColumns() const;
+    QList<qsizetype> primaryKeyInMatch() const;
+    bool needsSavepoint(const Change& change, const Statement& statement) const;
     QList<const UpdateTarget::Column*> findColumns() const;
     // A value as the column holds it; throws EConvertError naming the delta's field when it
     // does not convert.
@@ -69,5 +79,7 @@ private:
     // Worked out once, not for every row.
     const QList<const UpdateTarget::Column*> m_keys;
     const QList<const UpdateTarget::Column*> m_match;
+    const QList<qsizetype> m_keyInMatch;
     QHash<const UpdateTarget::Column*, int> m_deltaField;
+    QHash<QByteArray, QString> m_texts;
 };

@@ -5,6 +5,7 @@
 #include "ESqlError.h"
 #include "SqlColumnType.h"
 #include "SqlDateTime.h"
+#include "SqliteBinding.h"
 
 #include <limits>
 #include <optional>
@@ -121,43 +122,8 @@ void SqliteCursor::finish() {
 }
 
 void SqliteCursor::bind(const QVariantList& values) {
-    if (values.size() != sqlite3_bind_parameter_count(m_statement))
-        throw Exception(QStringLiteral("The command takes %1 values, %2 given")
-                            .arg(sqlite3_bind_parameter_count(m_statement))
-                            .arg(values.size()));
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant& v = values.at(i);
-        const int at = i + 1;
-        int rc = SQLITE_OK;
-        if (v.isNull()) {
-            rc = sqlite3_bind_null(m_statement, at);
-        } else {
-            switch (v.metaType().id()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-                rc = sqlite3_bind_int64(m_statement, at, v.toLongLong());
-                break;
-            case QMetaType::Double:
-                rc = sqlite3_bind_double(m_statement, at, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray bytes = v.toByteArray();
-                rc = sqlite3_bind_blob64(m_statement, at, bytes.constData(),
-                                         sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QByteArray text = v.toString().toUtf8();
-                rc =
-                    sqlite3_bind_text64(m_statement, at, text.constData(),
-                                        sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-            }
-            }
-        }
-        if (rc != SQLITE_OK)
-            fail();
-    }
+    if (SqliteBinding::bind(m_statement, values) != SQLITE_OK)
+        fail();
 }
 
 void SqliteCursor::describe() {
