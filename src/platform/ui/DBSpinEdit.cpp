@@ -24,7 +24,8 @@ void DBSpinEdit::setDataSource(TDataSource* source) {
 void DBSpinEdit::refresh() {
     const QScopedValueRollback showing(m_showing, true);
     const Variant shown = m_link.value();
-    if (shown.hasValue()) {
+    m_null = !shown.hasValue();
+    if (!m_null) {
         setValue(m_link.field()->AsFloat());
         // A value set again is not shown again when it did not change.
         lineEdit()->setText(textFromValue(value()));
@@ -33,6 +34,12 @@ void DBSpinEdit::refresh() {
     }
     m_typed = false;
     setReadOnly(!m_link.canModify());
+}
+
+QString DBSpinEdit::textFromValue(double value) const {
+    if (m_null && !m_typed)
+        return QString();
+    return QDoubleSpinBox::textFromValue(value);
 }
 
 void DBSpinEdit::stepBy(int steps) {

@@ -20,6 +20,11 @@ public:
     const QString& fieldName() const { return m_link.fieldName(); }
     void stepBy(int steps) override;
 
+protected:
+    // Empty while the field is null and untouched: the spin box writes its value's text into
+    // its box again when it is shown or loses the focus.
+    QString textFromValue(double value) const override;
+
 signals:
     // The user's value went into the field.
     void changed();
@@ -30,6 +35,7 @@ private:
 
     DataFieldLink m_link;
     bool m_showing = false;
+    bool m_null = false;
     // What the user typed or stepped since the field was last shown.
     bool m_typed = false;
     bool m_typedEmpty = false;

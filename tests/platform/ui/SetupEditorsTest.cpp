@@ -94,6 +94,23 @@ TEST_F(SetupEditors, ASpinLeftEmptyLeavesItsFieldEmpty) {
     EXPECT_TRUE(annual.text().isEmpty());
 }
 
+// A spin box writes its own last value into its box again when it is shown.
+TEST_F(SetupEditors, AnEmptyFieldStaysEmptyWhenItsHiddenSpinIsShown) {
+    grade.Append();
+    grade.FieldByName("ANNUAL")->setAsInteger(25);
+    grade.Post();
+    QWidget page;
+    DBSpinEdit annual(QStringLiteral("ANNUAL"), 0, 99, &page);
+    annual.setDataSource(&source);
+    ASSERT_EQ(annual.text(), "25");
+    grade.First();
+    page.show();
+    EXPECT_TRUE(annual.text().isEmpty()) << "not the other row's 25";
+    annual.setFocus();
+    annual.clearFocus();
+    EXPECT_TRUE(annual.text().isEmpty());
+}
+
 TEST_F(SetupEditors, AMaskedTextIsCheckedWhenItsEditingEnds) {
     MaskEdit hours;
     hours.setPattern(QRegularExpression(QStringLiteral(R"(\d{1,2}(:[0-5]\d)?)")));
