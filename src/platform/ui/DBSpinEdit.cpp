@@ -30,6 +30,8 @@ void DBSpinEdit::refresh() {
         // A value set again is not shown again when it did not change.
         lineEdit()->setText(textFromValue(value()));
     } else {
+        // A step from an empty box starts at the bottom of the range, not at the row before.
+        setValue(minimum());
         lineEdit()->clear();
     }
     m_typed = false;

@@ -109,6 +109,8 @@ TEST_F(SetupEditors, AnEmptyFieldStaysEmptyWhenItsHiddenSpinIsShown) {
     annual.setFocus();
     annual.clearFocus();
     EXPECT_TRUE(annual.text().isEmpty());
+    annual.stepBy(1);
+    EXPECT_EQ(value("ANNUAL").AsInteger(), 1) << "stepped from the bottom of its range";
 }
 
 TEST_F(SetupEditors, AMaskedTextIsCheckedWhenItsEditingEnds) {
