@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LookupList.h"
 #include "Variant.h"
 
 #include <QComboBox>
@@ -7,12 +8,6 @@
 
 class QStandardItemModel;
 class TClientDataSet;
-
-// A column of a list drop-down: a field of the list and its heading.
-struct ListLookupColumn {
-    QString field;
-    QString caption;
-};
 
 // A drop-down over a list dataset that moves the list's current row to the row chosen, shown by
 // its list field. Escape clears the choice; an empty text means no choice.

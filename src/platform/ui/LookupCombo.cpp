@@ -48,9 +48,9 @@ void LookupCombo::bindList() {
     refresh();
 }
 
-void LookupCombo::setListColumns(const QList<std::pair<QString, QString>>& fieldsAndCaptions) {
+void LookupCombo::setListColumns(const QList<ListLookupColumn>& columns) {
     m_listColumns.clear();
-    for (const auto& [field, caption] : fieldsAndCaptions) {
+    for (const auto& [field, caption] : columns) {
         m_listColumns << field;
         if (!caption.isEmpty())
             m_listModel->setCaption(field, caption);

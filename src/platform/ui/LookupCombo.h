@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataFieldLink.h"
+#include "LookupList.h"
 
 #include <QComboBox>
 #include <QKeySequence>
@@ -23,7 +24,7 @@ public:
     TDataSource* listSource() const { return m_list.source(); }
     // The list's fields its drop-down shows side by side, each under its caption (empty: the
     // field's label); none: the list field alone.
-    void setListColumns(const QList<std::pair<QString, QString>>& fieldsAndCaptions);
+    void setListColumns(const QList<ListLookupColumn>& columns);
     // Delete, or Escape, empties the field.
     void setClearsOnDelete(bool on) { m_clearsOnDelete = on; }
     // Another key that empties the field (Alt+C).
