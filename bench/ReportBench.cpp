@@ -4,7 +4,8 @@
 // Then the peak memory of a run at 1,000 and 10,000 employees and the most pages a device held.
 // Last, the master report of the balance benchmark's 1,000 employees written to PDF, against the
 // balance calculation alone for the same employees and year (target within 2x): the layout and
-// the child lists come on top of one calculation per employee.
+// the child lists come on top of one calculation per employee. QPdfWriter drawing the same pages
+// straight is measured beside it: the share of the ratio that comes from writing PDF at all.
 //   jov_report_bench [--benchmark_filter=...]
 
 #include "BalanceDatabase.h"
@@ -162,8 +163,8 @@ Peak peakOfRun(int employees, const QString& file) {
             r.report.PageCount()};
 }
 
-// The master report of every employee of `d` for its last year, written to `file`; its pages.
-int masterReportToPdf(const BalanceBenchData::BalanceDatabase& d, const QString& file) {
+// The master report of every employee of `d` for its last year, given to `device`; its pages.
+int printMasterReport(const BalanceBenchData::BalanceDatabase& d, TppDevice& device) {
     using namespace BalanceBenchData;
     TJOV_frmReports screen(nullptr, QString());
     screen.TodayDate = day(2026, 12, 16);
@@ -178,8 +179,7 @@ int masterReportToPdf(const BalanceBenchData::BalanceDatabase& d, const QString&
     screen.BindMasterChildren();
     const auto release = qScopeGuard([&] { screen.ReleaseMasterChildren(); });
     TppReport& report = *screen.Design(QStringLiteral("ppReport_Master_Report_Days"));
-    TppPdfDevice pdf(file);
-    report.PrintToDevice(pdf);
+    report.PrintToDevice(device);
     if (screen.MasterSummaries.size() != size_t(d.employees()))
         return -1; // a balance was not calculated exactly once
     return report.PageCount();
@@ -227,8 +227,10 @@ int main(int argc, char** argv) {
         "BM_MasterReportToPdf",
         [&](benchmark::State& s) {
             const auto& data = balances();
-            for (auto _ : s)
-                masterPages = masterReportToPdf(data, engineFile);
+            for (auto _ : s) {
+                TppPdfDevice pdf(engineFile);
+                masterPages = printMasterReport(data, pdf);
+            }
             if (masterPages <= 0)
                 s.SkipWithError("the master report printed no page or calculated a balance twice");
             s.counters["pages"] = masterPages;
@@ -241,6 +243,21 @@ int main(int argc, char** argv) {
                                      for (auto _ : s)
                                          if (!BalanceBenchData::balanceEveryone(data))
                                              s.SkipWithError("a balance could not be worked out");
+                                 })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+
+    // QPdfWriter drawing the master report's text runs: the part of the target no layout can
+    // take back. The pages are laid out once, outside the measurement.
+    TppPageListDevice masterLaidOut;
+    benchmark::RegisterBenchmark("BM_MasterPagesQPdfWriterDirect",
+                                 [&](benchmark::State& s) {
+                                     if (masterLaidOut.Pages().isEmpty() &&
+                                         printMasterReport(balances(), masterLaidOut) <= 0)
+                                         s.SkipWithError("the master report printed no page");
+                                     for (auto _ : s)
+                                         drawDirectly(masterLaidOut.Pages(),
+                                                      masterLaidOut.PageCount(), directFile);
                                  })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
@@ -261,6 +278,12 @@ int main(int argc, char** argv) {
         std::printf("master report of 1000 employees (%d pages) to PDF / their balances alone: "
                     "%.2f (target within 2)\n",
                     masterPages, master / direct);
+    const double masterFloor = timeOf("BM_MasterPagesQPdfWriterDirect/iterations:1");
+    if (direct > 0 && masterFloor > 0)
+        std::printf("their balances and QPdfWriter drawing the same pages / their balances "
+                    "alone: %.2f (the floor of the ratio above)\n",
+                    (direct + masterFloor) / direct);
+    masterLaidOut.setPages({}, 0);
     balanceData.reset();
 
     for (const int employees : {1000, 10000}) {

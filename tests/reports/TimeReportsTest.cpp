@@ -107,6 +107,21 @@ TEST_F(CatalogueTest, TheWorkingTimeFormPrintsTheEmployerAndAFormPerEmployee) {
     EXPECT_EQ(textsOf(pages, "txtSurname").size(), pages.Pages().size()); // a form per employee
 }
 
+namespace {
+
+// The report dataset's values of `field`, each once, in order of appearance.
+QStringList distinctValues(TClientDataSet& ds, const char* field) {
+    QStringList values;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        if (const QString v = ds.FieldByName(QLatin1String(field))->AsString(); !values.contains(v))
+            values.append(v);
+    return values;
+}
+
+} // namespace
+
+// The demo's approvers: McCarthy over IT's parent group (Doyle, Doherty), Murphy over Head Office
+// (its three departments' staff), Murray and Walsh over groups without sub-groups.
 TEST_F(CatalogueTest, UnsignedSheetsByConsultantAndByIndividual) {
     const int unsigned_ = page("TS_Unsigned_TMS");
     screen->NavBarLinkPress(unsigned_);
@@ -114,20 +129,52 @@ TEST_F(CatalogueTest, UnsignedSheetsByConsultantAndByIndividual) {
     p.from->setDate(QDate(2026, 12, 14));
     p.allConsultants->setChecked(true);
     const TppPageListDevice byConsultant = preview("ppUnsigned_TR_byCon");
+    ASSERT_FALSE(byConsultant.Pages().isEmpty());
     const QStringList consultants = textsOf(byConsultant, "txtConsultant");
-    if (!byConsultant.Pages().isEmpty()) {
-        ASSERT_FALSE(consultants.isEmpty());
-        EXPECT_FALSE(consultants.first().trimmed().isEmpty());
-        EXPECT_EQ(textsOf(byConsultant, "cntWeeks").size(), consultants.size());
-        ASSERT_NE(dm->cDS_Report.FindField("fullname"), nullptr);
-        EXPECT_NE(dm->cDS_Report.FindField("Consultant_Name"), nullptr);
-    }
+    ASSERT_FALSE(consultants.isEmpty());
+    EXPECT_FALSE(consultants.first().trimmed().isEmpty());
+    EXPECT_EQ(textsOf(byConsultant, "cntWeeks").size(), consultants.size());
+    ASSERT_NE(dm->cDS_Report.FindField("fullname"), nullptr);
+    EXPECT_EQ(distinctValues(dm->cDS_Report, "Consultant_Name"),
+              QStringList({"McCarthy Brian", "Murphy Mary"}));
+    dm->cDS_Report.setFilter(QStringLiteral("Consultant_Name = 'McCarthy Brian'"));
+    dm->cDS_Report.setFiltered(true);
+    EXPECT_EQ(distinctValues(dm->cDS_Report, "fullname"),
+              QStringList({"Doyle Eoin", "Doherty Declan"}));
+    dm->cDS_Report.setFiltered(false);
+
+    // Without "For All Consultants", only the consultant the drop-down shows.
+    p.allConsultants->setChecked(false);
+    ASSERT_TRUE(dm->cDS_Consultant_Users_List.Locate(QStringLiteral("EMP_HID"), 1));
+    preview("ppUnsigned_TR_byCon_one");
+    EXPECT_EQ(distinctValues(dm->cDS_Report, "Consultant_Name"), QStringList({"Murphy Mary"}));
+    ASSERT_TRUE(dm->cDS_Consultant_Users_List.Locate(QStringLiteral("EMP_HID"), 14));
+    dialogs().clear();
+    screen->btnPreviewClick();
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked().first().text, "No Data to Satisfy Report");
 
     p.byIndividual->setChecked(true);
     ASSERT_TRUE(dm->cDS_Emp_list.Active());
     preview("ppUnsigned_TR");
     EXPECT_EQ(dm->dsReport.DataSet(), &dm->cDS_Report); // bound back after the run
     EXPECT_FALSE(screen->UnsignedName.isEmpty());
+}
+
+TEST_F(CatalogueTest, AFailedUnsignedRunStillBindsTheReportSourceBack) {
+    const int unsigned_ = page("TS_Unsigned_TMS");
+    screen->NavBarLinkPress(unsigned_);
+    screen->Pages[unsigned_].byIndividual->setChecked(true);
+    ASSERT_TRUE(dm->cDS_Emp_list.Active());
+    // The preview fails while the source is bound to the employee's to-do list.
+    dialogs().clear();
+    dialogs().answerModalNext([](QObject&) -> int { throw std::runtime_error("no preview"); });
+    EXPECT_THROW(screen->btnPreviewClick(), std::runtime_error);
+    EXPECT_EQ(dm->dsReport.DataSet(), &dm->cDS_Report);
+    // The feeder fails before anything is bound.
+    db->exec(QStringLiteral("alter table JOV_TIMESHEETS rename to JOV_TIMESHEETS_GONE"));
+    EXPECT_ANY_THROW(screen->btnPreviewClick());
+    EXPECT_EQ(dm->dsReport.DataSet(), &dm->cDS_Report);
 }
 
 namespace {
