@@ -8,6 +8,7 @@
 #include "TppGroup.h"
 #include "TppPrintPreview.h"
 #include "TppReport.h"
+#include "TppTextMetrics.h"
 #include "TppViewer.h"
 #include "WaitUntil.h"
 #include "zrReportPreview_Plugin.h"
@@ -167,4 +168,33 @@ TEST_F(MasterReport, WithoutSelectionOrEmployeeListThereIsNoData) {
     EXPECT_EQ(dialogs().asked()[0].text, "No Data to Satisfy Report");
     EXPECT_TRUE(calculated.isEmpty());
     EXPECT_EQ(screen->dsMR_Summary.DataSet(), nullptr);
+}
+
+TEST_F(MasterReport, ALongAbsenceNamePrintsWholeAndPushesTheNextAbsenceDown) {
+    db->exec("update JOV_TRANSCOD set DESCRIPT = 'Uncertified Sick Leave of the Old Scheme' "
+             "where TRANS_CODE = 1");
+    selectRows(1);
+    const TppPageListDevice pages = preview("ppReport_Master_Report_Days_LongName");
+    const TppPage& page = pages.Pages().value(0);
+    QList<const TppDrawCommand*> names, starts;
+    for (const TppDrawCommand& c : page.Commands) {
+        if (c.userName == QLatin1String("txtTrDescript") ||
+            c.userName == QLatin1String("txtSumDescript")) {
+            names.append(&c);
+        } else if (c.userName == QLatin1String("txtTrStart")) {
+            starts.append(&c);
+        }
+    }
+    ASSERT_EQ(names.size(), 3); // two absences and their summary
+    ASSERT_EQ(starts.size(), 2);
+    for (int i = 0; i < names.size(); ++i) {
+        const TppDrawCommand& name = *names[i];
+        const double needed =
+            TppTextMetrics::HeightOf(name.text, name.font, name.rect.width(), true);
+        EXPECT_GE(name.rect.height() + 0.01, needed) << name.text.toStdString();
+        EXPECT_GT(name.rect.height(), 4.5) << "wrapped onto a second line";
+        if (i + 1 < starts.size()) {
+            EXPECT_GE(starts[i + 1]->rect.top() + 0.01, name.rect.bottom());
+        }
+    }
 }
