@@ -161,19 +161,22 @@ TEST_F(CatalogueTest, UnsignedSheetsByConsultantAndByIndividual) {
     EXPECT_FALSE(screen->UnsignedName.isEmpty());
 }
 
+// The action's handler is called straight: an exception must not cross Qt's own frames.
 TEST_F(CatalogueTest, AFailedUnsignedRunStillBindsTheReportSourceBack) {
     const int unsigned_ = page("TS_Unsigned_TMS");
     screen->NavBarLinkPress(unsigned_);
-    screen->Pages[unsigned_].byIndividual->setChecked(true);
+    TJOV_frmReports::TReportPage& p = screen->Pages[unsigned_];
+    p.byIndividual->setChecked(true);
     ASSERT_TRUE(dm->cDS_Emp_list.Active());
+    const TDateTime toDate = TDateTime::encodeDate(2026, 12, 14);
     // The preview fails while the source is bound to the employee's to-do list.
     dialogs().clear();
     dialogs().answerModalNext([](QObject&) -> int { throw std::runtime_error("no preview"); });
-    EXPECT_THROW(screen->btnPreviewClick(), std::runtime_error);
+    EXPECT_THROW(screen->Action_TMS_UnsignedExecute(p, toDate, false), std::runtime_error);
     EXPECT_EQ(dm->dsReport.DataSet(), &dm->cDS_Report);
     // The feeder fails before anything is bound.
     db->exec(QStringLiteral("alter table JOV_TIMESHEETS rename to JOV_TIMESHEETS_GONE"));
-    EXPECT_ANY_THROW(screen->btnPreviewClick());
+    EXPECT_ANY_THROW(screen->Action_TMS_UnsignedExecute(p, toDate, false));
     EXPECT_EQ(dm->dsReport.DataSet(), &dm->cDS_Report);
 }
 
