@@ -145,6 +145,8 @@ QString ServerSettings::help() {
         "                           Keep the PostgreSQL password out of this file: the driver\n"
         "                           reads it from ~/.pgpass or PGPASSWORD.\n"
         "  DemoData=0               1: a new SQLite file also gets the demo data\n"
+        "                           A PostgreSQL database without the product's tables is\n"
+        "                           built from db/ too, with the demo data when 1\n"
         "  [Listen]\n"
         "  Address=127.0.0.1        listen address; loopback unless set otherwise\n"
         "  Port=211                 TCP port; 0 takes any free port\n"

@@ -4,6 +4,7 @@
 #include "DbConnection.h"
 #include "DemoLogins.h"
 #include "Exception.h"
+#include "PostgresDatabaseBuilder.h"
 #include "QtMessageLog.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
@@ -81,9 +82,16 @@ int main(int argc, char** argv) {
         const QtMessageLog qtMessages(*log);
         if (settings.Database.isSQLite())
             SqliteDatabaseBuilder::ensureExists(settings.Database.fileName(), settings.DemoData);
-        else if (!settings.Database.value(QStringLiteral("password")).isEmpty())
-            log->write(QStringLiteral("warning: the settings file holds the database password; "
-                                      "keep it in ~/.pgpass or PGPASSWORD instead"));
+        else {
+            if (!settings.Database.value(QStringLiteral("password")).isEmpty())
+                log->write(QStringLiteral("warning: the settings file holds the database "
+                                          "password; keep it in ~/.pgpass or PGPASSWORD instead"));
+            if (PostgresDatabaseBuilder::ensureBuilt(settings.Database, settings.DemoData))
+                log->write(QStringLiteral("built the product's tables in %1%2")
+                               .arg(settings.Database.displayName(),
+                                    settings.DemoData ? QStringLiteral(", with the demo data")
+                                                      : QString()));
+        }
         ServerOptions options;
         options.maxProvidersPerSession = settings.MaxProvidersPerSession;
         options.clientsMustLogOn = true;

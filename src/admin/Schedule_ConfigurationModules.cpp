@@ -12,6 +12,9 @@ TdmSchedule_Resource_Configuration_Data& ResourceConfigurationData() {
         return *dmSchedule_Resource_Configuration_Data;
     if (!dmZRMB)
         throw Exception(QStringLiteral("The scheduler's configuration needs a server connection"));
-    return *new TdmSchedule_Resource_Configuration_Data(QCoreApplication::instance(), *dmZRMB,
+    // It lives as long as the data module of the log-in it serves, whose connection and shared
+    // scheduler data it uses: a later log-in in the same process gets one of its own.
+    QObject* owner = DM ? static_cast<QObject*>(DM) : QCoreApplication::instance();
+    return *new TdmSchedule_Resource_Configuration_Data(owner, *dmZRMB,
                                                         DM ? DM->Schedule_ConfData.get() : nullptr);
 }

@@ -144,6 +144,8 @@ void TzrStartup::Start() {
         }
     }
 
+    if (loggedIn)
+        LoadDataModule();
     if (loggedIn && Application::Tag() == 0) {
         if (loginRequested) {
             const QString userID = m_splash->UserID();
@@ -190,6 +192,18 @@ void TzrStartup::CreateDataModule() {
     DM = m_dm;
     Globals->StopWatch.Stop();
     Globals->DebugLog({m_dm.data()}, QStringLiteral(" "), Globals->StopWatch.ElapsedText());
+    failedStep(m_dm.data(), "DM failed");
+}
+
+// What the data module reads of the database it reads once the server has let the user in.
+void TzrStartup::LoadDataModule() {
+    if (Application::Tag() != 0)
+        return;
+    Globals->StopWatch.Restart();
+    m_dm->LoadAfterLogOn();
+    Globals->StopWatch.Stop();
+    Globals->DebugLog({m_dm.data()}, QStringLiteral(" LoadAfterLogOn "),
+                      Globals->StopWatch.ElapsedText());
     failedStep(m_dm.data(), "DM failed");
 }
 

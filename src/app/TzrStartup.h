@@ -51,6 +51,7 @@ private:
     void Start();
     void CreateConnectionModule();
     void CreateDataModule();
+    void LoadDataModule();
     void FreeAttempt();
     bool Authenticate();
     void AuditFailedLogin(const QString& description);

@@ -58,10 +58,17 @@ TDM::~TDM() {
 void TDM::DataModuleCreate() {
     try {
         Globals->StopWatch.Start();
-        Schedule_ConfData = std::make_unique<TdmScheduleCOM_ConfData>(nullptr, m_zrmb);
         if (Globals->PluginActiveModule != -1)
             m_plugin->Initialise(Globals->PluginActiveModule,
                                  TPluginConnection::FromGlobals(*Globals));
+    } catch (const std::exception& e) {
+        CreationFailed(e);
+    }
+}
+
+void TDM::LoadAfterLogOn() {
+    try {
+        Schedule_ConfData = std::make_unique<TdmScheduleCOM_ConfData>(nullptr, m_zrmb);
         Default_Year =
             Get_Setup() ? cDS_SETUP.FieldByName(QStringLiteral("DEFAULT_YEAR"))->AsInteger() : -1;
         Get_Round_ABS();
@@ -69,7 +76,6 @@ void TDM::DataModuleCreate() {
         Get_Year_Active(true, true, description);
         Week_Start = getFirstDayofWeek(Get_DatabaseDateTime()).datePart();
         Week_End = TDateTime(Week_Start.days() + 6);
-
         TzrStopWatch watch;
         watch.Start();
         SQL_Builder = std::make_unique<TzrSQL>();
@@ -116,13 +122,18 @@ void TDM::DataModuleCreate() {
                               watch.ElapsedText());
         }
     } catch (const std::exception& e) {
-        Application::setTag(1);
-        Globals->HandleException(LogSender(this), e);
-        Dialogs::messageDlg(QStringLiteral("JOV detected a problem.\r\n") + messageOf(e) +
-                                QStringLiteral("\r\n\r\n(for additional information see ") +
-                                Globals->ExceptionFile + QLatin1Char(')'),
-                            DialogKind::Confirmation, DialogButton::Ok);
+        CreationFailed(e);
     }
+}
+
+// The creation stops: start-up reads the tag and goes no further, and the user is told why.
+void TDM::CreationFailed(const std::exception& e) {
+    Application::setTag(1);
+    Globals->HandleException(LogSender(this), e);
+    Dialogs::messageDlg(QStringLiteral("JOV detected a problem.\r\n") + messageOf(e) +
+                            QStringLiteral("\r\n\r\n(for additional information see ") +
+                            Globals->ExceptionFile + QLatin1Char(')'),
+                        DialogKind::Confirmation, DialogButton::Ok);
 }
 
 void TDM::DBFDataModuleDestroy() {

@@ -34,12 +34,18 @@ class TzrSQL;
 class TDM : public QObject {
     Q_OBJECT
 public:
-    // Creates the components, then runs the creation steps. A step that raises ends the creation:
-    // Application::Tag() becomes 1 and the user is told; the object itself stays usable for
-    // destruction. The absence plug-in is looked for in `pluginFolder` (the program's folder when
-    // empty).
+    // Creates the components and the absence plug-in; it reads nothing of the database, since a
+    // server serves nothing but the log-on before a user has logged on. A step that raises ends the
+    // creation: Application::Tag() becomes 1 and the user is told; the object itself stays usable
+    // for destruction. The absence plug-in is looked for in `pluginFolder` (the program's folder
+    // when empty).
     TDM(QObject* Owner, TdmZRMB& ConnectionModule, const QString& pluginFolder = QString());
     ~TDM() override;
+    // The rest of the creation, once the user has logged on: the scheduler's configuration module
+    // (which reads the scheduler's settings), the set-up record and its default
+    // year, the rounding, the active year, the server's week, the SELECT builder and the prepared
+    // datasets. Fails as the creation does.
+    void LoadAfterLogOn();
 
     TdmZRMB& ConnectionModule() const { return m_zrmb; }
     TAbsencePlugin& AbsencePlugin() const { return *m_plugin; }
@@ -571,6 +577,7 @@ public:
 
 private:
     void DataModuleCreate();
+    void CreationFailed(const std::exception& e);
     void DBFDataModuleDestroy();
     void SetGlobalUserSetting(bool ByCard, const QString& Value);
     bool SubmitWeek(const TSheetTable& sheets, int SheetID, int EMP_HID, int WeekNum,

@@ -55,6 +55,9 @@ public:
             nullptr, std::make_unique<InProcessConnection>(db->location()), QString());
         dm = std::make_unique<TDM>(nullptr, *module, programFolder.path());
         DM = dm.get();
+        // As start-up does once the user has logged on.
+        if (Application::Tag() == 0)
+            dm->LoadAfterLogOn();
         return *dm;
     }
 

@@ -313,8 +313,9 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, TDMCreationFaultTest,
     ::testing::Values(CreationFaultCase{"NoFault", CreationFault::None, 10},
                       CreationFaultCase{"Step2NoScheduler", CreationFault::NoScheduler, 2},
+                      // The scheduler's configuration is read after the log-on, behind it.
                       CreationFaultCase{"Step3PluginLibraryMissing", CreationFault::PluginModule,
-                                        4},
+                                        2},
                       CreationFaultCase{"Step4NoSetupTable", CreationFault::NoSetup, 4},
                       CreationFaultCase{"Step6NoYearsTable", CreationFault::NoYears, 6}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-void save(QWidget& widget, QString name) {
-    const QDir folder(QStringLiteral(JOV_SCREENSHOT_DIR));
+void save(QWidget& widget, QString name, const QString& subFolder = QStringLiteral(".")) {
+    const QDir folder(QDir(QStringLiteral(JOV_SCREENSHOT_DIR)).filePath(subFolder));
     ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
     name.replace(u'/', u'_');
     EXPECT_TRUE(widget.grab().save(folder.filePath(name))) << name.toStdString();
@@ -30,4 +30,8 @@ void saveScreenshot(QWidget& widget, const char* step) {
 
 void saveScreenshotAs(QWidget& widget, const char* name) {
     save(widget, QString::fromUtf8(name) + QStringLiteral(".png"));
+}
+
+void saveScreenshotUnder(QWidget& widget, const QString& folder, const QString& name) {
+    save(widget, name + QStringLiteral(".png"), folder);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 
 // Saves the widget's picture under build/screenshots/, named after the running test, so the
@@ -9,3 +10,5 @@ void saveScreenshot(QWidget& widget);
 void saveScreenshot(QWidget& widget, const char* step);
 // The picture under a name of its own ("TzrReportPreview" gives TzrReportPreview.png).
 void saveScreenshotAs(QWidget& widget, const char* name);
+// The picture in a folder of its own under build/screenshots/ ("tcp/SQLite"), named `name`.
+void saveScreenshotUnder(QWidget& widget, const QString& folder, const QString& name);

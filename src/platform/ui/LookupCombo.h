@@ -4,6 +4,7 @@
 #include "LookupList.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeySequence>
 
 class DataSetModel;
@@ -54,6 +55,7 @@ private:
     void layOutListColumns();
     void refresh();
     void choose();
+    bool pickByTyping(const QKeyEvent& event);
     int rowOf(const Variant& key) const;
 
     DataFieldLink m_link;
@@ -66,4 +68,6 @@ private:
     QKeySequence m_clearKey;
     bool m_readOnly = false;
     bool m_showing = false;
+    QString m_typed; // what was typed to pick an entry, while the keys come quickly
+    QElapsedTimer m_typedSince;
 };

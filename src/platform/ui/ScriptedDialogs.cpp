@@ -4,6 +4,8 @@
 
 DialogButton ScriptedDialogs::message(const MessageRequest& request) {
     m_asked.append(request);
+    if (const auto standing = m_standing.constFind(request.text); standing != m_standing.cend())
+        return *standing;
     return m_script.isEmpty() ? defaultAnswer(request) : m_script.dequeue();
 }
 

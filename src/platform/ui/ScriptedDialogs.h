@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 
+#include <QHash>
 #include <QQueue>
 #include <functional>
 
@@ -56,10 +57,13 @@ public:
     int beeps() const { return m_beeps; }
 
     void answerNext(DialogButton button) { m_script.enqueue(button); }
+    // The question with this text is answered `button` whenever it comes, ahead of the script.
+    void answerAlways(const QString& text, DialogButton button) { m_standing[text] = button; }
     const QList<MessageRequest>& asked() const { return m_asked; }
     void clear() {
         m_asked.clear();
         m_script.clear();
+        m_standing.clear();
         m_reconcileScript.clear();
         m_reconcileShown.clear();
         m_saveScript.clear();
@@ -73,6 +77,7 @@ public:
 
 private:
     QQueue<DialogButton> m_script;
+    QHash<QString, DialogButton> m_standing;
     QList<MessageRequest> m_asked;
     QQueue<ReconcileErrorScript> m_reconcileScript;
     QList<ReconcileErrorShown> m_reconcileShown;

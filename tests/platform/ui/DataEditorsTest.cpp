@@ -183,6 +183,33 @@ TEST_F(DataEditors, ALookupShowsTheListTextOfTheKeyAndWritesTheKeyChosen) {
     EXPECT_EQ(job.count(), 0);
 }
 
+// What is typed picks the first entry whose text starts with it, with or without list columns
+// beside the text, also while no entry is chosen yet.
+TEST_F(DataEditors, TypingTheStartOfAnEntryPicksItInALookup) {
+    struct Case {
+        const char* typed;
+        int job; // 0: the field stays empty
+    };
+    const Case cases[] = {{"t", 2}, {"Tra", 2}, {"trav", 3}, {"n", 1}, {"x", 0}, {"2", 0}};
+    for (const bool columns : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (columns ? " with columns" : ""));
+            day.Edit();
+            value("JOB").Clear();
+            day.Post();
+            LookupCombo job(QStringLiteral("JOB"));
+            job.setListSource(&jobSource, "CODE", "NAME");
+            if (columns)
+                job.setListColumns({{QStringLiteral("NAME"), {}}, {QStringLiteral("CODE"), {}}});
+            job.setDataSource(&source);
+            ASSERT_EQ(job.currentIndex(), -1);
+            QTest::keyClicks(&job, QString::fromLatin1(c.typed));
+            EXPECT_EQ(value("JOB").AsInteger(), c.job);
+            day.Cancel();
+        }
+    }
+}
+
 TEST_F(DataEditors, ALookupWithoutAFieldShowsAndMovesTheListsCurrentRow) {
     LookupCombo job{QString()};
     QSignalSpy changed(&job, &LookupCombo::changed);

@@ -1,0 +1,290 @@
+#include "AppServerEngine.h"
+#include "AppServerEngineFactory.h"
+#include "DBDateEdit.h"
+#include "DbConnection.h"
+#include "DemoLogins.h"
+#include "Grid.h"
+#include "JOV_DataModule_Unit.h"
+#include "JOV_frmRequest_Absence_Unit.h"
+#include "LookupCombo.h"
+#include "RegisterScreenClasses.h"
+#include "Schedule_Intf.h"
+#include "Screenshot.h"
+#include "ScriptedDialogs.h"
+#include "ServerTestDatabase.h"
+#include "SettingsSandbox.h"
+#include "TField.h"
+#include "TShellNodeTable.h"
+#include "TempFolder.h"
+#include "TerminateRequest.h"
+#include "TestCertificates.h"
+#include "TzrCommandLine.h"
+#include "TzrStartup.h"
+#include "WaitUntil.h"
+#include "ZrmbsrvProcess.h"
+#include "zrApplicationTag.h"
+#include "zrGlobals.h"
+#include "zrLogFile.h"
+#include "zrShell_Main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kPassword = QStringLiteral("Demo-Pass1");
+
+struct Deployment {
+    ServerTestDatabase::Engine engine;
+    bool tls;
+};
+
+std::string deploymentName(const Deployment& d) {
+    return std::string(engineName(d.engine)) + (d.tls ? "Tls" : "Plain");
+}
+
+// The tree's nodes as the navigation shows them, parents before their children.
+QList<QModelIndex> shownNodes(const QTreeView& tree) {
+    QList<QModelIndex> nodes;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int row = 0; row < tree.model()->rowCount(parent); ++row) {
+            const QModelIndex index = tree.model()->index(row, 0, parent);
+            nodes << index;
+            walk(index);
+        }
+    };
+    walk(QModelIndex());
+    return nodes;
+}
+
+} // namespace
+
+// The real program against a real zrmbsrv, as an organisation runs it: the server as a process
+// over a fresh demo database with the demo's log-ins, and the program's own start-up with
+// "-login" and ConnectionType=socket, in a client folder of its own.
+class ProgramOverTcp : public ::testing::TestWithParam<Deployment> {
+protected:
+    static void SetUpTestSuite() {
+        static const bool registered = (RegisterScreenClasses(), true);
+        (void)registered;
+    }
+    void SetUp() override {
+        const QString reason = ServerTestDatabase::unavailableReason(GetParam().engine);
+        if (!reason.isEmpty())
+            GTEST_SKIP() << reason.toStdString();
+        sandbox = std::make_unique<SettingsSandbox>(today);
+        db = std::make_unique<ServerTestDatabase>(GetParam().engine);
+        AppServerEngineFactory::create(db->location())
+            ->createAdministrator(QStringLiteral("admin"), kPassword);
+        {
+            DbConnection connection(db->location());
+            DemoLogins::registerAll(connection, QStringLiteral("admin"), kPassword);
+        }
+        QString listen;
+        QByteArray tls;
+        if (GetParam().tls) {
+            certificates = std::make_unique<TestCertificates>();
+            listen = certificates->listenSettings(QStringLiteral("server"));
+            tls = "UseTLS=1\nCAFile=" + certificates->certificate(QStringLiteral("ca")).toUtf8() +
+                  "\n";
+        }
+        server = std::make_unique<ZrmbsrvProcess>(db->location(), listen);
+        home.write(QStringLiteral("zrmb.ini"),
+                   "[AppServer_Settings]\nConnectionType=socket\n[Socket_Configuration]\n"
+                   "zrRazavodaServerAddress=127.0.0.1\nzrRazavodaServerPort=" +
+                       QByteArray::number(server->port()) + "\n" + tls +
+                       "[Razavoda]\nAlias1=Demo\n");
+        Application::setTag(0);
+        TerminateRequest::Clear();
+    }
+    void TearDown() override {
+        server.reset();
+        db.reset();
+        sandbox.reset();
+        Application::setTag(0);
+        TerminateRequest::Clear();
+    }
+
+    // Starts the program as the user; `inLoop` runs while its main window is shown.
+    int run(const QString& user, const std::function<void()>& inLoop) {
+        TzrStartup::Hooks hooks;
+        hooks.createGlobals = [this] { return std::make_unique<TGlobals>(home.path()); };
+        // The program's own folder, where its plug-ins are.
+        hooks.createScheduler = [] {
+            return std::make_unique<TzrScheduler>(QStringLiteral(JOV_PROGRAM_FOLDER));
+        };
+        hooks.createDataModule = [](QObject* owner, TdmZRMB& module) {
+            return new TDM(owner, module, QStringLiteral(JOV_PROGRAM_FOLDER));
+        };
+        hooks.runMessageLoop = [&inLoop] {
+            frmzrShell_Main->resize(1280, 800);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(frmzrShell_Main));
+            inLoop();
+            return 7;
+        };
+        return TzrStartup(qApp, TzrCommandLine::parse({"-login", user, kPassword}, {}), hooks)
+            .Run();
+    }
+
+    QByteArray exceptionLog() const {
+        const QString path =
+            TzrLogFile(TzrLogFile::Kind::Exception, home.path(), QStringLiteral("zrExcept_JOV.log"))
+                .PathFor(today);
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The boxes that tell of a failure, asked since `from`, each as "kind: text".
+    QStringList failuresSince(qsizetype from) const {
+        QStringList failures;
+        const auto& asked = sandbox->dialogs().asked();
+        for (qsizetype i = from; i < asked.size(); ++i)
+            if (asked[i].kind == DialogKind::Warning || asked[i].kind == DialogKind::Error)
+                failures << asked[i].text;
+        return failures;
+    }
+
+    const TDateTime today = TDateTime::encodeDate(2026, 12, 16) + 0.4;
+    TempFolder home;
+    std::unique_ptr<SettingsSandbox> sandbox;
+    std::unique_ptr<ServerTestDatabase> db;
+    std::unique_ptr<TestCertificates> certificates;
+    std::unique_ptr<ZrmbsrvProcess> server;
+};
+
+// Every demo log-in opens every node its navigation shows, one after the other, as a click on the
+// tree does, and none answers with an error box or an exception-log entry.
+TEST_P(ProgramOverTcp, EveryDemoLogInOpensEveryNodeItsNavigationShows) {
+    const QString pictures =
+        QStringLiteral("tcp/") + QString::fromStdString(deploymentName(GetParam()));
+    for (const char* user : {"admin", "mmurphy", "swalsh", "bmccarthy", "skelly"}) {
+        SCOPED_TRACE(user);
+        // Someone who only looks around keeps nothing he is asked to save.
+        sandbox->dialogs().answerAlways(QStringLiteral("Would you like to save changes?"),
+                                        DialogButton::No);
+        QStringList opened;
+        const int exitCode = run(QString::fromLatin1(user), [&] {
+            QTreeView& tree = *frmzrShell_Main->dxDBTreeView1;
+            tree.expandAll();
+            for (const QModelIndex& index : shownNodes(tree)) {
+                const int id = frmzrShell_Main->RazaVoda->idOf(index);
+                const QString node = index.data().toString();
+                const qsizetype asked = sandbox->dialogs().asked().size();
+                const QByteArray logged = exceptionLog();
+                tree.scrollTo(index);
+                QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                                  tree.visualRect(index).center());
+                const bool shown = waitUntil("the node's screen", [&] {
+                    return frmzrShell_Main->Screen(id) != nullptr &&
+                           frmzrShell_Main->CurrentNodeID() == id;
+                });
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(shown) << "node " << node.toStdString();
+                EXPECT_EQ(failuresSince(asked), QStringList()) << "node " << node.toStdString();
+                EXPECT_EQ(exceptionLog().mid(logged.size()), QByteArray())
+                    << "node " << node.toStdString();
+                saveScreenshotUnder(*frmzrShell_Main, pictures,
+                                    QString::fromLatin1(user) + u'.' + node);
+                opened << node;
+            }
+        });
+        EXPECT_EQ(exitCode, 7) << "the main window never showed";
+        EXPECT_FALSE(opened.isEmpty());
+    }
+}
+
+// Two desktops at once: Sean Kelly requests leave in his program, Siobhan Walsh approves it in hers
+// while his stays open, and his program shows the request approved and the days it takes off his
+// balance after a refresh.
+TEST_P(ProgramOverTcp, ARequestApprovedOnAnotherDesktopShowsAfterARefresh) {
+    QString before;
+    QString afterRequest;
+    QString afterRefresh;
+    QString status;
+    QString secondDesktop;
+    const int exitCode = run(QStringLiteral("skelly"), [&] {
+        QTreeView& tree = *frmzrShell_Main->dxDBTreeView1;
+        const auto* node = frmzrShell_Main->RazaVoda->findByName(QStringLiteral("Request Absence"));
+        ASSERT_NE(node, nullptr);
+        const QModelIndex index = frmzrShell_Main->RazaVoda->indexOf(node->UniqueID);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(index).center());
+        TJOV_frmRequest_Absence* screen = nullptr;
+        ASSERT_TRUE(waitUntil("the request screen", [&] {
+            screen =
+                dynamic_cast<TJOV_frmRequest_Absence*>(frmzrShell_Main->Screen(node->UniqueID));
+            return screen && screen->isVisible();
+        }));
+        const auto daysLeft = [&] {
+            QTest::mouseClick(screen->sbDays_Left, Qt::LeftButton);
+            return screen->lblRemaining->text();
+        };
+        before = daysLeft();
+
+        // Annual leave on Tuesday and Wednesday, 29 and 30 December.
+        screen->cxTransCode->setFocus();
+        QTest::keyClicks(screen->cxTransCode, QStringLiteral("Annual"));
+        for (const auto& [editor, typed] :
+             {std::pair{screen->dtpStart, "29122026"}, std::pair{screen->dtpEnd, "30122026"}}) {
+            editor->setDate(
+                QDate::fromString(QString::fromLatin1(typed), QStringLiteral("ddMMyyyy")));
+            editor->commit();
+        }
+        saveScreenshotUnder(*frmzrShell_Main,
+                            QStringLiteral("tcp/") +
+                                QString::fromStdString(deploymentName(GetParam())),
+                            QStringLiteral("skelly.entered"));
+        sandbox->dialogs().answerNext(DialogButton::Yes);
+        QTest::mouseClick(screen->btnSubmit, Qt::LeftButton);
+        const QVariant request = db->value(
+            QStringLiteral("select max(TRANS_HID) from JOV_TRANSACT where EMP_HID = 2 and "
+                           "TAKEN = 'A' and DURATION = 2"));
+        ASSERT_TRUE(request.isValid() && !request.isNull())
+            << sandbox->dialogs().asked().last().text.toStdString();
+        afterRequest = daysLeft();
+        saveScreenshotUnder(*frmzrShell_Main,
+                            QStringLiteral("tcp/") +
+                                QString::fromStdString(deploymentName(GetParam())),
+                            QStringLiteral("skelly.requested"));
+
+        QProcess approver;
+        approver.setProcessChannelMode(QProcess::MergedChannels);
+        approver.start(QStringLiteral(SECOND_DESKTOP_PATH),
+                       {home.path(), QStringLiteral("swalsh"), kPassword, request.toString(),
+                        QStringLiteral(JOV_PROGRAM_FOLDER)});
+        // His program stays open and answers its timers while hers runs.
+        ASSERT_TRUE(waitUntil(
+            "the second desktop's approval",
+            [&] { return approver.state() == QProcess::NotRunning; }, std::chrono::seconds(120)));
+        secondDesktop = QString::fromUtf8(approver.readAll());
+        ASSERT_EQ(approver.exitCode(), 0) << secondDesktop.toStdString();
+
+        screen->cxTRANSACT_LIST->view()->setFocus();
+        QTest::keyClick(screen->cxTRANSACT_LIST->view(), Qt::Key_F5);
+        afterRefresh = daysLeft();
+        TClientDataSet& list = DM->cDS_TRANSACT_List;
+        ASSERT_TRUE(list.Locate(QStringLiteral("TRANS_HID"), request.toInt()));
+        status = list.FieldByName(QStringLiteral("TAKEN"))->AsString();
+        saveScreenshotUnder(*frmzrShell_Main,
+                            QStringLiteral("tcp/") +
+                                QString::fromStdString(deploymentName(GetParam())),
+                            QStringLiteral("skelly.approved"));
+    });
+    EXPECT_EQ(exitCode, 7);
+    EXPECT_EQ(status, QStringLiteral("U")) << secondDesktop.toStdString();
+    EXPECT_DOUBLE_EQ(afterRequest.toDouble(), before.toDouble() - 2) << before.toStdString();
+    EXPECT_EQ(afterRefresh, afterRequest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deployments, ProgramOverTcp,
+                         ::testing::Values(Deployment{ServerTestDatabase::Engine::SQLite, false},
+                                           Deployment{ServerTestDatabase::Engine::PostgreSQL,
+                                                      true}),
+                         [](const auto& info) { return deploymentName(info.param); });
