@@ -17,6 +17,7 @@ public:
     BenchZrmbsrv& operator=(const BenchZrmbsrv&) = delete;
 
     qint64 pid() const { return m_process.processId(); }
+    quint16 port() const { return m_port; }
     // KiB: the peak resident set so far (VmHWM), and now (VmRSS).
     qint64 peakKiB() const;
     qint64 residentKiB() const;
