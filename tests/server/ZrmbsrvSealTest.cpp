@@ -5,17 +5,23 @@
 #include "Exception.h"
 #include "PasswordHasher.h"
 #include "RequestContext.h"
+#include "ScriptedDialogs.h"
 #include "ServerLogon.h"
 #include "ServerTestDatabase.h"
 #include "SocketConnection.h"
 #include "TClientDataSet.h"
 #include "TParams.h"
+#include "TempFolder.h"
+#include "TerminateRequest.h"
 #include "TestRequestContext.h"
 #include "WaitUntil.h"
 #include "ZrmbsrvProcess.h"
+#include "zrGlobals.h"
+#include "zrmb_Interface.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -108,6 +114,58 @@ protected:
             EXPECT_FALSE(refused.isEmpty()) << "it ran";
             EXPECT_TRUE(refused.contains(why)) << refused.toStdString();
         }
+    }
+
+    // Every row the queries return, as the database owner reads them.
+    QStringList rowsOf(std::initializer_list<const char*> queries) const {
+        QStringList rows;
+        DbConnection own(db->location());
+        for (const char* sql : queries)
+            for (const QVariantList& row : own.select(QString::fromLatin1(sql)))
+                rows << QVariant(row).toStringList().join(u'|');
+        return rows;
+    }
+    // The refusal of an apply that sets one field of the one row `sql` reads (with these text
+    // parameters); empty when it was written.
+    QString applyRefusal(IAppServerCalls& c, const QString& sql, const QString& keyFields,
+                         const QString& field, const QString& value,
+                         const QList<QPair<QString, QString>>& params = {}) {
+        TClientDataSet ds;
+        ds.setRemoteServer(&c);
+        Variant ownerData = requestContext();
+        ownerData.setAt(RequestContext::KeyFields, keyFields);
+        ds.setProviderName(c.RequestProvider("Rows", sql, "dbRazaVoda", Variant(), ownerData));
+        for (const auto& [name, text] : params)
+            ds.Params().CreateParam(ftString, name).setAsString(text);
+        ds.Open();
+        if (ds.RecordCount() != 1)
+            return QStringLiteral("no row");
+        ds.Edit();
+        ds.FieldByName(field)->setAsString(value);
+        ds.Post();
+        return refusal([&] {
+            if (ds.ApplyUpdates(0) != 0)
+                throw Exception(QStringLiteral("the row was not written"));
+        });
+    }
+
+    struct OneFieldApply {
+        QString sql, keyFields, field, value;
+    };
+    // The clerk's statements, sent both ways, and the clerk's apply are refused as an
+    // administrator's, and the rows the queries read stay as they were.
+    void expectOnlyAnAdministratorChanges(const QStringList& changes,
+                                          std::initializer_list<const char*> rows,
+                                          const OneFieldApply& apply) {
+        const QStringList before = rowsOf(rows);
+        auto c = clerk();
+        for (const QString& sql : changes)
+            expectRefused(*c, sql, "administrator");
+        // Nor through an apply, which the server writes for the client.
+        const QString refused =
+            applyRefusal(*c, apply.sql, apply.keyFields, apply.field, apply.value);
+        EXPECT_TRUE(refused.contains("administrator")) << refused.toStdString();
+        EXPECT_EQ(rowsOf(rows), before);
     }
 
     // Whom the credential check of the administrators' application would let in.
@@ -350,23 +408,7 @@ TEST_P(ZrmbsrvSeal, OnlyAnAdministratorChangesTheSecurityTables) {
                           " where lower(UserID) = lower(:UserID)";
     const auto applyToUser = [&](IAppServerCalls& calls, const QString& user, const QString& field,
                                  const QString& value) {
-        TClientDataSet ds;
-        ds.setRemoteServer(&calls);
-        Variant owner = requestContext();
-        owner.setAt(RequestContext::KeyFields, QStringLiteral("UserID"));
-        ds.setProviderName(
-            calls.RequestProvider("zrSecsrv_AddUpdateUser", users, "dbRazaVoda", Variant(), owner));
-        ds.Params().CreateParam(ftString, "UserID").setAsString(user);
-        ds.Open();
-        if (ds.RecordCount() != 1)
-            return QStringLiteral("no row");
-        ds.Edit();
-        ds.FieldByName(field)->setAsString(value);
-        ds.Post();
-        return refusal([&] {
-            if (ds.ApplyUpdates(0) != 0)
-                throw Exception(QStringLiteral("the row was not written"));
-        });
+        return applyRefusal(calls, users, "UserID", field, value, {{"UserID", user}});
     };
     EXPECT_TRUE(applyToUser(*c, ServerLogon::AdminUser, "EncryptedPassword", "Clerk-Owns-You")
                     .contains("administrator"));
@@ -495,39 +537,15 @@ TEST_P(ZrmbsrvSeal, OnlyAnAdministratorChangesWhatTheServerRunsOrShowsForOthers)
         "update SysParameters set RelationName = 'JOV_Mine'",
         "insert into SysParametersDtl (ParameterName, FieldName) values ('TEST_PARAM', 'PWN')",
     };
-    const auto snapshot = [&] {
-        QStringList rows;
-        DbConnection own(db->location());
-        for (const char* sql :
-             {"select RelationID, RelationName, RelationSQL from SysRelations order by 1",
-              "select RelationName, FieldName from sysrelationfields order by 1, 2",
-              "select SystemGroup, NodeID, FormClass from SysNodeList order by 1, 2",
-              "select ParameterName, RelationName from SysParameters order by 1",
-              "select ParameterName, FieldName from SysParametersDtl order by 1, 2"})
-            for (const QVariantList& row : own.select(QString::fromLatin1(sql)))
-                rows << QVariant(row).toStringList().join(u'|');
-        return rows;
-    };
-    const QStringList before = snapshot();
-    auto c = clerk();
-    for (const QString& sql : changes)
-        expectRefused(*c, sql, "administrator");
-
-    // Nor through an apply, which the server writes for the client.
-    TClientDataSet relations;
-    relations.setRemoteServer(c.get());
-    Variant ownerData = requestContext();
-    ownerData.setAt(RequestContext::KeyFields, QStringLiteral("RelationID"));
-    relations.setProviderName(c->RequestProvider(
-        "Relations", "select RelationID, RelationSQL from SysRelations where RelationID = 9001",
-        "dbRazaVoda", Variant(), ownerData));
-    relations.Open();
-    ASSERT_EQ(relations.RecordCount(), 1);
-    relations.Edit();
-    relations.FieldByName("RelationSQL")->setAsString(rewritten);
-    relations.Post();
-    EXPECT_TRUE(refusal([&] { relations.ApplyUpdates(0); }).contains("administrator"));
-    EXPECT_EQ(snapshot(), before);
+    expectOnlyAnAdministratorChanges(
+        changes,
+        {"select RelationID, RelationName, RelationSQL from SysRelations order by 1",
+         "select RelationName, FieldName from sysrelationfields order by 1, 2",
+         "select SystemGroup, NodeID, FormClass from SysNodeList order by 1, 2",
+         "select ParameterName, RelationName from SysParameters order by 1",
+         "select ParameterName, FieldName from SysParametersDtl order by 1, 2"},
+        {"select RelationID, RelationSQL from SysRelations where RelationID = 9001", "RelationID",
+         "RelationSQL", rewritten});
 
     // The administrator's fetch of the relation runs what an administrator stored, and the
     // administrator may change it.
@@ -544,6 +562,79 @@ TEST_P(ZrmbsrvSeal, OnlyAnAdministratorChangesWhatTheServerRunsOrShowsForOthers)
                                               " as one' where RelationID = 9001");
               }),
               QString());
+}
+
+// The settings others' programs read and run: the scheduler's stored import query, which the
+// administrator's new-resource wizard runs with the administrator's rights, and the framework's
+// version row and token log-on switch, which every program's start reads.
+TEST_P(ZrmbsrvSeal, OnlyAnAdministratorChangesTheSettingsOthersProgramsReadAndRun) {
+    db->exec("insert into SystemSettings (ID, SystemName, Settingname, SettingValue) values (901,"
+             " 'Schedule', 'SQL_Import_Resources', 'select EMP_HID as ID from JOV_EMPLOYEE')");
+    const QString promote = "insert into SysSecUserApplications (UserID, Application) values"
+                            " ('clerk', 'Administrators')";
+    const QString planted =
+        QString(isSQLite() ? promote : "with x as (" + promote + " returning 1) select 1 as ID")
+            .replace("'", "''");
+    const QStringList changes = {
+        "update SystemSettings set SettingValue = '" + planted +
+            "' where Settingname = 'SQL_Import_Resources'",
+        "insert into SystemSettings (ID, SystemName, Settingname, SettingValue) values (902,"
+        " 'Schedule', 'SQL_Import_Resources', '" +
+            planted + "')",
+        "delete from SystemSettings",
+        "delete from SysSystemSettings where SettingName = 'RAZAVODA_ODS_VERSION'",
+        "update SysSystemSettings set SettingValue = '1' where SettingName ="
+        " 'DURIRUZIZI_DisableRemoteLogon'",
+        "insert into SysSystemSettings (SystemName, SettingName, SettingValue) values ('ALL',"
+        " 'REMOTESTATUS_POLLINTERVAL2', '1')",
+    };
+    expectOnlyAnAdministratorChanges(
+        changes,
+        {"select ID, SystemName, Settingname, SettingValue from SystemSettings order by 1",
+         "select SystemName, SettingName, SettingValue from SysSystemSettings order by 1, 2"},
+        {"select SystemName, SettingName, SettingValue from SysSystemSettings where SettingName ="
+         " 'DURIRUZIZI_DisableRemoteLogon'",
+         "SystemName;SettingName", "SettingValue", "1"});
+
+    // The administrator's wizard runs what an administrator stored; the administrator may change
+    // the settings.
+    auto a = admin();
+    const QString stored = textOf(fetch(*a, "select SettingValue from SystemSettings where"
+                                            " Settingname = 'SQL_Import_Resources'"));
+    EXPECT_NO_THROW(fetch(*a, stored));
+    EXPECT_EQ(administrators(), QStringList{ServerLogon::AdminUser});
+    EXPECT_EQ(refusal([&] {
+                  a->ExecuteSQL("dbRazaVoda", "update SysSystemSettings set SettingValue ="
+                                              " SettingValue");
+                  a->ExecuteSQL("dbRazaVoda", "update SystemSettings set SettingValue ="
+                                              " SettingValue");
+              }),
+              QString());
+}
+
+// A program that finds no version row says which setting is missing, over zrmbsrv too.
+TEST_P(ZrmbsrvSeal, AMissingVersionRowIsNamedAtTheProgramsStart) {
+    db->exec("delete from SysSystemSettings where SettingName = 'RAZAVODA_ODS_VERSION'");
+    TempFolder home;
+    home.write("zrmb.ini", QStringLiteral("[Socket_Configuration]\nzrRazavodaServerPort=%1\n")
+                               .arg(server->port())
+                               .toUtf8());
+    TGlobals globals(home.path());
+    auto* dialogs = new ScriptedDialogs;
+    Dialogs::install(std::unique_ptr<Dialogs>(dialogs));
+    const auto uninstall = qScopeGuard([] {
+        Dialogs::install(nullptr);
+        TerminateRequest::Clear();
+    });
+    TerminateRequest::Clear();
+    std::unique_ptr<TdmZRMB> module(TdmZRMB::CreateSocket(nullptr, "127.0.0.1", "default"));
+    ASSERT_EQ(dialogs->asked().size(), 1);
+    const QString text = dialogs->asked().first().text;
+    EXPECT_TRUE(text.contains("\"RAZAVODA_ODS_VERSION\" of \"RAZAVODA\" is missing from"
+                              " SysSystemSettings"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("version conflict")) << text.toStdString();
+    EXPECT_TRUE(TerminateRequest::Requested());
 }
 
 TEST_P(ZrmbsrvSeal, AnOrdinaryUserChangesNoSchemaAndTheStoresIndexesStay) {
