@@ -13,6 +13,8 @@ public:
     bool mayChangeSecurity() const { return !m_enforced || m_session.isAdministrator(); }
     // The user whose own row may change; empty when nobody has logged on.
     const QString& user() const { return m_session.authenticatedUser(); }
+    // The session's own log-on, which a change of its user's own password leaves standing.
+    const QString& logonToken() const { return m_session.logonToken(); }
 
 private:
     const SessionState& m_session;

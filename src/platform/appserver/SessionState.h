@@ -3,8 +3,8 @@
 #include <QString>
 
 // What the server knows of one client: whom the credential check let in last, whether that
-// check was for the administrators' application, and the client's network address (empty for the
-// in-process server).
+// check was for the administrators' application, the log-on the store keeps for it
+// (SysSessions), and the client's network address (empty for the in-process server).
 class SessionState {
 public:
     const QString& clientAddress() const { return m_clientAddress; }
@@ -12,13 +12,23 @@ public:
     const QString& authenticatedUser() const { return m_user; }
     bool isAuthenticated() const { return !m_user.isEmpty(); }
     bool isAdministrator() const { return isAuthenticated() && m_administrator; }
-    void setAuthenticatedUser(const QString& userId, bool administrator = false) {
+    // The token of the store's log-on; the client holds it only once "UserLogon" gave it or
+    // resumed it, before that it is the server's alone.
+    const QString& logonToken() const { return m_token; }
+    bool clientHoldsToken() const { return m_clientHoldsToken; }
+    void logOn(const QString& userId, bool administrator, const QString& token,
+               bool clientHoldsToken) {
         m_user = userId;
         m_administrator = administrator;
+        m_token = token;
+        m_clientHoldsToken = clientHoldsToken;
     }
+    void logOff() { logOn(QString(), false, QString(), false); }
 
 private:
     QString m_clientAddress;
     QString m_user;
     bool m_administrator = false;
+    QString m_token;
+    bool m_clientHoldsToken = false;
 };
