@@ -149,6 +149,28 @@ protected:
         });
     }
 
+    // The refusal of a user's field saved as the user accounts screen and the password change
+    // save it.
+    QString applyToUser(IAppServerCalls& calls, const QString& user, const QString& field,
+                        const QString& value) {
+        return applyRefusal(calls,
+                            "select UserID, Surname, FirstName, EncryptedPassword from SysSecUsers"
+                            " where lower(UserID) = lower(:UserID)",
+                            "UserID", field, value, {{"UserID", user}});
+    }
+    // The server's check of a password, as the program makes it before a change of its own.
+    bool passwordChecks(IAppServerCalls& calls, const QString& user, const QString& password) {
+        Variant ownerData = requestContext();
+        const QString check = calls.RequestProvider("SYS_Security_VerifyPassword", {}, "dbRazaVoda",
+                                                    Variant(), ownerData);
+        TParams params;
+        params.CreateParam(ftString, "UserID").setAsString(user);
+        params.CreateParam(ftString, "EncryptedPassword").setAsString(password);
+        const FetchResult result = calls.getRecords(check, -1, true, params.pack(), ownerData);
+        calls.ReleaseProvider(check);
+        return result.Packet.value(0, 0).toInt() == 1;
+    }
+
     struct OneFieldApply {
         QString sql, keyFields, field, value;
     };
@@ -404,12 +426,6 @@ TEST_P(ZrmbsrvSeal, OnlyAnAdministratorChangesTheSecurityTables) {
               ServerLogon::AdminUser);
 
     // An apply to another user's row, or of the clerk's own rights, is refused whole.
-    const QString users = "select UserID, Surname, FirstName, EncryptedPassword from SysSecUsers"
-                          " where lower(UserID) = lower(:UserID)";
-    const auto applyToUser = [&](IAppServerCalls& calls, const QString& user, const QString& field,
-                                 const QString& value) {
-        return applyRefusal(calls, users, "UserID", field, value, {{"UserID", user}});
-    };
     EXPECT_TRUE(applyToUser(*c, ServerLogon::AdminUser, "EncryptedPassword", "Clerk-Owns-You")
                     .contains("administrator"));
     EXPECT_TRUE(
@@ -418,7 +434,9 @@ TEST_P(ZrmbsrvSeal, OnlyAnAdministratorChangesTheSecurityTables) {
     EXPECT_TRUE(ServerLogon::checkCredentials(*clerk(), ServerLogon::AdminUser,
                                               ServerLogon::AdminPassword));
 
-    // The clerk's own password change goes through, and the new password logs on.
+    // The clerk's own password change goes through once the server has checked the old one, and
+    // the new password logs on.
+    EXPECT_TRUE(passwordChecks(*c, kClerk, kClerkPassword));
     EXPECT_EQ(applyToUser(*c, kClerk, "EncryptedPassword", "N3w-Clerk-Secret"), QString());
     auto fresh = server->connection();
     fresh->Open();
@@ -432,6 +450,44 @@ TEST_P(ZrmbsrvSeal, OnlyAnAdministratorChangesTheSecurityTables) {
     EXPECT_EQ(db->value("select count(*) from SysSecGroups where GroupCode = 77").toInt(), 1);
     EXPECT_EQ(db->value("select Surname from SysSecUsers where UserID = ?", {kClerk}).toString(),
               "Renamed");
+}
+
+// The old password is checked by the server, not only by the program: a session of the user
+// (stolen, or left open) changes the password only right after it showed the server the old one,
+// once for each check, and never another user's.
+TEST_P(ZrmbsrvSeal, AUserChangesTheirOwnPasswordOnlyWithTheOldOne) {
+    auto c = clerk();
+    const auto logsOn = [&](const QString& password) {
+        auto fresh = server->connection();
+        fresh->Open();
+        return ServerLogon::checkCredentials(*fresh, kClerk, password, kApplication);
+    };
+    EXPECT_TRUE(applyToUser(*c, kClerk, "EncryptedPassword", "Mall0ry-Secret")
+                    .contains("checked the old one"));
+    EXPECT_FALSE(passwordChecks(*c, kClerk, "Wr0ng-Guess"));
+    EXPECT_TRUE(applyToUser(*c, kClerk, "EncryptedPassword", "Mall0ry-Secret")
+                    .contains("checked the old one"));
+    // Another user's password checked proves nothing of one's own.
+    EXPECT_TRUE(passwordChecks(*c, ServerLogon::AdminUser, ServerLogon::AdminPassword));
+    EXPECT_TRUE(applyToUser(*c, kClerk, "EncryptedPassword", "Mall0ry-Secret")
+                    .contains("checked the old one"));
+    EXPECT_TRUE(logsOn(kClerkPassword));
+
+    EXPECT_TRUE(passwordChecks(*c, kClerk, kClerkPassword));
+    EXPECT_TRUE(applyToUser(*c, ServerLogon::AdminUser, "EncryptedPassword", "Mall0ry-Secret")
+                    .contains("administrator"));
+    EXPECT_EQ(applyToUser(*c, kClerk, "EncryptedPassword", "Cl3rk-Second"), QString());
+    EXPECT_TRUE(logsOn("Cl3rk-Second"));
+    EXPECT_TRUE(applyToUser(*c, kClerk, "EncryptedPassword", "Mall0ry-Secret")
+                    .contains("checked the old one"))
+        << "one check, one change";
+    // The name needs no password.
+    EXPECT_EQ(applyToUser(*c, kClerk, "Surname", "Clerkson"), QString());
+
+    // An administrator resets it without the old one.
+    EXPECT_EQ(applyToUser(*admin(), kClerk, "EncryptedPassword", "Cl3rk-Reset"), QString());
+    EXPECT_TRUE(logsOn("Cl3rk-Reset"));
+    EXPECT_FALSE(logsOn("Mall0ry-Secret"));
 }
 
 TEST_P(ZrmbsrvSeal, AStatementPastItsTimeIsCancelledAndLeavesNoLock) {

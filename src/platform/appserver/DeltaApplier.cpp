@@ -42,10 +42,24 @@ void DeltaApplier::checkAllowed(const TDataPacket& delta, const QList<Change>& c
         throw Exception(QStringLiteral("The table \"%1\" is the server's own").arg(m_target.table));
     if (!SecurityTables::isAdministratorsTable(m_target.table) || m_rule.mayChangeSecurity())
         return;
-    for (const Change& change : changes)
+    for (const Change& change : changes) {
         if (!isOwnUserChange(delta, change))
             throw Exception(QStringLiteral("Only an administrator may change the table \"%1\"")
                                 .arg(m_target.table));
+        if (changesPassword(delta, change) && !m_rule.takePasswordProof())
+            throw Exception(QStringLiteral("The password of \"%1\" changes only once the server"
+                                           " has checked the old one")
+                                .arg(m_rule.user()));
+    }
+}
+
+bool DeltaApplier::changesPassword(const TDataPacket& delta, const Change& change) const {
+    for (const UpdateTarget::Column& c : m_target.columns) {
+        const int f = fieldOf(c);
+        if (f >= 0 && c.password && !delta.value(change.newRow, f).isUnassigned())
+            return true;
+    }
+    return false;
 }
 
 // The row is found by the session's own user id, and only the name and password change.
@@ -85,12 +99,8 @@ QString DeltaApplier::userLoggedOffBy(const TDataPacket& delta, const Change& ch
     const QString user = delta.value(change.oldRow, idField).toString();
     if (change.kind == ukDelete)
         return user;
-    for (const UpdateTarget::Column& c : m_target.columns) {
-        const int f = fieldOf(c);
-        if (f >= 0 && (c.password || &c == id) && !delta.value(change.newRow, f).isUnassigned())
-            return user;
-    }
-    return {};
+    const bool idChanges = !delta.value(change.newRow, idField).isUnassigned();
+    return idChanges || changesPassword(delta, change) ? user : QString();
 }
 
 void DeltaApplier::endLogonsOf(const QStringList& users) {

@@ -44,6 +44,8 @@ private:
     static QList<Change> changesOf(const TDataPacket& delta);
     void checkAllowed(const TDataPacket& delta, const QList<Change>& changes) const;
     bool isOwnUserChange(const TDataPacket& delta, const Change& change) const;
+    // A modified or inserted row that gives a password column a value.
+    bool changesPassword(const TDataPacket& delta, const Change& change) const;
     // The user whose log-ons the change ends; empty when it ends none.
     QString userLoggedOffBy(const TDataPacket& delta, const Change& change) const;
     void endLogonsOf(const QStringList& users);

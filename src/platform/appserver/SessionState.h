@@ -1,6 +1,10 @@
 #pragma once
 
+#include "TDateTime.h"
+
 #include <QString>
+#include <optional>
+#include <utility>
 
 // What the server knows of one client: whom the credential check let in last, whether that
 // check was for the administrators' application, the log-on the store keeps for it
@@ -22,8 +26,17 @@ public:
         m_administrator = administrator;
         m_token = token;
         m_clientHoldsToken = clientHoldsToken;
+        m_passwordProvenAt.reset();
     }
     void logOff() { logOn(QString(), false, QString(), false); }
+
+    // The session showed the server its user's current password (a password check of its own
+    // user) at this time; a change of that password takes the proof, once.
+    void provePassword(TDateTime at) { m_passwordProvenAt = at; }
+    bool takePasswordProof(TDateTime now, int withinSeconds) {
+        const std::optional<TDateTime> at = std::exchange(m_passwordProvenAt, std::nullopt);
+        return at && (now.days() - at->days()) * 86400.0 <= withinSeconds;
+    }
 
 private:
     QString m_clientAddress;
@@ -31,4 +44,5 @@ private:
     bool m_administrator = false;
     QString m_token;
     bool m_clientHoldsToken = false;
+    std::optional<TDateTime> m_passwordProvenAt;
 };
