@@ -174,20 +174,24 @@ protected:
     struct OneFieldApply {
         QString sql, keyFields, field, value;
     };
-    // The clerk's statements, sent both ways, and the clerk's apply are refused as an
-    // administrator's, and the rows the queries read stay as they were.
+    // The session's statements, sent both ways, and its apply are refused for the reason `why`
+    // names, and the rows the queries read stay as they were.
+    void expectChangesRefused(IAppServerCalls& c, const QStringList& changes,
+                              std::initializer_list<const char*> rows, const OneFieldApply& apply,
+                              const QString& why) {
+        const QStringList before = rowsOf(rows);
+        for (const QString& sql : changes)
+            expectRefused(c, sql, why);
+        // Nor through an apply, which the server writes for the client.
+        const QString refused =
+            applyRefusal(c, apply.sql, apply.keyFields, apply.field, apply.value);
+        EXPECT_TRUE(refused.contains(why)) << refused.toStdString();
+        EXPECT_EQ(rowsOf(rows), before);
+    }
     void expectOnlyAnAdministratorChanges(const QStringList& changes,
                                           std::initializer_list<const char*> rows,
                                           const OneFieldApply& apply) {
-        const QStringList before = rowsOf(rows);
-        auto c = clerk();
-        for (const QString& sql : changes)
-            expectRefused(*c, sql, "administrator");
-        // Nor through an apply, which the server writes for the client.
-        const QString refused =
-            applyRefusal(*c, apply.sql, apply.keyFields, apply.field, apply.value);
-        EXPECT_TRUE(refused.contains("administrator")) << refused.toStdString();
-        EXPECT_EQ(rowsOf(rows), before);
+        expectChangesRefused(*clerk(), changes, rows, apply, "administrator");
     }
 
     // Whom the credential check of the administrators' application would let in.
@@ -691,6 +695,64 @@ TEST_P(ZrmbsrvSeal, AMissingVersionRowIsNamedAtTheProgramsStart) {
         << text.toStdString();
     EXPECT_FALSE(text.contains("version conflict")) << text.toStdString();
     EXPECT_TRUE(TerminateRequest::Requested());
+}
+
+// Who a log-in is, for the program: its row of JOV_USERS links it to an employee and a profile.
+// Only a user holding the right JOV_MODIFY_USERS, or an administrator, changes those rows, by
+// any way a client changes a table; a right the user's own rows deny is not held.
+TEST_P(ZrmbsrvSeal, OnlyAUserWhoModifiesUsersRebindsALogIn) {
+    db->exec("insert into JOV_USERS (USER_CODE, USER_NAME, PROFILE_ID, PERSON_ID) values"
+             " (901, 'clerk', 3, 101), (902, 'approver', 2, 102)");
+    db->exec("insert into SysSecGroups (GroupCode, GroupName, Application) values (61,"
+             " 'Keepers', 'JOV')");
+    db->exec("insert into SysSecGroupAccess (GroupCode, Application, PermissionCode) values"
+             " (61, 'JOV', 'JOV_MODIFY_USERS')");
+    const auto addUser = [&](const QString& user) {
+        db->exec("insert into SysSecUsers (UserID, Surname, EncryptedPassword) values (?, ?, ?)",
+                 {user, user, PasswordHasher::hash(kClerkPassword)});
+        db->exec("insert into SysSecUserApplications (UserID, Application) values (?, 'JOV')",
+                 {user});
+        db->exec("insert into SysSecUserGroups (Application, UserID, GroupCode) values ('JOV', ?,"
+                 " 61)",
+                 {user});
+    };
+    addUser("keeper");
+    addUser("denied");
+    db->exec("insert into SysSecUserAccess (UserID, Application, PermissionCode, Deny) values"
+             " ('denied', 'JOV', 'JOV_MODIFY_USERS', 'T')");
+    const auto session = [&](const QString& user) {
+        auto c = server->connection();
+        c->Open();
+        ServerLogon::logOn(*c, user, kClerkPassword, kApplication);
+        return c;
+    };
+    const QStringList changes = {
+        "update JOV_USERS set PERSON_ID = 102 where USER_NAME = 'clerk'",
+        "update JOV_USERS set PROFILE_ID = 1 where USER_NAME = 'approver'",
+        "insert into JOV_USERS (USER_CODE, USER_NAME, PROFILE_ID, PERSON_ID) values (903,"
+        " 'clerk2', 1, 102)",
+        "delete from JOV_USERS where USER_CODE = 902",
+    };
+    const OneFieldApply rebind = {"select USER_CODE, USER_NAME, PERSON_ID from JOV_USERS where"
+                                  " USER_CODE = 901",
+                                  "USER_CODE", "PERSON_ID", "102"};
+    for (const QString& user : {kClerk, QStringLiteral("denied")}) {
+        SCOPED_TRACE(user.toStdString());
+        expectChangesRefused(*session(user), changes,
+                             {"select USER_CODE, USER_NAME, PROFILE_ID, PERSON_ID from JOV_USERS"
+                              " order by 1"},
+                             rebind, "JOV_MODIFY_USERS");
+    }
+
+    // The keeper of the users and the administrator change them.
+    auto keeper = session("keeper");
+    EXPECT_EQ(refusal([&] { keeper->ExecuteSQL("dbJOV", changes.at(1)); }), QString());
+    EXPECT_EQ(applyRefusal(*keeper, rebind.sql, rebind.keyFields, rebind.field, rebind.value),
+              QString());
+    EXPECT_EQ(refusal([&] { admin()->ExecuteSQL("dbJOV", changes.at(2)); }), QString());
+    EXPECT_EQ(rowsOf({"select USER_CODE, PROFILE_ID, PERSON_ID from JOV_USERS where USER_CODE >"
+                      " 900 order by 1"}),
+              QStringList({"901|3|102", "902|1|102", "903|1|102"}));
 }
 
 TEST_P(ZrmbsrvSeal, AnOrdinaryUserChangesNoSchemaAndTheStoresIndexesStay) {

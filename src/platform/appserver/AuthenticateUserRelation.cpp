@@ -53,6 +53,7 @@ TDataPacket AuthenticateUserRelation::fetch(NativeRelationContext& context,
     context.session.logOn(user->UserID, administrator,
                           sessions.logon(user->UserID, QString(), QString(), administrator, now),
                           false);
+    context.session.setPermissions(store.permissionCodes(user->UserID));
     packet.appendRow({user->UserID, user->Surname, user->FirstName, application});
     return packet;
 }

@@ -40,6 +40,8 @@ DeltaApplier::DeltaApplier(DbConnection& db, const UpdateTarget& target,
 void DeltaApplier::checkAllowed(const TDataPacket& delta, const QList<Change>& changes) const {
     if (SecurityTables::isServerTable(m_target.table))
         throw Exception(QStringLiteral("The table \"%1\" is the server's own").arg(m_target.table));
+    if (const QString missing = m_rule.missingRightToChange(m_target.table); !missing.isEmpty())
+        throw Exception(SecurityChangeRule::refusal(m_target.table, missing));
     if (!SecurityTables::isAdministratorsTable(m_target.table) || m_rule.mayChangeSecurity())
         return;
     for (const Change& change : changes) {

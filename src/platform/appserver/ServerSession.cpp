@@ -14,6 +14,7 @@
 #include "RelationCatalog.h"
 #include "RequestContext.h"
 #include "ScriptProvider.h"
+#include "SecurityStore.h"
 #include "SqlProvider.h"
 #include "SqlScript.h"
 
@@ -45,7 +46,7 @@ QString textAt(const Variant& array, int index) {
 ServerSession::ServerSession(AppServerEngine& server)
     : m_server(server), m_gate(server.options().clientsMustLogOn),
       m_heldResults(server.options().maxHeldResultBytes), m_db(server.location()),
-      m_securityChanges(m_state, server.options().clientsMustLogOn),
+      m_securityChanges(m_state, server.options().clientsMustLogOn, &server.options().tableRights),
       m_providers(server.maxProvidersPerSession()) {
     if (const std::optional<DatabaseLocation> login = server.location().clientLogin()) {
         m_clientDb = std::make_unique<DbConnection>(*login);
@@ -57,8 +58,7 @@ ServerSession::ServerSession(AppServerEngine& server)
     m_db.setHeldResults(&m_heldResults);
     if (m_clientDb)
         m_clientDb->setHeldResults(&m_heldResults);
-    m_db.sealForClients(server.passwordColumns(),
-                        [this] { return m_securityChanges.mayChangeSecurity(); });
+    m_db.sealForClients(server.passwordColumns(), m_securityChanges);
     clientDb().setStatementSeconds(server.options().statementSeconds);
 }
 
@@ -100,7 +100,8 @@ void ServerSession::endServersLogon() {
 
 void ServerSession::followClientRights() {
     if (m_administratorBackend)
-        m_administratorBackend->follow(m_securityChanges.mayChangeSecurity());
+        m_administratorBackend->follow(
+            {m_securityChanges.mayChangeSecurity(), m_securityChanges.heldTableRights()});
 }
 
 DbConnection& ServerSession::clientDb() {
@@ -264,6 +265,7 @@ Variant ServerSession::userLogon(const Variant& logonArray) {
                     .arg(user));
         endServersLogon();
         m_state.logOn(logon->userId, logon->administrator, token, true);
+        m_state.setPermissions(SecurityStore(m_db).permissionCodes(logon->userId));
         return token;
     }
     if (m_gate.active() && !loggedOn())
@@ -277,7 +279,9 @@ Variant ServerSession::userLogon(const Variant& logonArray) {
     const QString given = sessions.logon(
         m_state.authenticatedUser(), textAt(logonArray, RequestContext::ComputerName),
         textAt(logonArray, RequestContext::Alias), m_state.isAdministrator(), now);
+    const QStringList permissions = m_state.permissions();
     m_state.logOn(m_state.authenticatedUser(), m_state.isAdministrator(), given, true);
+    m_state.setPermissions(permissions);
     return given;
 }
 

@@ -3,6 +3,7 @@
 #include "TDateTime.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -27,8 +28,19 @@ public:
         m_token = token;
         m_clientHoldsToken = clientHoldsToken;
         m_passwordProvenAt.reset();
+        m_permissions.clear();
+        ++m_generation;
     }
     void logOff() { logOn(QString(), false, QString(), false); }
+    // Counts the log-ons: what the session may do changes only with one.
+    int generation() const { return m_generation; }
+
+    // The permission codes the store gave the user at the log-on.
+    void setPermissions(const QStringList& codes) { m_permissions = codes; }
+    const QStringList& permissions() const { return m_permissions; }
+    bool holds(const QString& permissionCode) const {
+        return m_permissions.contains(permissionCode, Qt::CaseInsensitive);
+    }
 
     // The session showed the server its user's current password (a password check of its own
     // user) at this time; a change of that password takes the proof, once.
@@ -45,4 +57,6 @@ private:
     QString m_token;
     bool m_clientHoldsToken = false;
     std::optional<TDateTime> m_passwordProvenAt;
+    QStringList m_permissions;
+    int m_generation = 0;
 };
