@@ -2,6 +2,7 @@
 #include "CredentialThrottle.h"
 #include "Exception.h"
 #include "LogonSessions.h"
+#include "PasswordHasher.h"
 #include "RequestContext.h"
 #include "ServerLogon.h"
 #include "ServerTestDatabase.h"
@@ -492,9 +493,120 @@ TEST_P(ZrmbsrvLogOn, TheAuditApplyBeforeLogOnTakesOneFailedLogOnRow) {
     EXPECT_EQ(count("select count(*) from JOV_AUDIT"), rows + 1);
 }
 
-// A token stands for its user as the security store holds them at the resume: a user deleted
-// since resumes nothing, an administrator taken out of the administrators' application resumes
-// as an ordinary user, also on the connection that held the session before.
+// A user's log-ons stand only while the account stands as it was: a password reset, the user's
+// own change and a deleted account end every session and token of that user at once, on every
+// server over the database: connections held open, tokens kept for a resume, and sessions that
+// never took a token. The session that changed its own password goes on.
+TEST_P(ZrmbsrvLogOn, AChangedPasswordOrADeletedAccountEndsEveryLogOnOfItsUser) {
+    db->exec("insert into SysSecUsers (UserID, Surname, FirstName, EncryptedPassword) values"
+             " ('clerk', 'Clerk', 'Carl', ?)",
+             {PasswordHasher::hash("Cl3rk-One")});
+    db->exec("insert into SysSecUserApplications (UserID, Application) values ('clerk', 'JOV')");
+    std::unique_ptr<ZrmbsrvProcess> other;
+    if (GetParam() == Engine::PostgreSQL)
+        other = std::make_unique<ZrmbsrvProcess>(db->location());
+    const auto clerk = [&](const QString& password, ZrmbsrvProcess* on = nullptr) {
+        auto c = fresh(on);
+        ServerLogon::logOn(*c, "clerk", password, "JOV");
+        return c;
+    };
+    // The clerk's log-ons of every kind, on this server and the other one.
+    struct LogOns {
+        std::vector<std::unique_ptr<SocketConnection>> held;
+        QString keptToken;
+    };
+    const auto logOns = [&](const QString& password) {
+        LogOns l;
+        l.held.push_back(clerk(password));
+        l.keptToken = ServerLogon::logOn(*fresh(), "clerk", password, "JOV");
+        auto tokenless = fresh();
+        EXPECT_TRUE(ServerLogon::checkCredentials(*tokenless, "clerk", password, "JOV"));
+        l.held.push_back(std::move(tokenless));
+        if (other)
+            l.held.push_back(clerk(password, other.get()));
+        for (const auto& c : l.held)
+            expectLoggedOn(*c);
+        return l;
+    };
+    const auto expectEnded = [&](const LogOns& l) {
+        for (const auto& c : l.held) {
+            try {
+                c->GetRelationID("SYS_Security_AuthenticateUser");
+                ADD_FAILURE() << "the log-on still stands";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.message().contains("has ended")) << e.message().toStdString();
+            }
+            expectNotLoggedOn(*c);
+        }
+        auto resumed = fresh();
+        EXPECT_THROW(ServerLogon::resume(*resumed, l.keptToken, "clerk"), Exception);
+        expectNotLoggedOn(*resumed);
+    };
+    // The password saved as the user accounts screen and the password change save it.
+    const auto savePassword = [&](IAppServerCalls& c, const QString& password) {
+        TClientDataSet user;
+        user.setRemoteServer(&c);
+        Variant ownerData = requestContext();
+        ownerData.setAt(RequestContext::KeyFields, QStringLiteral("UserID"));
+        user.setProviderName(c.RequestProvider(
+            "zrSecsrv_AddUpdateUser",
+            "select UserID, Surname, FirstName, EncryptedPassword from SysSecUsers where"
+            " lower(UserID) = lower(:UserID)",
+            "dbRazaVoda", Variant(), ownerData));
+        user.Params().CreateParam(ftString, "UserID").setAsString("clerk");
+        user.Open();
+        user.Edit();
+        user.FieldByName("EncryptedPassword")->setAsString(password);
+        user.Post();
+        return user.ApplyUpdates(0);
+    };
+    auto admin = loggedOn();
+
+    const LogOns beforeReset = logOns("Cl3rk-One");
+    EXPECT_EQ(savePassword(*admin, "Cl3rk-Two"), 0);
+    expectEnded(beforeReset);
+    expectLoggedOn(*admin);
+
+    const LogOns beforeOwnChange = logOns("Cl3rk-Two");
+    auto changing = clerk("Cl3rk-Two");
+    {
+        // The program shows the server the old password first.
+        Variant ownerData = requestContext();
+        const QString check = changing->RequestProvider("SYS_Security_VerifyPassword", {},
+                                                        "dbRazaVoda", Variant(), ownerData);
+        TParams params;
+        params.CreateParam(ftString, "UserID").setAsString("clerk");
+        params.CreateParam(ftString, "EncryptedPassword").setAsString("Cl3rk-Two");
+        ASSERT_EQ(changing->getRecords(check, -1, true, params.pack(), ownerData)
+                      .Packet.value(0, 0)
+                      .toInt(),
+                  1);
+    }
+    EXPECT_EQ(savePassword(*changing, "Cl3rk-Three"), 0);
+    expectEnded(beforeOwnChange);
+    expectLoggedOn(*changing);
+
+    const LogOns beforeDeletion = logOns("Cl3rk-Three");
+    TClientDataSet remove;
+    remove.setRemoteServer(admin.get());
+    Variant ownerData = requestContext();
+    remove.setProviderName(
+        admin->RequestProvider("SYS_Security_DeleteUser", {}, "dbRazaVoda", Variant(), ownerData));
+    remove.Params().CreateParam(ftString, "UserID").setAsString("clerk");
+    remove.Execute();
+    expectEnded(beforeDeletion);
+    try {
+        changing->GetRelationID("SYS_Security_AuthenticateUser");
+        ADD_FAILURE() << "the deleted user's session still stands";
+    } catch (const Exception&) {
+    }
+    expectLoggedOn(*admin);
+}
+
+// A token stands for its user as the security store holds them: an administrator taken out of
+// the administrators' application keeps no administrator's session, neither on the connection
+// that held it nor by its token; logged on again, the user is an ordinary one. A user deleted
+// since resumes nothing.
 TEST_P(ZrmbsrvLogOn, AResumeIsTheUserAsTheStoreHoldsThemNow) {
     AppServerEngineFactory::create(db->location())->createAdministrator("boss", "B0ss-Secret");
     db->exec("insert into SysSecUserApplications (UserID, Application) values ('boss', 'JOV')");
@@ -520,18 +632,20 @@ TEST_P(ZrmbsrvLogOn, AResumeIsTheUserAsTheStoreHoldsThemNow) {
 
     db->exec("delete from SysSecUserApplications where UserID = 'boss' and Application ="
              " 'Administrators'");
-    for (SocketConnection* c : {fresh().release(), held.release()}) {
-        std::unique_ptr<SocketConnection> connection(c);
-        ServerLogon::resume(*connection, token, "boss");
-        expectLoggedOn(*connection);
-        EXPECT_TRUE(addGroup(*connection, 82).contains("administrator"));
-    }
+    EXPECT_TRUE(addGroup(*held, 82).contains("has ended"));
+    expectNotLoggedOn(*held);
+    auto resumed = fresh();
+    EXPECT_THROW(ServerLogon::resume(*resumed, token, "boss"), Exception);
+    expectNotLoggedOn(*resumed);
+    auto again = fresh();
+    const QString ordinary = ServerLogon::logOn(*again, "boss", "B0ss-Secret", "JOV");
+    EXPECT_TRUE(addGroup(*again, 82).contains("administrator"));
     EXPECT_EQ(count("select count(*) from SysSecGroups where GroupCode = 82"), 0);
 
     db->exec("delete from SysSecUserApplications where UserID = 'boss'");
     db->exec("delete from SysSecUsers where UserID = 'boss'");
     auto after = fresh();
-    EXPECT_THROW(ServerLogon::resume(*after, token, "boss"), Exception);
+    EXPECT_THROW(ServerLogon::resume(*after, ordinary, "boss"), Exception);
     expectNotLoggedOn(*after);
 }
 

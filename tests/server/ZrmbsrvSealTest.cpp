@@ -5,17 +5,23 @@
 #include "Exception.h"
 #include "PasswordHasher.h"
 #include "RequestContext.h"
+#include "ScriptedDialogs.h"
 #include "ServerLogon.h"
 #include "ServerTestDatabase.h"
 #include "SocketConnection.h"
 #include "TClientDataSet.h"
 #include "TParams.h"
+#include "TempFolder.h"
+#include "TerminateRequest.h"
 #include "TestRequestContext.h"
 #include "WaitUntil.h"
 #include "ZrmbsrvProcess.h"
+#include "zrGlobals.h"
+#include "zrmb_Interface.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -108,6 +114,84 @@ protected:
             EXPECT_FALSE(refused.isEmpty()) << "it ran";
             EXPECT_TRUE(refused.contains(why)) << refused.toStdString();
         }
+    }
+
+    // Every row the queries return, as the database owner reads them.
+    QStringList rowsOf(std::initializer_list<const char*> queries) const {
+        QStringList rows;
+        DbConnection own(db->location());
+        for (const char* sql : queries)
+            for (const QVariantList& row : own.select(QString::fromLatin1(sql)))
+                rows << QVariant(row).toStringList().join(u'|');
+        return rows;
+    }
+    // The refusal of an apply that sets one field of the one row `sql` reads (with these text
+    // parameters); empty when it was written.
+    QString applyRefusal(IAppServerCalls& c, const QString& sql, const QString& keyFields,
+                         const QString& field, const QString& value,
+                         const QList<QPair<QString, QString>>& params = {}) {
+        TClientDataSet ds;
+        ds.setRemoteServer(&c);
+        Variant ownerData = requestContext();
+        ownerData.setAt(RequestContext::KeyFields, keyFields);
+        ds.setProviderName(c.RequestProvider("Rows", sql, "dbRazaVoda", Variant(), ownerData));
+        for (const auto& [name, text] : params)
+            ds.Params().CreateParam(ftString, name).setAsString(text);
+        ds.Open();
+        if (ds.RecordCount() != 1)
+            return QStringLiteral("no row");
+        ds.Edit();
+        ds.FieldByName(field)->setAsString(value);
+        ds.Post();
+        return refusal([&] {
+            if (ds.ApplyUpdates(0) != 0)
+                throw Exception(QStringLiteral("the row was not written"));
+        });
+    }
+
+    // The refusal of a user's field saved as the user accounts screen and the password change
+    // save it.
+    QString applyToUser(IAppServerCalls& calls, const QString& user, const QString& field,
+                        const QString& value) {
+        return applyRefusal(calls,
+                            "select UserID, Surname, FirstName, EncryptedPassword from SysSecUsers"
+                            " where lower(UserID) = lower(:UserID)",
+                            "UserID", field, value, {{"UserID", user}});
+    }
+    // The server's check of a password, as the program makes it before a change of its own.
+    bool passwordChecks(IAppServerCalls& calls, const QString& user, const QString& password) {
+        Variant ownerData = requestContext();
+        const QString check = calls.RequestProvider("SYS_Security_VerifyPassword", {}, "dbRazaVoda",
+                                                    Variant(), ownerData);
+        TParams params;
+        params.CreateParam(ftString, "UserID").setAsString(user);
+        params.CreateParam(ftString, "EncryptedPassword").setAsString(password);
+        const FetchResult result = calls.getRecords(check, -1, true, params.pack(), ownerData);
+        calls.ReleaseProvider(check);
+        return result.Packet.value(0, 0).toInt() == 1;
+    }
+
+    struct OneFieldApply {
+        QString sql, keyFields, field, value;
+    };
+    // The session's statements, sent both ways, and its apply are refused for the reason `why`
+    // names, and the rows the queries read stay as they were.
+    void expectChangesRefused(IAppServerCalls& c, const QStringList& changes,
+                              std::initializer_list<const char*> rows, const OneFieldApply& apply,
+                              const QString& why) {
+        const QStringList before = rowsOf(rows);
+        for (const QString& sql : changes)
+            expectRefused(c, sql, why);
+        // Nor through an apply, which the server writes for the client.
+        const QString refused =
+            applyRefusal(c, apply.sql, apply.keyFields, apply.field, apply.value);
+        EXPECT_TRUE(refused.contains(why)) << refused.toStdString();
+        EXPECT_EQ(rowsOf(rows), before);
+    }
+    void expectOnlyAnAdministratorChanges(const QStringList& changes,
+                                          std::initializer_list<const char*> rows,
+                                          const OneFieldApply& apply) {
+        expectChangesRefused(*clerk(), changes, rows, apply, "administrator");
     }
 
     // Whom the credential check of the administrators' application would let in.
@@ -346,28 +430,6 @@ TEST_P(ZrmbsrvSeal, OnlyAnAdministratorChangesTheSecurityTables) {
               ServerLogon::AdminUser);
 
     // An apply to another user's row, or of the clerk's own rights, is refused whole.
-    const QString users = "select UserID, Surname, FirstName, EncryptedPassword from SysSecUsers"
-                          " where lower(UserID) = lower(:UserID)";
-    const auto applyToUser = [&](IAppServerCalls& calls, const QString& user, const QString& field,
-                                 const QString& value) {
-        TClientDataSet ds;
-        ds.setRemoteServer(&calls);
-        Variant owner = requestContext();
-        owner.setAt(RequestContext::KeyFields, QStringLiteral("UserID"));
-        ds.setProviderName(
-            calls.RequestProvider("zrSecsrv_AddUpdateUser", users, "dbRazaVoda", Variant(), owner));
-        ds.Params().CreateParam(ftString, "UserID").setAsString(user);
-        ds.Open();
-        if (ds.RecordCount() != 1)
-            return QStringLiteral("no row");
-        ds.Edit();
-        ds.FieldByName(field)->setAsString(value);
-        ds.Post();
-        return refusal([&] {
-            if (ds.ApplyUpdates(0) != 0)
-                throw Exception(QStringLiteral("the row was not written"));
-        });
-    };
     EXPECT_TRUE(applyToUser(*c, ServerLogon::AdminUser, "EncryptedPassword", "Clerk-Owns-You")
                     .contains("administrator"));
     EXPECT_TRUE(
@@ -376,7 +438,9 @@ TEST_P(ZrmbsrvSeal, OnlyAnAdministratorChangesTheSecurityTables) {
     EXPECT_TRUE(ServerLogon::checkCredentials(*clerk(), ServerLogon::AdminUser,
                                               ServerLogon::AdminPassword));
 
-    // The clerk's own password change goes through, and the new password logs on.
+    // The clerk's own password change goes through once the server has checked the old one, and
+    // the new password logs on.
+    EXPECT_TRUE(passwordChecks(*c, kClerk, kClerkPassword));
     EXPECT_EQ(applyToUser(*c, kClerk, "EncryptedPassword", "N3w-Clerk-Secret"), QString());
     auto fresh = server->connection();
     fresh->Open();
@@ -390,6 +454,44 @@ TEST_P(ZrmbsrvSeal, OnlyAnAdministratorChangesTheSecurityTables) {
     EXPECT_EQ(db->value("select count(*) from SysSecGroups where GroupCode = 77").toInt(), 1);
     EXPECT_EQ(db->value("select Surname from SysSecUsers where UserID = ?", {kClerk}).toString(),
               "Renamed");
+}
+
+// The old password is checked by the server, not only by the program: a session of the user
+// (stolen, or left open) changes the password only right after it showed the server the old one,
+// once for each check, and never another user's.
+TEST_P(ZrmbsrvSeal, AUserChangesTheirOwnPasswordOnlyWithTheOldOne) {
+    auto c = clerk();
+    const auto logsOn = [&](const QString& password) {
+        auto fresh = server->connection();
+        fresh->Open();
+        return ServerLogon::checkCredentials(*fresh, kClerk, password, kApplication);
+    };
+    EXPECT_TRUE(applyToUser(*c, kClerk, "EncryptedPassword", "Mall0ry-Secret")
+                    .contains("checked the old one"));
+    EXPECT_FALSE(passwordChecks(*c, kClerk, "Wr0ng-Guess"));
+    EXPECT_TRUE(applyToUser(*c, kClerk, "EncryptedPassword", "Mall0ry-Secret")
+                    .contains("checked the old one"));
+    // Another user's password checked proves nothing of one's own.
+    EXPECT_TRUE(passwordChecks(*c, ServerLogon::AdminUser, ServerLogon::AdminPassword));
+    EXPECT_TRUE(applyToUser(*c, kClerk, "EncryptedPassword", "Mall0ry-Secret")
+                    .contains("checked the old one"));
+    EXPECT_TRUE(logsOn(kClerkPassword));
+
+    EXPECT_TRUE(passwordChecks(*c, kClerk, kClerkPassword));
+    EXPECT_TRUE(applyToUser(*c, ServerLogon::AdminUser, "EncryptedPassword", "Mall0ry-Secret")
+                    .contains("administrator"));
+    EXPECT_EQ(applyToUser(*c, kClerk, "EncryptedPassword", "Cl3rk-Second"), QString());
+    EXPECT_TRUE(logsOn("Cl3rk-Second"));
+    EXPECT_TRUE(applyToUser(*c, kClerk, "EncryptedPassword", "Mall0ry-Secret")
+                    .contains("checked the old one"))
+        << "one check, one change";
+    // The name needs no password.
+    EXPECT_EQ(applyToUser(*c, kClerk, "Surname", "Clerkson"), QString());
+
+    // An administrator resets it without the old one.
+    EXPECT_EQ(applyToUser(*admin(), kClerk, "EncryptedPassword", "Cl3rk-Reset"), QString());
+    EXPECT_TRUE(logsOn("Cl3rk-Reset"));
+    EXPECT_FALSE(logsOn("Mall0ry-Secret"));
 }
 
 TEST_P(ZrmbsrvSeal, AStatementPastItsTimeIsCancelledAndLeavesNoLock) {
@@ -495,39 +597,15 @@ TEST_P(ZrmbsrvSeal, OnlyAnAdministratorChangesWhatTheServerRunsOrShowsForOthers)
         "update SysParameters set RelationName = 'JOV_Mine'",
         "insert into SysParametersDtl (ParameterName, FieldName) values ('TEST_PARAM', 'PWN')",
     };
-    const auto snapshot = [&] {
-        QStringList rows;
-        DbConnection own(db->location());
-        for (const char* sql :
-             {"select RelationID, RelationName, RelationSQL from SysRelations order by 1",
-              "select RelationName, FieldName from sysrelationfields order by 1, 2",
-              "select SystemGroup, NodeID, FormClass from SysNodeList order by 1, 2",
-              "select ParameterName, RelationName from SysParameters order by 1",
-              "select ParameterName, FieldName from SysParametersDtl order by 1, 2"})
-            for (const QVariantList& row : own.select(QString::fromLatin1(sql)))
-                rows << QVariant(row).toStringList().join(u'|');
-        return rows;
-    };
-    const QStringList before = snapshot();
-    auto c = clerk();
-    for (const QString& sql : changes)
-        expectRefused(*c, sql, "administrator");
-
-    // Nor through an apply, which the server writes for the client.
-    TClientDataSet relations;
-    relations.setRemoteServer(c.get());
-    Variant ownerData = requestContext();
-    ownerData.setAt(RequestContext::KeyFields, QStringLiteral("RelationID"));
-    relations.setProviderName(c->RequestProvider(
-        "Relations", "select RelationID, RelationSQL from SysRelations where RelationID = 9001",
-        "dbRazaVoda", Variant(), ownerData));
-    relations.Open();
-    ASSERT_EQ(relations.RecordCount(), 1);
-    relations.Edit();
-    relations.FieldByName("RelationSQL")->setAsString(rewritten);
-    relations.Post();
-    EXPECT_TRUE(refusal([&] { relations.ApplyUpdates(0); }).contains("administrator"));
-    EXPECT_EQ(snapshot(), before);
+    expectOnlyAnAdministratorChanges(
+        changes,
+        {"select RelationID, RelationName, RelationSQL from SysRelations order by 1",
+         "select RelationName, FieldName from sysrelationfields order by 1, 2",
+         "select SystemGroup, NodeID, FormClass from SysNodeList order by 1, 2",
+         "select ParameterName, RelationName from SysParameters order by 1",
+         "select ParameterName, FieldName from SysParametersDtl order by 1, 2"},
+        {"select RelationID, RelationSQL from SysRelations where RelationID = 9001", "RelationID",
+         "RelationSQL", rewritten});
 
     // The administrator's fetch of the relation runs what an administrator stored, and the
     // administrator may change it.
@@ -544,6 +622,137 @@ TEST_P(ZrmbsrvSeal, OnlyAnAdministratorChangesWhatTheServerRunsOrShowsForOthers)
                                               " as one' where RelationID = 9001");
               }),
               QString());
+}
+
+// The settings others' programs read and run: the scheduler's stored import query, which the
+// administrator's new-resource wizard runs with the administrator's rights, and the framework's
+// version row and token log-on switch, which every program's start reads.
+TEST_P(ZrmbsrvSeal, OnlyAnAdministratorChangesTheSettingsOthersProgramsReadAndRun) {
+    db->exec("insert into SystemSettings (ID, SystemName, Settingname, SettingValue) values (901,"
+             " 'Schedule', 'SQL_Import_Resources', 'select EMP_HID as ID from JOV_EMPLOYEE')");
+    const QString promote = "insert into SysSecUserApplications (UserID, Application) values"
+                            " ('clerk', 'Administrators')";
+    const QString planted =
+        QString(isSQLite() ? promote : "with x as (" + promote + " returning 1) select 1 as ID")
+            .replace("'", "''");
+    const QStringList changes = {
+        "update SystemSettings set SettingValue = '" + planted +
+            "' where Settingname = 'SQL_Import_Resources'",
+        "insert into SystemSettings (ID, SystemName, Settingname, SettingValue) values (902,"
+        " 'Schedule', 'SQL_Import_Resources', '" +
+            planted + "')",
+        "delete from SystemSettings",
+        "delete from SysSystemSettings where SettingName = 'RAZAVODA_ODS_VERSION'",
+        "update SysSystemSettings set SettingValue = '1' where SettingName ="
+        " 'DURIRUZIZI_DisableRemoteLogon'",
+        "insert into SysSystemSettings (SystemName, SettingName, SettingValue) values ('ALL',"
+        " 'REMOTESTATUS_POLLINTERVAL2', '1')",
+    };
+    expectOnlyAnAdministratorChanges(
+        changes,
+        {"select ID, SystemName, Settingname, SettingValue from SystemSettings order by 1",
+         "select SystemName, SettingName, SettingValue from SysSystemSettings order by 1, 2"},
+        {"select SystemName, SettingName, SettingValue from SysSystemSettings where SettingName ="
+         " 'DURIRUZIZI_DisableRemoteLogon'",
+         "SystemName;SettingName", "SettingValue", "1"});
+
+    // The administrator's wizard runs what an administrator stored; the administrator may change
+    // the settings.
+    auto a = admin();
+    const QString stored = textOf(fetch(*a, "select SettingValue from SystemSettings where"
+                                            " Settingname = 'SQL_Import_Resources'"));
+    EXPECT_NO_THROW(fetch(*a, stored));
+    EXPECT_EQ(administrators(), QStringList{ServerLogon::AdminUser});
+    EXPECT_EQ(refusal([&] {
+                  a->ExecuteSQL("dbRazaVoda", "update SysSystemSettings set SettingValue ="
+                                              " SettingValue");
+                  a->ExecuteSQL("dbRazaVoda", "update SystemSettings set SettingValue ="
+                                              " SettingValue");
+              }),
+              QString());
+}
+
+// A program that finds no version row says which setting is missing, over zrmbsrv too.
+TEST_P(ZrmbsrvSeal, AMissingVersionRowIsNamedAtTheProgramsStart) {
+    db->exec("delete from SysSystemSettings where SettingName = 'RAZAVODA_ODS_VERSION'");
+    TempFolder home;
+    home.write("zrmb.ini", QStringLiteral("[Socket_Configuration]\nzrRazavodaServerPort=%1\n")
+                               .arg(server->port())
+                               .toUtf8());
+    TGlobals globals(home.path());
+    auto* dialogs = new ScriptedDialogs;
+    Dialogs::install(std::unique_ptr<Dialogs>(dialogs));
+    const auto uninstall = qScopeGuard([] {
+        Dialogs::install(nullptr);
+        TerminateRequest::Clear();
+    });
+    TerminateRequest::Clear();
+    std::unique_ptr<TdmZRMB> module(TdmZRMB::CreateSocket(nullptr, "127.0.0.1", "default"));
+    ASSERT_EQ(dialogs->asked().size(), 1);
+    const QString text = dialogs->asked().first().text;
+    EXPECT_TRUE(text.contains("\"RAZAVODA_ODS_VERSION\" of \"RAZAVODA\" is missing from"
+                              " SysSystemSettings"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("version conflict")) << text.toStdString();
+    EXPECT_TRUE(TerminateRequest::Requested());
+}
+
+// Who a log-in is, for the program: its row of JOV_USERS links it to an employee and a profile.
+// Only a user holding the right JOV_MODIFY_USERS, or an administrator, changes those rows, by
+// any way a client changes a table; a right the user's own rows deny is not held.
+TEST_P(ZrmbsrvSeal, OnlyAUserWhoModifiesUsersRebindsALogIn) {
+    db->exec("insert into JOV_USERS (USER_CODE, USER_NAME, PROFILE_ID, PERSON_ID) values"
+             " (901, 'clerk', 3, 101), (902, 'approver', 2, 102)");
+    db->exec("insert into SysSecGroups (GroupCode, GroupName, Application) values (61,"
+             " 'Keepers', 'JOV')");
+    db->exec("insert into SysSecGroupAccess (GroupCode, Application, PermissionCode) values"
+             " (61, 'JOV', 'JOV_MODIFY_USERS')");
+    const auto addUser = [&](const QString& user) {
+        db->exec("insert into SysSecUsers (UserID, Surname, EncryptedPassword) values (?, ?, ?)",
+                 {user, user, PasswordHasher::hash(kClerkPassword)});
+        db->exec("insert into SysSecUserApplications (UserID, Application) values (?, 'JOV')",
+                 {user});
+        db->exec("insert into SysSecUserGroups (Application, UserID, GroupCode) values ('JOV', ?,"
+                 " 61)",
+                 {user});
+    };
+    addUser("keeper");
+    addUser("denied");
+    db->exec("insert into SysSecUserAccess (UserID, Application, PermissionCode, Deny) values"
+             " ('denied', 'JOV', 'JOV_MODIFY_USERS', 'T')");
+    const auto session = [&](const QString& user) {
+        auto c = server->connection();
+        c->Open();
+        ServerLogon::logOn(*c, user, kClerkPassword, kApplication);
+        return c;
+    };
+    const QStringList changes = {
+        "update JOV_USERS set PERSON_ID = 102 where USER_NAME = 'clerk'",
+        "update JOV_USERS set PROFILE_ID = 1 where USER_NAME = 'approver'",
+        "insert into JOV_USERS (USER_CODE, USER_NAME, PROFILE_ID, PERSON_ID) values (903,"
+        " 'clerk2', 1, 102)",
+        "delete from JOV_USERS where USER_CODE = 902",
+    };
+    const OneFieldApply rebind = {"select USER_CODE, USER_NAME, PERSON_ID from JOV_USERS where"
+                                  " USER_CODE = 901",
+                                  "USER_CODE", "PERSON_ID", "102"};
+    for (const QString& user : {kClerk, QStringLiteral("denied")}) {
+        SCOPED_TRACE(user.toStdString());
+        expectChangesRefused(*session(user), changes,
+                             {"select USER_CODE, USER_NAME, PROFILE_ID, PERSON_ID from JOV_USERS"
+                              " order by 1"},
+                             rebind, "JOV_MODIFY_USERS");
+    }
+
+    // The keeper of the users and the administrator change them.
+    auto keeper = session("keeper");
+    EXPECT_EQ(refusal([&] { keeper->ExecuteSQL("dbJOV", changes.at(1)); }), QString());
+    EXPECT_EQ(applyRefusal(*keeper, rebind.sql, rebind.keyFields, rebind.field, rebind.value),
+              QString());
+    EXPECT_EQ(refusal([&] { admin()->ExecuteSQL("dbJOV", changes.at(2)); }), QString());
+    EXPECT_EQ(rowsOf({"select USER_CODE, PROFILE_ID, PERSON_ID from JOV_USERS where USER_CODE >"
+                      " 900 order by 1"}),
+              QStringList({"901|3|102", "902|1|102", "903|1|102"}));
 }
 
 TEST_P(ZrmbsrvSeal, AnOrdinaryUserChangesNoSchemaAndTheStoresIndexesStay) {

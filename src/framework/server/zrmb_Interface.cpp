@@ -30,8 +30,11 @@ TdmZRMB* dmZRMB = nullptr;
 namespace {
 
 const QString kRazaVodaChannel = QStringLiteral("dbRazaVoda");
-const QString kVersionConflict = QStringLiteral(
-    "Application startup has not been successful because a version conflict was detected.\r\n\r\n"
+// A missing row is no conflict of versions: the message names what is missing, so that an
+// administrator can put it back.
+const QString kVersionMissing = QStringLiteral(
+    "Application startup has not been successful because the database version setting "
+    "\"RAZAVODA_ODS_VERSION\" of \"RAZAVODA\" is missing from SysSystemSettings.\r\n\r\n"
     "Please contact your system administrator for assistance.");
 
 TdmZRMB::SecurityFactory& securityFactory() {
@@ -179,7 +182,7 @@ void TdmZRMB::CheckDatabaseVersion() {
         .setAsString(QStringLiteral("RAZAVODA_ODS_VERSION"));
     version->Open();
     if (version->IsEmpty()) {
-        Dialogs::messageDlg(kVersionConflict, DialogKind::Warning, DialogButton::Ok);
+        Dialogs::messageDlg(kVersionMissing, DialogKind::Warning, DialogButton::Ok);
         TerminateRequest::Request();
     }
 }

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "PostgresSeal.h"
 #include "RelationCatalog.h"
+#include "SecurityChangeRule.h"
 #include "SecurityStore.h"
 #include "ServerSession.h"
 
@@ -14,7 +15,9 @@ namespace {
 // a hash as null and may not write one.
 void proveSqliteSeal(const DatabaseLocation& location, const PasswordColumns& passwords) {
     DbConnection db(location);
-    db.sealForClients(passwords, [] { return false; });
+    SessionState nobody;
+    const SecurityChangeRule rule(nobody, true);
+    db.sealForClients(passwords, rule);
     const DbConnection::Scope client(db, DbConnection::StatementOwner::Client);
     bool refused = false;
     try {
@@ -42,7 +45,7 @@ AppServerEngine::AppServerEngine(DatabaseLocation location, RelationRegistry rel
     if (m_location.isSQLite())
         proveSqliteSeal(m_location, m_options.passwordColumns);
     else if (m_location.clientLogin())
-        PostgresSeal(db, m_location, m_options.passwordColumns).establish();
+        PostgresSeal(db, m_location, m_options.passwordColumns, m_options.tableRights).establish();
     else if (m_options.clientsMustLogOn)
         throw Exception(QStringLiteral(
             "The PostgreSQL settings name no login for client statements (clientuser=...): "

@@ -1,6 +1,8 @@
 #include "AuthenticateUserRelation.h"
 
+#include "Clock.h"
 #include "CredentialThrottle.h"
+#include "LogonSessions.h"
 #include "SecurityStore.h"
 #include "SessionState.h"
 
@@ -41,9 +43,17 @@ TDataPacket AuthenticateUserRelation::fetch(NativeRelationContext& context,
     TDataPacket packet(fieldDefsOf(columns()));
     if (!user)
         return packet;
-    context.session.setAuthenticatedUser(
-        user->UserID,
-        application.compare(SecurityStore::AdministratorsApplication, Qt::CaseInsensitive) == 0);
+    // The session let in has its log-on in the store at once, before "UserLogon" gives the client
+    // a token for it: a change of the password or of the account ends it like any other.
+    const bool administrator =
+        application.compare(SecurityStore::AdministratorsApplication, Qt::CaseInsensitive) == 0;
+    const TDateTime now = Clock::instance().now();
+    LogonSessions sessions(context.db);
+    sessions.end(context.session.logonToken(), now);
+    context.session.logOn(user->UserID, administrator,
+                          sessions.logon(user->UserID, QString(), QString(), administrator, now),
+                          false);
+    context.session.setPermissions(store.permissionCodes(user->UserID));
     packet.appendRow({user->UserID, user->Surname, user->FirstName, application});
     return packet;
 }

@@ -71,13 +71,12 @@ sqlite3* DbConnection::sqliteHandle() const {
 }
 
 void DbConnection::sealForClients(const PasswordColumns& passwords,
-                                  std::function<bool()> mayChangeSecurity) {
+                                  const SecurityChangeRule& rule) {
     // Nothing prepared before the seal runs for a client after it.
     m_cursorStatements.clear();
     m_serverStatements.clear();
     if (isSQLite())
-        m_seal =
-            std::make_unique<SqliteSeal>(sqliteHandle(), passwords, std::move(mayChangeSecurity));
+        m_seal = std::make_unique<SqliteSeal>(sqliteHandle(), passwords, rule);
 }
 
 void DbConnection::setStatementSeconds(int seconds) {

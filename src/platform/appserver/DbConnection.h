@@ -20,6 +20,7 @@
 class ConnectionReader;
 class HeldResults;
 class PasswordColumns;
+class SecurityChangeRule;
 class SqliteSeal;
 class SqliteStatementTimer;
 struct sqlite3;
@@ -64,7 +65,7 @@ public:
     };
 
     // Client statements run on this SQLite connection: see SqliteSeal.
-    void sealForClients(const PasswordColumns& passwords, std::function<bool()> mayChangeSecurity);
+    void sealForClients(const PasswordColumns& passwords, const SecurityChangeRule& rule);
     // Each statement is cancelled when it runs longer (SQLite: interrupted; PostgreSQL: a client
     // statement's statement_timeout, set again before each so a client cannot lift it).
     void setStatementSeconds(int seconds);

@@ -1,8 +1,10 @@
 #include "DeltaApplier.h"
 
+#include "Clock.h"
 #include "DbConnection.h"
 #include "DbTransaction.h"
 #include "Exception.h"
+#include "LogonSessions.h"
 #include "PasswordHasher.h"
 #include "SecurityChangeRule.h"
 #include "SecurityStore.h"
@@ -38,12 +40,28 @@ DeltaApplier::DeltaApplier(DbConnection& db, const UpdateTarget& target,
 void DeltaApplier::checkAllowed(const TDataPacket& delta, const QList<Change>& changes) const {
     if (SecurityTables::isServerTable(m_target.table))
         throw Exception(QStringLiteral("The table \"%1\" is the server's own").arg(m_target.table));
+    if (const QString missing = m_rule.missingRightToChange(m_target.table); !missing.isEmpty())
+        throw Exception(SecurityChangeRule::refusal(m_target.table, missing));
     if (!SecurityTables::isAdministratorsTable(m_target.table) || m_rule.mayChangeSecurity())
         return;
-    for (const Change& change : changes)
+    for (const Change& change : changes) {
         if (!isOwnUserChange(delta, change))
             throw Exception(QStringLiteral("Only an administrator may change the table \"%1\"")
                                 .arg(m_target.table));
+        if (changesPassword(delta, change) && !m_rule.takePasswordProof())
+            throw Exception(QStringLiteral("The password of \"%1\" changes only once the server"
+                                           " has checked the old one")
+                                .arg(m_rule.user()));
+    }
+}
+
+bool DeltaApplier::changesPassword(const TDataPacket& delta, const Change& change) const {
+    for (const UpdateTarget::Column& c : m_target.columns) {
+        const int f = fieldOf(c);
+        if (f >= 0 && c.password && !delta.value(change.newRow, f).isUnassigned())
+            return true;
+    }
+    return false;
 }
 
 // The row is found by the session's own user id, and only the name and password change.
@@ -69,6 +87,32 @@ bool DeltaApplier::isOwnUserChange(const TDataPacket& delta, const Change& chang
             return false;
     }
     return true;
+}
+
+QString DeltaApplier::userLoggedOffBy(const TDataPacket& delta, const Change& change) const {
+    if (m_target.table.compare(SecurityStore::UsersTable, Qt::CaseInsensitive) != 0)
+        return {};
+    const UpdateTarget::Column* id = m_target.find(kUserIdColumn);
+    const int idField = id ? fieldOf(*id) : -1;
+    if (idField < 0)
+        return {};
+    if (change.kind == ukInsert) // a new account starts with no log-on of an old one
+        return delta.value(change.newRow, idField).toString();
+    const QString user = delta.value(change.oldRow, idField).toString();
+    if (change.kind == ukDelete)
+        return user;
+    const bool idChanges = !delta.value(change.newRow, idField).isUnassigned();
+    return idChanges || changesPassword(delta, change) ? user : QString();
+}
+
+void DeltaApplier::endLogonsOf(const QStringList& users) {
+    LogonSessions sessions(m_db);
+    const TDateTime now = Clock::instance().now();
+    for (const QString& user : users)
+        sessions.endAllOf(user, now,
+                          user.compare(m_rule.user(), Qt::CaseInsensitive) == 0
+                              ? m_rule.logonToken()
+                              : QString());
 }
 
 QList<DeltaApplier::Change> DeltaApplier::changesOf(const TDataPacket& delta) {
@@ -107,10 +151,14 @@ ApplyResult DeltaApplier::apply(const TDataPacket& delta, int maxErrors) {
     checkAllowed(delta, changes);
     const DbConnection::Scope server(m_db, DbConnection::StatementOwner::Server);
     DbTransaction transaction(m_db);
+    QStringList loggedOff;
     for (const Change& change : changes) {
         std::optional<TReconcileError> error = applyChange(delta, change);
-        if (!error)
+        if (!error) {
+            if (const QString user = userLoggedOffBy(delta, change); !user.isEmpty())
+                loggedOff << user;
             continue;
+        }
         error->RowId = delta.rowId(change.newRow >= 0 ? change.newRow : change.oldRow);
         result.Errors.append(*error);
         if (maxErrors >= 0 && result.Errors.size() > maxErrors) {
@@ -119,8 +167,10 @@ ApplyResult DeltaApplier::apply(const TDataPacket& delta, int maxErrors) {
             break;
         }
     }
-    if (result.Committed)
+    if (result.Committed) {
+        endLogonsOf(loggedOff);
         transaction.commit();
+    }
     result.ErrorCount = int(result.Errors.size());
     return result;
 }

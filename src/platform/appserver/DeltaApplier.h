@@ -17,7 +17,9 @@ class SecurityChangeRule;
 // convert to its column's declared type (SqlValue::toColumn). The transaction commits when the
 // number of errors is within maxErrors (-1: any number); otherwise it rolls back at the first
 // error too many and nothing is written. Its statements are the server's own; a delta for the
-// security tables is refused whole unless the rule lets the session change them.
+// security tables is refused whole unless the rule lets the session change them. A user's
+// password, id or account changed ends every log-on of that user, in the same transaction, but
+// the session's own when it changed its own user.
 class DeltaApplier {
 public:
     static const QString RecordChanged;
@@ -42,6 +44,11 @@ private:
     static QList<Change> changesOf(const TDataPacket& delta);
     void checkAllowed(const TDataPacket& delta, const QList<Change>& changes) const;
     bool isOwnUserChange(const TDataPacket& delta, const Change& change) const;
+    // A modified or inserted row that gives a password column a value.
+    bool changesPassword(const TDataPacket& delta, const Change& change) const;
+    // The user whose log-ons the change ends; empty when it ends none.
+    QString userLoggedOffBy(const TDataPacket& delta, const Change& change) const;
+    void endLogonsOf(const QStringList& users);
     // The delta's field of a target column, -1 when the delta has none.
     int fieldOf(const UpdateTarget::Column& column) const {
         return m_deltaField.value(&column, -1);

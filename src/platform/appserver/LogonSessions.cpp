@@ -47,26 +47,63 @@ bool LogonSessions::touch(const QString& userId, const QString& token, TDateTime
     return m_db.execute(kTouch, {SqlDateTime::toText(now), tokenHash(token), userId}) > 0;
 }
 
-std::optional<LogonSessions::Logon> LogonSessions::resume(const QString& userId,
-                                                          const QString& token, TDateTime now) {
-    if (token.isEmpty() || userId.isEmpty())
-        return std::nullopt;
-    const QList<QVariantList> rows = m_db.select(
-        QStringLiteral("SELECT u.UserID, s.Administrator = 'T' AND EXISTS (SELECT 1 FROM"
+namespace {
+
+struct StoredLogon {
+    LogonSessions::Logon logon;
+    QVariant lastActive;
+};
+
+// The standing session of the token hash; an administrator's session of a user who no longer is
+// one ends, with every other of that user's administrator sessions.
+std::optional<StoredLogon> standingLogon(DbConnection& db, const QString& userId,
+                                         const QString& hash, TDateTime now) {
+    const QList<QVariantList> rows = db.select(
+        QStringLiteral("SELECT u.UserID, s.Administrator = 'T', EXISTS (SELECT 1 FROM"
                        " SysSecUserApplications a WHERE lower(a.UserID) = lower(u.UserID) AND"
                        " a.Application = ?), s.LastActive FROM SysSessions s JOIN SysSecUsers u"
                        " ON lower(u.UserID) = lower(s.UserID) WHERE s.TokenHash = ? AND"
                        " lower(s.UserID) = lower(?) AND s.EndTime IS NULL"),
-        {SecurityStore::AdministratorsApplication, tokenHash(token), userId});
+        {SecurityStore::AdministratorsApplication, hash, userId});
     if (rows.size() != 1)
         return std::nullopt;
     const QVariantList& row = rows.first();
-    const Variant lastActive = SqlValue::fromDatabase(row.value(2), ftDateTime).value_or(Variant());
+    const bool administrator = row.value(1).toBool();
+    if (administrator && !row.value(2).toBool()) {
+        // Marked as ended when no other connection writes; until then this check holds.
+        db.executeUnlessLocked(QStringLiteral("UPDATE SysSessions SET EndTime = ? WHERE"
+                                              " lower(UserID) = lower(?) AND Administrator ="
+                                              " 'T' AND EndTime IS NULL"),
+                               {SqlDateTime::toText(now), userId});
+        return std::nullopt;
+    }
+    return StoredLogon{{row.value(0).toString(), administrator}, row.value(3)};
+}
+
+} // namespace
+
+std::optional<LogonSessions::Logon> LogonSessions::standing(const QString& userId,
+                                                            const QString& token, TDateTime now) {
+    if (token.isEmpty() || userId.isEmpty())
+        return std::nullopt;
+    const std::optional<StoredLogon> logon = standingLogon(m_db, userId, tokenHash(token), now);
+    return logon ? std::optional<Logon>(logon->logon) : std::nullopt;
+}
+
+std::optional<LogonSessions::Logon> LogonSessions::resume(const QString& userId,
+                                                          const QString& token, TDateTime now) {
+    if (token.isEmpty() || userId.isEmpty())
+        return std::nullopt;
+    const std::optional<StoredLogon> logon = standingLogon(m_db, userId, tokenHash(token), now);
+    if (!logon)
+        return std::nullopt;
+    const Variant lastActive =
+        SqlValue::fromDatabase(logon->lastActive, ftDateTime).value_or(Variant());
     if (!lastActive.hasValue() ||
         (now.days() - lastActive.toDateTime().days()) * 86400.0 > LifetimeSeconds)
         return std::nullopt;
     m_db.executeUnlessLocked(kTouch, {SqlDateTime::toText(now), tokenHash(token), userId});
-    return Logon{row.value(0).toString(), row.value(1).toBool()};
+    return logon->logon;
 }
 
 void LogonSessions::end(const QString& token, TDateTime now) {
@@ -75,4 +112,14 @@ void LogonSessions::end(const QString& token, TDateTime now) {
     m_db.execute(QStringLiteral("UPDATE SysSessions SET EndTime = ? WHERE TokenHash = ?"
                                 " AND EndTime IS NULL"),
                  {SqlDateTime::toText(now), tokenHash(token)});
+}
+
+void LogonSessions::endAllOf(const QString& userId, TDateTime now, const QString& keepToken) {
+    const QString end = QStringLiteral("UPDATE SysSessions SET EndTime = ? WHERE lower(UserID) ="
+                                       " lower(?) AND EndTime IS NULL");
+    if (keepToken.isEmpty())
+        m_db.execute(end, {SqlDateTime::toText(now), userId});
+    else
+        m_db.execute(end + QStringLiteral(" AND TokenHash <> ?"),
+                     {SqlDateTime::toText(now), userId, tokenHash(keepToken)});
 }

@@ -26,13 +26,19 @@ public:
                   bool administrator, TDateTime now);
     // Marks the session active; false when the token is not the user's.
     bool touch(const QString& userId, const QString& token, TDateTime now);
-    // The live session of the user that holds the token, as the security store holds the user
-    // now: none for a token that is unknown, of another user, ended or expired, or of a user no
-    // longer registered; an administrator's only while the user is still registered for the
-    // administrators' application. Marked active unless another connection holds the write lock:
-    // a resume never waits for it.
+    // The session of the user that holds the token as it stands in the store now: none for a
+    // token that is unknown, of another user or ended, of a user no longer registered, or of an
+    // administrator no longer registered for the administrators' application (whose sessions
+    // all end then). Checked before each call of a live connection, so it neither expires nor
+    // marks the session active.
+    std::optional<Logon> standing(const QString& userId, const QString& token, TDateTime now);
+    // The standing session of the token when it has not expired either. Marked active unless
+    // another connection holds the write lock: a resume never waits for it.
     std::optional<Logon> resume(const QString& userId, const QString& token, TDateTime now);
     void end(const QString& token, TDateTime now);
+    // Ends every session of the user but the one of `keepToken`: after a change of the user's
+    // password or id, or of the account itself.
+    void endAllOf(const QString& userId, TDateTime now, const QString& keepToken = {});
 
     static QString tokenHash(const QString& token);
 

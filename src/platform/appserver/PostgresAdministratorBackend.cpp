@@ -26,36 +26,41 @@ void PostgresAdministratorBackend::identify() {
 PostgresAdministratorBackend::~PostgresAdministratorBackend() {
     try {
         if (m_marked)
-            mark(false);
+            mark({});
     } catch (const Exception&) {
         // The backend ends with the connection; a mark left behind matches no later backend.
     }
 }
 
-void PostgresAdministratorBackend::follow(bool administrator) {
+void PostgresAdministratorBackend::follow(const Rights& rights) {
     m_client.ensureOpen();
     if (m_client.generation() != m_generation) {
         // The backend marked before has ended: its mark goes, and the new one is marked afresh.
         if (m_marked)
-            mark(false);
+            mark({});
         identify();
     }
-    if (administrator != m_marked && m_pid != 0)
-        mark(administrator);
+    if (rights != m_marked.value_or(Rights()) && m_pid != 0)
+        mark(rights);
 }
 
-void PostgresAdministratorBackend::mark(bool administrator) {
-    if (administrator)
-        m_server.execute(QStringLiteral("INSERT INTO %1 (pid, started) VALUES (?, CAST(? AS"
-                                        " timestamptz)) ON CONFLICT (pid) DO UPDATE SET started"
-                                        " = EXCLUDED.started")
-                             .arg(PostgresSeal::BackendsTable),
-                         {m_pid, m_started});
-    else
-        // By its start too: after a restart another backend may have the pid.
-        m_server.execute(QStringLiteral("DELETE FROM %1 WHERE pid = ? AND started = CAST(? AS"
-                                        " timestamptz)")
-                             .arg(PostgresSeal::BackendsTable),
-                         {m_pid, m_started});
-    m_marked = administrator;
+void PostgresAdministratorBackend::mark(const Rights& rights) {
+    if (rights != Rights()) {
+        m_server.execute(
+            QStringLiteral(
+                "INSERT INTO %1 (pid, started, administrator, permissions) VALUES (?,"
+                " CAST(? AS timestamptz), ?, COALESCE(?, '')) ON CONFLICT (pid) DO UPDATE SET"
+                " started = EXCLUDED.started, administrator = EXCLUDED.administrator,"
+                " permissions = EXCLUDED.permissions")
+                .arg(PostgresSeal::BackendsTable),
+            {m_pid, m_started, rights.administrator, rights.permissions});
+        m_marked = rights;
+        return;
+    }
+    // By its start too: after a restart another backend may have the pid.
+    m_server.execute(
+        QStringLiteral("DELETE FROM %1 WHERE pid = ? AND started = CAST(? AS timestamptz)")
+            .arg(PostgresSeal::BackendsTable),
+        {m_pid, m_started});
+    m_marked.reset();
 }

@@ -8,6 +8,7 @@
 #include "RefusedStatements.h"
 #include "SecurityTables.h"
 #include "SqlIdentifier.h"
+#include "TableRights.h"
 
 const QString PostgresSeal::BackendsTable = QStringLiteral("sysadministratorbackends");
 
@@ -15,6 +16,7 @@ namespace {
 
 const QString kCheckFunction = QStringLiteral("jov_security_change_check");
 const QString kCheckTrigger = QStringLiteral("jov_security_change");
+const QString kRightCheckTrigger = QStringLiteral("jov_right_change");
 const QString kMayCreateInDatabase =
     QStringLiteral("SELECT pg_catalog.has_database_privilege(CAST(? AS name),"
                    " pg_catalog.current_database(), 'CREATE, TEMPORARY')");
@@ -44,8 +46,8 @@ QString quotedDatabase(DbConnection& db) {
 } // namespace
 
 PostgresSeal::PostgresSeal(DbConnection& server, const DatabaseLocation& location,
-                           const PasswordColumns& passwords)
-    : m_db(server), m_location(location), m_passwords(passwords),
+                           const PasswordColumns& passwords, const TableRights& rights)
+    : m_db(server), m_location(location), m_passwords(passwords), m_rights(rights),
       m_client(location.value(QStringLiteral("clientuser")).toLower()) {}
 
 void PostgresSeal::refuse(const QString& why) const {
@@ -65,6 +67,12 @@ void PostgresSeal::establish() {
     m_db.execute(QStringLiteral("SELECT pg_catalog.pg_advisory_xact_lock(4711)"));
     m_db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (pid integer PRIMARY KEY,"
                                 " started timestamptz NOT NULL)")
+                     .arg(m_schema, BackendsTable));
+    // What the mark allows: everything an administrator may, or the tables of the rights named
+    // between bars ("|CODE|").
+    m_db.execute(QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN IF NOT EXISTS administrator boolean"
+                                " NOT NULL DEFAULT true, ADD COLUMN IF NOT EXISTS permissions text"
+                                " NOT NULL DEFAULT ''")
                      .arg(m_schema, BackendsTable));
     // Backends gone since leave no mark a new backend could inherit.
     m_db.execute(QStringLiteral("DELETE FROM %1.%2 a WHERE NOT EXISTS (SELECT 1 FROM"
@@ -131,6 +139,16 @@ QStringList PostgresSeal::columnsOf(const QString& table) {
 
 bool PostgresSeal::isSealedColumn(const QString& table, const QString& column) const {
     return m_passwords.contains(table, column) || SecurityTables::isServerColumn(table, column);
+}
+
+bool PostgresSeal::hasTrigger(const QString& table, const QString& trigger) {
+    return m_db.selectValue(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_trigger t JOIN"
+                                           " pg_catalog.pg_class c ON c.oid = t.tgrelid JOIN"
+                                           " pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+                                           " WHERE n.nspname = ? AND c.relname = ? AND t.tgname"
+                                           " = ? AND t.tgenabled <> 'D'"),
+                            {m_schema, table, trigger})
+               .toLongLong() == 1;
 }
 
 bool PostgresSeal::holds(const QString& query, const QVariantList& values) {
@@ -251,7 +269,9 @@ void PostgresSeal::createSealedViews() {
 }
 
 void PostgresSeal::installChangeCheck() {
-    // Everything it names is qualified, so nothing a client creates can stand in for it.
+    // Everything it names is qualified, so nothing a client creates can stand in for it. Without
+    // an argument it lets administrators' backends through, with one (a right) also the backends
+    // of sessions holding that right.
     m_db.execute(
         QStringLiteral(
             "CREATE OR REPLACE FUNCTION %1.%2() RETURNS trigger LANGUAGE plpgsql"
@@ -260,8 +280,11 @@ void PostgresSeal::installChangeCheck() {
             " pg_catalog.pg_class c WHERE c.oid = TG_RELID), 'MEMBER') AND NOT EXISTS (SELECT 1"
             " FROM %1.%3 a WHERE a.pid = pg_catalog.pg_backend_pid() AND a.started = (SELECT"
             " s.backend_start FROM pg_catalog.pg_stat_activity s WHERE s.pid ="
-            " pg_catalog.pg_backend_pid())) THEN"
-            " RAISE EXCEPTION 'Only an administrator may change the table \"%\"',"
+            " pg_catalog.pg_backend_pid()) AND (a.administrator OR (TG_NARGS > 0 AND"
+            " pg_catalog.strpos(a.permissions, '|' || pg_catalog.upper(TG_ARGV[0]) || '|') >"
+            " 0))) THEN IF TG_NARGS > 0 THEN RAISE EXCEPTION 'Only a user with the right \"%\""
+            " may change the table \"%\"', TG_ARGV[0], TG_TABLE_NAME USING ERRCODE = '42501';"
+            " END IF; RAISE EXCEPTION 'Only an administrator may change the table \"%\"',"
             " TG_TABLE_NAME USING ERRCODE = '42501'; END IF; RETURN NULL; END $check$")
             .arg(m_schema, kCheckFunction, BackendsTable));
     QStringList administrators;
@@ -274,6 +297,18 @@ void PostgresSeal::installChangeCheck() {
             QStringLiteral("CREATE OR REPLACE TRIGGER %1 BEFORE INSERT OR UPDATE OR DELETE OR"
                            " TRUNCATE ON %2 FOR EACH STATEMENT EXECUTE FUNCTION %3.%4()")
                 .arg(kCheckTrigger, qualified, m_schema, kCheckFunction));
+    }
+    for (const QString& table : tables(QStringLiteral("true"))) {
+        const QString right = m_rights.permissionFor(table);
+        if (right.isEmpty())
+            continue;
+        if (!isSqlIdentifier(right))
+            refuse(QStringLiteral("the right \"%1\" of the table %2 is not a plain name")
+                       .arg(right, table));
+        m_db.execute(
+            QStringLiteral("CREATE OR REPLACE TRIGGER %1 BEFORE INSERT OR UPDATE OR DELETE OR"
+                           " TRUNCATE ON %2.%3 FOR EACH STATEMENT EXECUTE FUNCTION %2.%4('%5')")
+                .arg(kRightCheckTrigger, m_schema, table, kCheckFunction, right));
     }
 }
 
@@ -297,16 +332,10 @@ void PostgresSeal::verify() {
                     .toLongLong() > 0)
                 refuse(QStringLiteral("a view shows %1.%2").arg(table, column));
         }
-        if (SecurityTables::isAdministratorsTable(table) &&
-            m_db.selectValue(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_trigger t JOIN"
-                                            " pg_catalog.pg_class c ON c.oid = t.tgrelid JOIN"
-                                            " pg_catalog.pg_namespace n ON n.oid ="
-                                            " c.relnamespace WHERE n.nspname = ? AND"
-                                            " c.relname = ? AND t.tgname = ? AND"
-                                            " t.tgenabled <> 'D'"),
-                             {m_schema, table, kCheckTrigger})
-                    .toLongLong() != 1)
+        if (SecurityTables::isAdministratorsTable(table) && !hasTrigger(table, kCheckTrigger))
             refuse(QStringLiteral("the table %1 has no change check").arg(table));
+        if (!m_rights.permissionFor(table).isEmpty() && !hasTrigger(table, kRightCheckTrigger))
+            refuse(QStringLiteral("the table %1 has no check of its right").arg(table));
         if (holds(QStringLiteral("SELECT pg_catalog.has_table_privilege(CAST(? AS name), CAST(? AS"
                                  " text), 'TRUNCATE, REFERENCES, TRIGGER')"),
                   {m_client, m_schema + u'.' + table}))

@@ -6,16 +6,18 @@
 class DbConnection;
 class DatabaseLocation;
 class PasswordColumns;
+class TableRights;
 
 // On PostgreSQL the clients' statements run under a login of their own (clientuser in the
 // database settings) that cannot reach the password hashes or the session tokens' hashes, owns
 // nothing, creates nothing (no schema, no temporary object, so no function, trigger or table),
 // signals no other backend, changes no server setting, has no settings of its own, and changes
 // the administrators' tables (SecurityTables) only while the server has marked its backend as an
-// administrator's (PostgresAdministratorBackend). At start-up the server, as the tables' owner,
-// grants that login what it needs, takes from PUBLIC what the login must not have where the
-// server's login may (a superuser's: the catalogue's control functions and PL/pgSQL; the
-// database owner's: temporary objects), resets the login's own settings, puts views in front of
+// administrator's, the tables of a right (TableRights) only while it has marked the backend as
+// one of a session holding that right (PostgresAdministratorBackend). At start-up the server, as
+// the tables' owner, grants that login what it needs, takes from PUBLIC what the login must not
+// have where the server's login may (a superuser's: the catalogue's control functions and PL/pgSQL;
+// the database owner's: temporary objects), resets the login's own settings, puts views in front of
 // the password tables that show their hashes as null (so the product's own queries of those
 // tables still run), and installs the check on the administrators' tables; then it proves the
 // seal from the catalogue and throws Exception naming what does not hold.
@@ -24,7 +26,7 @@ public:
     static const QString BackendsTable;
 
     PostgresSeal(DbConnection& server, const DatabaseLocation& location,
-                 const PasswordColumns& passwords);
+                 const PasswordColumns& passwords, const TableRights& rights);
 
     void establish();
 
@@ -43,12 +45,15 @@ private:
     // may run, as "name(arguments)".
     QStringList controlFunctionsOpenToLogin();
     bool holds(const QString& query, const QVariantList& values = {});
+    // The trigger is on the table and enabled.
+    bool hasTrigger(const QString& table, const QString& trigger);
     bool isSealedColumn(const QString& table, const QString& column) const;
     [[noreturn]] void refuse(const QString& why) const;
 
     DbConnection& m_db;
     const DatabaseLocation& m_location;
     const PasswordColumns& m_passwords;
+    const TableRights& m_rights;
     QString m_client;
     QString m_schema;
 };

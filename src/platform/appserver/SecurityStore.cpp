@@ -41,6 +41,22 @@ bool SecurityStore::verifyPassword(const QString& userId, const QString& passwor
     return PasswordHasher::verify(hash.toString(), password) && !password.isEmpty();
 }
 
+QStringList SecurityStore::permissionCodes(const QString& userId) {
+    QStringList codes;
+    for (const QVariantList& row : m_db.select(
+             QStringLiteral(
+                 "SELECT upper(ga.PermissionCode) FROM SysSecUserGroups ug JOIN SysSecGroupAccess"
+                 " ga ON ga.GroupCode = ug.GroupCode AND ga.Application = ug.Application WHERE"
+                 " lower(ug.UserID) = lower(?) AND NOT EXISTS (SELECT 1 FROM SysSecUserAccess d"
+                 " WHERE lower(d.UserID) = lower(ug.UserID) AND d.Application = ga.Application"
+                 " AND upper(d.PermissionCode) = upper(ga.PermissionCode) AND d.Deny = 'T')"
+                 " UNION SELECT upper(PermissionCode) FROM SysSecUserAccess WHERE lower(UserID) ="
+                 " lower(?) AND Deny <> 'T'"),
+             {userId, userId}))
+        codes << row.value(0).toString();
+    return codes;
+}
+
 QString SecurityStore::checkedNewUserId(const QString& userId, const QString& password,
                                         const QString& operation) {
     const QString id = userId.trimmed();

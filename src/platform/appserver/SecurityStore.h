@@ -29,6 +29,9 @@ public:
                                      const QString& application, bool* passwordMatched = nullptr);
     // True when the password is the user's current one.
     bool verifyPassword(const QString& userId, const QString& password);
+    // The permission codes the user holds in any application: those of the user's groups that the
+    // user's own rows do not deny, and those the user's own rows grant. In upper case.
+    QStringList permissionCodes(const QString& userId);
     // Registers the first administrator: the user, the password's hash and the application
     // "Administrators". Throws Exception for a blank id or password and for a user already there.
     void createAdministrator(const QString& userId, const QString& password);

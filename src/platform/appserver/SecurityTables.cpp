@@ -5,11 +5,14 @@
 namespace {
 
 // Besides the security store: what the server runs (stored relations) or shows (their fields, the
-// nodes and the parameter catalogue) for every user.
+// nodes and the parameter catalogue) for every user, and the settings every program reads at its
+// start or runs as SQL (the framework's version and log-on switches, the scheduler's stored
+// import query).
 const QStringList kSharedDefinitions = {
     QStringLiteral("SysApplication"),    QStringLiteral("SysRelations"),
     QStringLiteral("sysrelationfields"), QStringLiteral("SysNodeList"),
-    QStringLiteral("SysParameters"),     QStringLiteral("SysParametersDtl")};
+    QStringLiteral("SysParameters"),     QStringLiteral("SysParametersDtl"),
+    QStringLiteral("SysSystemSettings"), QStringLiteral("SystemSettings")};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PasswordColumns.h"
+#include "TableRights.h"
 
 // Limits and table policies of an application server.
 struct ServerOptions {
@@ -17,4 +18,6 @@ struct ServerOptions {
     qint64 maxHeldResultBytes = 0;
     // Password columns besides the security store's own SysSecUsers.EncryptedPassword.
     PasswordColumns passwordColumns;
+    // Tables a session changes only with a permission code (enforced with clientsMustLogOn).
+    TableRights tableRights;
 };

@@ -14,6 +14,7 @@
 #include "RelationCatalog.h"
 #include "RequestContext.h"
 #include "ScriptProvider.h"
+#include "SecurityStore.h"
 #include "SqlProvider.h"
 #include "SqlScript.h"
 
@@ -45,7 +46,7 @@ QString textAt(const Variant& array, int index) {
 ServerSession::ServerSession(AppServerEngine& server)
     : m_server(server), m_gate(server.options().clientsMustLogOn),
       m_heldResults(server.options().maxHeldResultBytes), m_db(server.location()),
-      m_securityChanges(m_state, server.options().clientsMustLogOn),
+      m_securityChanges(m_state, server.options().clientsMustLogOn, &server.options().tableRights),
       m_providers(server.maxProvidersPerSession()) {
     if (const std::optional<DatabaseLocation> login = server.location().clientLogin()) {
         m_clientDb = std::make_unique<DbConnection>(*login);
@@ -57,19 +58,50 @@ ServerSession::ServerSession(AppServerEngine& server)
     m_db.setHeldResults(&m_heldResults);
     if (m_clientDb)
         m_clientDb->setHeldResults(&m_heldResults);
-    m_db.sealForClients(server.passwordColumns(),
-                        [this] { return m_securityChanges.mayChangeSecurity(); });
+    m_db.sealForClients(server.passwordColumns(), m_securityChanges);
     clientDb().setStatementSeconds(server.options().statementSeconds);
 }
 
 ServerSession::~ServerSession() {
     m_providers.clear();
+    try {
+        endServersLogon();
+    } catch (const Exception&) {
+        // The database is gone: an unknown token resumes nothing anyway.
+    }
     m_administratorBackend.reset();
+}
+
+void ServerSession::checkLogonStands() {
+    if (!m_gate.active() || !loggedOn())
+        return;
+    if (LogonSessions(logonDb()).standing(m_state.authenticatedUser(), m_state.logonToken(),
+                                          Clock::instance().now()))
+        return;
+    const QString user = m_state.authenticatedUser();
+    m_state.logOff();
+    throw Exception(QStringLiteral("The log-on of \"%1\" has ended: its password or its account has"
+                                   " changed since; log on again")
+                        .arg(user));
+}
+
+DbConnection& ServerSession::logonDb() {
+    if (!m_db.isSQLite())
+        return m_db;
+    if (!m_logonDb)
+        m_logonDb = std::make_unique<DbConnection>(m_server.location());
+    return *m_logonDb;
+}
+
+void ServerSession::endServersLogon() {
+    if (loggedOn() && !m_state.clientHoldsToken())
+        LogonSessions(m_db).end(m_state.logonToken(), Clock::instance().now());
 }
 
 void ServerSession::followClientRights() {
     if (m_administratorBackend)
-        m_administratorBackend->follow(m_securityChanges.mayChangeSecurity());
+        m_administratorBackend->follow(
+            {m_securityChanges.mayChangeSecurity(), m_securityChanges.heldTableRights()});
 }
 
 DbConnection& ServerSession::clientDb() {
@@ -84,6 +116,7 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
                                        const QString& ChannelName, const Variant& ParamLines,
                                        Variant& OwnerData) {
     Q_UNUSED(ChannelName) // every channel goes to the one database
+    checkLogonStands();
     const LogonGate::ProviderUse use = m_gate.provider(RelationName, CommandText, loggedOn());
     const bool isContext = RequestContext::isRequestContext(OwnerData);
     const ParameterLines lines(
@@ -155,6 +188,7 @@ LogonGate::ProviderUse ServerSession::useOf(const QString& providerName) const {
 }
 
 Variant ServerSession::GenerateUniqueID(const QString& GeneratorName, int Increment) {
+    checkLogonStands();
     m_gate.generator(GeneratorName, Increment, loggedOn());
     const TDateTime now = Clock::instance().now();
     if (GeneratorName.compare(QStringLiteral("GetServerDate"), Qt::CaseInsensitive) == 0)
@@ -166,6 +200,7 @@ Variant ServerSession::GenerateUniqueID(const QString& GeneratorName, int Increm
 
 void ServerSession::ExecuteSQL(const QString& ChannelName, const QString& SQL) {
     Q_UNUSED(ChannelName)
+    checkLogonStands();
     m_gate.call(QStringLiteral("ExecuteSQL"), loggedOn());
     const QList<SqlScript::Statement> statements = SqlScript::split(SQL);
     // Refused whole, before any of it runs.
@@ -190,6 +225,8 @@ Variant ServerSession::ExecuteProcedure(const QString& ProcedureName, const Vari
     const auto is = [&](const char* name) {
         return ProcedureName.compare(QString::fromLatin1(name), Qt::CaseInsensitive) == 0;
     };
+    if (!is("UserLogon"))
+        checkLogonStands();
     m_gate.procedure(ProcedureName, loggedOn());
     if (is("GenerateUniqueID")) {
         const ParameterLines lines(Value2);
@@ -226,8 +263,9 @@ Variant ServerSession::userLogon(const Variant& logonArray) {
             throw Exception(
                 QStringLiteral("UserLogon: the log-on of \"%1\" has ended; log on again")
                     .arg(user));
-        m_state.setAuthenticatedUser(logon->userId, logon->administrator);
-        m_logonToken = token;
+        endServersLogon();
+        m_state.logOn(logon->userId, logon->administrator, token, true);
+        m_state.setPermissions(SecurityStore(m_db).permissionCodes(logon->userId));
         return token;
     }
     if (m_gate.active() && !loggedOn())
@@ -236,11 +274,15 @@ Variant ServerSession::userLogon(const Variant& logonArray) {
         m_state.authenticatedUser().compare(user, Qt::CaseInsensitive) != 0)
         throw Exception(
             QStringLiteral("UserLogon: \"%1\" has not passed the credential check.").arg(user));
-    sessions.end(m_logonToken, now);
-    m_logonToken = sessions.logon(
+    checkLogonStands();
+    sessions.end(m_state.logonToken(), now);
+    const QString given = sessions.logon(
         m_state.authenticatedUser(), textAt(logonArray, RequestContext::ComputerName),
         textAt(logonArray, RequestContext::Alias), m_state.isAdministrator(), now);
-    return m_logonToken;
+    const QStringList permissions = m_state.permissions();
+    m_state.logOn(m_state.authenticatedUser(), m_state.isAdministrator(), given, true);
+    m_state.setPermissions(permissions);
+    return given;
 }
 
 // Before log-on the keep-alive has no session to keep.
@@ -253,6 +295,7 @@ Variant ServerSession::remoteUserActive(const Variant& keepAliveArray) {
 }
 
 int ServerSession::GetRelationID(const QString& RelationName) {
+    checkLogonStands();
     m_gate.call(QStringLiteral("GetRelationID"), loggedOn());
     return RelationCatalog(m_db).relationId(RelationName);
 }
@@ -265,6 +308,7 @@ bool ServerSession::ReleaseProvider(const QString& ProviderName) {
 FetchResult ServerSession::getRecords(const QString& providerName, int count, bool reset,
                                       const Variant& params, Variant& ownerData) {
     const TParams values = paramsOf(params, ownerData);
+    checkLogonStands();
     m_gate.fetch(useOf(providerName), count, values, loggedOn());
     followClientRights();
     Provider& provider = m_providers.get(providerName);
@@ -275,12 +319,14 @@ FetchResult ServerSession::getRecords(const QString& providerName, int count, bo
 }
 
 Variant ServerSession::getParams(const QString& providerName, Variant&) {
+    checkLogonStands();
     m_gate.params(useOf(providerName), loggedOn());
     return m_providers.get(providerName).getParams().pack();
 }
 
 Variant ServerSession::execute(const QString& providerName, const Variant& params,
                                Variant& ownerData) {
+    checkLogonStands();
     m_gate.execute(useOf(providerName), loggedOn());
     followClientRights();
     return m_providers.get(providerName).execute(paramsOf(params, ownerData)).pack();
@@ -288,12 +334,14 @@ Variant ServerSession::execute(const QString& providerName, const Variant& param
 
 ApplyResult ServerSession::applyUpdates(const QString& providerName, const TDataPacket& delta,
                                         int maxErrors, Variant&) {
+    checkLogonStands();
     m_gate.apply(useOf(providerName), delta, loggedOn());
     return m_providers.get(providerName).applyUpdates(delta, maxErrors);
 }
 
 TDataPacket ServerSession::rowRequest(const QString& providerName, const TDataPacket& rows,
                                       Variant&) {
+    checkLogonStands();
     m_gate.rowRequest(useOf(providerName), loggedOn());
     followClientRights();
     return m_providers.get(providerName).rowRequest(rows);

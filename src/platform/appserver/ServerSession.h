@@ -64,6 +64,14 @@ private:
     Variant userLogon(const Variant& logonArray);
     Variant remoteUserActive(const Variant& keepAliveArray);
     bool loggedOn() const { return m_state.isAuthenticated(); }
+    // Before each call of a logged-on client: its log-on still stands in the store (not ended by
+    // a change of its user's password or account, here or on another server).
+    void checkLogonStands();
+    // Where the log-on checks read: on SQLite a connection of their own, since a statement on the
+    // session's connection would read its half-read results aside first.
+    DbConnection& logonDb();
+    // The log-on the client holds no token of ends with the session.
+    void endServersLogon();
     QString addProvider(const QString& label, std::unique_ptr<Provider> provider,
                         LogonGate::ProviderUse use);
     LogonGate::ProviderUse useOf(const QString& providerName) const;
@@ -77,9 +85,9 @@ private:
     HeldResults m_heldResults; // before the connections and providers that count against it
     DbConnection m_db;
     std::unique_ptr<DbConnection> m_clientDb;
+    std::unique_ptr<DbConnection> m_logonDb; // opened at the first check
     std::unique_ptr<PostgresAdministratorBackend> m_administratorBackend;
     SessionState m_state;
-    QString m_logonToken;
     SecurityChangeRule m_securityChanges;
     std::map<QString, LogonGate::ProviderUse> m_providerUses; // while the gate is active
     ProviderPool m_providers;                                 // after m_db: providers go first

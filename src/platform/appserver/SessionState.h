@@ -1,10 +1,15 @@
 #pragma once
 
+#include "TDateTime.h"
+
 #include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
 
 // What the server knows of one client: whom the credential check let in last, whether that
-// check was for the administrators' application, and the client's network address (empty for the
-// in-process server).
+// check was for the administrators' application, the log-on the store keeps for it
+// (SysSessions), and the client's network address (empty for the in-process server).
 class SessionState {
 public:
     const QString& clientAddress() const { return m_clientAddress; }
@@ -12,13 +17,46 @@ public:
     const QString& authenticatedUser() const { return m_user; }
     bool isAuthenticated() const { return !m_user.isEmpty(); }
     bool isAdministrator() const { return isAuthenticated() && m_administrator; }
-    void setAuthenticatedUser(const QString& userId, bool administrator = false) {
+    // The token of the store's log-on; the client holds it only once "UserLogon" gave it or
+    // resumed it, before that it is the server's alone.
+    const QString& logonToken() const { return m_token; }
+    bool clientHoldsToken() const { return m_clientHoldsToken; }
+    void logOn(const QString& userId, bool administrator, const QString& token,
+               bool clientHoldsToken) {
         m_user = userId;
         m_administrator = administrator;
+        m_token = token;
+        m_clientHoldsToken = clientHoldsToken;
+        m_passwordProvenAt.reset();
+        m_permissions.clear();
+        ++m_generation;
+    }
+    void logOff() { logOn(QString(), false, QString(), false); }
+    // Counts the log-ons: what the session may do changes only with one.
+    int generation() const { return m_generation; }
+
+    // The permission codes the store gave the user at the log-on.
+    void setPermissions(const QStringList& codes) { m_permissions = codes; }
+    const QStringList& permissions() const { return m_permissions; }
+    bool holds(const QString& permissionCode) const {
+        return m_permissions.contains(permissionCode, Qt::CaseInsensitive);
+    }
+
+    // The session showed the server its user's current password (a password check of its own
+    // user) at this time; a change of that password takes the proof, once.
+    void provePassword(TDateTime at) { m_passwordProvenAt = at; }
+    bool takePasswordProof(TDateTime now, int withinSeconds) {
+        const std::optional<TDateTime> at = std::exchange(m_passwordProvenAt, std::nullopt);
+        return at && (now.days() - at->days()) * 86400.0 <= withinSeconds;
     }
 
 private:
     QString m_clientAddress;
     QString m_user;
     bool m_administrator = false;
+    QString m_token;
+    bool m_clientHoldsToken = false;
+    std::optional<TDateTime> m_passwordProvenAt;
+    QStringList m_permissions;
+    int m_generation = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "PasswordColumns.h"
 #include "RefusedStatements.h"
+#include "SecurityChangeRule.h"
 #include "SecurityTables.h"
 
 #include <sqlite3.h>
@@ -14,9 +15,8 @@ const QString kSchemaIsTheAdministrators =
 } // namespace
 
 SqliteSeal::SqliteSeal(sqlite3* db, const PasswordColumns& passwords,
-                       std::function<bool()> mayAdminister)
-    : m_db(db), m_passwords(passwords), m_mayAdminister(std::move(mayAdminister)),
-      m_preparedForAdministrator(m_mayAdminister()) {
+                       const SecurityChangeRule& rule)
+    : m_db(db), m_passwords(passwords), m_rule(rule), m_preparedForRights(rule.generation()) {
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     sqlite3_set_authorizer(m_db, &SqliteSeal::authorize, this);
 }
@@ -31,9 +31,8 @@ void SqliteSeal::setClientRules(bool on) {
         return;
     // A prepared statement keeps what the rules allowed when it was prepared; setting the
     // authorizer again makes SQLite prepare every statement anew, under the rights of now.
-    const bool administrator = m_mayAdminister();
-    if (administrator != m_preparedForAdministrator) {
-        m_preparedForAdministrator = administrator;
+    if (m_rule.generation() != m_preparedForRights) {
+        m_preparedForRights = m_rule.generation();
         sqlite3_set_authorizer(m_db, &SqliteSeal::authorize, this);
     }
 }
@@ -66,12 +65,14 @@ bool SqliteSeal::isSealedTable(const QString& table) const {
     return m_passwords.hasTable(table) || SecurityTables::isServerTable(table);
 }
 
-int SqliteSeal::administratorsChange(const QString& table) {
+int SqliteSeal::tableChange(const QString& table) {
     if (SecurityTables::isServerTable(table))
         return refuse(QStringLiteral("The table \"%1\" is the server's own").arg(table));
-    if (SecurityTables::isAdministratorsTable(table) && !m_mayAdminister())
+    if (SecurityTables::isAdministratorsTable(table) && !m_rule.mayChangeSecurity())
         return refuse(
             QStringLiteral("Only an administrator may change the table \"%1\"").arg(table));
+    if (const QString missing = m_rule.missingRightToChange(table); !missing.isEmpty())
+        return refuse(SecurityChangeRule::refusal(table, missing));
     return SQLITE_OK;
 }
 
@@ -79,7 +80,7 @@ int SqliteSeal::administratorsChange(const QString& table) {
 int SqliteSeal::schemaChange(const QString& table) {
     if (isSealedTable(table))
         return refuse(QStringLiteral("The table \"%1\" keeps its shape").arg(table));
-    if (!m_mayAdminister())
+    if (!m_rule.mayChangeSecurity())
         return refuse(kSchemaIsTheAdministrators);
     return SQLITE_OK;
 }
@@ -96,13 +97,13 @@ int SqliteSeal::authorize(int action, const QString& first, const QString& secon
     case SQLITE_UPDATE:
         if (isSealedColumn(first, second))
             return refuse(hashes);
-        return administratorsChange(first);
+        return tableChange(first);
     case SQLITE_INSERT:
         if (m_passwords.hasTable(first))
             return refuse(hashes);
-        return administratorsChange(first);
+        return tableChange(first);
     case SQLITE_DELETE:
-        return administratorsChange(first);
+        return tableChange(first);
     case SQLITE_CREATE_TRIGGER:
     case SQLITE_CREATE_TEMP_TRIGGER:
     case SQLITE_DROP_TRIGGER:
@@ -125,7 +126,7 @@ int SqliteSeal::authorize(int action, const QString& first, const QString& secon
         return schemaChange(first);
     case SQLITE_ANALYZE:
         // It writes the statistics every statement is planned by.
-        return m_mayAdminister() ? SQLITE_OK : refuse(kSchemaIsTheAdministrators);
+        return m_rule.mayChangeSecurity() ? SQLITE_OK : refuse(kSchemaIsTheAdministrators);
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_TEMP_TABLE:
     case SQLITE_CREATE_VIEW:

@@ -1,5 +1,6 @@
 #include "VerifyPasswordRelation.h"
 
+#include "Clock.h"
 #include "CredentialThrottle.h"
 #include "SecurityStore.h"
 #include "SessionState.h"
@@ -27,9 +28,12 @@ TDataPacket VerifyPasswordRelation::fetch(NativeRelationContext& context,
     const bool valid = user && password && context.throttle.run([&] {
         return store.verifyPassword(userId, password->AsString());
     });
-    if (valid)
+    if (valid) {
         context.throttle.recordSuccess(userId);
-    else
+        // The proof the session's own password change asks for.
+        if (userId.compare(context.session.authenticatedUser(), Qt::CaseInsensitive) == 0)
+            context.session.provePassword(Clock::instance().now());
+    } else
         context.throttle.recordFailure(userId, address);
     TDataPacket packet(fieldDefsOf(columns()));
     packet.appendRow({valid ? 1 : 0});

@@ -109,8 +109,9 @@ TEST_F(ConnectionModuleTest, MissingVersionRowWarnsRequestsTerminationAndFinishe
     const MessageRequest& box = dialogs->asked()[0];
     EXPECT_EQ(box.kind, DialogKind::Warning);
     EXPECT_EQ(box.buttons, DialogButtons(DialogButton::Ok));
-    EXPECT_EQ(box.text, "Application startup has not been successful because a version conflict "
-                        "was detected.\r\n\r\nPlease contact your system administrator for "
+    EXPECT_EQ(box.text, "Application startup has not been successful because the database version "
+                        "setting \"RAZAVODA_ODS_VERSION\" of \"RAZAVODA\" is missing from "
+                        "SysSystemSettings.\r\n\r\nPlease contact your system administrator for "
                         "assistance.");
     EXPECT_TRUE(TerminateRequest::Requested());
     EXPECT_TRUE(module->DisableRemoteLogon) << "the step after the check still ran";

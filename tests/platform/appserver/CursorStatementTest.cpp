@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "PasswordColumns.h"
 #include "ResultColumn.h"
+#include "SecurityChangeRule.h"
 #include "ServerTestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,8 @@ TEST_F(CursorStatements, AStatementPreparedBeforeTheSealIsPreparedAgainUnderIt) 
     EXPECT_EQ(read(text, {1}), "one");
     PasswordColumns hidden;
     hidden.add(QStringLiteral("NOTE"), QStringLiteral("TEXT"));
-    db.sealForClients(hidden, [] { return false; });
+    SessionState nobody;
+    const SecurityChangeRule rule(nobody, true);
+    db.sealForClients(hidden, rule);
     EXPECT_EQ(read(text, {1}), "null");
 }
