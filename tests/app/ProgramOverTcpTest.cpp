@@ -233,9 +233,10 @@ TEST_P(ProgramOverTcp, ARequestApprovedOnAnotherDesktopShowsAfterARefresh) {
         QTest::keyClicks(screen->cxTransCode, QStringLiteral("Annual"));
         for (const auto& [editor, typed] :
              {std::pair{screen->dtpStart, "29122026"}, std::pair{screen->dtpEnd, "30122026"}}) {
-            editor->setDate(
-                QDate::fromString(QString::fromLatin1(typed), QStringLiteral("ddMMyyyy")));
-            editor->commit();
+            // A double-click selects the day, and the digits run on into month and year.
+            QTest::mouseDClick(editor, Qt::LeftButton, {}, QPoint(12, editor->height() / 2));
+            QTest::keyClicks(editor, QString::fromLatin1(typed));
+            QTest::keyClick(editor, Qt::Key_Enter);
         }
         saveScreenshotUnder(*frmzrShell_Main,
                             QStringLiteral("tcp/") +
