@@ -2,19 +2,16 @@
 
 #include "DbConnection.h"
 #include "Exception.h"
+#include "ProductAccount.h"
 #include "SecurityStore.h"
 
 const QString DemoLogins::Application = QStringLiteral("JOV");
 
-namespace {
-
-QVariant administratorProfile(DbConnection& db) {
+QVariant DemoLogins::administratorProfile(DbConnection& db) {
     return db.selectValue(QStringLiteral("SELECT GroupCode FROM SysSecGroups"
                                          " WHERE Application = ? AND GroupName = 'Administrator'"),
                           {DemoLogins::Application});
 }
-
-} // namespace
 
 bool DemoLogins::available(DbConnection& db) {
     return !administratorProfile(db).isNull();
@@ -33,8 +30,9 @@ QStringList DemoLogins::registerAll(DbConnection& db, const QString& administrat
         QStringLiteral("SELECT u.USER_NAME, e.SURNAME, e.FIRSTNAME, u.PROFILE_ID FROM JOV_USERS u"
                        " JOIN SysSecGroups g ON g.GroupCode = u.PROFILE_ID AND g.Application = ?"
                        " LEFT JOIN JOV_EMPLOYEE e ON e.EMP_HID = u.PERSON_ID"
-                       " WHERE u.USER_NAME IS NOT NULL ORDER BY u.USER_CODE"),
-        {Application});
+                       " WHERE u.USER_NAME IS NOT NULL AND upper(u.USER_NAME) <> upper(?)"
+                       " ORDER BY u.USER_CODE"),
+        {Application, administrator});
     for (const QVariantList& account : accounts) {
         const QString userId = account.value(0).toString();
         store.registerUser({userId,
@@ -46,6 +44,7 @@ QStringList DemoLogins::registerAll(DbConnection& db, const QString& administrat
         registered << userId;
     }
     store.addToApplication(administrator, Application, {profile.toInt()});
+    ProductAccount::ensureRow(db, administrator, profile);
     registered << administrator;
     return registered;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class DbConnection;
 
@@ -12,6 +13,8 @@ class DemoLogins {
 public:
     static const QString Application; // "JOV"
 
+    // The "Administrator" rights profile of JOV; null when the database has none.
+    static QVariant administratorProfile(DbConnection& db);
     // True when the database holds the demo's rights profiles.
     static bool available(DbConnection& db);
     // Registers them; the user ids registered, the administrator's last. Throws Exception when

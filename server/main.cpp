@@ -5,6 +5,7 @@
 #include "DemoLogins.h"
 #include "Exception.h"
 #include "PostgresDatabaseBuilder.h"
+#include "ProductAccount.h"
 #include "QtMessageLog.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
@@ -30,6 +31,8 @@ int createAdministrator(AppServerEngine& server, const QString& user, bool demoL
     if (password.isEmpty())
         password = TerminalPassword::read(QStringLiteral("Password for %1: ").arg(user));
     server.createAdministrator(user, password);
+    // The product knows its administrator too, so that each log-in is audited as what it was.
+    ProductAccount::ensureRow(db, user, DemoLogins::administratorProfile(db));
     QTextStream out(stdout);
     out << "Administrator " << user << " created." << Qt::endl;
     if (demoLogins) {

@@ -10,10 +10,11 @@
 
 namespace {
 
+// An account without an employee is found too: it is known, and logs on as itself.
 const QString kByUserSql = QStringLiteral(
     "select JOV_EMPLOYEE.EMP_HID, JOV_USERS.USER_NAME, JOV_EMPLOYEE.GROUP_ID, "
     "JOV_EMPLOYEE.FIRSTNAME, JOV_EMPLOYEE.SURNAME, JOV_EMPLOYEE.GRADE_CODE, "
-    "JOV_EMPLOYEE.LOC_CODE from JOV_EMPLOYEE inner join JOV_USERS on (JOV_USERS.PERSON_ID = "
+    "JOV_EMPLOYEE.LOC_CODE from JOV_USERS left join JOV_EMPLOYEE on (JOV_USERS.PERSON_ID = "
     "JOV_EMPLOYEE.EMP_HID) where upper(JOV_USERS.USER_NAME) = :USER_NAME");
 const QString kByCardSql =
     QStringLiteral("select EMP_HID, GROUP_ID, FIRSTNAME, SURNAME, GRADE_CODE, LOC_CODE from "
@@ -61,10 +62,14 @@ void TDM::SetGlobalUserSetting(bool ByCard, const QString& Value) {
           .packetRecords = 1},
          QString());
 
-    if (user->IsEmpty()) {
-        // Whoever logged on stays the user, so that their saves are audited in their name: an
-        // account without an employee is named by its log-in name, and an unknown card leaves
-        // the context of the log-in as it was.
+    // A log-on by user replaces the whole context: a user without an employee keeps nothing of
+    // the one before. An unknown card leaves the context of the log-in as it was.
+    const bool known = !user->IsEmpty();
+    const bool hasEmployee = known && !user->FieldByName(QStringLiteral("EMP_HID"))->IsNull();
+    if (!ByCard && !hasEmployee)
+        ClearEmployeeContext();
+    if (!known) {
+        // Whoever logged on stays the user, so that their saves are audited in their name.
         if (!ByCard)
             Current_USER_NAME = Value.toUpper();
         Audit_Message(QStringLiteral("S"), Value,
@@ -75,25 +80,39 @@ void TDM::SetGlobalUserSetting(bool ByCard, const QString& Value) {
         return;
     }
 
-    const auto integer = [&user](const char* column) {
-        return user->FieldByName(QLatin1String(column))->AsInteger();
-    };
-    Current_EMP_HID = integer("EMP_HID");
-    Current_FullName = user->FieldByName(QStringLiteral("SURNAME"))->AsString() + QLatin1Char(' ') +
-                       user->FieldByName(QStringLiteral("FIRSTNAME"))->AsString();
-    Current_GROUP_ID = integer("GROUP_ID");
-    Current_GRADE_CODE = integer("GRADE_CODE");
-    Current_LOC_CODE = integer("LOC_CODE");
+    if (hasEmployee) {
+        const auto integer = [&user](const char* column) {
+            return user->FieldByName(QLatin1String(column))->AsInteger();
+        };
+        Current_EMP_HID = integer("EMP_HID");
+        Current_FullName = user->FieldByName(QStringLiteral("SURNAME"))->AsString() +
+                           QLatin1Char(' ') +
+                           user->FieldByName(QStringLiteral("FIRSTNAME"))->AsString();
+        Current_GROUP_ID = integer("GROUP_ID");
+        Current_GRADE_CODE = integer("GRADE_CODE");
+        Current_LOC_CODE = integer("LOC_CODE");
+    }
     // The card's query knows no account: the one that logged on stays.
     if (const TField* userName = user->FindField(QStringLiteral("USER_NAME")))
         Current_USER_NAME = userName->AsString();
     LoadRights();
-    GetSecurityGroups(Current_EMP_HID, Security_Groups);
+    if (hasEmployee)
+        GetSecurityGroups(Current_EMP_HID, Security_Groups);
+    else
+        Security_Groups = TSecurityScope::None();
     Audit_Message(QStringLiteral("S"),
                   Current_FullName.trimmed().isEmpty() ? Current_USER_NAME : Current_FullName,
                   QStringLiteral("Login Successful"),
                   ByCard ? QStringLiteral("Login(Card)") : QStringLiteral("Login(User)"),
                   QStringLiteral("Login"));
+}
+
+void TDM::ClearEmployeeContext() {
+    Current_EMP_HID = 0;
+    Current_FullName.clear();
+    Current_GROUP_ID = 0;
+    Current_GRADE_CODE = 0;
+    Current_LOC_CODE = 0;
 }
 
 void TDM::LoadRights() {

@@ -580,6 +580,7 @@ private:
     void CreationFailed(const std::exception& e);
     void DBFDataModuleDestroy();
     void SetGlobalUserSetting(bool ByCard, const QString& Value);
+    void ClearEmployeeContext();
     bool SubmitWeek(const TSheetTable& sheets, int SheetID, int EMP_HID, int WeekNum,
                     TDateTime StartDate, TDateTime EndDate, const QString& Notes,
                     const std::function<void(TClientDataSet&)>& setTotals);

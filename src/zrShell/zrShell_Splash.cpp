@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "IniFile.h"
 #include "JOV_DataModule_Unit.h"
+#include "WindowPlacement.h"
 #include "WindowsColor.h"
 #include "zrGlobals.h"
 #include "zrmb_Interface.h"
@@ -153,9 +154,15 @@ QString TfrmZRShell_Splash::Password() const {
 
 void TfrmZRShell_Splash::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Each time in the middle of the screen, as it first came.
+    centreOnScreen(*this);
     Timer.start();
-    if (InvalidLogon)
+    if (InvalidLogon) {
+        // The password that failed is typed again, not corrected.
+        edPassword->clear();
+        edPassword->setFocus();
         Dialogs::messageDlg(InvalidLogonText, DialogKind::Warning, DialogButton::Ok);
+    }
 }
 
 void TfrmZRShell_Splash::btnOKClick() {

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSysInfo>
+#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -659,6 +660,28 @@ TEST_F(Splash, ShowsTheSettingsAndRefusesABlankUserOrPassword) {
         EXPECT_EQ(globals->Alias, c.accepted ? QStringLiteral("Main") : QStringLiteral("Other"));
     }
     EXPECT_EQ(splash.UserID(), QStringLiteral("admin"));
+}
+
+// After a failed attempt the splash comes back in the middle of the screen, its password field
+// empty and focused, wherever it was moved to.
+TEST_F(Splash, AfterAFailedAttemptItComesBackCentredWithThePasswordToTypeAgain) {
+    TfrmZRShell_Splash splash;
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    const QPoint centred = splash.frameGeometry().center();
+    splash.hide();
+    splash.move(0, 0);
+    splash.edUserID->setText(QStringLiteral("admin"));
+    splash.edPassword->setText(QStringLiteral("wrong"));
+    splash.InvalidLogon = true;
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    saveScreenshot(splash);
+    EXPECT_EQ(warnings(), QStringList{TfrmZRShell_Splash::InvalidLogonText});
+    EXPECT_EQ(splash.frameGeometry().center(), centred);
+    EXPECT_EQ(splash.edPassword->text(), QString());
+    EXPECT_EQ(splash.edUserID->text(), QStringLiteral("admin"));
+    EXPECT_EQ(splash.focusWidget(), splash.edPassword);
 }
 
 TEST_F(Splash, FirstUseNamesTheInstallationsAdministratorOnce) {

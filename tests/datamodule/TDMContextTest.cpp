@@ -111,7 +111,20 @@ TEST_F(TDMContextTest, LogInFillsTheContextOfTheUserOrCardFound) {
          "NOEMP",
          "( -1 )",
          manager,
-         {"noemp", "Login Unsuccessful - Not found user in JOV!", "SetGlobalUserSettingByUser",
+         {"NOEMP", "Login Successful", "Login(User)", "Login", "S"}},
+        {"a log-in the product has no account of",
+         false,
+         "nobody",
+         2,
+         0,
+         0,
+         0,
+         0,
+         "",
+         "NOBODY",
+         "( -1 )",
+         manager,
+         {"nobody", "Login Unsuccessful - Not found user in JOV!", "SetGlobalUserSettingByUser",
           "Login", "S"}},
         {"a name stored in mixed case",
          false,
@@ -221,6 +234,31 @@ TEST_F(TDMContextTest, ACardReplacesTheEmployeeOnlyWhenItHasOne) {
         EXPECT_EQ(dm->Current_LOC_CODE, 1);
         EXPECT_EQ(dm->Current_FullName, s.fullName);
         EXPECT_EQ(dm->Current_USER_NAME, QStringLiteral("MMURPHY"));
+    }
+}
+
+// Logging on as another user on the same module leaves nothing of the one before: without an
+// employee of his own he has none, and his rows are audited in his name.
+TEST_F(TDMContextTest, ALogOnByUserReplacesTheWholeContext) {
+    db->exec(QStringLiteral("insert into JOV_USERS (USER_CODE, USER_NAME, PROFILE_ID, PERSON_ID) "
+                            "values (5, 'NOEMP', 2, NULL)"));
+    for (const char* next : {"noemp", "nobody"}) {
+        SCOPED_TRACE(next);
+        dm->SetGlobalUserSettingByUser(QStringLiteral("skelly"));
+        ASSERT_EQ(dm->Current_EMP_HID, 2);
+        dm->SetGlobalUserSettingByUser(QString::fromLatin1(next));
+        EXPECT_EQ(dm->Current_EMP_HID, 0);
+        EXPECT_EQ(dm->Current_GROUP_ID, 0);
+        EXPECT_EQ(dm->Current_GRADE_CODE, 0);
+        EXPECT_EQ(dm->Current_LOC_CODE, 0);
+        EXPECT_EQ(dm->Current_FullName, QString());
+        EXPECT_EQ(dm->Current_USER_NAME, QString::fromLatin1(next).toUpper());
+        EXPECT_EQ(dm->Security_Groups, QStringLiteral("( -1 )"));
+        EXPECT_TRUE(dm->Set_Round_TC(dm->Get_Round_TC() + 1));
+        EXPECT_EQ(db->value(QStringLiteral("select AUSER from JOV_AUDIT where AUDITID = (select "
+                                           "max(AUDITID) from JOV_AUDIT)"))
+                      .toString(),
+                  QString::fromLatin1(next).toUpper());
     }
 }
 

@@ -96,6 +96,12 @@ TEST_F(Zrmbsrv, CreateAdminTakesThePasswordFromTheEnvironmentAndNeverShowsIt) {
             .toString();
     EXPECT_FALSE(stored.isEmpty());
     EXPECT_FALSE(stored.contains("Very$ecret-1"));
+    // The product's own account of it, without an employee, so its log-ins are audited as such.
+    EXPECT_EQ(check
+                  .selectValue("select count(*) from JOV_USERS where USER_NAME = 'BOSS' and "
+                               "PERSON_ID is null")
+                  .toInt(),
+              1);
 
     // Without the variable it needs a terminal, and standard input here is none.
     env.remove("JOV_ADMIN_PASSWORD");
@@ -153,6 +159,9 @@ TEST_F(Zrmbsrv, DemoLoginsRegisterEveryDemoAccountInItsProfileWithThePassword) {
                            "boss|Administrators", "boss|JOV"}));
     EXPECT_EQ(rows("select Surname, FirstName from SysSecUsers where UserID = 'SWALSH'"),
               QStringList({"Walsh|Siobhan"}));
+    EXPECT_EQ(rows("select u.USER_NAME, g.GroupName, coalesce(u.PERSON_ID, 0) from JOV_USERS u "
+                   "join SysSecGroups g on g.GroupCode = u.PROFILE_ID where u.USER_NAME = 'BOSS'"),
+              QStringList({"BOSS|Administrator|0"}));
     // Each password is hashed with its own salt.
     EXPECT_EQ(
         check.selectValue("select count(distinct EncryptedPassword) from SysSecUsers").toInt(), 5);
