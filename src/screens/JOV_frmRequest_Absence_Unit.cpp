@@ -507,6 +507,13 @@ void TJOV_frmRequest_Absence::Save_TRANSACT() {
     TClientDataSet& row = request();
     if (!row.Active() || (row.ChangeCount() == 0 && row.State() == dsBrowse))
         return;
+    // A log-in without an employee has nobody to request for: nothing of it is stored.
+    if (DM->Current_EMP_HID <= 0) {
+        if (row.State() != dsBrowse)
+            row.Cancel();
+        row.CancelUpdates();
+        return;
+    }
     if (QWidget* empty = m_mandatory->lastEmpty()) {
         m_mayReload = false;
         empty->setFocus();

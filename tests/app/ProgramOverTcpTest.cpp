@@ -1,6 +1,7 @@
 #include "AppServerEngine.h"
 #include "AppServerEngineFactory.h"
 #include "DBDateEdit.h"
+#include "DBEdit.h"
 #include "DbConnection.h"
 #include "DemoLogins.h"
 #include "Grid.h"
@@ -135,6 +136,19 @@ protected:
             .Run();
     }
 
+    // Types a request of annual leave from `from` to `to` ("ddmmyyyy") into the request screen.
+    static void enterRequest(TJOV_frmRequest_Absence& screen, const char* from, const char* to) {
+        screen.cxTransCode->setFocus();
+        QTest::keyClicks(screen.cxTransCode, QStringLiteral("Annual"));
+        for (const auto& [editor, typed] :
+             {std::pair{screen.dtpStart, from}, std::pair{screen.dtpEnd, to}}) {
+            // A double-click selects the day, and the digits run on into month and year.
+            QTest::mouseDClick(editor, Qt::LeftButton, {}, QPoint(12, editor->height() / 2));
+            QTest::keyClicks(editor, QString::fromLatin1(typed));
+            QTest::keyClick(editor, Qt::Key_Enter);
+        }
+    }
+
     QByteArray exceptionLog() const {
         const QString path =
             TzrLogFile(TzrLogFile::Kind::Exception, home.path(), QStringLiteral("zrExcept_JOV.log"))
@@ -229,15 +243,7 @@ TEST_P(ProgramOverTcp, ARequestApprovedOnAnotherDesktopShowsAfterARefresh) {
         before = daysLeft();
 
         // Annual leave on Tuesday and Wednesday, 29 and 30 December.
-        screen->cxTransCode->setFocus();
-        QTest::keyClicks(screen->cxTransCode, QStringLiteral("Annual"));
-        for (const auto& [editor, typed] :
-             {std::pair{screen->dtpStart, "29122026"}, std::pair{screen->dtpEnd, "30122026"}}) {
-            // A double-click selects the day, and the digits run on into month and year.
-            QTest::mouseDClick(editor, Qt::LeftButton, {}, QPoint(12, editor->height() / 2));
-            QTest::keyClicks(editor, QString::fromLatin1(typed));
-            QTest::keyClick(editor, Qt::Key_Enter);
-        }
+        enterRequest(*screen, "29122026", "30122026");
         saveScreenshotUnder(*frmzrShell_Main,
                             QStringLiteral("tcp/") +
                                 QString::fromStdString(deploymentName(GetParam())),
@@ -282,6 +288,42 @@ TEST_P(ProgramOverTcp, ARequestApprovedOnAnotherDesktopShowsAfterARefresh) {
     EXPECT_EQ(status, QStringLiteral("U")) << secondDesktop.toStdString();
     EXPECT_DOUBLE_EQ(afterRequest.toDouble(), before.toDouble() - 2) << before.toStdString();
     EXPECT_EQ(afterRefresh, afterRequest);
+}
+
+// The administrator has no employee: whatever he answers on leaving "Request Absence", no request
+// is stored for nobody.
+TEST_P(ProgramOverTcp, ALogInWithoutAnEmployeeStoresNoRequest) {
+    sandbox->dialogs().answerAlways(QStringLiteral("Would you like to save changes?"),
+                                    DialogButton::Yes);
+    const qsizetype before = sandbox->dialogs().asked().size();
+    const int exitCode = run(QStringLiteral("admin"), [&] {
+        QTreeView& tree = *frmzrShell_Main->dxDBTreeView1;
+        for (const char* name : {"Request Absence", "To Do List"}) {
+            const auto* node = frmzrShell_Main->RazaVoda->findByName(QString::fromLatin1(name));
+            ASSERT_NE(node, nullptr);
+            const QModelIndex index = frmzrShell_Main->RazaVoda->indexOf(node->UniqueID);
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(index).center());
+            ASSERT_TRUE(waitUntil(name, [&] {
+                return frmzrShell_Main->CurrentNodeID() == node->UniqueID &&
+                       frmzrShell_Main->Screen(node->UniqueID);
+            }));
+            // On the request screen he types a whole request, its duration too, and moves on.
+            if (auto* screen = dynamic_cast<TJOV_frmRequest_Absence*>(
+                    frmzrShell_Main->Screen(node->UniqueID))) {
+                enterRequest(*screen, "29122026", "30122026");
+                QTest::mouseClick(screen->btnDuration, Qt::LeftButton);
+                QTest::keyClick(screen->btnDuration, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(screen->btnDuration, QStringLiteral("2"));
+                QTest::keyClick(screen->btnDuration, Qt::Key_Tab);
+            }
+        }
+    });
+    EXPECT_EQ(exitCode, 7);
+    EXPECT_EQ(failuresSince(before), QStringList());
+    EXPECT_EQ(db->value(QStringLiteral("select count(*) from JOV_TRANSACT where coalesce(EMP_HID, "
+                                       "0) = 0"))
+                  .toInt(),
+              0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Deployments, ProgramOverTcp,
