@@ -20,6 +20,7 @@
 #include "zrmb_Interface.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <atomic>
@@ -880,6 +881,48 @@ TEST_P(ZrmbsrvSeal, NobodyAdministersRolesDatabasesOrTheServerOrSignalsOthers) {
                     {db->location().value("schema") + "_client"}),
               0);
     EXPECT_EQ(count("select count(*) from pg_roles where rolname = 'mallory'"), 0);
+}
+
+// Every client statement runs as the one client login, and a session's advisory lock outlives
+// the statement that took it: held by one user it would hold up the others, and every later
+// server start, which waits for its turn at advisory lock 4711. No client takes one; a start that
+// finds the lock held stops after [Limits] StartLockSeconds, saying why.
+TEST_P(ZrmbsrvSeal, NoClientTakesAnAdvisoryLockAndAStartWaitsForALockOnlySoLong) {
+    if (isSQLite())
+        GTEST_SKIP() << "PostgreSQL's own locks";
+    auto c = clerk();
+    for (const char* sql :
+         {"select pg_advisory_lock(4711)", "select pg_catalog.pg_try_advisory_lock(4711)",
+          "select \"pg_advisory_lock_shared\"(4711)", "select pg_advisory_xact_lock(1, 2)",
+          "select pg_advisory_unlock_all()"})
+        expectRefused(*c, sql, "advisory locks");
+    // Past the scanner the engine refuses it for want of the right.
+    const QString spelled = "select U&\"pg\\005fadvisory\\005flock\"(4711)";
+    for (const QString& refused : refusals(*c, spelled))
+        EXPECT_TRUE(refused.contains("permission denied")) << refused.toStdString();
+    EXPECT_EQ(count("select count(*) from pg_locks l join pg_stat_activity a on a.pid = l.pid"
+                    " where l.locktype = 'advisory' and a.usename = ?",
+                    {db->location().value("schema") + "_client"}),
+              0);
+
+    // Held by somebody else all the same.
+    DbConnection holder(db->location());
+    holder.selectValue("select pg_advisory_lock(4711)");
+    TempFolder folder;
+    folder.write(
+        "zrmbsrv.ini",
+        QString("[Database]\nLocation=%1\n[Listen]\nPort=0\n[Limits]\nStartLockSeconds=2\n")
+            .arg(ZrmbsrvProcess::withClientLogin(db->location()).text())
+            .toUtf8());
+    QElapsedTimer started;
+    started.start();
+    QString out;
+    EXPECT_EQ(ZrmbsrvProcess::run({"--settings", folder.file("zrmbsrv.ini")}, &out), 1);
+    EXPECT_LT(started.elapsed(), 15000);
+    EXPECT_TRUE(out.contains("waited 2 seconds for a lock of the database")) << out.toStdString();
+    EXPECT_TRUE(out.contains("advisory lock 4711")) << out.toStdString();
+    holder.selectValue("select pg_advisory_unlock(4711)");
+    EXPECT_NO_THROW(ZrmbsrvProcess another(db->location()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ZrmbsrvSeal,

@@ -3,6 +3,7 @@
 #include "DatabaseLocation.h"
 #include "DbConnection.h"
 #include "DbTransaction.h"
+#include "ESqlError.h"
 #include "Exception.h"
 #include "PasswordColumns.h"
 #include "RefusedStatements.h"
@@ -57,12 +58,30 @@ void PostgresSeal::refuse(const QString& why) const {
             .arg(m_client, why));
 }
 
-void PostgresSeal::establish() {
+void PostgresSeal::establish(int lockSeconds) {
     if (!isSqlIdentifier(m_client))
         refuse(QStringLiteral("it is not a plain name"));
     m_schema = m_db.selectValue(QStringLiteral("SELECT current_schema()")).toString();
     checkLogin();
+    try {
+        sealInOneTransaction(lockSeconds);
+    } catch (const ESqlError& e) {
+        if (e.code() != QLatin1String("55P03"))
+            throw;
+        throw Exception(QStringLiteral("The start waited %1 seconds for a lock of the database and"
+                                       " gave up: the start-up turn of the servers over it"
+                                       " (advisory lock 4711) or a table the start changes is"
+                                       " held by another backend (see pg_locks)")
+                            .arg(lockSeconds));
+    }
+    resetLoginSettings();
+    verify();
+}
+
+void PostgresSeal::sealInOneTransaction(int lockSeconds) {
     DbTransaction transaction(m_db);
+    // A lock somebody holds on and on stops the start instead of freezing it.
+    m_db.execute(QStringLiteral("SET LOCAL lock_timeout = %1").arg(qint64(lockSeconds) * 1000));
     // Several servers starting at once over one database take turns.
     m_db.execute(QStringLiteral("SELECT pg_catalog.pg_advisory_xact_lock(4711)"));
     m_db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (pid integer PRIMARY KEY,"
@@ -83,8 +102,6 @@ void PostgresSeal::establish() {
     createSealedViews();
     installChangeCheck();
     transaction.commit();
-    resetLoginSettings();
-    verify();
 }
 
 void PostgresSeal::checkLogin() {
@@ -164,7 +181,7 @@ QStringList PostgresSeal::controlFunctionsOpenToLogin() {
                          " CAST('pg_catalog' AS regnamespace) AND"
                          " pg_catalog.has_function_privilege(CAST(? AS name), p.oid, 'EXECUTE')"),
                      {m_client}))
-        if (RefusedStatements::serverControlFunctions().contains(row.value(0).toString()))
+        if (RefusedStatements::isWithheldFunction(row.value(0).toString()))
             open << QStringLiteral("%1(%2)").arg(row.value(0).toString(), row.value(1).toString());
     return open;
 }
@@ -204,8 +221,9 @@ void PostgresSeal::grant() {
 }
 
 // Granted to PUBLIC by PostgreSQL itself. Every session's statements run as the one client login,
-// and a login may signal its own backends: one session could end or cancel the others'. It could
-// also change its settings past the server's limits, and make functions and tables in pg_temp.
+// and a login may signal its own backends: one session could end or cancel the others', or hold
+// an advisory lock for as long as its connection lives. It could also change its settings past
+// the server's limits, and make functions and tables in pg_temp.
 void PostgresSeal::withholdServerControl() {
     const bool superuser = holds(
         QStringLiteral("SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user"));
