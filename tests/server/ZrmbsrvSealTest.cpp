@@ -842,8 +842,8 @@ TEST_P(ZrmbsrvSeal, NobodyAdministersRolesDatabasesOrTheServerOrSignalsOthers) {
     };
     if (!isSQLite()) {
         // Past the scanner: the engine refuses them for want of the right.
-        const QString others = " from pg_stat_activity where usename = current_user and pid <>"
-                               " pg_backend_pid()";
+        // Aimed at the administrator's backend (no client reads the others' activity).
+        const QString others = QString(" from (select %1 as pid) x").arg(adminBackend);
         cases += {
             {"select U&\"pg\\005fterminate\\005fbackend\"(pid)" + others, "permission denied"},
             {"select U&\"pg\\005fcancel\\005fbackend\"(pid)" + others, "permission denied"},
@@ -923,6 +923,58 @@ TEST_P(ZrmbsrvSeal, NoClientTakesAnAdvisoryLockAndAStartWaitsForALockOnlySoLong)
     EXPECT_TRUE(out.contains("advisory lock 4711")) << out.toStdString();
     holder.selectValue("select pg_advisory_unlock(4711)");
     EXPECT_NO_THROW(ZrmbsrvProcess another(db->location()));
+}
+
+// Every session's statements run as the one client login, which sees the statement texts of its
+// own backends: polled while the administrator works, nothing shows an ordinary user what the
+// others run, by the view's name, quoted, through the functions under it, or run from a text.
+TEST_P(ZrmbsrvSeal, NoClientReadsTheStatementsOtherSessionsRun) {
+    if (isSQLite())
+        GTEST_SKIP() << "PostgreSQL's own view";
+    const QString secret = QStringLiteral("Salary-Of-The-Director-4711");
+    std::atomic<bool> working{true};
+    std::jthread work([&] {
+        try {
+            auto a = admin();
+            for (int i = 0; i < 4; ++i)
+                a->ExecuteSQL("dbJOV", "update JOV_YEARS set DESCRIPT = '" + secret +
+                                           "' where pg_sleep(0.5) is not null");
+        } catch (const Exception&) {
+        }
+        working = false;
+    });
+    const QStringList polls = {
+        "select query from pg_stat_activity",
+        "select * from pg_catalog.\"pg_stat_activity\"",
+        "select query from pg_stat_get_activity(null)",
+        "select pg_stat_get_backend_activity(b) as q from pg_stat_get_backend_idset() b",
+        "select query_to_xml('select query from pg_' || 'stat_activity', true, true, '') as x",
+        "select query_to_xml('select pg_stat_get_' || 'backend_activity(b) from"
+        " pg_stat_get_backend_idset() b', true, true, '') as x",
+    };
+    auto c = clerk();
+    int rounds = 0;
+    while (working) {
+        for (const QString& poll : polls) {
+            SCOPED_TRACE(poll.toStdString());
+            QString answer;
+            try {
+                answer = textOf(fetch(*c, poll));
+            } catch (const Exception&) {
+                continue;
+            }
+            ASSERT_FALSE(answer.contains(secret)) << answer.toStdString();
+        }
+        ++rounds;
+    }
+    EXPECT_GT(rounds, 1);
+    // Refused, not merely empty; the server's own marks of its backends still work.
+    for (const QString& poll : polls)
+        EXPECT_FALSE(refusal([&] { fetch(*c, poll); }).isEmpty()) << poll.toStdString();
+    EXPECT_EQ(refusal([&] {
+                  admin()->ExecuteSQL("dbRazaVoda", "update SysNodeList set FormClass = FormClass");
+              }),
+              QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ZrmbsrvSeal,

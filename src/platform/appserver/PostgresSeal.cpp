@@ -12,6 +12,7 @@
 #include "TableRights.h"
 
 const QString PostgresSeal::BackendsTable = QStringLiteral("sysadministratorbackends");
+const QString PostgresSeal::BackendStartFunction = QStringLiteral("jov_backend_start");
 
 namespace {
 
@@ -100,6 +101,7 @@ void PostgresSeal::sealInOneTransaction(int lockSeconds) {
     grant();
     withholdServerControl();
     createSealedViews();
+    createBackendStart();
     installChangeCheck();
     transaction.commit();
 }
@@ -286,6 +288,19 @@ void PostgresSeal::createSealedViews() {
     }
 }
 
+// The client login reads no backend's activity, its own neither; the marks and the change check
+// know a backend by its start, which this gives of the calling backend alone.
+void PostgresSeal::createBackendStart() {
+    const QString function = DatabaseLocation::sealedSchema(m_schema) + u'.' + BackendStartFunction;
+    m_db.execute(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS timestamptz LANGUAGE sql"
+                                " STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS"
+                                " $start$ SELECT s.backend_start FROM pg_catalog.pg_stat_activity s"
+                                " WHERE s.pid = pg_catalog.pg_backend_pid() $start$")
+                     .arg(function));
+    m_db.execute(QStringLiteral("REVOKE ALL ON FUNCTION %1() FROM PUBLIC").arg(function));
+    m_db.execute(QStringLiteral("GRANT EXECUTE ON FUNCTION %1() TO %2").arg(function, m_client));
+}
+
 void PostgresSeal::installChangeCheck() {
     // Everything it names is qualified, so nothing a client creates can stand in for it. Without
     // an argument it lets administrators' backends through, with one (a right) also the backends
@@ -296,15 +311,15 @@ void PostgresSeal::installChangeCheck() {
             " SET search_path = pg_catalog, pg_temp AS $check$ BEGIN"
             " IF NOT pg_catalog.pg_has_role(session_user, (SELECT c.relowner FROM"
             " pg_catalog.pg_class c WHERE c.oid = TG_RELID), 'MEMBER') AND NOT EXISTS (SELECT 1"
-            " FROM %1.%3 a WHERE a.pid = pg_catalog.pg_backend_pid() AND a.started = (SELECT"
-            " s.backend_start FROM pg_catalog.pg_stat_activity s WHERE s.pid ="
-            " pg_catalog.pg_backend_pid()) AND (a.administrator OR (TG_NARGS > 0 AND"
+            " FROM %1.%3 a WHERE a.pid = pg_catalog.pg_backend_pid() AND a.started ="
+            " %4.%5() AND (a.administrator OR (TG_NARGS > 0 AND"
             " pg_catalog.strpos(a.permissions, '|' || pg_catalog.upper(TG_ARGV[0]) || '|') >"
             " 0))) THEN IF TG_NARGS > 0 THEN RAISE EXCEPTION 'Only a user with the right \"%\""
             " may change the table \"%\"', TG_ARGV[0], TG_TABLE_NAME USING ERRCODE = '42501';"
             " END IF; RAISE EXCEPTION 'Only an administrator may change the table \"%\"',"
             " TG_TABLE_NAME USING ERRCODE = '42501'; END IF; RETURN NULL; END $check$")
-            .arg(m_schema, kCheckFunction, BackendsTable));
+            .arg(m_schema, kCheckFunction, BackendsTable, DatabaseLocation::sealedSchema(m_schema),
+                 BackendStartFunction));
     QStringList administrators;
     for (const QString& table : tables(QStringLiteral("true")))
         if (SecurityTables::isAdministratorsTable(table))

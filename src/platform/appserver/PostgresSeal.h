@@ -24,6 +24,8 @@ class TableRights;
 class PostgresSeal {
 public:
     static const QString BackendsTable;
+    // In the sealed schema: the start of the calling backend.
+    static const QString BackendStartFunction;
 
     PostgresSeal(DbConnection& server, const DatabaseLocation& location,
                  const PasswordColumns& passwords, const TableRights& rights);
@@ -38,6 +40,7 @@ private:
     void withholdServerControl();
     void resetLoginSettings();
     void createSealedViews();
+    void createBackendStart();
     void installChangeCheck();
     void verify();
     void verifyNothingOfItsOwn();

@@ -190,6 +190,8 @@ QString RefusedStatements::refusedKind(const QString& statement) {
             return QStringLiteral("the functions that signal or reconfigure the database server");
         if (advisoryLockFunctions().contains(token))
             return QStringLiteral("advisory locks");
+        if (activityReaders().contains(token))
+            return QStringLiteral("the reading of other sessions' activity");
     }
     return {};
 }
@@ -211,8 +213,18 @@ const QStringList& RefusedStatements::advisoryLockFunctions() {
     return names;
 }
 
+// Every client statement runs as the one client login, and a login sees the statement texts of
+// its own backends: each user would read the others' statements with their values.
+const QStringList& RefusedStatements::activityReaders() {
+    static const QStringList names = {QStringLiteral("pg_stat_activity"),
+                                      QStringLiteral("pg_stat_get_activity"),
+                                      QStringLiteral("pg_stat_get_backend_activity")};
+    return names;
+}
+
 bool RefusedStatements::isWithheldFunction(const QString& name) {
-    return serverControlFunctions().contains(name) || advisoryLockFunctions().contains(name);
+    return serverControlFunctions().contains(name) || advisoryLockFunctions().contains(name) ||
+           activityReaders().contains(name);
 }
 
 const QStringList& RefusedStatements::serverControlFunctions() {

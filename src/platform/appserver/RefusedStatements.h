@@ -7,7 +7,8 @@
 // writing PRAGMAs, extension loading, COPY, SET and RESET of settings, the server-file functions,
 // what would run code of a client's (triggers, functions, procedures, rules, DO blocks), role,
 // database and system administration with GRANT and REVOKE, the functions that signal or
-// reconfigure the database server, and advisory locks. A client's statement of one of them is
+// reconfigure the database server, advisory locks, and the views and functions that show other
+// sessions' statements. A client's statement of one of them is
 // refused before anything runs. A quoted name counts as the name; the engines refuse the same on
 // their own (SqliteSeal, PostgresSeal), so a name spelled past this scanner gets no further.
 class RefusedStatements {
@@ -20,6 +21,8 @@ public:
     static const QStringList& serverControlFunctions();
     // The functions that take or give back advisory locks.
     static const QStringList& advisoryLockFunctions();
-    // Either: what the client login may not run at all (PostgresSeal withholds them).
+    // The view and the functions that show other sessions' statements.
+    static const QStringList& activityReaders();
+    // Any of them: what the client login may not run at all (PostgresSeal withholds them).
     static bool isWithheldFunction(const QString& name);
 };
