@@ -756,6 +756,56 @@ TEST_P(ZrmbsrvSeal, OnlyAUserWhoModifiesUsersRebindsALogIn) {
               QStringList({"901|3|102", "902|1|102", "903|1|102"}));
 }
 
+// The relations of the security store read by name would show an ordinary user the rights of
+// another and who is an administrator: they answer an ordinary user only about himself, and an
+// administrator about anyone.
+TEST_P(ZrmbsrvSeal, TheSecurityStoresRelationsAnswerAnOrdinaryUserOnlyAboutHimself) {
+    const auto ask = [&](IAppServerCalls& c, const QString& relation, const QString& user,
+                         const QString& application) {
+        Variant ownerData = requestContext();
+        const QString provider =
+            c.RequestProvider(relation, {}, "dbRazaVoda", Variant(), ownerData);
+        TParams params;
+        params.CreateParam(ftString, "UserID").setAsString(user);
+        params.CreateParam(ftString, "Application").setAsString(application);
+        const FetchResult result = c.getRecords(provider, -1, true, params.pack(), ownerData);
+        c.ReleaseProvider(provider);
+        return result.Packet;
+    };
+    const QStringList relations = {"SYS_SECURITY_MD_USR",
+                                   "SYS_SECURITY_MD_USRPM",
+                                   "SYS_SECURITY_MD_USRGPM",
+                                   "SYS_Security_UserRegistered",
+                                   "SYS_Security_UserApplicationCount",
+                                   "SYS_Security_UserApplicationRegistered"};
+    auto c = clerk();
+    auto a = admin();
+    for (const QString& relation : relations) {
+        SCOPED_TRACE(relation.toStdString());
+        for (const QString& other : {ServerLogon::AdminUser, QStringLiteral("ADMIN"), QString()}) {
+            const QString why = refusal([&] { ask(*c, relation, other, "Administrators"); });
+            EXPECT_TRUE(why.contains("only about himself")) << why.toStdString();
+        }
+        EXPECT_EQ(refusal([&] { ask(*c, relation, "CLERK", kApplication); }), QString());
+        EXPECT_EQ(refusal([&] { ask(*a, relation, kClerk, kApplication); }), QString());
+    }
+    EXPECT_EQ(
+        ask(*a, "SYS_Security_UserApplicationRegistered", ServerLogon::AdminUser, "Administrators")
+            .value(0, 0)
+            .toInt(),
+        1);
+    // Nor by a command of the provider.
+    Variant ownerData = requestContext();
+    const QString registered = c->RequestProvider("SYS_Security_UserApplicationRegistered", {},
+                                                  "dbRazaVoda", Variant(), ownerData);
+    TParams params;
+    params.CreateParam(ftString, "UserID").setAsString(ServerLogon::AdminUser);
+    params.CreateParam(ftString, "Application").setAsString("Administrators");
+    EXPECT_TRUE(refusal([&] {
+                    c->execute(registered, params.pack(), ownerData);
+                }).contains("only about himself"));
+}
+
 TEST_P(ZrmbsrvSeal, AnOrdinaryUserChangesNoSchemaAndTheStoresIndexesStay) {
     const QStringList changes = {
         "drop index UX_SysSecUsers_UserID",
