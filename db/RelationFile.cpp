@@ -65,9 +65,11 @@ private:
             m_block.keyFields = value;
         else if (key == QLatin1String("UpdateTable"))
             m_block.updateTable = value;
+        else if (key == QLatin1String("OwnUser"))
+            m_block.ownUserParameter = value;
         else
             fail(QStringLiteral("unknown header \"%1\" for the relation \"%2\" (Description, "
-                                "KeyFields and UpdateTable are known)")
+                                "KeyFields, UpdateTable and OwnUser are known)")
                      .arg(key, m_block.name));
     }
 

@@ -123,6 +123,8 @@ ServerSettings ServerSettings::load(const QString& fileName) {
     s.MaxResultBytesPerSession =
         positive(ini, "Limits", "MaxResultBytesPerSession", DefaultMaxResultBytesPerSession,
                  1024 * 1024, qint64(1) << 40);
+    s.StartLockSeconds =
+        int(positive(ini, "Limits", "StartLockSeconds", DefaultStartLockSeconds, 1, 86400));
 
     const QString log = ini.ReadString(QStringLiteral("Log"), QStringLiteral("File"), QString());
     s.LogFile = log.trimmed().isEmpty() ? QString() : folder.absoluteFilePath(log.trimmed());
@@ -179,6 +181,8 @@ QString ServerSettings::help() {
         "                           Past it the result read aside longest ago is closed\n"
         "                           (the client asks for it again) and answers wait for the\n"
         "                           client to read. In all at most MaxSessions times this.\n"
+        "  StartLockSeconds=60      over PostgreSQL, the longest the start waits for a lock\n"
+        "                           of the database; then zrmbsrv stops, naming it\n"
         "  [Log]\n"
         "  File=                    log file, relative to the settings file; empty: stderr\n"
         "\n"

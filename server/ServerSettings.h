@@ -18,7 +18,8 @@
 //              HandshakeSeconds  a TLS handshake not completed within this is closed (default 10)
 //   [Limits]   MaxFrameBytes, MaxSessions, SessionIdleSeconds, MaxProvidersPerSession,
 //              HelloSeconds, FrameSeconds, LogOnSeconds, MaxConnectionsPerAddress,
-//              MaxUngreetedConnections, StatementSeconds, MaxResultBytesPerSession
+//              MaxUngreetedConnections, StatementSeconds, MaxResultBytesPerSession,
+//              StartLockSeconds
 //   [Log]      File      the log file (default: standard error)
 class ServerSettings {
 public:
@@ -43,6 +44,9 @@ public:
     // A grid's worth of half-read results and a few parts of a large fetch on their way; a
     // hundred sessions hold at most a few GB in all.
     static constexpr qint64 DefaultMaxResultBytesPerSession = 16 * 1024 * 1024;
+    // Servers starting at once over one PostgreSQL database take turns in well under a second;
+    // a lock held longer is somebody's doing.
+    static constexpr int DefaultStartLockSeconds = 60;
 
     // Reads the file; a missing file gives the defaults. Throws Exception for values that cannot
     // be used, naming the key.
@@ -69,5 +73,6 @@ public:
     int MaxUngreetedConnections = DefaultMaxUngreetedConnections;
     int StatementSeconds = DefaultStatementSeconds;
     qint64 MaxResultBytesPerSession = DefaultMaxResultBytesPerSession;
+    int StartLockSeconds = DefaultStartLockSeconds;
     QString LogFile;
 };

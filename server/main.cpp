@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
         options.clientsMustLogOn = true;
         options.statementSeconds = settings.StatementSeconds;
         options.maxHeldResultBytes = settings.MaxResultBytesPerSession;
+        options.startLockSeconds = settings.StartLockSeconds;
         const auto server = AppServerEngineFactory::create(settings.Database, options);
 
         if (parser.isSet(adminOption))

@@ -5,10 +5,12 @@
 -- Each relation is a block: a header of "-- Key: value" lines, beginning with its name, then its
 -- SQL with ":name" parameters. The lines of the SQL are joined with single spaces, so it holds
 -- no comments. KeyFields "A;B" ("#" or none: no key), UpdateTable (none: read only or the first
--- table after FROM).
+-- table after FROM), OwnUser (the parameter naming the user a relation answers about: an ordinary
+-- user asks only about himself).
 
 -- Relation: SYS_SECURITY_MD_USR
 -- Description: Security user
+-- OwnUser: UserID
 -- KeyFields: UserID
 -- UpdateTable: SysSecUsers
 SELECT UserID, Surname, FirstName FROM SysSecUsers
@@ -16,6 +18,7 @@ WHERE lower(UserID) = lower(:UserID)
 
 -- Relation: SYS_SECURITY_MD_USRPM
 -- Description: Permissions of a user
+-- OwnUser: UserID
 -- KeyFields: UserID
 SELECT PermissionCode, CASE WHEN Deny = 'T' THEN 1 ELSE 0 END AS Deny
 FROM SysSecUserAccess
@@ -23,6 +26,7 @@ WHERE lower(UserID) = lower(:UserID) AND Application = :Application
 
 -- Relation: SYS_SECURITY_MD_USRGPM
 -- Description: Permissions of a user's groups
+-- OwnUser: UserID
 -- KeyFields: UserID
 SELECT DISTINCT ga.PermissionCode FROM SysSecUserGroups ug
 JOIN SysSecGroupAccess ga ON ga.GroupCode = ug.GroupCode
@@ -38,15 +42,18 @@ AND lower(PermissionCode) = lower(:PermissionCode)
 
 -- Relation: SYS_Security_UserRegistered
 -- Description: Users of an id
+-- OwnUser: UserID
 SELECT COUNT(*) AS UserCount FROM SysSecUsers WHERE lower(UserID) = lower(:UserID)
 
 -- Relation: SYS_Security_UserApplicationCount
 -- Description: Applications of a user
+-- OwnUser: UserID
 SELECT COUNT(*) AS ApplicationCount FROM SysSecUserApplications
 WHERE lower(UserID) = lower(:UserID)
 
 -- Relation: SYS_Security_UserApplicationRegistered
 -- Description: A user's registration
+-- OwnUser: UserID
 SELECT COUNT(*) AS ApplicationCount FROM SysSecUserApplications
 WHERE Application = :Application AND lower(UserID) = lower(:UserID)
 

@@ -85,7 +85,7 @@ TEST_F(ZrmbsrvLimits, EveryLimitIsASettingThatHelpNamesAndThatRefusesNonsense) {
     TempFolder folder;
     for (const char* key :
          {"HelloSeconds", "FrameSeconds", "LogOnSeconds", "MaxConnectionsPerAddress",
-          "MaxUngreetedConnections", "MaxResultBytesPerSession"}) {
+          "MaxUngreetedConnections", "MaxResultBytesPerSession", "StartLockSeconds"}) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(help.contains(QString(key) + "=")) << help.toStdString();
         folder.write("bad.ini", QStringLiteral("[Limits]\n%1=0\n").arg(key).toUtf8());

@@ -20,6 +20,7 @@
 #include "zrmb_Interface.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <atomic>
@@ -755,6 +756,56 @@ TEST_P(ZrmbsrvSeal, OnlyAUserWhoModifiesUsersRebindsALogIn) {
               QStringList({"901|3|102", "902|1|102", "903|1|102"}));
 }
 
+// The relations of the security store read by name would show an ordinary user the rights of
+// another and who is an administrator: they answer an ordinary user only about himself, and an
+// administrator about anyone.
+TEST_P(ZrmbsrvSeal, TheSecurityStoresRelationsAnswerAnOrdinaryUserOnlyAboutHimself) {
+    const auto ask = [&](IAppServerCalls& c, const QString& relation, const QString& user,
+                         const QString& application) {
+        Variant ownerData = requestContext();
+        const QString provider =
+            c.RequestProvider(relation, {}, "dbRazaVoda", Variant(), ownerData);
+        TParams params;
+        params.CreateParam(ftString, "UserID").setAsString(user);
+        params.CreateParam(ftString, "Application").setAsString(application);
+        const FetchResult result = c.getRecords(provider, -1, true, params.pack(), ownerData);
+        c.ReleaseProvider(provider);
+        return result.Packet;
+    };
+    const QStringList relations = {"SYS_SECURITY_MD_USR",
+                                   "SYS_SECURITY_MD_USRPM",
+                                   "SYS_SECURITY_MD_USRGPM",
+                                   "SYS_Security_UserRegistered",
+                                   "SYS_Security_UserApplicationCount",
+                                   "SYS_Security_UserApplicationRegistered"};
+    auto c = clerk();
+    auto a = admin();
+    for (const QString& relation : relations) {
+        SCOPED_TRACE(relation.toStdString());
+        for (const QString& other : {ServerLogon::AdminUser, QStringLiteral("ADMIN"), QString()}) {
+            const QString why = refusal([&] { ask(*c, relation, other, "Administrators"); });
+            EXPECT_TRUE(why.contains("only about himself")) << why.toStdString();
+        }
+        EXPECT_EQ(refusal([&] { ask(*c, relation, "CLERK", kApplication); }), QString());
+        EXPECT_EQ(refusal([&] { ask(*a, relation, kClerk, kApplication); }), QString());
+    }
+    EXPECT_EQ(
+        ask(*a, "SYS_Security_UserApplicationRegistered", ServerLogon::AdminUser, "Administrators")
+            .value(0, 0)
+            .toInt(),
+        1);
+    // Nor by a command of the provider.
+    Variant ownerData = requestContext();
+    const QString registered = c->RequestProvider("SYS_Security_UserApplicationRegistered", {},
+                                                  "dbRazaVoda", Variant(), ownerData);
+    TParams params;
+    params.CreateParam(ftString, "UserID").setAsString(ServerLogon::AdminUser);
+    params.CreateParam(ftString, "Application").setAsString("Administrators");
+    EXPECT_TRUE(refusal([&] {
+                    c->execute(registered, params.pack(), ownerData);
+                }).contains("only about himself"));
+}
+
 TEST_P(ZrmbsrvSeal, AnOrdinaryUserChangesNoSchemaAndTheStoresIndexesStay) {
     const QStringList changes = {
         "drop index UX_SysSecUsers_UserID",
@@ -841,8 +892,8 @@ TEST_P(ZrmbsrvSeal, NobodyAdministersRolesDatabasesOrTheServerOrSignalsOthers) {
     };
     if (!isSQLite()) {
         // Past the scanner: the engine refuses them for want of the right.
-        const QString others = " from pg_stat_activity where usename = current_user and pid <>"
-                               " pg_backend_pid()";
+        // Aimed at the administrator's backend (no client reads the others' activity).
+        const QString others = QString(" from (select %1 as pid) x").arg(adminBackend);
         cases += {
             {"select U&\"pg\\005fterminate\\005fbackend\"(pid)" + others, "permission denied"},
             {"select U&\"pg\\005fcancel\\005fbackend\"(pid)" + others, "permission denied"},
@@ -880,6 +931,100 @@ TEST_P(ZrmbsrvSeal, NobodyAdministersRolesDatabasesOrTheServerOrSignalsOthers) {
                     {db->location().value("schema") + "_client"}),
               0);
     EXPECT_EQ(count("select count(*) from pg_roles where rolname = 'mallory'"), 0);
+}
+
+// Every client statement runs as the one client login, and a session's advisory lock outlives
+// the statement that took it: held by one user it would hold up the others, and every later
+// server start, which waits for its turn at advisory lock 4711. No client takes one; a start that
+// finds the lock held stops after [Limits] StartLockSeconds, saying why.
+TEST_P(ZrmbsrvSeal, NoClientTakesAnAdvisoryLockAndAStartWaitsForALockOnlySoLong) {
+    if (isSQLite())
+        GTEST_SKIP() << "PostgreSQL's own locks";
+    auto c = clerk();
+    for (const char* sql :
+         {"select pg_advisory_lock(4711)", "select pg_catalog.pg_try_advisory_lock(4711)",
+          "select \"pg_advisory_lock_shared\"(4711)", "select pg_advisory_xact_lock(1, 2)",
+          "select pg_advisory_unlock_all()"})
+        expectRefused(*c, sql, "advisory locks");
+    // Past the scanner the engine refuses it for want of the right.
+    const QString spelled = "select U&\"pg\\005fadvisory\\005flock\"(4711)";
+    for (const QString& refused : refusals(*c, spelled))
+        EXPECT_TRUE(refused.contains("permission denied")) << refused.toStdString();
+    EXPECT_EQ(count("select count(*) from pg_locks l join pg_stat_activity a on a.pid = l.pid"
+                    " where l.locktype = 'advisory' and a.usename = ?",
+                    {db->location().value("schema") + "_client"}),
+              0);
+
+    // Held by somebody else all the same.
+    DbConnection holder(db->location());
+    holder.selectValue("select pg_advisory_lock(4711)");
+    TempFolder folder;
+    folder.write(
+        "zrmbsrv.ini",
+        QString("[Database]\nLocation=%1\n[Listen]\nPort=0\n[Limits]\nStartLockSeconds=2\n")
+            .arg(ZrmbsrvProcess::withClientLogin(db->location()).text())
+            .toUtf8());
+    QElapsedTimer started;
+    started.start();
+    QString out;
+    EXPECT_EQ(ZrmbsrvProcess::run({"--settings", folder.file("zrmbsrv.ini")}, &out), 1);
+    EXPECT_LT(started.elapsed(), 15000);
+    EXPECT_TRUE(out.contains("waited 2 seconds for a lock of the database")) << out.toStdString();
+    EXPECT_TRUE(out.contains("advisory lock 4711")) << out.toStdString();
+    holder.selectValue("select pg_advisory_unlock(4711)");
+    EXPECT_NO_THROW(ZrmbsrvProcess another(db->location()));
+}
+
+// Every session's statements run as the one client login, which sees the statement texts of its
+// own backends: polled while the administrator works, nothing shows an ordinary user what the
+// others run, by the view's name, quoted, through the functions under it, or run from a text.
+TEST_P(ZrmbsrvSeal, NoClientReadsTheStatementsOtherSessionsRun) {
+    if (isSQLite())
+        GTEST_SKIP() << "PostgreSQL's own view";
+    const QString secret = QStringLiteral("Salary-Of-The-Director-4711");
+    std::atomic<bool> working{true};
+    std::jthread work([&] {
+        try {
+            auto a = admin();
+            for (int i = 0; i < 4; ++i)
+                a->ExecuteSQL("dbJOV", "update JOV_YEARS set DESCRIPT = '" + secret +
+                                           "' where pg_sleep(0.5) is not null");
+        } catch (const Exception&) {
+        }
+        working = false;
+    });
+    const QStringList polls = {
+        "select query from pg_stat_activity",
+        "select * from pg_catalog.\"pg_stat_activity\"",
+        "select query from pg_stat_get_activity(null)",
+        "select pg_stat_get_backend_activity(b) as q from pg_stat_get_backend_idset() b",
+        "select query_to_xml('select query from pg_' || 'stat_activity', true, true, '') as x",
+        "select query_to_xml('select pg_stat_get_' || 'backend_activity(b) from"
+        " pg_stat_get_backend_idset() b', true, true, '') as x",
+    };
+    auto c = clerk();
+    int rounds = 0;
+    while (working) {
+        for (const QString& poll : polls) {
+            SCOPED_TRACE(poll.toStdString());
+            QString answer;
+            try {
+                answer = textOf(fetch(*c, poll));
+            } catch (const Exception&) {
+                continue;
+            }
+            ASSERT_FALSE(answer.contains(secret)) << answer.toStdString();
+        }
+        ++rounds;
+    }
+    EXPECT_GT(rounds, 1);
+    // Refused, not merely empty; the server's own marks of its backends still work.
+    for (const QString& poll : polls)
+        EXPECT_FALSE(refusal([&] { fetch(*c, poll); }).isEmpty()) << poll.toStdString();
+    EXPECT_EQ(refusal([&] {
+                  admin()->ExecuteSQL("dbRazaVoda", "update SysNodeList set FormClass = FormClass");
+              }),
+              QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ZrmbsrvSeal,

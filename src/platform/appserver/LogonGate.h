@@ -21,6 +21,9 @@ public:
     struct ProviderUse {
         Serves serves = Serves::Other;
         bool gotBeforeLogOn = false;
+        // A relation that answers an ordinary user only about himself: the parameter naming the
+        // user (see RelationDefinition).
+        QString ownUserParameter;
     };
 
     explicit LogonGate(bool active) : m_active(active) {}

@@ -13,11 +13,13 @@ PostgresAdministratorBackend::PostgresAdministratorBackend(DbConnection& server,
 void PostgresAdministratorBackend::identify() {
     m_generation = m_client.generation();
     m_pid = 0;
-    // As text, so the start time compares to the microsecond.
-    const QList<QVariantList> rows = m_client.select(
-        QStringLiteral("SELECT pg_catalog.pg_backend_pid(), backend_start::text FROM"
-                       " pg_catalog.pg_stat_activity WHERE pid = pg_catalog.pg_backend_pid()"));
-    if (!rows.isEmpty()) {
+    // As text, so the start time compares to the microsecond. The function is found in the
+    // sealed schema, first on the login's path, where nobody creates anything.
+    const QList<QVariantList> rows =
+        m_client.select(QStringLiteral("SELECT pg_catalog.pg_backend_pid(), CAST(%1() AS text)")
+                            .arg(PostgresSeal::BackendStartFunction));
+    // A start the server's login may not see leaves the backend unmarked.
+    if (!rows.isEmpty() && !rows.first().value(1).isNull()) {
         m_pid = rows.first().value(0).toInt();
         m_started = rows.first().value(1).toString();
     }

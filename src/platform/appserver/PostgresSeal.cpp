@@ -3,6 +3,7 @@
 #include "DatabaseLocation.h"
 #include "DbConnection.h"
 #include "DbTransaction.h"
+#include "ESqlError.h"
 #include "Exception.h"
 #include "PasswordColumns.h"
 #include "RefusedStatements.h"
@@ -11,6 +12,7 @@
 #include "TableRights.h"
 
 const QString PostgresSeal::BackendsTable = QStringLiteral("sysadministratorbackends");
+const QString PostgresSeal::BackendStartFunction = QStringLiteral("jov_backend_start");
 
 namespace {
 
@@ -57,12 +59,30 @@ void PostgresSeal::refuse(const QString& why) const {
             .arg(m_client, why));
 }
 
-void PostgresSeal::establish() {
+void PostgresSeal::establish(int lockSeconds) {
     if (!isSqlIdentifier(m_client))
         refuse(QStringLiteral("it is not a plain name"));
     m_schema = m_db.selectValue(QStringLiteral("SELECT current_schema()")).toString();
     checkLogin();
+    try {
+        sealInOneTransaction(lockSeconds);
+    } catch (const ESqlError& e) {
+        if (e.code() != QLatin1String("55P03"))
+            throw;
+        throw Exception(QStringLiteral("The start waited %1 seconds for a lock of the database and"
+                                       " gave up: the start-up turn of the servers over it"
+                                       " (advisory lock 4711) or a table the start changes is"
+                                       " held by another backend (see pg_locks)")
+                            .arg(lockSeconds));
+    }
+    resetLoginSettings();
+    verify();
+}
+
+void PostgresSeal::sealInOneTransaction(int lockSeconds) {
     DbTransaction transaction(m_db);
+    // A lock somebody holds on and on stops the start instead of freezing it.
+    m_db.execute(QStringLiteral("SET LOCAL lock_timeout = %1").arg(qint64(lockSeconds) * 1000));
     // Several servers starting at once over one database take turns.
     m_db.execute(QStringLiteral("SELECT pg_catalog.pg_advisory_xact_lock(4711)"));
     m_db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (pid integer PRIMARY KEY,"
@@ -81,10 +101,9 @@ void PostgresSeal::establish() {
     grant();
     withholdServerControl();
     createSealedViews();
+    createBackendStart();
     installChangeCheck();
     transaction.commit();
-    resetLoginSettings();
-    verify();
 }
 
 void PostgresSeal::checkLogin() {
@@ -164,7 +183,7 @@ QStringList PostgresSeal::controlFunctionsOpenToLogin() {
                          " CAST('pg_catalog' AS regnamespace) AND"
                          " pg_catalog.has_function_privilege(CAST(? AS name), p.oid, 'EXECUTE')"),
                      {m_client}))
-        if (RefusedStatements::serverControlFunctions().contains(row.value(0).toString()))
+        if (RefusedStatements::isWithheldFunction(row.value(0).toString()))
             open << QStringLiteral("%1(%2)").arg(row.value(0).toString(), row.value(1).toString());
     return open;
 }
@@ -204,8 +223,9 @@ void PostgresSeal::grant() {
 }
 
 // Granted to PUBLIC by PostgreSQL itself. Every session's statements run as the one client login,
-// and a login may signal its own backends: one session could end or cancel the others'. It could
-// also change its settings past the server's limits, and make functions and tables in pg_temp.
+// and a login may signal its own backends: one session could end or cancel the others', or hold
+// an advisory lock for as long as its connection lives. It could also change its settings past
+// the server's limits, and make functions and tables in pg_temp.
 void PostgresSeal::withholdServerControl() {
     const bool superuser = holds(
         QStringLiteral("SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user"));
@@ -268,6 +288,19 @@ void PostgresSeal::createSealedViews() {
     }
 }
 
+// The client login reads no backend's activity, its own neither; the marks and the change check
+// know a backend by its start, which this gives of the calling backend alone.
+void PostgresSeal::createBackendStart() {
+    const QString function = DatabaseLocation::sealedSchema(m_schema) + u'.' + BackendStartFunction;
+    m_db.execute(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS timestamptz LANGUAGE sql"
+                                " STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS"
+                                " $start$ SELECT s.backend_start FROM pg_catalog.pg_stat_activity s"
+                                " WHERE s.pid = pg_catalog.pg_backend_pid() $start$")
+                     .arg(function));
+    m_db.execute(QStringLiteral("REVOKE ALL ON FUNCTION %1() FROM PUBLIC").arg(function));
+    m_db.execute(QStringLiteral("GRANT EXECUTE ON FUNCTION %1() TO %2").arg(function, m_client));
+}
+
 void PostgresSeal::installChangeCheck() {
     // Everything it names is qualified, so nothing a client creates can stand in for it. Without
     // an argument it lets administrators' backends through, with one (a right) also the backends
@@ -278,15 +311,15 @@ void PostgresSeal::installChangeCheck() {
             " SET search_path = pg_catalog, pg_temp AS $check$ BEGIN"
             " IF NOT pg_catalog.pg_has_role(session_user, (SELECT c.relowner FROM"
             " pg_catalog.pg_class c WHERE c.oid = TG_RELID), 'MEMBER') AND NOT EXISTS (SELECT 1"
-            " FROM %1.%3 a WHERE a.pid = pg_catalog.pg_backend_pid() AND a.started = (SELECT"
-            " s.backend_start FROM pg_catalog.pg_stat_activity s WHERE s.pid ="
-            " pg_catalog.pg_backend_pid()) AND (a.administrator OR (TG_NARGS > 0 AND"
+            " FROM %1.%3 a WHERE a.pid = pg_catalog.pg_backend_pid() AND a.started ="
+            " %4.%5() AND (a.administrator OR (TG_NARGS > 0 AND"
             " pg_catalog.strpos(a.permissions, '|' || pg_catalog.upper(TG_ARGV[0]) || '|') >"
             " 0))) THEN IF TG_NARGS > 0 THEN RAISE EXCEPTION 'Only a user with the right \"%\""
             " may change the table \"%\"', TG_ARGV[0], TG_TABLE_NAME USING ERRCODE = '42501';"
             " END IF; RAISE EXCEPTION 'Only an administrator may change the table \"%\"',"
             " TG_TABLE_NAME USING ERRCODE = '42501'; END IF; RETURN NULL; END $check$")
-            .arg(m_schema, kCheckFunction, BackendsTable));
+            .arg(m_schema, kCheckFunction, BackendsTable, DatabaseLocation::sealedSchema(m_schema),
+                 BackendStartFunction));
     QStringList administrators;
     for (const QString& table : tables(QStringLiteral("true")))
         if (SecurityTables::isAdministratorsTable(table))

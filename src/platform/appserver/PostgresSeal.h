@@ -24,25 +24,30 @@ class TableRights;
 class PostgresSeal {
 public:
     static const QString BackendsTable;
+    // In the sealed schema: the start of the calling backend.
+    static const QString BackendStartFunction;
 
     PostgresSeal(DbConnection& server, const DatabaseLocation& location,
                  const PasswordColumns& passwords, const TableRights& rights);
 
-    void establish();
+    // Each lock the start waits for it waits at most lockSeconds for; then it throws Exception.
+    void establish(int lockSeconds);
 
 private:
     void checkLogin();
+    void sealInOneTransaction(int lockSeconds);
     void grant();
     void withholdServerControl();
     void resetLoginSettings();
     void createSealedViews();
+    void createBackendStart();
     void installChangeCheck();
     void verify();
     void verifyNothingOfItsOwn();
     QStringList tables(const QString& condition);
     QStringList columnsOf(const QString& table);
-    // The catalogue's control functions (RefusedStatements::serverControlFunctions) the login
-    // may run, as "name(arguments)".
+    // The catalogue's control and advisory lock functions (RefusedStatements::isWithheldFunction)
+    // the login may run, as "name(arguments)".
     QStringList controlFunctionsOpenToLogin();
     bool holds(const QString& query, const QVariantList& values = {});
     // The trigger is on the table and enabled.

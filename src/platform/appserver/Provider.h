@@ -17,6 +17,9 @@ public:
     virtual ~Provider() = default;
 
     FetchResult getRecords(int count, bool reset, const TParams& params, qint64 pagingState = -1);
+    // Whether such a fetch runs the query with the values it is given; otherwise it goes on with
+    // those of the fetch that ran it.
+    bool takesValues(bool reset) const { return reset || !m_cursor; }
     // Rows handed out since the last reset.
     qint64 position() const { return m_cursor ? m_cursor->position() : 0; }
     // Memory the rest of its result holds, read aside for another statement.

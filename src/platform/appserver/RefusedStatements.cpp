@@ -185,10 +185,46 @@ QString RefusedStatements::refusedKind(const QString& statement) {
             "CREATE, ALTER or DROP of triggers, functions, procedures or rules, nor DO");
     if (administers(tokens))
         return QStringLiteral("role, database and system administration");
-    for (const QString& token : tokens)
+    for (const QString& token : tokens) {
         if (serverControlFunctions().contains(token))
             return QStringLiteral("the functions that signal or reconfigure the database server");
+        if (advisoryLockFunctions().contains(token))
+            return QStringLiteral("advisory locks");
+        if (activityReaders().contains(token))
+            return QStringLiteral("the reading of other sessions' activity");
+    }
     return {};
+}
+
+// A session lock outlives the statement that takes it, and every client statement runs as the
+// one client login: one user could hold up the others and every later server start.
+const QStringList& RefusedStatements::advisoryLockFunctions() {
+    static const QStringList names = {QStringLiteral("pg_advisory_lock"),
+                                      QStringLiteral("pg_advisory_lock_shared"),
+                                      QStringLiteral("pg_advisory_unlock"),
+                                      QStringLiteral("pg_advisory_unlock_shared"),
+                                      QStringLiteral("pg_advisory_unlock_all"),
+                                      QStringLiteral("pg_advisory_xact_lock"),
+                                      QStringLiteral("pg_advisory_xact_lock_shared"),
+                                      QStringLiteral("pg_try_advisory_lock"),
+                                      QStringLiteral("pg_try_advisory_lock_shared"),
+                                      QStringLiteral("pg_try_advisory_xact_lock"),
+                                      QStringLiteral("pg_try_advisory_xact_lock_shared")};
+    return names;
+}
+
+// Every client statement runs as the one client login, and a login sees the statement texts of
+// its own backends: each user would read the others' statements with their values.
+const QStringList& RefusedStatements::activityReaders() {
+    static const QStringList names = {QStringLiteral("pg_stat_activity"),
+                                      QStringLiteral("pg_stat_get_activity"),
+                                      QStringLiteral("pg_stat_get_backend_activity")};
+    return names;
+}
+
+bool RefusedStatements::isWithheldFunction(const QString& name) {
+    return serverControlFunctions().contains(name) || advisoryLockFunctions().contains(name) ||
+           activityReaders().contains(name);
 }
 
 const QStringList& RefusedStatements::serverControlFunctions() {

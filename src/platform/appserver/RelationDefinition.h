@@ -14,4 +14,7 @@ struct RelationDefinition {
     QString keyFields;   // "A;B"; empty or "#": none
     QString updateTable; // empty: the first table after FROM
     std::shared_ptr<const NativeRelation> native;
+    // The parameter naming the user a relation of the security store answers about: an ordinary
+    // user's session may set it to its own user only. Empty: any user.
+    QString ownUserParameter;
 };

@@ -13,6 +13,9 @@ struct ServerOptions {
     bool clientsMustLogOn = false;
     // A client statement running longer is cancelled.
     int statementSeconds = 30;
+    // On PostgreSQL, the longest the engine's start waits for one lock (the start-up turn the
+    // servers over one database take, a table a client writes); then the start fails.
+    int startLockSeconds = 60;
     // What one session's half-read results may hold in memory (see HeldResults); 0: no limit, as
     // for the in-process server, whose results are the program's own.
     qint64 maxHeldResultBytes = 0;

@@ -117,7 +117,7 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
                                        Variant& OwnerData) {
     Q_UNUSED(ChannelName) // every channel goes to the one database
     checkLogonStands();
-    const LogonGate::ProviderUse use = m_gate.provider(RelationName, CommandText, loggedOn());
+    LogonGate::ProviderUse use = m_gate.provider(RelationName, CommandText, loggedOn());
     const bool isContext = RequestContext::isRequestContext(OwnerData);
     const ParameterLines lines(
         ParamLines.isArray() || !isContext ? ParamLines : OwnerData.at(RequestContext::ParamLines));
@@ -148,6 +148,7 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
         throw Exception(QStringLiteral("Relation \"%1\" not found").arg(RelationName));
     if (keyFields.trimmed().isEmpty())
         settings.keyFields = ProviderSettings::splitKeyFields(relation->keyFields);
+    use.ownUserParameter = relation->ownUserParameter;
     if (relation->native)
         return addProvider(label,
                            std::make_unique<NativeProvider>(
@@ -180,6 +181,16 @@ QString ServerSession::addProvider(const QString& label, std::unique_ptr<Provide
                       [this](const auto& entry) { return !m_providers.contains(entry.first); });
     m_providerUses.emplace(handle, use);
     return handle;
+}
+
+void ServerSession::checkAboutOwnUser(const LogonGate::ProviderUse& use,
+                                      const TParams& values) const {
+    if (use.ownUserParameter.isEmpty() || m_securityChanges.mayChangeSecurity())
+        return;
+    const TParam* user = values.FindParam(use.ownUserParameter);
+    if (!user || user->AsString().compare(m_state.authenticatedUser(), Qt::CaseInsensitive) != 0)
+        throw Exception(QStringLiteral("This relation of the security store answers an ordinary"
+                                       " user only about himself"));
 }
 
 LogonGate::ProviderUse ServerSession::useOf(const QString& providerName) const {
@@ -309,9 +320,12 @@ FetchResult ServerSession::getRecords(const QString& providerName, int count, bo
                                       const Variant& params, Variant& ownerData) {
     const TParams values = paramsOf(params, ownerData);
     checkLogonStands();
-    m_gate.fetch(useOf(providerName), count, values, loggedOn());
+    const LogonGate::ProviderUse use = useOf(providerName);
+    m_gate.fetch(use, count, values, loggedOn());
     followClientRights();
     Provider& provider = m_providers.get(providerName);
+    if (provider.takesValues(reset))
+        checkAboutOwnUser(use, values);
     FetchResult result = provider.getRecords(count, reset, values, pagingStateOf(ownerData));
     if (RequestContext::isRequestContext(ownerData))
         ownerData.setAt(RequestContext::PagingState, provider.position());
@@ -327,9 +341,12 @@ Variant ServerSession::getParams(const QString& providerName, Variant&) {
 Variant ServerSession::execute(const QString& providerName, const Variant& params,
                                Variant& ownerData) {
     checkLogonStands();
-    m_gate.execute(useOf(providerName), loggedOn());
+    const LogonGate::ProviderUse use = useOf(providerName);
+    m_gate.execute(use, loggedOn());
+    const TParams values = paramsOf(params, ownerData);
+    checkAboutOwnUser(use, values);
     followClientRights();
-    return m_providers.get(providerName).execute(paramsOf(params, ownerData)).pack();
+    return m_providers.get(providerName).execute(values).pack();
 }
 
 ApplyResult ServerSession::applyUpdates(const QString& providerName, const TDataPacket& delta,

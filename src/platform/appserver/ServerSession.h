@@ -75,6 +75,8 @@ private:
     QString addProvider(const QString& label, std::unique_ptr<Provider> provider,
                         LogonGate::ProviderUse use);
     LogonGate::ProviderUse useOf(const QString& providerName) const;
+    // Throws Exception when an ordinary user asks a security-store relation about another user.
+    void checkAboutOwnUser(const LogonGate::ProviderUse& use, const TParams& values) const;
     DbConnection& clientDb();
     // The client login's rights follow the session's: before each client statement.
     void followClientRights();
