@@ -81,8 +81,7 @@ void TJOV_frmBrowse_Wizard::BuildMenu() {
                             std::function<void()> handler) {
         QAction* action = bars.addButton(parent, QLatin1String(name), caption, category).action;
         if (handler)
-            connect(action, &QAction::triggered, this,
-                    [this, handler = std::move(handler)] { Guarded(handler); });
+            OnExecute(action, std::move(handler));
         return action;
     };
     Log_On =

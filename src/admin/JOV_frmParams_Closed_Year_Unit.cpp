@@ -147,8 +147,7 @@ void TJOV_frmParams_Closed_Years::BuildBars() {
         auto* action = new QAction(caption, this);
         action->setObjectName(QString::fromLatin1(name));
         action->setToolTip(hint.isEmpty() ? caption : hint);
-        connect(action, &QAction::triggered, this,
-                [this, run] { Guarded([this, run] { (this->*run)(); }); });
+        OnExecute(action, [this, run] { (this->*run)(); });
         tbDetail->addAction(action);
         return action;
     };
@@ -174,8 +173,7 @@ void TJOV_frmParams_Closed_Years::BuildBars() {
     Refresh_ALL->setShortcut(QKeySequence(Qt::Key_F5));
     Refresh_ALL->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(Refresh_ALL);
-    connect(Refresh_ALL, &QAction::triggered, this,
-            [this] { Guarded([this] { Refresh_ALLExecute(); }); });
+    OnExecute(Refresh_ALL, [this] { Refresh_ALLExecute(); });
     Add_TRANS->setEnabled(false);
     Del_TRANS->setEnabled(false);
 }

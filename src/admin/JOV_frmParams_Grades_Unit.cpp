@@ -304,7 +304,7 @@ void TJOV_frmParams_Grades::BuildBars() {
         {save_ServiceDay, [this] { save_ServiceDayExecute(); }},
     };
     for (const auto& [action, handler] : handlers)
-        connect(action, &QAction::triggered, this, [this, handler] { Guarded(handler); });
+        OnExecute(action, handler);
 }
 
 // ---- binding -----------------------------------------------------------------------------------

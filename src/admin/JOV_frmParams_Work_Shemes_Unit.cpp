@@ -164,8 +164,7 @@ void TJOV_frmParams_Work_Shemes::BuildBars() {
         {CalculateFull, &TJOV_frmParams_Work_Shemes::CalculateFullClick},
     };
     for (const auto& [action, handler] : handlers)
-        connect(action, &QAction::triggered, this,
-                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        OnExecute(action, [this, handler] { (this->*handler)(); });
 }
 
 // ---- binding -----------------------------------------------------------------------------------

@@ -112,8 +112,7 @@ void TJOV_frmSec_Groups::BuildBars() {
         "Refresh_ALL", QStringLiteral("&Refresh"), [this] { Refresh_ALLExecute(); },
         QKeySequence(Qt::Key_F5));
     Show_Detail = new QAction(QStringLiteral("Show_Detail"), this);
-    connect(Show_Detail, &QAction::triggered, this,
-            [this] { Guarded([this] { Show_DetailExecute(); }); });
+    OnExecute(Show_Detail, [this] { Show_DetailExecute(); });
 }
 
 // ---- binding -----------------------------------------------------------------------------------

@@ -228,17 +228,14 @@ void TfrmParameters_Main::BuildActions() {
         return a;
     };
     const auto guarded = [this](QAction* a, void (TfrmParameters_Main::*work)()) {
-        connect(a, &QAction::triggered, this,
-                [this, work] { Guarded([this, work] { (this->*work)(); }); });
+        OnExecute(a, [this, work] { (this->*work)(); });
     };
     actSelectValue = action("actSelectValue", QStringLiteral("&Select && Close"),
                             QStringLiteral("Select and Close"));
     actSelectValue->setVisible(false);
-    connect(actSelectValue, &QAction::triggered, this, [this] {
-        Guarded([this] {
-            PostIfEditing(cdsParameter);
-            ModalScreenHost::closeWith(this, QDialog::Accepted);
-        });
+    OnExecute(actSelectValue, [this] {
+        PostIfEditing(cdsParameter);
+        ModalScreenHost::closeWith(this, QDialog::Accepted);
     });
     actCloseNoSelect = action("actCloseNoSelect", QStringLiteral("&Close"), QString());
     actCloseNoSelect->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -266,58 +263,45 @@ void TfrmParameters_Main::BuildActions() {
 
     actAddParam = action("actAddParam", QStringLiteral("&Add"), QString());
     actAddParam->setShortcut(QKeySequence(Qt::Key_Insert));
-    connect(actAddParam, &QAction::triggered, this,
-            [this] { Guarded([this] { cdsParameter->Append(); }); });
+    OnExecute(actAddParam, [this] { cdsParameter->Append(); });
     ActEditParam = action("ActEditParam", QStringLiteral("&Edit"), QString());
     ActEditParam->setShortcut(QKeySequence(Qt::Key_Return));
-    connect(ActEditParam, &QAction::triggered, this,
-            [this] { Guarded([this] { cdsParameter->Edit(); }); });
+    OnExecute(ActEditParam, [this] { cdsParameter->Edit(); });
     actDeleteParam = action("actDeleteParam", QStringLiteral("&Delete"), QString());
     actDeleteParam->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    connect(actDeleteParam, &QAction::triggered, this, [this] {
-        Guarded([this] {
-            if (!cdsParameter->IsEmpty())
-                cdsParameter->Delete();
-        });
+    OnExecute(actDeleteParam, [this] {
+        if (!cdsParameter->IsEmpty())
+            cdsParameter->Delete();
     });
     actPostParam = action("actPostParam", QString(), QStringLiteral("Post"));
     actPostParam->setText(QStringLiteral("Post"));
-    connect(actPostParam, &QAction::triggered, this,
-            [this] { Guarded([this] { cdsParameter->Post(); }); });
+    OnExecute(actPostParam, [this] { cdsParameter->Post(); });
     actCancelParam = action("actCancelParam", QString(), QStringLiteral("Cancel"));
     actCancelParam->setText(QStringLiteral("Cancel"));
     connect(actCancelParam, &QAction::triggered, this,
             [this] { Guarded([this] { cdsParameter->Cancel(); }); });
     actRefreshParam = action("actRefreshParam", QString(), QStringLiteral("Refresh"));
     actRefreshParam->setText(QStringLiteral("Refresh"));
-    connect(actRefreshParam, &QAction::triggered, this, [this] {
-        Guarded([this] {
-            if (!Catalogue("KeyField").isEmpty() && DM)
-                DM->Refresh_List(cdsParameter, QString(), false);
-        });
+    OnExecute(actRefreshParam, [this] {
+        if (!Catalogue("KeyField").isEmpty() && DM)
+            DM->Refresh_List(cdsParameter, QString(), false);
     });
     actAddEditParamDtl =
         action("actAddEditParamDtl", QStringLiteral("Add / Edit &Parameter File"), QString());
     actAddEditParamDtl->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
-    connect(actAddEditParamDtl, &QAction::triggered, this,
-            [this] { Guarded([this] { AddEditDetail(false); }); });
+    OnExecute(actAddEditParamDtl, [this] { AddEditDetail(false); });
     actAddParamDtl = action("actAddParamDtl", QStringLiteral("Add Parameter &Record"), QString());
     actAddParamDtl->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
-    connect(actAddParamDtl, &QAction::triggered, this,
-            [this] { Guarded([this] { AddEditDetail(true); }); });
+    OnExecute(actAddParamDtl, [this] { AddEditDetail(true); });
 
     navFirst = action("navFirst", QStringLiteral("First"), QString());
-    connect(navFirst, &QAction::triggered, this,
-            [this] { Guarded([this] { cdsParameter->First(); }); });
+    OnExecute(navFirst, [this] { cdsParameter->First(); });
     navPrior = action("navPrior", QStringLiteral("Prior"), QString());
-    connect(navPrior, &QAction::triggered, this,
-            [this] { Guarded([this] { cdsParameter->Prior(); }); });
+    OnExecute(navPrior, [this] { cdsParameter->Prior(); });
     navNext = action("navNext", QStringLiteral("Next"), QString());
-    connect(navNext, &QAction::triggered, this,
-            [this] { Guarded([this] { cdsParameter->Next(); }); });
+    OnExecute(navNext, [this] { cdsParameter->Next(); });
     navLast = action("navLast", QStringLiteral("Last"), QString());
-    connect(navLast, &QAction::triggered, this,
-            [this] { Guarded([this] { cdsParameter->Last(); }); });
+    OnExecute(navLast, [this] { cdsParameter->Last(); });
 
     popInspect = new QMenu(this);
     popInspect->setObjectName(QStringLiteral("popInspect"));

@@ -233,8 +233,7 @@ void TfrmSchedule_Resource_Configuration::BuildActions() {
             dxBarManager1
                 ->addButton(menu, QString::fromLatin1(name), caption, QStringLiteral("Options"))
                 .action;
-        connect(a, &QAction::triggered, this,
-                [this, execute] { Guarded([=, this] { (this->*execute)(); }); });
+        OnExecute(a, [this, execute] { (this->*execute)(); });
         return a;
     };
     using Self = TfrmSchedule_Resource_Configuration;

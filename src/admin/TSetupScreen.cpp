@@ -71,8 +71,7 @@ QAction* TSetupScreen::BarButton(const char* name, const QString& caption,
                           .action;
     action->setShortcut(key);
     if (handler)
-        connect(action, &QAction::triggered, this,
-                [this, handler = std::move(handler)] { Guarded(handler); });
+        OnExecute(action, std::move(handler));
     return action;
 }
 

@@ -4,6 +4,7 @@
 #include "DataSetModel.h"
 #include "DelphiFormat.h"
 #include "Dialogs.h"
+#include "EditorCommit.h"
 #include "Exception.h"
 #include "FieldText.h"
 #include "FontNameEdit.h"
@@ -177,8 +178,7 @@ TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments)
                                   QStringLiteral("Refresh"), QStringLiteral("Options"))
                       .action;
     Refresh_All->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(Refresh_All, &QAction::triggered, this,
-            [this] { Guarded([this] { Refresh_AllExecute(); }); });
+    OnExecute(Refresh_All, [this] { Refresh_AllExecute(); });
 
     for (const PageRow& row : kPages) {
         TReportPage p;
@@ -433,8 +433,11 @@ void TJOV_frmReports::BuildActions() {
         auto* action = new QAction(Pages[i].caption, this);
         action->setObjectName(Pages[i].action);
         action->setData(0); // the output: 1 printer, 0 screen
-        connect(action, &QAction::triggered, this,
-                [this, i, action] { ExecuteReport(i, action->data().toInt()); });
+        // A parameter still being typed goes in before the report runs.
+        connect(action, &QAction::triggered, this, [this, i, action] {
+            if (EditorCommit::commitFocused())
+                ExecuteReport(i, action->data().toInt());
+        });
         ReportActions.append(action);
     }
 }

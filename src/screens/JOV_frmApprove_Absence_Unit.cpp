@@ -112,8 +112,7 @@ void TJOV_frmApprove_Absence::BuildBars() {
         action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, run] { Guarded([this, run] { (this->*run)(); }); });
+        OnExecute(action, [this, run] { (this->*run)(); });
         return action;
     };
     Refresh_ALL = barButton("Refresh_ALL", QStringLiteral("&Refresh"), QKeySequence(Qt::Key_F5),

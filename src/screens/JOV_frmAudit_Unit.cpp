@@ -128,7 +128,7 @@ void TJOV_frmAudit::BuildBars() {
     connect(FULL_AUDIT, &QAction::triggered, this, [this] { FULL_AUDITClick(); });
     Refresh = button("Refresh", QStringLiteral("Refresh"));
     Refresh->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(Refresh, &QAction::triggered, this, [this] { Guarded([this] { Refresh_All(); }); });
+    OnExecute(Refresh, [this] { Refresh_All(); });
 
     // The year panel stands at the bar's right end.
     pan_DET_TOP_RIGHT_Year = new QWidget;

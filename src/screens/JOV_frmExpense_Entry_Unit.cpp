@@ -83,8 +83,7 @@ void TJOV_frmExpense_Entry::BuildActions() {
                       .action;
     Refresh_All->setToolTip(QStringLiteral("Refresh"));
     Refresh_All->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(Refresh_All, &QAction::triggered, this,
-            [this] { Guarded([this] { Refresh_AllExecute(); }); });
+    OnExecute(Refresh_All, [this] { Refresh_AllExecute(); });
     Action = Refresh_All; // the week navigator reloads the screen
 
     const auto action = [this](const char* name, const char* text, const char* hint,
@@ -92,8 +91,7 @@ void TJOV_frmExpense_Entry::BuildActions() {
         auto* a = new QAction(QString::fromLatin1(text), this);
         a->setObjectName(QString::fromLatin1(name));
         a->setToolTip(QString::fromLatin1(hint));
-        connect(a, &QAction::triggered, this,
-                [this, work] { Guarded([this, work] { (this->*work)(); }); });
+        OnExecute(a, [this, work] { (this->*work)(); });
         return a;
     };
     Add_Expense =

@@ -65,8 +65,7 @@ void TJOV_frmExpenses_Type::BuildBars() {
                               ->addButton(dxBarManager1Bar2->root, QString::fromLatin1(name),
                                           QString::fromLatin1(text), QStringLiteral("Options"))
                               .action;
-        connect(action, &QAction::triggered, this,
-                [this, work] { Guarded([this, work] { (this->*work)(); }); });
+        OnExecute(action, [this, work] { (this->*work)(); });
         return action;
     };
     act_new_freq = button("act_new_freq", "Add new frequency type",

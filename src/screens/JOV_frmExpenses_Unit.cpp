@@ -77,8 +77,7 @@ void TJOV_frmExpenses::BuildBars() {
                               .action;
         if (hint)
             action->setToolTip(QString::fromLatin1(hint));
-        connect(action, &QAction::triggered, this,
-                [this, work] { Guarded([this, work] { (this->*work)(); }); });
+        OnExecute(action, [this, work] { (this->*work)(); });
         return action;
     };
     Add_Expense =

@@ -360,7 +360,9 @@ QWidget* TJOV_frmPersons::BuildEmailTemplatesPage() {
     dbmEmailFormat = new DBMemo(QStringLiteral("REQFORMAT"), tsEmailTemplates);
     dbmEmailFormat->setObjectName(QStringLiteral("dbmEmailFormat"));
     dbmEmailFormat->setDataSource(&dsEMAIL_FORMAT);
-    dbmEmailFormat->installEventFilter(this);
+    // Left, or an action run while the memo has the focus.
+    connect(dbmEmailFormat, &DBMemo::editingFinished, this,
+            [this] { Guarded([this] { dbmEmailFormatExit(); }); });
     text->addWidget(dbmEmailFormat, 1);
     page->addLayout(text, 2);
     cxGridFIELDS = new Grid(tsEmailTemplates);
@@ -381,7 +383,7 @@ void TJOV_frmPersons::BuildBars() {
                                   std::function<void()> run) {
         BarItem& item = dxBarManager1->addButton(dxBarManager1Bar2->root, QString::fromLatin1(name),
                                                  caption, QStringLiteral("Options"));
-        connect(item.action, &QAction::triggered, this, [this, run] { Guarded(run); });
+        OnExecute(item.action, run);
         return item.action;
     };
     INSERT_EMPLOYEE_DETAIL = barButton("INSERT_EMPLOYEE_DETAIL", QStringLiteral("&Add"),
@@ -962,8 +964,6 @@ void TJOV_frmPersons::cxEMP_NUMEnter() {
 }
 
 bool TJOV_frmPersons::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == dbmEmailFormat && event->type() == QEvent::FocusOut)
-        Guarded([this] { dbmEmailFormatExit(); });
     if (watched == cxEMP_NUM && event->type() == QEvent::FocusIn)
         Guarded([this] { cxEMP_NUMEnter(); });
     return TfrmzrShell_BaseNode::eventFilter(watched, event);

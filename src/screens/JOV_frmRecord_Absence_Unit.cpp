@@ -297,7 +297,7 @@ void TJOV_frmRecord_Absence::BuildBars() {
         action->setToolTip(hint.isEmpty() ? caption : hint);
         action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(action, &QAction::triggered, this, [this, run] { Guarded(run); });
+        OnExecute(action, run);
         tbDetail->addAction(action);
         addAction(action);
         return action;
@@ -335,8 +335,7 @@ void TJOV_frmRecord_Absence::BuildBars() {
                                   void (TJOV_frmRecord_Absence::*run)()) {
         BarItem& item = dxBarManager1->addButton(dxBarManager1Bar2->root, QString::fromLatin1(name),
                                                  caption, QStringLiteral("Options"));
-        connect(item.action, &QAction::triggered, this,
-                [this, run] { Guarded([this, run] { (this->*run)(); }); });
+        OnExecute(item.action, [this, run] { (this->*run)(); });
         return item.action;
     };
     Refresh_ALL = barButton("Refresh_ALL", QStringLiteral("&Refresh"),
@@ -461,8 +460,7 @@ void TJOV_frmRecord_Absence::BuildCalendarMenu() {
         case TBookingMenuItem::Kind::Book: {
             QAction* action = popupCal->addAction(item.Caption, item.StartsColumn);
             action->setData(item.Tag);
-            connect(action, &QAction::triggered, this,
-                    [this, tag = item.Tag] { Guarded([this, tag] { Book_Transaction(tag); }); });
+            OnExecute(action, [this, tag = item.Tag] { Book_Transaction(tag); });
             break;
         }
         case TBookingMenuItem::Kind::Separator:

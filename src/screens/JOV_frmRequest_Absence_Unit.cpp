@@ -92,8 +92,7 @@ TJOV_frmRequest_Absence::TJOV_frmRequest_Absence(QWidget* Owner, const QString& 
     Refresh_ALL->setShortcut(QKeySequence(Qt::Key_F5));
     Refresh_ALL->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(Refresh_ALL);
-    connect(Refresh_ALL, &QAction::triggered, this,
-            [this] { Guarded([this] { Refresh_ALLExecute(); }); });
+    OnExecute(Refresh_ALL, [this] { Refresh_ALLExecute(); });
 }
 
 TJOV_frmRequest_Absence::~TJOV_frmRequest_Absence() {

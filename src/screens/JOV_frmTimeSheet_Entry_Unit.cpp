@@ -106,19 +106,16 @@ void TJOV_frmTimeSheet_Entry::BuildActions() {
                                  QStringLiteral("&Refresh"), QStringLiteral("Options"));
     Refresh_All = refresh.action;
     Refresh_All->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(Refresh_All, &QAction::triggered, this,
-            [this] { Guarded([this] { Refresh_AllExecute(); }); });
+    OnExecute(Refresh_All, [this] { Refresh_AllExecute(); });
     Action = Refresh_All;
 
     act_Save_Detail = new QAction(QStringLiteral("O.K."), this);
     act_Save_Detail->setObjectName(QStringLiteral("act_Save_Detail"));
-    connect(act_Save_Detail, &QAction::triggered, this,
-            [this] { Guarded([this] { act_Save_DetailExecute(); }); });
+    OnExecute(act_Save_Detail, [this] { act_Save_DetailExecute(); });
     goto_EXP = new QAction(QStringLiteral("&Expenses"), this);
     goto_EXP->setObjectName(QStringLiteral("goto_EXP"));
     goto_EXP->setToolTip(QStringLiteral("Go To Expense Entry"));
-    connect(goto_EXP, &QAction::triggered, this,
-            [this] { Guarded([this] { goto_EXPExecute(); }); });
+    OnExecute(goto_EXP, [this] { goto_EXPExecute(); });
 }
 
 void TJOV_frmTimeSheet_Entry::BuildLayout() {

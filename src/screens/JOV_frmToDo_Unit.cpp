@@ -121,8 +121,7 @@ void TJOV_frmToDo::BuildBars() {
                                  QStringLiteral("Refresh"), QStringLiteral("Options"));
     Refresh_All = refresh.action;
     Refresh_All->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(Refresh_All, &QAction::triggered, this,
-            [this] { Guarded([this] { Refresh_AllExecute(); }); });
+    OnExecute(Refresh_All, [this] { Refresh_AllExecute(); });
 
     m_modes = new QActionGroup(this);
     m_modes->setExclusive(true);
@@ -134,8 +133,7 @@ void TJOV_frmToDo::BuildBars() {
         action->setCheckable(true);
         action->setEnabled(false);
         m_modes->addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        OnExecute(action, [this, handler] { (this->*handler)(); });
         return action;
     };
     act_timesheets = mode("act_timesheets", "&Timesheets", "Timesheets roster",

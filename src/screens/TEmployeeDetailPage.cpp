@@ -1,5 +1,6 @@
 #include "TEmployeeDetailPage.h"
 
+#include "EditorCommit.h"
 #include "JOV_DataModule_Unit.h"
 #include "TField.h"
 #include "zrGlobals.h"
@@ -51,7 +52,13 @@ QAction* TEmployeeDetailPage::AddAction(QToolBar* bar, const char* name, const Q
     auto* action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
     action->setToolTip(hint.isEmpty() ? caption : hint);
-    connect(action, &QAction::triggered, this, [this, run] { Guarded(run); });
+    // The page's editor with the focus writes what the user typed first, as leaving it would.
+    connect(action, &QAction::triggered, this, [this, run] {
+        Guarded([&run] {
+            if (EditorCommit::commitFocused())
+                run();
+        });
+    });
     bar->addAction(action);
     return action;
 }

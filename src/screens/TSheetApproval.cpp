@@ -174,16 +174,13 @@ void TSheetApproval::BuildBars() {
     };
     Refresh_All = barButton("Refresh_All", QStringLiteral("Refresh"));
     Refresh_All->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(Refresh_All, &QAction::triggered, this,
-            [this] { Guarded([this] { Refresh_AllExecute(); }); });
+    OnExecute(Refresh_All, [this] { Refresh_AllExecute(); });
     Show_Submitted = barButton(m_kind.FilterName.toLatin1().constData(), m_kind.FilterCaption);
     Show_Submitted->setCheckable(true);
     Show_Submitted->setChecked(true);
-    connect(Show_Submitted, &QAction::triggered, this,
-            [this] { Guarded([this] { Show_SubmittedExecute(); }); });
+    OnExecute(Show_Submitted, [this] { Show_SubmittedExecute(); });
     goto_Other = new QAction(m_kind.GoToCaption, this);
-    connect(goto_Other, &QAction::triggered, this,
-            [this] { Guarded([this] { goto_OtherExecute(); }); });
+    OnExecute(goto_Other, [this] { goto_OtherExecute(); });
     connect(goto_Other, &QAction::changed, btnGoTo,
             [this] { btnGoTo->setEnabled(goto_Other->isEnabled()); });
     connect(btnGoTo, &QPushButton::clicked, goto_Other, &QAction::trigger);

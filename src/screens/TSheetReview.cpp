@@ -88,12 +88,10 @@ void TSheetReview::BuildBars() {
     };
     Refresh_ALL = barButton("Refresh_ALL", QStringLiteral("Refresh"));
     Refresh_ALL->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(Refresh_ALL, &QAction::triggered, this,
-            [this] { Guarded([this] { Refresh_ALLExecute(); }); });
+    OnExecute(Refresh_ALL, [this] { Refresh_ALLExecute(); });
     Enable_Filtering = barButton("Enable_Filtering", QStringLiteral("&Enable Filtering"));
     Enable_Filtering->setCheckable(true);
-    connect(Enable_Filtering, &QAction::triggered, this,
-            [this] { Guarded([this] { Enable_FilteringClick(); }); });
+    OnExecute(Enable_Filtering, [this] { Enable_FilteringClick(); });
 }
 
 // ---- showing and refreshing --------------------------------------------------------------------

@@ -68,7 +68,7 @@ void TCLOCKIN_frmINPUT::BuildBars() {
                                  QStringLiteral("Refresh"), QStringLiteral("Options"));
     Refresh = refresh.action;
     Refresh->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(Refresh, &QAction::triggered, this, [this] { Guarded([this] { RefreshExecute(); }); });
+    OnExecute(Refresh, [this] { RefreshExecute(); });
 }
 
 void TCLOCKIN_frmINPUT::BuildLayout() {

@@ -4,6 +4,7 @@
 #include "DBNavigator.h"
 #include "DataSetModel.h"
 #include "Dialogs.h"
+#include "EditorCommit.h"
 #include "Grid.h"
 #include "HourGlass.h"
 #include "Inspector.h"
@@ -151,6 +152,7 @@ TDataProviderForm::TDataProviderForm(QWidget* Owner, TdmZRMB& Module)
         if (row) {
             const QSignalBlocker blocker(MemoEdit);
             MemoEdit->setPlainText(row->text());
+            MemoEdit->document()->setModified(false);
         }
     });
     connect(MainPageControl, &QTabWidget::currentChanged, this, [this](int page) {
@@ -190,7 +192,8 @@ void TDataProviderForm::Refresh_ALLExecute() {
 void TDataProviderForm::BuildMenu(QVBoxLayout& layout) {
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("SystemBar"));
-    QAction* save = bar->addAction(QStringLiteral("&Save"), this, [this] { dxSaveClick(); });
+    QAction* save =
+        bar->addAction(QStringLiteral("&Save"), this, [this] { Guard([this] { dxSaveClick(); }); });
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     bar->addAction(QStringLiteral("A&pply"), this, [this] { Guard([this] { ApplyClick(); }); });
     QMenu* results = bar->addMenu(QStringLiteral("Save Result"));
@@ -208,7 +211,11 @@ void TDataProviderForm::BuildMenu(QVBoxLayout& layout) {
 }
 
 void TDataProviderForm::Guard(const std::function<void()>& work) {
-    Globals->Guarded(LogSender(this), work);
+    // A menu takes no focus: the editor that has it writes what the user typed first.
+    Globals->Guarded(LogSender(this), [&work] {
+        if (EditorCommit::commitFocused())
+            work();
+    });
 }
 
 TDataProviderForm::~TDataProviderForm() {
@@ -227,12 +234,16 @@ void TDataProviderForm::SetDefinition(const QString& FieldName, const QString& V
     if (m_memoRow >= 0 && dxInspector->row(m_memoRow).fieldName() == FieldName) {
         const QSignalBlocker blocker(MemoEdit);
         MemoEdit->setPlainText(Value);
+        MemoEdit->document()->setModified(false);
     }
 }
 
 void TDataProviderForm::StoreMemo() {
-    if (m_memoRow < 0)
+    // Only what the user typed into the memo: the row's own editor may have changed the field
+    // since the memo showed it.
+    if (m_memoRow < 0 || !MemoEdit->document()->isModified())
         return;
+    MemoEdit->document()->setModified(false);
     const QString field = dxInspector->row(m_memoRow).fieldName();
     if (Definition(field) != MemoEdit->toPlainText())
         SetDefinition(field, MemoEdit->toPlainText());

@@ -4,6 +4,7 @@
 #include "BarPopupMenu.h"
 #include "Component.h"
 #include "Dialogs.h"
+#include "EditorCommit.h"
 #include "LogSender.h"
 #include "TzrShellAdvanced.h"
 #include "zrGlobals.h"
@@ -91,6 +92,18 @@ bool TzrShellForm::AskDeleteRecord() {
 
 void TzrShellForm::Guarded(const std::function<void()>& work) {
     Globals->Guarded(this, work);
+}
+
+void TzrShellForm::Execute(const std::function<void()>& Handler) {
+    Guarded([&Handler] {
+        if (EditorCommit::commitFocused())
+            Handler();
+    });
+}
+
+void TzrShellForm::OnExecute(QAction* Action, std::function<void()> Handler) {
+    connect(Action, &QAction::triggered, this,
+            [this, Handler = std::move(Handler)] { Execute(Handler); });
 }
 
 bool TzrShellForm::GoToNode(const QString& NodeName) {

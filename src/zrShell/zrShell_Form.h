@@ -63,6 +63,12 @@ protected:
     static bool AskDeleteRecord();
     // Runs the work of a handler; an exception goes to the global handler.
     void Guarded(const std::function<void()>& work);
+    // Runs the handler of something the user set off (a bar button, a menu item, a shortcut, a
+    // dialog button), none of which takes the focus: the editor that has it writes what the user
+    // typed first, as leaving it would, and a value it refuses stops the action. Guarded.
+    void Execute(const std::function<void()>& Handler);
+    // Makes Handler the action's, run by Execute whenever the action is triggered.
+    void OnExecute(QAction* Action, std::function<void()> Handler);
     // Moves the user to the node of that name, among the top nodes, in one tree update. False
     // when there is no such node, or no shell.
     bool GoToNode(const QString& NodeName);

@@ -3,6 +3,7 @@
 #include "BarManager.h"
 #include "BarPopupMenu.h"
 #include "Dialogs.h"
+#include "EditorCommit.h"
 #include "Exception.h"
 #include "IconList.h"
 #include "JOV_AllImages_Unit.h"
@@ -279,7 +280,7 @@ void TfrmzrShell_Main::createMainMenu() {
     connect(dxBarButtonBack->action, &QAction::triggered, this, &TfrmzrShell_Main::goBack);
     connect(dxBarButtonForward->action, &QAction::triggered, this, &TfrmzrShell_Main::goForward);
     connect(dxBarButtonRefresh->action, &QAction::triggered, this, [this] {
-        if (IzrShell* screen = Screen(m_activeNodeID))
+        if (IzrShell* screen = Screen(m_activeNodeID); screen && EditorCommit::commitFocused())
             screen->RefreshData();
     });
     updateBackForward();
@@ -437,7 +438,9 @@ bool TfrmzrShell_Main::askCurrentScreen() {
     if (!screen)
         return true;
     try {
-        return screen->CanLeave();
+        // Going back, forward or to a node by a menu takes no focus from the editor the user is
+        // in: what he typed goes in before the screen is asked.
+        return EditorCommit::commitFocused() && screen->CanLeave();
     } catch (...) {
         return false;
     }

@@ -119,6 +119,34 @@ TEST_F(DataProviderForm, OpensCentredOnTheScreenWithTheDefinitionBound) {
     EXPECT_EQ(form->dxInspector->rowOf(QStringLiteral("NAME"))->text(), "absences");
 }
 
+TEST_F(DataProviderForm, AValueTypedIntoADefinitionRowStaysWhenTheRowIsLeft) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    struct Case {
+        const char* left;
+        const char* typed;
+        bool byTab;
+    };
+    for (const Case& c :
+         {Case{"by Tab", "rel_tab", true}, Case{"by a click", "rel_click", false}}) {
+        SCOPED_TRACE(c.left);
+        const QString typed = QString::fromLatin1(c.typed);
+        QWidget* editor = form->dxInspector->rowOf(QStringLiteral("CHANNELRELNAME"))->editor();
+        QTest::mouseClick(editor, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        static_cast<QLineEdit*>(editor)->selectAll();
+        QTest::keyClicks(editor, typed);
+        if (c.byTab)
+            QTest::keyClick(editor, Qt::Key_Tab);
+        else
+            QTest::mouseClick(form->dxInspector->rowOf(QStringLiteral("NAME"))->editor(),
+                              Qt::LeftButton);
+        EXPECT_NE(form->dxInspector->focusedRow()->fieldName(), "CHANNELRELNAME");
+        EXPECT_EQ(form->Definition(QStringLiteral("CHANNELRELNAME")), typed);
+        EXPECT_EQ(form->dxInspector->rowOf(QStringLiteral("CHANNELRELNAME"))->text(), typed);
+    }
+}
+
 TEST_F(DataProviderForm, ExecuteShowsTheWindowModallyUnderItsOwnerAndFreesIt) {
     QWidget startPage;
     QPointer<QObject> shown;

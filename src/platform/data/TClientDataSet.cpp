@@ -819,8 +819,15 @@ bool TClientDataSet::BookmarkValid(TBookmark bookmark) const {
 
 // ---- editing ----
 
+void TClientDataSet::UpdateRecord() {
+    checkActive();
+    if (!m_pendingWrites.writeAll())
+        throw EAbort();
+}
+
 void TClientDataSet::CheckBrowseMode() {
     checkActive();
+    UpdateRecord();
     if (m_state == dsEdit || m_state == dsInsert)
         Post();
 }
@@ -872,6 +879,7 @@ void TClientDataSet::startInsert(int pos, int beforeRecord) {
 
 void TClientDataSet::Post() {
     checkActive();
+    UpdateRecord();
     if (m_state != dsEdit && m_state != dsInsert)
         return;
     fire(BeforePost);

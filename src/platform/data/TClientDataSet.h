@@ -11,6 +11,7 @@
 #include "TFieldDef.h"
 #include "TFields.h"
 #include "TParams.h"
+#include "TPendingWrites.h"
 #include "TProviderLink.h"
 #include "TReconcileError.h"
 #include "TViewNotifier.h"
@@ -121,6 +122,17 @@ public:
     void Cancel();
     void Delete();
     void CheckBrowseMode();
+    // Controls that hold a value the user typed write it into the current row: the dataset asks
+    // them before it posts or checks its browse mode, and so before it applies its updates and
+    // before every scroll. A value typed into a row being browsed puts the dataset into edit.
+    // Throws EAbort when a control refuses its value (it has said why).
+    void UpdateRecord();
+    // The control's way of writing what it holds, for as long as the control lives; a write
+    // answers false when it refuses the value.
+    void setPendingWrite(QObject* control, TPendingWrites::TWrite write) {
+        m_pendingWrites.set(control, std::move(write));
+    }
+    void removePendingWrite(QObject* control) { m_pendingWrites.remove(control); }
 
     // Change log.
     int ChangeCount() const;
@@ -274,6 +286,7 @@ private:
     TEditBuffer m_edit;
     int m_overrideRecord = -1; // the record calculated or filtered right now
 
+    TPendingWrites m_pendingWrites;
     TViewNotifier m_notify{*this};
     TFieldBinding m_binding{*this, m_fields, m_notify};
     TCalcFields m_calc{*this};

@@ -1,6 +1,7 @@
 #include "DBDateEdit.h"
 
 #include "DelphiFormat.h"
+#include "EditorCommit.h"
 #include "TField.h"
 
 #include <QKeyEvent>
@@ -21,6 +22,9 @@ DBDateEdit::DBDateEdit(const QString& fieldName, QWidget* parent)
     setCalendarPopup(true);
     setReadOnly(true);
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] { commit(); });
+    const auto pending = [this] { return m_showing || !m_link.canModify() || commit(); };
+    m_link.setPendingWrite(pending);
+    EditorCommit::install(this, pending);
 }
 
 void DBDateEdit::setDataSource(TDataSource* source) {

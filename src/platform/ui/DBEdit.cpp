@@ -1,10 +1,14 @@
 #include "DBEdit.h"
 
+#include "Dialogs.h"
+#include "EditorCommit.h"
+#include "Exception.h"
+#include "FieldText.h"
 #include "TField.h"
 
 #include <QLocale>
-#include <optional>
 #include <QScopedValueRollback>
+#include <optional>
 
 namespace {
 
@@ -39,6 +43,21 @@ DBEdit::DBEdit(const QString& fieldName, QWidget* parent)
     setReadOnly(true);
     connect(this, &QLineEdit::textEdited, this, &DBEdit::write);
     connect(this, &QLineEdit::editingFinished, this, &DBEdit::refresh);
+    m_link.setPendingWrite([this] { return commitPending(); });
+    EditorCommit::install(this, [this] { return commitPending(); });
+}
+
+bool DBEdit::commitPending() {
+    const TField* field = m_link.field();
+    if (!field || isReadOnly() || valueOf(text(), field->DataType()))
+        return true;
+    try {
+        FieldText::parse(text().trimmed(), field->DataType());
+    } catch (const EConvertError& e) {
+        Dialogs::messageDlg(e.message(), DialogKind::Warning, DialogButton::Ok);
+        return false;
+    }
+    return true;
 }
 
 void DBEdit::setDataSource(TDataSource* source) {

@@ -1,13 +1,26 @@
 #include "DBMemo.h"
 
+#include "EditorCommit.h"
 #include "TField.h"
 
+#include <QFocusEvent>
 #include <QScopedValueRollback>
 
 DBMemo::DBMemo(const QString& fieldName, QWidget* parent)
     : QPlainTextEdit(parent), m_link(this, fieldName, [this] { refresh(); }) {
     setReadOnly(true);
     connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::write);
+    EditorCommit::install(this, [this] {
+        emit editingFinished();
+        return true;
+    });
+}
+
+void DBMemo::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    // As a line edit: a context menu or another window for a moment leaves nothing.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        emit editingFinished();
 }
 
 void DBMemo::setDataSource(TDataSource* source) {

@@ -5,8 +5,9 @@
 #include <QPlainTextEdit>
 
 // A text field of its data source's current row, edited as plain text: each change the user types
-// goes into the field at once (a dataset without rows gets one). Read-only while the field may
-// not be changed.
+// goes into the field at once (a dataset without rows gets one). The editing ends when the memo
+// is left or an action runs while it has the focus. Read-only while the field may not be
+// changed.
 class DBMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -20,6 +21,11 @@ public:
 signals:
     // The user's text went into the field.
     void changed();
+    // The user left the memo, or an action runs while he is in it.
+    void editingFinished();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void refresh();

@@ -1,5 +1,6 @@
 #include "DBSpinEdit.h"
 
+#include "EditorCommit.h"
 #include "TField.h"
 
 #include <QLineEdit>
@@ -11,6 +12,8 @@ DBSpinEdit::DBSpinEdit(const QString& fieldName, double minimum, double maximum,
     setRange(minimum, maximum);
     setReadOnly(true);
     connect(this, &QAbstractSpinBox::editingFinished, this, &DBSpinEdit::commit);
+    m_link.setPendingWrite([this] { return commit(); });
+    EditorCommit::install(this, [this] { return commit(); });
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         m_typed = true;
         m_typedEmpty = text.trimmed().isEmpty();
@@ -53,21 +56,24 @@ void DBSpinEdit::stepBy(int steps) {
 
 // The spin box puts its last value back into a box left empty: an empty field passed through
 // would take the value of the row shown before, and one the user emptied would keep its own.
-void DBSpinEdit::commit() {
+bool DBSpinEdit::commit() {
     if (m_showing || isReadOnly())
-        return;
+        return true;
     if (!m_typed) {
         refresh();
-        return;
+        return true;
     }
+    // The value follows the text only once the editing ends, or when it is asked to.
+    interpretText();
     m_typed = false;
     const Variant typed = m_typedEmpty ? Variant::null() : Variant(value());
     if (typed == m_link.value()) {
         refresh();
-        return;
+        return true;
     }
     const bool written = m_link.write(typed);
     refresh();
     if (written)
         emit changed();
+    return true;
 }

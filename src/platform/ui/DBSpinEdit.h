@@ -7,9 +7,9 @@
 class TDataSource;
 
 // A number field of its data source's current row in a spin box within a range: what the user
-// types or steps goes into the field when the editing ends or the value steps (whole numbers
-// unless decimals are asked for); a null field shows an empty box. Read-only while the field may
-// not be changed.
+// types or steps goes into the field when the editing ends, the value steps, an action runs or
+// the dataset posts (whole numbers unless decimals are asked for); a null field shows an empty
+// box. Read-only while the field may not be changed.
 class DBSpinEdit : public QDoubleSpinBox {
     Q_OBJECT
 public:
@@ -31,7 +31,8 @@ signals:
 
 private:
     void refresh();
-    void commit();
+    // Writes what the user typed or stepped; a spin box refuses nothing.
+    bool commit();
 
     DataFieldLink m_link;
     bool m_showing = false;

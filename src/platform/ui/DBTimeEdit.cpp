@@ -2,6 +2,7 @@
 
 #include "DelphiFormat.h"
 #include "Dialogs.h"
+#include "EditorCommit.h"
 #include "TField.h"
 
 #include <QEvent>
@@ -14,6 +15,14 @@ DBTimeEdit::DBTimeEdit(const QString& fieldName, QWidget* parent)
     setReadOnly(true);
     lineEdit()->installEventFilter(this);
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] { commit(); });
+    m_link.setPendingWrite([this] { return commitPending(); });
+    EditorCommit::install(this, [this] { return commitPending(); });
+}
+
+bool DBTimeEdit::commitPending() {
+    if (m_showing || m_committing || !m_link.canModify() || time() == m_shown)
+        return true;
+    return commit();
 }
 
 void DBTimeEdit::setDataSource(TDataSource* source) {

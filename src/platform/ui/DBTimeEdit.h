@@ -8,7 +8,8 @@
 #include <optional>
 
 // A time of day of one field of its data source's current row, shown and typed as hours and
-// minutes. A typed time goes into the field when the editor is left or Enter is pressed, unless
+// minutes. A typed time goes into the field when the editor is left or Enter is pressed (or an
+// action runs, or the dataset posts), unless
 // the validate hook refuses it: then the reason is shown, the editor keeps the refused time and
 // the field its value. Read-only while the field may not be changed.
 class DBTimeEdit : public QTimeEdit {
@@ -40,6 +41,8 @@ protected:
 
 private:
     void refresh();
+    // Writes a time typed and not written yet; true when there is none.
+    bool commitPending();
 
     DataFieldLink m_link;
     QTime m_shown; // what the field held when it was last shown or written

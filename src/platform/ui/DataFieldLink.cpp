@@ -9,8 +9,16 @@ DataFieldLink::DataFieldLink(QObject* owner, QString fieldName, std::function<vo
       m_source(owner, [this] { bind(); }) {}
 
 DataFieldLink::~DataFieldLink() {
-    if (m_dataSet)
+    if (m_dataSet) {
         QObject::disconnect(m_dataSet, nullptr, m_owner, nullptr);
+        m_dataSet->removePendingWrite(m_owner);
+    }
+}
+
+void DataFieldLink::setPendingWrite(std::function<bool()> write) {
+    m_pendingWrite = std::move(write);
+    if (m_dataSet && m_pendingWrite)
+        m_dataSet->setPendingWrite(m_owner, m_pendingWrite);
 }
 
 void DataFieldLink::setSource(TDataSource* source) {
@@ -23,10 +31,14 @@ void DataFieldLink::setFieldName(const QString& fieldName) {
 }
 
 void DataFieldLink::bind() {
-    if (m_dataSet)
+    if (m_dataSet) {
         QObject::disconnect(m_dataSet, nullptr, m_owner, nullptr);
+        m_dataSet->removePendingWrite(m_owner);
+    }
     m_dataSet = source() ? source()->DataSet() : nullptr;
     if (m_dataSet) {
+        if (m_pendingWrite)
+            m_dataSet->setPendingWrite(m_owner, m_pendingWrite);
         // A control's own write comes back as a change of the row: it shows what it holds.
         const auto refresh = [this] {
             if (!m_writing)

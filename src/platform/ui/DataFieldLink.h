@@ -38,6 +38,9 @@ public:
     // Puts the dataset into edit (insert when it has no rows) and writes the value, unless it is
     // the value already there. False when the field may not be changed.
     bool write(const Variant& value);
+    // How the control writes a value the user typed and it holds still: its dataset asks it
+    // before it posts, applies or scrolls (TClientDataSet::UpdateRecord). False refuses it.
+    void setPendingWrite(std::function<bool()> write);
 
 private:
     void bind();
@@ -47,5 +50,6 @@ private:
     std::function<void()> m_refresh;
     DataSourceLink m_source;
     QPointer<TClientDataSet> m_dataSet;
+    std::function<bool()> m_pendingWrite;
     bool m_writing = false;
 };

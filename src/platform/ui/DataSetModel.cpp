@@ -10,10 +10,13 @@ DataSetModel::DataSetModel(TClientDataSet* dataSet, QObject* parent) : QAbstract
 }
 
 void DataSetModel::setDataSet(TClientDataSet* dataSet) {
-    if (m_dataSet)
+    if (m_dataSet) {
         disconnect(m_dataSet, nullptr, this, nullptr);
+        m_dataSet->removePendingWrite(this);
+    }
     m_dataSet = dataSet;
     if (dataSet) {
+        dataSet->setPendingWrite(this, [this] { return m_editorCommits.writeAll(); });
         connect(dataSet, &TClientDataSet::dataReset, this, &DataSetModel::reset);
         connect(dataSet, &TClientDataSet::rowsAboutToBeInserted, this,
                 [this](int first, int count) {
@@ -38,6 +41,14 @@ void DataSetModel::setDataSet(TClientDataSet* dataSet) {
         connect(dataSet, &QObject::destroyed, this, &DataSetModel::dropFields);
     }
     reset();
+}
+
+void DataSetModel::setEditorCommit(QObject* view, std::function<bool()> commit) {
+    m_editorCommits.set(view, std::move(commit));
+}
+
+void DataSetModel::removeEditorCommit(QObject* view) {
+    m_editorCommits.remove(view);
 }
 
 void DataSetModel::reset() {

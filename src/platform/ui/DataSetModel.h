@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPointer>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -55,6 +56,12 @@ public:
     std::vector<QVariant> distinctValues(int column, std::vector<int>& classOfRow) const;
     std::optional<double> sumOf(int column, const std::vector<int>* rows) const;
 
+    // How a view over the model writes what its open cell editor holds: the model asks each one
+    // before its dataset posts, applies or scrolls (TClientDataSet::UpdateRecord), for as long
+    // as the view lives. False refuses the value.
+    void setEditorCommit(QObject* view, std::function<bool()> commit);
+    void removeEditorCommit(QObject* view);
+
     // The text of the last edit the dataset refused.
     const QString& lastError() const { return m_lastError; }
 
@@ -70,6 +77,7 @@ private:
     void dropFields();
     void rowChanged(int row);
 
+    TPendingWrites m_editorCommits; // the views' open cell editors
     QPointer<TClientDataSet> m_dataSet;
     QList<TField*> m_columns;
     QHash<QString, QString> m_captions; // by upper-case field name

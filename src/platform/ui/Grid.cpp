@@ -96,8 +96,12 @@ void Grid::setModel(DataSetModel* model) {
     for (const auto& c : m_modelConnections)
         disconnect(c);
     m_modelConnections.clear();
+    if (auto* before = qobject_cast<DataSetModel*>(m_committedModel.data()))
+        before->removeEditorCommit(this);
     m_model = model;
+    m_committedModel = model;
     if (model) {
+        model->setEditorCommit(this, [this] { return commitEditors(); });
         m_modelConnections << connect(model, &DataSetModel::currentRowChanged, this,
                                       &Grid::followCursor);
         // Not a change of the filter or the grouping: the columns may fit the rows again.
@@ -107,6 +111,20 @@ void Grid::setModel(DataSetModel* model) {
     m_filter->setSourceModel(m_filtering ? model : nullptr);
     m_groups->setSourceModel(rows());
     showView();
+}
+
+bool Grid::commitEditors() {
+    for (GridTreeView* view : {m_fixed->edgeView(GridFixedColumns::Edge::Left),
+                               m_fixed->edgeView(GridFixedColumns::Edge::Right), m_view}) {
+        QWidget* editor = view ? view->openEditor() : nullptr;
+        // An editor left open on another row (its value refused) is not the row's to post.
+        if (!editor ||
+            GridDelegate::sourceRow(GridDelegate::indexOf(editor)) != m_model->currentRow())
+            continue;
+        if (!view->commitEditor(false))
+            return false;
+    }
+    return true;
 }
 
 QAbstractItemModel* Grid::rows() const {

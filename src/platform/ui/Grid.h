@@ -6,6 +6,7 @@
 #include "GridView.h"
 
 #include <QList>
+#include <QPointer>
 #include <QVariantList>
 #include <QWidget>
 
@@ -88,6 +89,8 @@ public:
     GridGroupByPanel* groupByPanel() const { return m_groupBy; }
 
 private:
+    // The open cell editors write what they hold; false when one refuses its value.
+    bool commitEditors();
     void showView();
     void layOutColumns();
     void refreshFooter();
@@ -105,6 +108,7 @@ private:
     void showGroupCaption();
 
     DataSetModel* m_model = nullptr;
+    QPointer<QObject> m_committedModel; // the model asking the grid to commit its editors
     GroupModel* m_groups;
     GridDelegate* m_delegate;
     GridTreeView* m_view;

@@ -1,10 +1,12 @@
 #include "GridTreeView.h"
 
 #include "Dialogs.h"
+#include "EditorCommit.h"
 #include "GridDelegate.h"
 #include "GridHeaderView.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 GridTreeView::GridTreeView(GridDelegate* delegate, QWidget* parent)
     : QTreeView(parent), m_delegate(delegate) {
@@ -12,6 +14,7 @@ GridTreeView::GridTreeView(GridDelegate* delegate, QWidget* parent)
     setItemDelegate(delegate);
     m_search.setTextOf([delegate](const QModelIndex& index) { return delegate->textOf(index); });
     delegate->setSearch(&m_search);
+    EditorCommit::install(this, [this] { return commitEditor(); });
 }
 
 void GridTreeView::setHeaderHeight(int pixels) {
@@ -28,23 +31,56 @@ void GridTreeView::setIncrementalSearch(bool on) {
     m_search.clear();
 }
 
+bool GridTreeView::refuse(QWidget* editor, bool always) {
+    const auto reason = m_delegate->refusal(editor);
+    if (!reason)
+        return false;
+    const QString value = m_delegate->editorValue(editor).toString();
+    const bool shown = !always && editor == m_refusedEditor && value == m_refusedValue;
+    m_refusedEditor = editor;
+    m_refusedValue = value;
+    if (!shown) {
+        m_refusing = true;
+        Dialogs::messageDlg(*reason, DialogKind::Warning, DialogButton::Ok);
+        m_refusing = false;
+    }
+    return true;
+}
+
 void GridTreeView::commitData(QWidget* editor) {
-    if (m_refusing)
+    if (m_refusing || refuse(editor, false))
         return;
-    if (const auto reason = m_delegate->refusal(editor)) {
-        const QString value = m_delegate->editorValue(editor).toString();
-        const bool shown = editor == m_refusedEditor && value == m_refusedValue;
-        m_refusedEditor = editor;
-        m_refusedValue = value;
-        if (!shown) {
-            m_refusing = true;
-            Dialogs::messageDlg(*reason, DialogKind::Warning, DialogButton::Ok);
-            m_refusing = false;
-        }
-        return;
+    m_refusedEditor = nullptr;
+    QTreeView::commitData(editor);
+}
+
+QWidget* GridTreeView::openEditor() const {
+    if (state() != EditingState)
+        return nullptr;
+    for (QWidget* child : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QModelIndex cell = GridDelegate::indexOf(child);
+        if (cell.isValid() && indexWidget(cell) == child)
+            return child;
+    }
+    return nullptr;
+}
+
+bool GridTreeView::commitEditor(bool askAgain) {
+    if (m_refusing || m_committingEditor)
+        return true;
+    const QPointer<QWidget> editor = openEditor();
+    if (!editor)
+        return true;
+    const QScopedValueRollback committing(m_committingEditor, true);
+    if (refuse(editor, askAgain)) {
+        keepEditing(editor);
+        return false;
     }
     m_refusedEditor = nullptr;
     QTreeView::commitData(editor);
+    if (editor)
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 void GridTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -29,6 +29,12 @@ public:
     void setShowsGroupCaptions(bool on) { m_groupCaptions = on; }
     bool showsGroupCaptions() const { return m_groupCaptions; }
     const IncrementalSearch& search() const { return m_search; }
+    // The cell editor open in the view; null when none is.
+    QWidget* openEditor() const;
+    // Writes what the open cell editor holds into its cell, as leaving the cell would, and closes
+    // the editor; false when the value is refused: the reason is shown (again, when asked to)
+    // and the editor stays.
+    bool commitEditor(bool askAgain = true);
 
 protected:
     void commitData(QWidget* editor) override;
@@ -39,6 +45,9 @@ protected:
 private:
     bool searchKey(QKeyEvent* event);
     void keepEditing(QWidget* editor);
+    // Shows why the editor's value is refused, once per value unless `always`; false when it is
+    // not refused.
+    bool refuse(QWidget* editor, bool always);
 
     GridDelegate* m_delegate;
     GridKeyHook m_keyHook;
@@ -48,6 +57,7 @@ private:
     bool m_searching = false;
     // While the reason of a refusal is showing, its box has the focus: the editor stays.
     bool m_refusing = false;
+    bool m_committingEditor = false;
     QPointer<QWidget> m_refusedEditor;
     QString m_refusedValue; // one box per refused value, however many ways it is left
 };

@@ -2,6 +2,7 @@
 
 #include "DelphiFormat.h"
 #include "Dialogs.h"
+#include "EditorCommit.h"
 #include "Exception.h"
 #include "FieldText.h"
 #include "LookupCombo.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -130,12 +132,7 @@ InspectorRow::InspectorRow(Inspector& inspector, int index, const QString& field
         date->setCalendarPopup(true);
         date->setSpecialValueText(QStringLiteral(" "));
         date->setMinimumDateTime(TDateTime(0).toDateTime());
-        connect(date, &QDateTimeEdit::editingFinished, this, [this, date] {
-            if (!m_showing)
-                write(date->dateTime() == date->minimumDateTime()
-                          ? Variant::null()
-                          : Variant(TDateTime::fromDateTime(date->dateTime())));
-        });
+        connect(date, &QDateTimeEdit::editingFinished, this, [this] { commitPending(); });
         m_editor = date;
         break;
     }
@@ -143,10 +140,7 @@ InspectorRow::InspectorRow(Inspector& inspector, int index, const QString& field
     case InspectorRowKind::Currency:
     case InspectorRowKind::Button: {
         auto* line = new QLineEdit;
-        connect(line, &QLineEdit::editingFinished, this, [this, line] {
-            if (!m_showing && line->isModified())
-                writeText(line->text());
-        });
+        connect(line, &QLineEdit::editingFinished, this, [this] { commitPending(); });
         if (kind != InspectorRowKind::Button) {
             m_editor = line;
             break;
@@ -170,6 +164,9 @@ InspectorRow::InspectorRow(Inspector& inspector, int index, const QString& field
     }
     m_editor->setObjectName(fieldName);
     m_editor->installEventFilter(this);
+    if (kind != InspectorRowKind::Check && kind != InspectorRowKind::Lookup)
+        EditorCommit::install(m_editor, [this] { return commitPending(); });
+    m_link.setPendingWrite([this] { return commitPending(); });
     inspector.setCellWidget(index, 1, m_editor);
     setSource(inspector.dataSource());
 }
@@ -205,7 +202,50 @@ void InspectorRow::setSource(TDataSource* source) {
 bool InspectorRow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn)
         m_inspector.rowFocused(*this);
+    // A memo has no end of editing of its own: leaving it ends it.
+    if (event->type() == QEvent::FocusOut && m_kind == InspectorRowKind::Blob &&
+        watched == m_editor && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        commitPending();
     return QObject::eventFilter(watched, event);
+}
+
+bool InspectorRow::commitPending() {
+    if (m_showing || !m_editor)
+        return true;
+    switch (m_kind) {
+    case InspectorRowKind::Plain:
+    case InspectorRowKind::Currency:
+    case InspectorRowKind::Button: {
+        auto* line = m_kind == InspectorRowKind::Button ? m_editor->findChild<QLineEdit*>()
+                                                        : static_cast<QLineEdit*>(m_editor);
+        if (!line->isModified())
+            return true;
+        line->setModified(false);
+        return writeText(line->text());
+    }
+    case InspectorRowKind::Blob: {
+        auto* memo = static_cast<QPlainTextEdit*>(m_editor);
+        if (memo->isReadOnly() || !memo->document()->isModified())
+            return true;
+        memo->document()->setModified(false);
+        const QString text = memo->toPlainText();
+        return write(text.isEmpty() && field() && field()->IsNull() ? Variant::null()
+                                                                    : Variant(text));
+    }
+    case InspectorRowKind::Date: {
+        auto* date = static_cast<QDateTimeEdit*>(m_editor);
+        if (date->isReadOnly())
+            return true;
+        const Variant typed = date->dateTime() == date->minimumDateTime()
+                                  ? Variant::null()
+                                  : Variant(TDateTime::fromDateTime(date->dateTime()));
+        return typed == m_link.value() || write(typed);
+    }
+    case InspectorRowKind::Check:
+    case InspectorRowKind::Lookup:
+        break;
+    }
+    return true;
 }
 
 Variant InspectorRow::shownCheck(bool checked) const {
@@ -280,6 +320,7 @@ void InspectorRow::refresh() {
         auto* memo = static_cast<QPlainTextEdit*>(m_editor);
         if (memo->toPlainText() != shown)
             memo->setPlainText(shown);
+        memo->document()->setModified(false);
         memo->setReadOnly(!canEdit || shown == QLatin1String("(Blob)"));
         break;
     }
@@ -306,29 +347,36 @@ void InspectorRow::refresh() {
     }
 }
 
-void InspectorRow::write(const Variant& value) {
-    if (m_readOnly)
-        return refresh();
+bool InspectorRow::write(const Variant& value) {
+    if (m_readOnly) {
+        refresh();
+        return true;
+    }
     try {
         if (!m_link.write(value))
             refresh();
     } catch (const Exception& e) {
         refresh();
         Dialogs::messageDlg(e.message(), DialogKind::Warning, DialogButton::Ok);
+        return false;
     }
+    return true;
 }
 
-void InspectorRow::writeText(const QString& text) {
+bool InspectorRow::writeText(const QString& text) {
     const TField* f = field();
     if (!f)
-        return;
+        return true;
     QString typed = text;
     if (m_kind == InspectorRowKind::Currency)
         typed = typed.remove(QLatin1Char(',')).trimmed();
+    Variant value;
     try {
-        write(FieldText::parse(typed, f->DataType()));
+        value = FieldText::parse(typed, f->DataType());
     } catch (const Exception& e) {
         refresh();
         Dialogs::messageDlg(e.message(), DialogKind::Warning, DialogButton::Ok);
+        return false;
     }
+    return write(value);
 }

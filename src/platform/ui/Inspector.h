@@ -22,7 +22,8 @@ enum class InspectorRowKind {
 // A two-column record editor: one row per field of the current record of its data source, the
 // field's caption on the left, its editor on the right. Each row may be made read-only; a field
 // that may not be changed shows read-only however the row is set. A value typed goes into the
-// field when its editor is left (a check box or a choice at once).
+// field when its editor is left, when an action runs while it has the focus and when the dataset
+// posts (a check box or a choice at once).
 class Inspector : public QTableWidget {
     Q_OBJECT
 public:
@@ -79,8 +80,11 @@ public:
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void refresh();
-    void write(const Variant& value);
-    void writeText(const QString& text);
+    // Writes what the user typed into the editor and has not gone in yet; false when the value is
+    // refused (the user is told why and the editor shows the field again).
+    bool commitPending();
+    bool write(const Variant& value);
+    bool writeText(const QString& text);
     void bindLookup();
     Variant shownCheck(bool checked) const;
 

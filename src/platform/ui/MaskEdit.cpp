@@ -1,5 +1,7 @@
 #include "MaskEdit.h"
 
+#include "EditorCommit.h"
+
 #include <QRegularExpressionValidator>
 
 MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {
@@ -8,7 +10,13 @@ MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {
         if (text() != m_checked)
             validate();
     });
-    connect(this, &QLineEdit::textEdited, this, [this] { m_checked.clear(); });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        m_checked.clear();
+        m_typed = true;
+    });
+    // An action run from the box checks what was typed as leaving it would; a refused text
+    // stops it until it is mended.
+    EditorCommit::install(this, [this] { return (!m_typed && !m_refused) || validate(); });
 }
 
 void MaskEdit::setPattern(const QRegularExpression& pattern) {
@@ -20,6 +28,8 @@ bool MaskEdit::validate() {
     if (m_validation) {
         if (const std::optional<QString> refusal = m_validation(typed)) {
             m_checked = text();
+            m_typed = false;
+            m_refused = true;
             emit refused(*refusal);
             return false;
         }
@@ -27,6 +37,8 @@ bool MaskEdit::validate() {
     if (typed != text())
         setText(typed);
     m_checked = typed;
+    m_typed = false;
+    m_refused = false;
     emit accepted(typed);
     return true;
 }

@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
-// A text typed to a pattern and checked when the editing ends (Enter or leaving the box). The
-// check may put the text in its normal form, or refuse it with a message; a refused text stays
-// in the box for the user to mend.
+// A text typed to a pattern and checked when the editing ends (Enter, leaving the box, or an
+// action run while the user is in it). The check may put the text in its normal form, or refuse
+// it with a message; a refused text stays in the box for the user to mend.
 class MaskEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -30,4 +30,6 @@ signals:
 private:
     Validation m_validation;
     QString m_checked;
+    bool m_typed = false;   // since the last check
+    bool m_refused = false; // by the last check
 };

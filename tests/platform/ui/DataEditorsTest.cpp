@@ -1,12 +1,20 @@
 #include "DBMemo.h"
+#include "DBSpinEdit.h"
 #include "DBTimeEdit.h"
+#include "DataSetModel.h"
+#include "Grid.h"
+#include "GridTreeView.h"
+#include "Inspector.h"
 #include "LookupCombo.h"
 #include "ScriptedDialogs.h"
 #include "TField.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -227,4 +235,75 @@ TEST_F(DataEditors, ALookupWithoutAFieldShowsAndMovesTheListsCurrentRow) {
     EXPECT_EQ(job.key().toInt(), 1);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(value("JOB").AsInteger(), 2) << "no other dataset is touched";
+}
+
+TEST_F(DataEditors, WhatAnEditorHoldsGoesInBeforeItsDatasetPostsOrMoves) {
+    struct Case {
+        const char* editor;
+        // Makes the editor over the day's row in the shown window and gives it the focus.
+        std::function<void(QWidget& window, TDataSource& source)> open;
+        const char* field;
+        const char* typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"a spin box",
+         [](QWidget& window, TDataSource& source) {
+             auto* spin = new DBSpinEdit("JOB", 0, 9, &window);
+             window.layout()->addWidget(spin);
+             spin->setDataSource(&source);
+             spin->show();
+             spin->setFocus();
+             spin->selectAll();
+         },
+         "JOB", "3", "3"},
+        {"an inspector row",
+         [](QWidget& window, TDataSource& source) {
+             auto* inspector = new Inspector(&window);
+             window.layout()->addWidget(inspector);
+             inspector->addRow("NOTE", InspectorRowKind::Plain);
+             inspector->setDataSource(&source);
+             inspector->show();
+             auto* line = static_cast<QLineEdit*>(inspector->row(0).editor());
+             line->setFocus();
+             line->selectAll();
+         },
+         "NOTE", "in the office", "in the office"},
+        {"a grid cell",
+         [](QWidget& window, TDataSource& source) {
+             auto* grid = new Grid(&window);
+             window.layout()->addWidget(grid);
+             GridView view("view");
+             view.columns << GridColumn("NOTE", "Note");
+             grid->addView(view);
+             grid->setModel(new DataSetModel(source.DataSet(), grid));
+             grid->show();
+             const QModelIndex cell = grid->cell(0, "NOTE");
+             grid->view()->setCurrentIndex(cell);
+             grid->view()->edit(cell);
+             static_cast<QLineEdit*>(QApplication::focusWidget())->selectAll();
+         },
+         "NOTE", "in the office", "in the office"},
+    };
+    const std::pair<const char*, std::function<void(TClientDataSet&)>> moves[] = {
+        {"Post", [](TClientDataSet& ds) { ds.Post(); }},
+        {"CheckBrowseMode", [](TClientDataSet& ds) { ds.CheckBrowseMode(); }},
+        {"Append", [](TClientDataSet& ds) { ds.Append(); }},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [move, run] : moves) {
+            SCOPED_TRACE(std::string(c.editor) + ", " + move);
+            day.CancelUpdates();
+            QWidget window;
+            window.setLayout(new QVBoxLayout);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            c.open(window, source);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+            run(day);
+            day.Cancel(); // the row Append began
+            day.First();
+            EXPECT_EQ(value(c.field).AsString(), c.stored);
+        }
+    }
 }
