@@ -95,11 +95,24 @@ QByteArray MimeMessage::encodeText(const QString& text) {
     return plainAscii(line) ? line.toLatin1() : encodedWord(line);
 }
 
+// Unique for every message written: random left of the "@", the sender's domain right of it.
+QByteArray MimeMessage::messageId() const {
+    const QByteArray address = cleanAddress(from.address);
+    const qsizetype at = address.lastIndexOf('@');
+    const QByteArray domain =
+        at >= 0 && at + 1 < address.size() ? address.mid(at + 1) : QByteArray("jov.invalid");
+    const quint64 high = QRandomGenerator::system()->generate64();
+    const quint64 low = QRandomGenerator::system()->generate64();
+    return '<' + QByteArray::number(high, 16) + '.' + QByteArray::number(low, 16) + '@' + domain +
+           '>';
+}
+
 QByteArray MimeMessage::toBytes(const QDateTime& date) const {
     QByteArray bytes;
     // A numeric offset: zone names such as "IST" are not part of the format and mean several zones.
     bytes += "Date: " + QLocale::c().toString(date, QStringLiteral("ddd, ")).toLatin1() +
              date.toString(Qt::RFC2822Date).toLatin1() + kCrLf;
+    bytes += "Message-ID: " + messageId() + kCrLf;
     bytes += "From: " + encodeMailbox(from) + kCrLf;
     QList<QByteArray> to;
     for (const MailAddress& recipient : recipients)

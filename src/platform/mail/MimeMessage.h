@@ -39,6 +39,9 @@ public:
     // The message as it goes over the wire, with CR LF line ends.
     QByteArray toBytes(const QDateTime& date = QDateTime::currentDateTime()) const;
 
+    // "<unique@domain>", a new one at every call.
+    QByteArray messageId() const;
+
     // An address with everything that could end or extend a header taken out.
     static QByteArray cleanAddress(const QString& address);
     // "name <address>", the name as an encoded word where it needs to be.

@@ -1,5 +1,6 @@
 #include "MimeMessage.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST(MimeMessage, ValuesCanNeitherEndAHeaderNorAddOne) {
         QStringList names;
         for (const QString& line : lines)
             names << line.section(QLatin1Char(':'), 0, 0);
-        EXPECT_EQ(names, QStringList({"Date", "From", "To", "Subject", "MIME-Version",
+        EXPECT_EQ(names, QStringList({"Date", "Message-ID", "From", "To", "Subject", "MIME-Version",
                                       "Content-Type", "Content-Transfer-Encoding"}));
     }
     MimeMessage message = notice();
@@ -74,6 +75,25 @@ TEST(MimeMessage, TheDateCarriesANumericOffsetFromUtc) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(headerLines(notice().toBytes(c.date)).value(0), c.header);
+}
+
+// Every message has an id of its own, in the sender's domain, as mail readers expect.
+TEST(MimeMessage, EveryMessageCarriesAMessageIdOfItsOwn) {
+    const auto id = [](const MimeMessage& message) {
+        for (const QString& line : headerLines(message.toBytes()))
+            if (line.startsWith(QStringLiteral("Message-ID: ")))
+                return line.mid(12).toLatin1();
+        return QByteArray();
+    };
+    const MimeMessage sent = notice();
+    const QByteArray first = id(sent);
+    const QRegularExpression shape(QStringLiteral("^<[0-9a-f]+\\.[0-9a-f]+@[^@<> ]+>$"));
+    EXPECT_TRUE(shape.match(QString::fromLatin1(first)).hasMatch()) << first.toStdString();
+    EXPECT_TRUE(first.endsWith("@example.ie>")) << first.toStdString();
+    EXPECT_NE(id(sent), first) << "a message sent again is another message";
+    MimeMessage anonymous = notice();
+    anonymous.from.address = QStringLiteral("nobody");
+    EXPECT_TRUE(id(anonymous).endsWith("@jov.invalid>")) << id(anonymous).toStdString();
 }
 
 TEST(MimeMessage, NamesAndSubjectsBeyondPlainTextBecomeEncodedWords) {
