@@ -27,14 +27,17 @@
 #include "zrGlobals.h"
 #include "zrLogFile.h"
 #include "zrShell_Main.h"
+#include "zrShell_Splash.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -116,8 +119,12 @@ protected:
     }
 
     // Starts the program as the user; `inLoop` runs while its main window is shown.
-    int run(const QString& user, const std::function<void()>& inLoop) {
+    // `password`: the one on the command line; `splash`, when set, answers the log-in splash.
+    int run(const QString& user, const std::function<void()>& inLoop,
+            const QString& password = kPassword,
+            const std::function<bool(TfrmZRShell_Splash&)>& splash = {}) {
         TzrStartup::Hooks hooks;
+        hooks.showSplash = splash;
         hooks.createGlobals = [this] { return std::make_unique<TGlobals>(home.path()); };
         // The program's own folder, where its plug-ins are.
         hooks.createScheduler = [] {
@@ -132,8 +139,7 @@ protected:
             inLoop();
             return 7;
         };
-        return TzrStartup(qApp, TzrCommandLine::parse({"-login", user, kPassword}, {}), hooks)
-            .Run();
+        return TzrStartup(qApp, TzrCommandLine::parse({"-login", user, password}, {}), hooks).Run();
     }
 
     // Types a request of annual leave from `from` to `to` ("ddmmyyyy") into the request screen.
@@ -288,6 +294,33 @@ TEST_P(ProgramOverTcp, ARequestApprovedOnAnotherDesktopShowsAfterARefresh) {
     EXPECT_EQ(status, QStringLiteral("U")) << secondDesktop.toStdString();
     EXPECT_DOUBLE_EQ(afterRequest.toDouble(), before.toDouble() - 2) << before.toStdString();
     EXPECT_EQ(afterRefresh, afterRequest);
+}
+
+// A wrong password, then the right one typed into the splash: the failed attempt is audited,
+// the program reads the product's data only after the log-on that passed, and opens as usual.
+TEST_P(ProgramOverTcp, AFailedLogOnAndARetryInTheSplashOpenTheProgram) {
+    int splashes = 0;
+    bool shown = false;
+    const int exitCode = run(
+        QStringLiteral("skelly"), [&] { shown = DM && DM->Current_EMP_HID == 2; },
+        QStringLiteral("wrong"),
+        [&](TfrmZRShell_Splash& splash) {
+            ++splashes;
+            QTimer::singleShot(0, &splash, [&splash] {
+                splash.edPassword->setFocus();
+                QTest::keyClicks(splash.edPassword, kPassword);
+                splash.btnOK->click();
+            });
+            return splash.exec() == QDialog::Accepted;
+        });
+    EXPECT_EQ(exitCode, 7);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(splashes, 1);
+    EXPECT_EQ(db->value(QStringLiteral("select count(*) from JOV_AUDIT where ADESC = 'Invalid "
+                                       "Login Attempt' and ASOURCE = 'Login Dialog'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(exceptionLog(), QByteArray());
 }
 
 // The administrator has no employee: whatever he answers on leaving "Request Absence", no request
