@@ -120,6 +120,8 @@ ServerSettings ServerSettings::load(const QString& fileName) {
                                              DefaultMaxUngreetedConnections, 1, 100000));
     s.StatementSeconds =
         int(positive(ini, "Limits", "StatementSeconds", DefaultStatementSeconds, 1, 30 * 86400));
+    s.WriteStatementSeconds = int(positive(ini, "Limits", "WriteStatementSeconds",
+                                           DefaultWriteStatementSeconds, 1, 30 * 86400));
     s.MaxResultBytesPerSession =
         positive(ini, "Limits", "MaxResultBytesPerSession", DefaultMaxResultBytesPerSession,
                  1024 * 1024, qint64(1) << 40);
@@ -172,6 +174,9 @@ QString ServerSettings::help() {
         "  MaxUngreetedConnections=200\n"
         "                           connections before Hello beyond this are refused\n"
         "  StatementSeconds=30      a client statement running longer is cancelled\n"
+        "  WriteStatementSeconds=5  on SQLite, a client's statements holding the write lock\n"
+        "                           longer are cancelled; other writers wait for the lock\n"
+        "                           two seconds more, then are refused, saying so\n"
         "  MaxResultBytesPerSession=16777216\n"
         "                           what one session holds of results in memory: the rest\n"
         "                           of half-read results, read aside while it runs other\n"

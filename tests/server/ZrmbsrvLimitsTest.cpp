@@ -85,7 +85,8 @@ TEST_F(ZrmbsrvLimits, EveryLimitIsASettingThatHelpNamesAndThatRefusesNonsense) {
     TempFolder folder;
     for (const char* key :
          {"HelloSeconds", "FrameSeconds", "LogOnSeconds", "MaxConnectionsPerAddress",
-          "MaxUngreetedConnections", "MaxResultBytesPerSession", "StartLockSeconds"}) {
+          "MaxUngreetedConnections", "MaxResultBytesPerSession", "StartLockSeconds",
+          "WriteStatementSeconds"}) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(help.contains(QString(key) + "=")) << help.toStdString();
         folder.write("bad.ini", QStringLiteral("[Limits]\n%1=0\n").arg(key).toUtf8());

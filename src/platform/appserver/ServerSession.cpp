@@ -59,7 +59,8 @@ ServerSession::ServerSession(AppServerEngine& server)
     if (m_clientDb)
         m_clientDb->setHeldResults(&m_heldResults);
     m_db.sealForClients(server.passwordColumns(), m_securityChanges);
-    clientDb().setStatementSeconds(server.options().statementSeconds);
+    clientDb().setStatementSeconds(server.options().statementSeconds,
+                                   server.options().writeStatementSeconds);
 }
 
 ServerSession::~ServerSession() {
