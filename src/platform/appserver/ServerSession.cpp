@@ -237,8 +237,6 @@ Variant ServerSession::ExecuteProcedure(const QString& ProcedureName, const Vari
     const auto is = [&](const char* name) {
         return ProcedureName.compare(QString::fromLatin1(name), Qt::CaseInsensitive) == 0;
     };
-    if (!is("UserLogon"))
-        checkLogonStands();
     m_gate.procedure(ProcedureName, loggedOn());
     if (is("GenerateUniqueID")) {
         const ParameterLines lines(Value2);
@@ -253,6 +251,9 @@ Variant ServerSession::ExecuteProcedure(const QString& ProcedureName, const Vari
         ExecuteSQL(lines.value(kParameters, QStringLiteral("ConnectionName")), Value1.toString());
         return true;
     }
+    // The two above check the log-on as calls of their own.
+    if (!is("UserLogon"))
+        checkLogonStands();
     if (is("ServerTime"))
         return Clock::instance().now().days();
     if (is("UserLogon"))
