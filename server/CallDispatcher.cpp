@@ -29,14 +29,16 @@ QByteArray CallDispatcher::getRecords(AppServerFrameReader& request) {
     const Variant params = request.variant();
     Variant ownerData = request.variant();
     request.finish();
-    if (!m_sendPart || (count >= 0 && count <= PartRows)) {
+    if (!m_sendPart || (count >= 0 && count <= FirstPartRows)) {
         const FetchResult whole = m_session.getRecords(provider, count, reset, params, ownerData);
         AppServerFrameWriter answer = AppServerFrameWriter::answerTo(WireCalls::GetRecords);
         answer << whole << ownerData;
         return answer.frame();
     }
     int left = count; // below 0: every row
-    const auto partSize = [&] { return left < 0 ? PartRows : std::min(left, PartRows); };
+    // The first part is small; the next ones hold as many rows as the last ones' width lets fit.
+    int rows = FirstPartRows;
+    const auto partSize = [&] { return left < 0 ? rows : std::min(left, rows); };
     FetchResult result = m_session.getRecords(provider, partSize(), reset, params, ownerData);
     for (;;) {
         if (left > 0)
@@ -45,7 +47,10 @@ QByteArray CallDispatcher::getRecords(AppServerFrameReader& request) {
             break;
         AppServerFrameWriter part(QLatin1String(AppServerFrame::PartName), 1);
         part << result.Packet;
-        m_sendPart(part.frame());
+        const QByteArray frame = part.frame();
+        const qint64 rowBytes = std::max<qint64>(1, frame.size() / result.Packet.rowCount());
+        rows = int(std::clamp<qint64>(m_partBytes / rowBytes, 1, PartRows));
+        m_sendPart(frame);
         result = m_session.getRecords(provider, partSize(), false, Variant(), ownerData);
     }
     AppServerFrameWriter answer = AppServerFrameWriter::answerTo(WireCalls::GetRecords);

@@ -11,15 +11,18 @@ struct WireCall;
 // Runs one request of a greeted connection on its session and returns the answer frame. A
 // request of the wrong shape (another number of values than WireCalls gives, or a value of the
 // wrong type) raises EWireError, an unknown call Exception; the session's own errors pass through.
-// With a part sink, a fetch of more than PartRows rows hands its rows to it in "part" frames of
-// PartRows as it reads them, and answers with the last part.
+// With a part sink, a fetch of more rows than a first part holds hands its rows to it in "part"
+// frames as it reads them, and answers with the last part. A part holds at most PartRows rows and
+// about partBytes, however wide the rows (one row at the least).
 class CallDispatcher {
 public:
     static constexpr int PartRows = 5000;
+    static constexpr int FirstPartRows = 16;
     using PartSink = std::function<void(const QByteArray& frame)>;
 
-    explicit CallDispatcher(IAppServerCalls& session, PartSink sendPart = {})
-        : m_session(session), m_sendPart(std::move(sendPart)) {}
+    explicit CallDispatcher(IAppServerCalls& session, PartSink sendPart = {},
+                            qint64 partBytes = 1024 * 1024)
+        : m_session(session), m_sendPart(std::move(sendPart)), m_partBytes(partBytes) {}
 
     QByteArray dispatch(AppServerFrameReader& request);
 
@@ -29,4 +32,5 @@ private:
 
     IAppServerCalls& m_session;
     PartSink m_sendPart;
+    qint64 m_partBytes;
 };

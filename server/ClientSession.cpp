@@ -28,6 +28,9 @@ namespace {
 constexpr qint64 MaxGreetingBytes = 1024;
 // What the socket reads ahead; a frame itself is read straight into place.
 constexpr qint64 SocketBufferBytes = 256 * 1024;
+// A fetch's parts are cut to this share of the session's budget: the part being made, its frame
+// and the part waiting for the client stay a small share beside the rest.
+constexpr qint64 PartsPerBudget = 16;
 // An error message longer than this is cut.
 constexpr qsizetype MaxMessageLength = 1000;
 // How long a closed connection waits for its client to take the last answer.
@@ -153,8 +156,12 @@ void ClientSession::readFrames() {
             end(QStringLiteral("closed after a request it could not take"));
             return;
         }
-        if (!payload)
+        if (!payload) {
+            // What has come of a request counts against the session's budget already.
+            if (m_session)
+                m_session->setRequestBytes(m_frames.held());
             break;
+        }
         m_frameTimer->stop();
         handle(std::move(*payload));
     }
@@ -172,16 +179,21 @@ void ClientSession::handle(QByteArray payload) {
     QString call = QStringLiteral("?");
     m_running = true;
     m_waitLogged = false;
+    // Its bytes and what they decode to.
+    m_session->setRequestBytes(payload.size() * 2);
     try {
         AppServerFrameReader request(std::move(payload));
         call = knownName(request.name());
         if (WireCalls::Hello.isNamed(call))
             throw Exception(QStringLiteral("\"Hello\" came twice"));
-        CallDispatcher dispatcher(*m_session, [this](const QByteArray& part) {
-            answer(part);
-            if (m_ended)
-                throw Exception(QStringLiteral("The session has ended"));
-        });
+        CallDispatcher dispatcher(
+            *m_session,
+            [this](const QByteArray& part) {
+                answer(part);
+                if (m_ended)
+                    throw Exception(QStringLiteral("The session has ended"));
+            },
+            m_settings.MaxResultBytesPerSession / PartsPerBudget);
         answer(dispatcher.dispatch(request));
     } catch (const ENotLoggedOn& e) {
         log(QStringLiteral("refused %1: not logged on").arg(call));
@@ -200,6 +212,8 @@ void ClientSession::handle(QByteArray payload) {
                               : message.left(MaxMessageLength)));
     }
     m_running = false;
+    if (m_session)
+        m_session->setRequestBytes(0);
     if (m_ended)
         release();
     else
@@ -226,9 +240,12 @@ qint64 ClientSession::unsentBytes() const {
 void ClientSession::waitForClient(qint64 frameBytes) {
     if (m_ended || !m_session)
         return;
+    // A request larger than the budget leaves no room: its answer waits until the client took
+    // every byte before it.
     const auto room = [&] {
-        return std::min(frameBytes,
-                        m_settings.MaxResultBytesPerSession - m_session->heldResultBytes());
+        return std::clamp<qint64>(m_settings.MaxResultBytesPerSession -
+                                      m_session->heldResultBytes() - m_session->requestBytes(),
+                                  0, frameBytes);
     };
     const auto stallLimit = std::chrono::seconds(m_settings.FrameSeconds);
     QDeadlineTimer stalled(stallLimit);

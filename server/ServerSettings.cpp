@@ -120,6 +120,8 @@ ServerSettings ServerSettings::load(const QString& fileName) {
                                              DefaultMaxUngreetedConnections, 1, 100000));
     s.StatementSeconds =
         int(positive(ini, "Limits", "StatementSeconds", DefaultStatementSeconds, 1, 30 * 86400));
+    s.WriteStatementSeconds = int(positive(ini, "Limits", "WriteStatementSeconds",
+                                           DefaultWriteStatementSeconds, 1, 30 * 86400));
     s.MaxResultBytesPerSession =
         positive(ini, "Limits", "MaxResultBytesPerSession", DefaultMaxResultBytesPerSession,
                  1024 * 1024, qint64(1) << 40);
@@ -174,10 +176,14 @@ QString ServerSettings::help() {
         "  MaxUngreetedConnections=200\n"
         "                           connections before Hello beyond this are refused\n"
         "  StatementSeconds=30      a client statement running longer is cancelled\n"
+        "  WriteStatementSeconds=5  on SQLite, a client's statements holding the write lock\n"
+        "                           longer are cancelled; other writers wait for the lock\n"
+        "                           two seconds more, then are refused, saying so\n"
         "  MaxResultBytesPerSession=16777216\n"
         "                           what one session holds of results in memory: the rest\n"
         "                           of half-read results, read aside while it runs other\n"
-        "                           statements, and answers its client has not taken yet.\n"
+        "                           statements, the request it takes or runs, and answers\n"
+        "                           its client has not taken yet (parts of a sixteenth).\n"
         "                           Past it the result read aside longest ago is closed\n"
         "                           (the client asks for it again) and answers wait for the\n"
         "                           client to read. In all at most MaxSessions times this.\n"

@@ -19,7 +19,7 @@
 //   [Limits]   MaxFrameBytes, MaxSessions, SessionIdleSeconds, MaxProvidersPerSession,
 //              HelloSeconds, FrameSeconds, LogOnSeconds, MaxConnectionsPerAddress,
 //              MaxUngreetedConnections, StatementSeconds, MaxResultBytesPerSession,
-//              StartLockSeconds
+//              WriteStatementSeconds, StartLockSeconds
 //   [Log]      File      the log file (default: standard error)
 class ServerSettings {
 public:
@@ -41,6 +41,8 @@ public:
     // Connections that have not said "Hello" yet each hold a thread and a descriptor.
     static constexpr int DefaultMaxUngreetedConnections = 200;
     static constexpr int DefaultStatementSeconds = 30;
+    // Every other writer of an SQLite database waits as long for it (and a little more).
+    static constexpr int DefaultWriteStatementSeconds = 5;
     // A grid's worth of half-read results and a few parts of a large fetch on their way; a
     // hundred sessions hold at most a few GB in all.
     static constexpr qint64 DefaultMaxResultBytesPerSession = 16 * 1024 * 1024;
@@ -72,6 +74,7 @@ public:
     int MaxConnectionsPerAddress = DefaultMaxConnectionsPerAddress;
     int MaxUngreetedConnections = DefaultMaxUngreetedConnections;
     int StatementSeconds = DefaultStatementSeconds;
+    int WriteStatementSeconds = DefaultWriteStatementSeconds;
     qint64 MaxResultBytesPerSession = DefaultMaxResultBytesPerSession;
     int StartLockSeconds = DefaultStartLockSeconds;
     QString LogFile;

@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
         options.maxProvidersPerSession = settings.MaxProvidersPerSession;
         options.clientsMustLogOn = true;
         options.statementSeconds = settings.StatementSeconds;
+        options.writeStatementSeconds = settings.WriteStatementSeconds;
         options.maxHeldResultBytes = settings.MaxResultBytesPerSession;
         options.startLockSeconds = settings.StartLockSeconds;
         const auto server = AppServerEngineFactory::create(settings.Database, options);

@@ -85,7 +85,8 @@ TEST_F(ZrmbsrvLimits, EveryLimitIsASettingThatHelpNamesAndThatRefusesNonsense) {
     TempFolder folder;
     for (const char* key :
          {"HelloSeconds", "FrameSeconds", "LogOnSeconds", "MaxConnectionsPerAddress",
-          "MaxUngreetedConnections", "MaxResultBytesPerSession", "StartLockSeconds"}) {
+          "MaxUngreetedConnections", "MaxResultBytesPerSession", "StartLockSeconds",
+          "WriteStatementSeconds"}) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(help.contains(QString(key) + "=")) << help.toStdString();
         folder.write("bad.ini", QStringLiteral("[Limits]\n%1=0\n").arg(key).toUtf8());
@@ -392,6 +393,21 @@ int rowsIn(const RawClient::Answer& answer) {
     return answer.name == "ok" ? reader.fetchResult().Packet.rowCount() : -1;
 }
 
+// Every row a fetch's answers carry, its parts' and the last one's; -1 when it failed.
+int rowsOfFetch(RawClient& client) {
+    int rows = 0;
+    for (;;) {
+        const auto a = client.answer(30000);
+        if (!a || a->name == "error") {
+            ADD_FAILURE() << (a ? a->detail.toStdString() : "no answer");
+            return -1;
+        }
+        rows += rowsIn(*a);
+        if (a->name == "ok")
+            return rows;
+    }
+}
+
 } // namespace
 
 // What a session holds for its client stays within [Limits] MaxResultBytesPerSession, on each
@@ -487,20 +503,104 @@ TEST_P(ZrmbsrvMemory, AClientThatReadsNothingHoldsUpItsSessionNotTheServersMemor
         EXPECT_LE(grown, kBudgetBytes / 1024 + 32 * 1024);
     }
 
-    int rows = 0;
-    for (;;) {
-        const auto a = client.answer(30000);
-        ASSERT_TRUE(a);
-        ASSERT_NE(a->name, "error") << a->detail.toStdString();
-        rows += rowsIn(*a);
-        if (a->name == "ok")
-            break;
-    }
-    EXPECT_EQ(rows, kRows);
+    EXPECT_EQ(rowsOfFetch(client), kRows);
     client.send(RawClient::frameOf("GenerateUniqueID", {"JOV_YEARS_G_NEW_REC", 1}));
     const auto next = client.answer();
     ASSERT_TRUE(next);
     EXPECT_EQ(next->name, "ok");
+}
+
+// Eight sessions, each with half-read results up to its budget and a long fetch of wide rows its
+// client does not read: together they hold no more than their budgets allow, as the parts of the
+// fetch are cut to a share of the budget in bytes, not to a number of rows, and wait for the
+// client within what the budget leaves.
+TEST_P(ZrmbsrvMemory, EightSessionsTogetherStayWithinTheirBudgets) {
+    constexpr int kSessions = 8;
+    constexpr int kHalfRead = 6;  // of some 2 MB each
+    constexpr int kRows = 40'000; // some 40 MB
+    QString token;
+    const auto other = loggedOn(&token);
+    const auto ask = [](RawClient& c, const QString& call, const VariantList& values) {
+        c.send(RawClient::frameOf(call, values));
+        const auto a = c.answer();
+        EXPECT_TRUE(a && a->name == "ok") << (a ? a->detail.toStdString() : "no answer");
+        return a ? AppServerFrameReader(a->bytes).variant() : Variant();
+    };
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int s = 0; s < kSessions; ++s) {
+        auto c = std::make_unique<RawClient>(server->port());
+        c->send(RawClient::hello());
+        ASSERT_TRUE(c->answer());
+        c->send(RawClient::resume(ServerLogon::AdminUser, token));
+        ASSERT_TRUE(c->answer());
+        clients.push_back(std::move(c));
+    }
+    const qint64 before = server->memoryKiB();
+    server->resetPeakMemory();
+    for (auto& c : clients) {
+        for (int p = 0; p < kHalfRead; ++p) {
+            const QString provider =
+                ask(*c, "RequestProvider",
+                    {QString(), wideRows(GetParam(), 2000), "dbJOV", Variant(), requestContext()})
+                    .toString();
+            ask(*c, "GetRecords", {provider, 10, true, Variant(), requestContext()});
+        }
+        const QString unread =
+            ask(*c, "RequestProvider",
+                {QString(), wideRows(GetParam(), kRows), "dbJOV", Variant(), requestContext()})
+                .toString();
+        c->send(RawClient::frameOf("GetRecords", {unread, -1, true, Variant(), requestContext()}));
+    }
+    ASSERT_TRUE(waitUntil("every session to wait for its client", [&] {
+        return server->log().count("waits for its client") == kSessions;
+    }));
+    EXPECT_GT(other->GenerateUniqueID("JOV_YEARS_G_NEW_REC", 1).toInt64(), 0);
+    const qint64 grown = growthKiB(before, "eight sessions");
+    // As for one session, a rest growing past its storage briefly holds the old and the new; the
+    // parts on their way are small. Each answer cut to a number of rows instead of bytes would
+    // hold some 15 MB beside its session's budget.
+    if (MemoryIsMeasurable) {
+        EXPECT_LE(grown, kSessions * 2 * kBudgetBytes / 1024 + 16 * 1024);
+    }
+    for (auto& c : clients)
+        EXPECT_EQ(rowsOfFetch(*c), kRows);
+}
+
+// A request counts against the budget from its first byte: the half-read results it has no room
+// beside are closed, oldest first, before it runs.
+TEST_P(ZrmbsrvMemory, ARequestMakesRoomForItselfInTheBudget) {
+    auto c = loggedOn();
+    std::vector<QString> providers;
+    for (int p = 0; p < 2; ++p) {
+        Variant ownerData = requestContext();
+        providers.push_back(
+            c->RequestProvider({}, wideRows(GetParam(), 1500), "dbJOV", Variant(), ownerData));
+        ASSERT_EQ(c->getRecords(providers.back(), 10, true, Variant(), ownerData).Packet.rowCount(),
+                  10);
+    }
+    // An apply of some 3 MB: the budget of 4 MB leaves no room for the first result beside it.
+    TClientDataSet notes;
+    notes.setRemoteServer(c.get());
+    Variant notesOwner = requestContext("AUDITID");
+    notes.setProviderName(
+        c->RequestProvider({}, "select AUDITID, ANEW_VALUE from JOV_AUDIT where 0 = 1", "dbJOV",
+                           Variant(), notesOwner));
+    notes.Open();
+    for (int i = 1; i <= 3000; ++i) {
+        notes.Append();
+        notes.FieldByName("AUDITID")->setAsInteger(900000 + i);
+        notes.FieldByName("ANEW_VALUE")->setAsString(QString(1000, QChar('a' + i % 26)));
+        notes.Post();
+    }
+    ASSERT_EQ(notes.ApplyUpdates(0), 0);
+    try {
+        Variant ownerData = requestContext();
+        c->getRecords(providers.front(), 10, false, Variant(), ownerData);
+        ADD_FAILURE() << "the half-read result stayed beside the request";
+    } catch (const EProviderNotFound& e) {
+        EXPECT_TRUE(e.message().contains("closed this half-read result"))
+            << e.message().toStdString();
+    }
 }
 
 JOV_INSTANTIATE_ZRMBSRV_ENGINES(ZrmbsrvMemory);

@@ -1095,20 +1095,27 @@ TEST(ZrmbsrvSealOnPostgreSQL, TakesAwayTheSettingsTheClientLoginGaveItself) {
     EXPECT_NO_THROW(c->ExecuteSQL("dbJOV", "update JOV_YEARS set DESCRIPT = DESCRIPT"));
 }
 
-// SQLite has one writer at a time: a client's write that runs to its time limit holds the lock all
-// along. The others' writes wait for it within the limit instead of failing, and a resume needs
-// no lock at all.
-TEST(ZrmbsrvSealOnSQLite, OthersWaitForALongWriteWithinTheLimitAndAResumeNeedsNoLock) {
-    constexpr int kSeconds = 12; // longer than SQLite is told to wait for a lock by default
+// SQLite has one writer at a time: a client's write holds the lock all along, so it holds it at
+// most [Limits] WriteStatementSeconds, and every other writer waits that long and a little more
+// instead of failing at once; one that waits longer is told why. A read keeps the longer limit,
+// and a resume needs no lock at all.
+TEST(ZrmbsrvSealOnSQLite, ALongWriteHoldsUpTheOthersOnlyAFewSecondsAndAResumeNeedsNoLock) {
+    constexpr int kSeconds = 6;      // longer than SQLite is told to wait for a lock
+    constexpr int kWriteSeconds = 2; // the others wait two seconds more
     ServerTestDatabase db(Engine::SQLite);
     ServerLogon::createAdministrator(db.location());
-    ZrmbsrvProcess server(db.location(), QString("[Limits]\nStatementSeconds=%1\n").arg(kSeconds));
+    ZrmbsrvProcess server(db.location(), QString("[Limits]\nStatementSeconds=%1\n"
+                                                 "WriteStatementSeconds=%2\n")
+                                             .arg(kSeconds)
+                                             .arg(kWriteSeconds));
     const auto loggedOn = [&] {
         auto c = server.connection();
         c->Open();
         ServerLogon::logOn(*c);
         return c;
     };
+    const QString endless = "with recursive n(i) as (select 1 union all select i + 1 from n)"
+                            " select count(*) from n";
     QString token;
     {
         auto earlier = server.connection();
@@ -1117,12 +1124,12 @@ TEST(ZrmbsrvSealOnSQLite, OthersWaitForALongWriteWithinTheLimitAndAResumeNeedsNo
     }
     std::atomic<bool> writing{true};
     QString why;
+    QElapsedTimer held;
     std::jthread writer([&] {
         try {
-            loggedOn()->ExecuteSQL("dbJOV",
-                                   "update JOV_YEARS set DESCRIPT = (with recursive n(i) as"
-                                   " (select 1 union all select i + 1 from n) select count(*)"
-                                   " from n)");
+            const auto c = loggedOn();
+            held.start();
+            c->ExecuteSQL("dbJOV", "update JOV_YEARS set DESCRIPT = (" + endless + ")");
         } catch (const Exception& e) {
             why = e.message();
         }
@@ -1155,7 +1162,40 @@ TEST(ZrmbsrvSealOnSQLite, OthersWaitForALongWriteWithinTheLimitAndAResumeNeedsNo
     other.join();
     EXPECT_EQ(waited, QString());
     writer.join();
-    EXPECT_TRUE(why.contains(QString("ran longer than %1 seconds").arg(kSeconds)))
+    EXPECT_LT(held.elapsed(), (kSeconds - 1) * 1000);
+    EXPECT_TRUE(why.contains(
+        QString("held the database's write lock longer than %1 seconds").arg(kWriteSeconds)))
         << why.toStdString();
     EXPECT_EQ(db.value("select count(*) from JOV_YEARS where DESCRIPT <> 'after'").toInt(), 0);
+
+    // A read holds no write lock: it keeps the statement's limit.
+    const auto reader = loggedOn();
+    QElapsedTimer reading;
+    reading.start();
+    try {
+        Variant ownerData = requestContext();
+        const QString provider =
+            reader->RequestProvider({}, endless, "dbJOV", Variant(), ownerData);
+        reader->getRecords(provider, -1, true, Variant(), ownerData);
+        ADD_FAILURE() << "the endless read ended";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains(QString("ran longer than %1 seconds").arg(kSeconds)))
+            << e.message().toStdString();
+    }
+    EXPECT_GE(reading.elapsed(), (kSeconds - 1) * 1000);
+
+    // A writer that waits longer than the others may hold the lock is told so.
+    probe.begin();
+    QString refused;
+    try {
+        reader->ExecuteSQL("dbJOV", "update JOV_YEARS set DESCRIPT = 'blocked'");
+    } catch (const Exception& e) {
+        refused = e.message();
+    }
+    probe.rollback();
+    EXPECT_TRUE(refused.contains(QString("held the database's write lock longer than %1 seconds,"
+                                         " so this one was not run")
+                                     .arg(kWriteSeconds + 2)))
+        << refused.toStdString();
+    EXPECT_NO_THROW(reader->ExecuteSQL("dbJOV", "update JOV_YEARS set DESCRIPT = 'free'"));
 }

@@ -302,7 +302,7 @@ TEST_F(Zrmbsrv, ALargeFetchTravelsInPartsAndArrivesWholeAndInOrder) {
                  .arg(kRows));
     const QString sql = "select ID, NAME from BigRows order by ID";
 
-    // On the wire: a part for every full slice of rows before the answer.
+    // On the wire: a small first part, then a part for every full slice of rows before the answer.
     const auto client = greeted();
     RawClient& raw = *client;
     raw.send(
@@ -318,7 +318,7 @@ TEST_F(Zrmbsrv, ALargeFetchTravelsInPartsAndArrivesWholeAndInOrder) {
         if (a->name != "part")
             break;
     }
-    EXPECT_EQ(names, QStringList({"part", "part", "ok"}));
+    EXPECT_EQ(names, QStringList({"part", "part", "part", "ok"}));
 
     // Through the connection, all at once and in packets larger than a part.
     for (const int packets : {-1, 7000}) {

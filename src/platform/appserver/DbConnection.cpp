@@ -79,16 +79,17 @@ void DbConnection::sealForClients(const PasswordColumns& passwords,
         m_seal = std::make_unique<SqliteSeal>(sqliteHandle(), passwords, rule);
 }
 
-void DbConnection::setStatementSeconds(int seconds) {
+void DbConnection::setStatementSeconds(int seconds, int writeSeconds) {
     m_statementSeconds = std::max(seconds, 0);
     m_timer.reset();
     if (isSQLite() && m_statementSeconds > 0)
-        m_timer = std::make_unique<SqliteStatementTimer>(sqliteHandle(), m_statementSeconds);
+        m_timer = std::make_unique<SqliteStatementTimer>(
+            sqliteHandle(), m_statementSeconds, std::clamp(writeSeconds, 0, m_statementSeconds));
 }
 
 void DbConnection::statementStarts() {
     if (m_timer) {
-        m_timer->restart();
+        m_timer->restart(m_owner == StatementOwner::Client);
     } else if (!isSQLite() && m_statementSeconds > 0 && m_owner == StatementOwner::Client) {
         // Only before the client's statements: the server's own (a rollback) run in any state.
         readyForStatement(); // an open stream would lose its rows to this statement
@@ -112,11 +113,22 @@ ESqlError DbConnection::errorFor(const QString& text, const QString& code) {
     const bool timedOut = isSQLite()
                               ? code.toInt() == kSqliteInterrupted && m_timer && m_timer->expired()
                               : code == kPostgresCancelled && m_statementSeconds > 0;
+    if (timedOut && m_timer && m_timer->writeExpired())
+        return ESqlError(QStringLiteral("The statement held the database's write lock longer than"
+                                        " %1 seconds, keeping every other writer waiting, and was"
+                                        " cancelled")
+                             .arg(m_timer->writeSeconds()),
+                         code);
     if (timedOut)
         return ESqlError(
             QStringLiteral("The statement ran longer than %1 seconds and was cancelled")
                 .arg(m_statementSeconds),
             code);
+    if (isSQLite() && (code.toInt() & 0xff) == kSqliteBusy && m_timer)
+        return ESqlError(QStringLiteral("Another statement held the database's write lock longer"
+                                        " than %1 seconds, so this one was not run; try again")
+                             .arg(m_timer->lockWaitMilliseconds() / 1000),
+                         code);
     if (text.isEmpty())
         return ESqlError(QStringLiteral("The database refused the statement without a reason"),
                          code);

@@ -67,8 +67,10 @@ public:
     // Client statements run on this SQLite connection: see SqliteSeal.
     void sealForClients(const PasswordColumns& passwords, const SecurityChangeRule& rule);
     // Each statement is cancelled when it runs longer (SQLite: interrupted; PostgreSQL: a client
-    // statement's statement_timeout, set again before each so a client cannot lift it).
-    void setStatementSeconds(int seconds);
+    // statement's statement_timeout, set again before each so a client cannot lift it). On
+    // SQLite a client's statements hold the write lock at most writeSeconds (0: no shorter limit),
+    // and the connection waits for another's write lock a little longer than that.
+    void setStatementSeconds(int seconds, int writeSeconds = 0);
     // A client statement holds one statement only: a text holding several is refused as a whole
     // by the engine, whatever a scanner of ours would make of it.
     void runClientStatementsSingly() { m_singleStatements = true; }

@@ -4,10 +4,11 @@
 #include <QtGlobal>
 #include <functional>
 
-// The memory one session's half-read results may hold: the rest of a result read aside so that
-// its connection could run another statement. Past the budget the session closes the result it
-// read aside longest ago, and a result that does not fit even then is closed itself, so a session
-// never holds more, however many results it leaves half-read.
+// The memory one session may hold for its client: the rest of a result read aside so that its
+// connection could run another statement, beside the request it is taking or running. Past the
+// budget the session closes the result it read aside longest ago, and a result that does not fit
+// even then is closed itself, so a session never holds more, however many results it leaves
+// half-read; a request counts from its first byte and makes room for itself the same way.
 class HeldResults {
 public:
     // 0: no budget.
@@ -17,6 +18,10 @@ public:
 
     qint64 maxBytes() const { return m_maxBytes; }
     qint64 bytes() const { return m_bytes; }
+    // What the request under way holds, arriving or decoded; 0 between requests.
+    qint64 requestBytes() const { return m_requestBytes; }
+    // The request now holds `bytes`: half-read results it has no room beside are closed.
+    void setRequestBytes(qint64 bytes);
     // Closes the result read aside longest ago and returns true, or false when none is left.
     void setCloseOldest(std::function<bool()> closeOldest) {
         m_closeOldest = std::move(closeOldest);
@@ -32,5 +37,6 @@ public:
 private:
     qint64 m_maxBytes;
     qint64 m_bytes = 0;
+    qint64 m_requestBytes = 0;
     std::function<bool()> m_closeOldest;
 };

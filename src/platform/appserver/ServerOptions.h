@@ -13,6 +13,9 @@ struct ServerOptions {
     bool clientsMustLogOn = false;
     // A client statement running longer is cancelled.
     int statementSeconds = 30;
+    // On SQLite, which has one writer at a time, a client's statements holding the write lock
+    // longer are cancelled, so that the others wait only so long; 0: statementSeconds.
+    int writeStatementSeconds = 0;
     // On PostgreSQL, the longest the engine's start waits for one lock (the start-up turn the
     // servers over one database take, a table a client writes); then the start fails.
     int startLockSeconds = 60;

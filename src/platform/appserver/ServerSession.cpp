@@ -59,7 +59,8 @@ ServerSession::ServerSession(AppServerEngine& server)
     if (m_clientDb)
         m_clientDb->setHeldResults(&m_heldResults);
     m_db.sealForClients(server.passwordColumns(), m_securityChanges);
-    clientDb().setStatementSeconds(server.options().statementSeconds);
+    clientDb().setStatementSeconds(server.options().statementSeconds,
+                                   server.options().writeStatementSeconds);
 }
 
 ServerSession::~ServerSession() {
@@ -236,8 +237,6 @@ Variant ServerSession::ExecuteProcedure(const QString& ProcedureName, const Vari
     const auto is = [&](const char* name) {
         return ProcedureName.compare(QString::fromLatin1(name), Qt::CaseInsensitive) == 0;
     };
-    if (!is("UserLogon"))
-        checkLogonStands();
     m_gate.procedure(ProcedureName, loggedOn());
     if (is("GenerateUniqueID")) {
         const ParameterLines lines(Value2);
@@ -252,6 +251,9 @@ Variant ServerSession::ExecuteProcedure(const QString& ProcedureName, const Vari
         ExecuteSQL(lines.value(kParameters, QStringLiteral("ConnectionName")), Value1.toString());
         return true;
     }
+    // The two above check the log-on as calls of their own.
+    if (!is("UserLogon"))
+        checkLogonStands();
     if (is("ServerTime"))
         return Clock::instance().now().days();
     if (is("UserLogon"))

@@ -59,6 +59,9 @@ public:
     // Memory the session's half-read results hold now.
     qint64 heldResultBytes() const { return m_heldResults.bytes(); }
     qint64 maxHeldResultBytes() const { return m_heldResults.maxBytes(); }
+    // The request under way holds this much of the session's memory (see HeldResults).
+    void setRequestBytes(qint64 bytes) { m_heldResults.setRequestBytes(bytes); }
+    qint64 requestBytes() const { return m_heldResults.requestBytes(); }
 
 private:
     Variant userLogon(const Variant& logonArray);
