@@ -19,7 +19,8 @@ void addNative(RelationRegistry& registry, const char* name, const char* descrip
                   {},
                   QStringLiteral("#"),
                   {},
-                  std::move(relation)});
+                  std::move(relation),
+                  {}});
 }
 
 } // namespace

@@ -121,7 +121,7 @@ LogonGate::ProviderUse LogonGate::provider(const QString& relationName, const QS
                                            bool loggedOn) const {
     if (!m_active)
         return {};
-    const ProviderUse use{serves(relationName, commandText), !loggedOn};
+    const ProviderUse use{serves(relationName, commandText), !loggedOn, {}};
     require(loggedOn || use.serves != Serves::Other, QStringLiteral("RequestProvider"));
     return use;
 }

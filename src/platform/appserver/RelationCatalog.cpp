@@ -55,5 +55,6 @@ std::optional<RelationDefinition> RelationCatalog::stored(const QString& name) {
                               row.value(3).toString(),
                               row.value(4).toString(),
                               row.value(5).toString(),
-                              nullptr};
+                              nullptr,
+                              {}};
 }

@@ -16,10 +16,15 @@ protected:
         return o;
     }
     void addRelations(RelationRegistry& relations) override {
-        relations.add({"rel_Test_Grades", "Grades", "dbJOV_NCHD",
+        relations.add({"rel_Test_Grades",
+                       "Grades",
+                       "dbJOV_NCHD",
                        "select GRADE_CODE, DESCRIPT from JOV_GRADES where GRADE_CODE <= :MAX_CODE"
                        " order by GRADE_CODE",
-                       "GRADE_CODE", "", nullptr});
+                       "GRADE_CODE",
+                       "",
+                       nullptr,
+                       {}});
     }
     static QString message(const std::function<void()>& call) {
         try {
@@ -125,9 +130,9 @@ TEST_P(AppServerSession, RelationsComeFromTheRegistryOrTheCatalogue) {
 
 TEST_P(AppServerSession, OneDefinitionPerRelation) {
     RelationRegistry relations;
-    relations.add({"A", {}, {}, "select 1", {}, {}, nullptr});
-    EXPECT_THROW(relations.add({"a", {}, {}, "select 2", {}, {}, nullptr}), Exception);
-    EXPECT_THROW(relations.add({"B", {}, {}, {}, {}, {}, nullptr}), Exception);
+    relations.add({"A", {}, {}, "select 1", {}, {}, nullptr, {}});
+    EXPECT_THROW(relations.add({"a", {}, {}, "select 2", {}, {}, nullptr, {}}), Exception);
+    EXPECT_THROW(relations.add({"B", {}, {}, {}, {}, {}, nullptr, {}}), Exception);
 }
 
 TEST_P(AppServerSession, ProvidersAreCappedAndReleased) {
