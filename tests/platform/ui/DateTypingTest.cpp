@@ -111,6 +111,11 @@ protected:
         QTest::keyClick(grid.view(), Qt::Key_F2);
         return grid.view()->indexWidget(cell);
     }
+    // Types as the keyboard does: each key to the widget that has the focus by then.
+    static void typeKeys(const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    }
     static void leave(QWidget* editor, Leave how) {
         QTest::keyClick(editor, how == Leave::Tab ? Qt::Key_Tab : Qt::Key_Return);
         QCoreApplication::processEvents();
@@ -291,4 +296,37 @@ TEST_F(DateTyping, AClickSelectsTheNumberUnderItSoThatTypingReplacesThatPart) {
     QTest::keyClicks(day, "2027");
     leave(day, Leave::Enter);
     EXPECT_EQ(stored("DAY").toDate(), QDate(2027, 12, 21));
+}
+
+TEST_F(DateTyping, ANewRowTakesTypingAtOnceAndTabGoesOnAlongTheRow) {
+    Grid& g = grid();
+    show();
+    // As a screen's Add leaves it: a new row, its first cell current, the grid with the focus.
+    booking.Append();
+    g.view()->setFocus();
+    g.view()->setCurrentIndex(g.cell(1, "DAY"));
+    typeKeys("24/12/2026");
+    QWidget* day = g.view()->indexWidget(g.cell(1, "DAY"));
+    ASSERT_NE(day, nullptr) << "typing opened the cell's editor";
+    EXPECT_EQ(static_cast<QLineEdit*>(day)->text(), "24/12/2026");
+    QTest::keyClick(day, Qt::Key_Tab);
+    EXPECT_EQ(g.view()->currentIndex(), g.cell(1, "START")) << "the next cell of the same row";
+    EXPECT_EQ(booking.State(), dsInsert) << "the row is not posted on the way";
+    QWidget* start = g.view()->indexWidget(g.cell(1, "START"));
+    ASSERT_NE(start, nullptr);
+    QTest::keyClicks(start, "930");
+    QTest::keyClick(start, Qt::Key_Tab);
+    EXPECT_EQ(g.view()->currentIndex(), g.cell(1, "NOTE"));
+    QTest::keyClicks(g.view()->indexWidget(g.cell(1, "NOTE")), "Carol service");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    booking.CheckBrowseMode();
+    EXPECT_EQ(booking.RecordCount(), 2);
+    EXPECT_EQ(stored("DAY"), TDateTime::encodeDate(2026, 12, 24));
+    EXPECT_EQ(stored("START"), TDateTime::encodeTime(9, 30));
+    EXPECT_EQ(booking.FieldByName("NOTE")->AsString(), "Carol service");
+
+    // On a row already stored, typing searches the column rather than editing it.
+    g.view()->setCurrentIndex(g.cell(0, "NOTE"));
+    QTest::keyClicks(g.view(), "x");
+    EXPECT_EQ(g.view()->indexWidget(g.cell(0, "NOTE")), nullptr);
 }

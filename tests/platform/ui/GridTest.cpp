@@ -263,7 +263,7 @@ TEST_F(AbsenceScreen, ARefusedValueKeepsItsEditorOpenUntilItIsValid) {
     editor->setDate(QDate(2026, 1, 8));
     commit(editor, [&] { return table->view()->indexWidget(end) == nullptr; });
     EXPECT_EQ(dialogs->asked().size(), 1);
-    EXPECT_EQ(list.State(), dsBrowse);
+    EXPECT_EQ(list.State(), dsEdit) << "Enter takes the value; the row is posted when left";
     EXPECT_EQ(list.FieldByName("END_DATE")->AsDateTime(), TDateTime::encodeDate(2026, 1, 8));
 
     // Escape drops a refused value with its editor.
