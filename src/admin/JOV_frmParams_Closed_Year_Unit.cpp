@@ -3,6 +3,7 @@
 #include "BarManager.h"
 #include "DataSetModel.h"
 #include "Grid.h"
+#include "GridTreeView.h"
 #include "HourGlass.h"
 #include "JOV_AllImages_Unit.h"
 #include "JOV_DataModule_Unit.h"
@@ -293,6 +294,11 @@ void TJOV_frmParams_Closed_Years::Add_TRANSExecute() {
         .FieldByName(QStringLiteral("EMP_HID"))
         ->setAsInteger(employees.FieldByName(QStringLiteral("EMP_HID"))->AsInteger());
     EnableDelete();
+    // The column takes the focus: what the user types goes into it.
+    Grid& grid = *cxGRID_CLOSED_LIST;
+    grid.view()->setCurrentIndex(
+        grid.cell(grid.model()->currentRow(), QStringLiteral("START_DATE")));
+    grid.view()->setFocus();
 }
 
 void TJOV_frmParams_Closed_Years::SaveExecute() {

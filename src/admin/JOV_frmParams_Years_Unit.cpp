@@ -128,8 +128,10 @@ void TJOV_frmParams_Years::Add_YearExecute() {
         DM->NewRecord(&years, QStringLiteral("YEAR_CODE"), QStringLiteral("JOV_YEARS_G_NEW_REC"));
     }
     Delete_Year->setEnabled(true);
+    // The column takes the focus: what the user types goes into it.
     cxGrid_Years->view()->setCurrentIndex(
         cxGrid_Years->cell(m_model->currentRow(), QStringLiteral("DESCRIPT")));
+    cxGrid_Years->view()->setFocus();
 }
 
 void TJOV_frmParams_Years::SaveExecute() {

@@ -1,6 +1,7 @@
 #include "JOV_frm_Wizard_New_Year_Unit.h"
 
 #include "DataSetModel.h"
+#include "DateTimeEdit.h"
 #include "Exception.h"
 #include "Grid.h"
 #include "HourGlass.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,10 +29,8 @@ enum Page { Welcome, AddYear, Default, CloseYear, Execute };
 
 const QString kOverlap = QStringLiteral("10010|Year is overlapping.");
 
-QDateEdit* dateEdit(QWidget* parent) {
-    auto* edit = new QDateEdit(parent);
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edit->setCalendarPopup(true);
+DateTimeEdit* dateEdit(QWidget* parent) {
+    auto* edit = new DateTimeEdit(DateTimeEdit::Kind::Date, parent);
     return edit;
 }
 

@@ -11,7 +11,7 @@ class DataSetModel;
 class Grid;
 class LookupCombo;
 class QCheckBox;
-class QDateEdit;
+class DateTimeEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -47,8 +47,8 @@ public:
     QWidget* tb_Default;
     QWidget* tb_Close_Year;
     Grid* cxYearsTV;
-    QDateEdit* cxFrom;
-    QDateEdit* cxTo;
+    DateTimeEdit* cxFrom;
+    DateTimeEdit* cxTo;
     QLineEdit* cxDesc;
     QPushButton* cxBtn_Add_New_Year;
     LookupCombo* cxActive_Year;

@@ -1,6 +1,7 @@
 #include "Schedule_NewResourceWiz.h"
 
 #include "DataSetModel.h"
+#include "DateTimeEdit.h"
 #include "Dialogs.h"
 #include "FlatTabBar.h"
 #include "Grid.h"
@@ -14,7 +15,6 @@
 #include "WizardFrame.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -155,12 +155,8 @@ void TfrmSchedule_NewResourceWiz::BuildSlotsPage() {
     Label_ResourceName->setFont(bold);
     TabControl_PeriodTables = new FlatTabBar(SlotsPage);
     TabControl_PeriodTables->setObjectName(QStringLiteral("TabControl_PeriodTables"));
-    dtStartDate = new QDateEdit(SlotsPage);
-    dtEndDate = new QDateEdit(SlotsPage);
-    for (QDateEdit* edit : {dtStartDate, dtEndDate}) {
-        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        edit->setCalendarPopup(true);
-    }
+    dtStartDate = new DateTimeEdit(DateTimeEdit::Kind::Date, SlotsPage);
+    dtEndDate = new DateTimeEdit(DateTimeEdit::Kind::Date, SlotsPage);
     btnApplyDates = new QPushButton(QStringLiteral("Apply"), SlotsPage);
     btnApplyDates->setObjectName(QStringLiteral("btnApplyDates"));
 

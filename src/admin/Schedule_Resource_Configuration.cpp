@@ -4,6 +4,7 @@
 #include "BarPopupMenu.h"
 #include "Clock.h"
 #include "DataSetModel.h"
+#include "DateTimeEdit.h"
 #include "DelphiFormat.h"
 #include "Dialogs.h"
 #include "Grid.h"
@@ -19,7 +20,6 @@
 #include "WindowsColor.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -200,11 +200,9 @@ QWidget* TfrmSchedule_Resource_Configuration::BuildDaysOffPage() {
             return GridElementStyle();
         return kindColours(*d, row, "calcTimeMaskType_Color", "calcTimeMaskType_FontColor");
     });
-    dtDayOffSince = new QDateEdit(page);
-    dtDayOffTill = new QDateEdit(page);
-    for (QDateEdit* edit : {dtDayOffSince, dtDayOffTill}) {
-        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        edit->setCalendarPopup(true);
+    dtDayOffSince = new DateTimeEdit(DateTimeEdit::Kind::Date, page);
+    dtDayOffTill = new DateTimeEdit(DateTimeEdit::Kind::Date, page);
+    for (DateTimeEdit* edit : {dtDayOffSince, dtDayOffTill}) {
         edit->setDate(Clock::instance().now().toDate());
     }
     dxLookup_DayOffType = new LookupCombo(QString(), page);

@@ -11,7 +11,7 @@ class DataSetModel;
 class Grid;
 class LookupCombo;
 class QAction;
-class QDateEdit;
+class DateTimeEdit;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
@@ -67,8 +67,8 @@ public:
     QWidget* panWeekView;
     std::array<Grid*, 7> dxWeekDays{}; // in WeekOrder
     Grid* dxDaysOff;
-    QDateEdit* dtDayOffSince;
-    QDateEdit* dtDayOffTill;
+    DateTimeEdit* dtDayOffSince;
+    DateTimeEdit* dtDayOffTill;
     LookupCombo* dxLookup_DayOffType;
     QPushButton* btnAddDayOff;
 

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DataSetModel.h"
+#include "DateTimeEdit.h"
 #include "DelphiFormat.h"
 #include "Dialogs.h"
 #include "Grid.h"
@@ -11,7 +12,6 @@
 #include "Schedule_Resource_Configuration_Data.h"
 #include "TField.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -49,11 +49,9 @@ TfrmSchedule_Resources_DaysOff::TfrmSchedule_Resources_DaysOff(
     dxLookupDayOffType->setObjectName(QStringLiteral("dxLookupDayOffType"));
     dxLookupDayOffType->setListSource(&dsDayOffTypes, QStringLiteral("Code"),
                                       QStringLiteral("Description"));
-    dtSince = new QDateEdit(this);
-    dtTill = new QDateEdit(this);
-    for (QDateEdit* edit : {dtSince, dtTill}) {
-        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        edit->setCalendarPopup(true);
+    dtSince = new DateTimeEdit(DateTimeEdit::Kind::Date, this);
+    dtTill = new DateTimeEdit(DateTimeEdit::Kind::Date, this);
+    for (DateTimeEdit* edit : {dtSince, dtTill}) {
         edit->setDate(Clock::instance().now().toDate());
     }
     dxResources = new Grid(this);

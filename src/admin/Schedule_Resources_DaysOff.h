@@ -8,7 +8,7 @@
 class DataSetModel;
 class Grid;
 class LookupCombo;
-class QDateEdit;
+class DateTimeEdit;
 class QMenu;
 class QPushButton;
 class TdmSchedule_Resource_Configuration_Data;
@@ -28,8 +28,8 @@ public:
     void AddForSelectedResources();
 
     LookupCombo* dxLookupDayOffType;
-    QDateEdit* dtSince;
-    QDateEdit* dtTill;
+    DateTimeEdit* dtSince;
+    DateTimeEdit* dtTill;
     Grid* dxResources;
     QPushButton* btnSelectAll;
     QPushButton* btnClearAll;

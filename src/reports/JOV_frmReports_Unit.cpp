@@ -2,6 +2,7 @@
 
 #include "BarManager.h"
 #include "DataSetModel.h"
+#include "DateTimeEdit.h"
 #include "DelphiFormat.h"
 #include "Dialogs.h"
 #include "EditorCommit.h"
@@ -29,7 +30,6 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -138,26 +138,20 @@ const PageRow kPages[] = {
      "ppReport_TC_Employee_Status", 3, 0, " Employee Status"},
 };
 
-const QDate kEmptyDate(1899, 12, 30);
-
-QDateEdit* dateEdit(QWidget* parent, const QString& name) {
-    auto* edit = new QDateEdit(parent);
+DateTimeEdit* dateEdit(QWidget* parent, const QString& name) {
+    auto* edit = new DateTimeEdit(DateTimeEdit::Kind::Date, parent);
     edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edit->setMinimumDate(kEmptyDate);
-    edit->setSpecialValueText(QStringLiteral(" ")); // the empty date
-    edit->setCalendarPopup(true);
-    edit->setDate(kEmptyDate);
     return edit;
 }
 
-TDateTime dateOf(const QDateEdit* edit) {
-    return edit ? TDateTime::fromDate(edit->date()) : TDateTime();
+// An empty editor is the empty date, day 0.
+TDateTime dateOf(const DateTimeEdit* edit) {
+    return edit && edit->dateTime() ? edit->dateTime()->datePart() : TDateTime();
 }
 
-void setDate(QDateEdit* edit, TDateTime value) {
+void setDate(DateTimeEdit* edit, TDateTime value) {
     if (edit)
-        edit->setDate(value.isEmpty() ? kEmptyDate : value.toDate());
+        edit->setDateTime(value.isEmpty() ? std::nullopt : std::optional(value.datePart()));
 }
 
 QString monthText(TDateTime day) {

@@ -1,5 +1,6 @@
 #include "JOV_frmEmpBriefDetail_Unit.h"
 
+#include "DateTimeEdit.h"
 #include "DelphiFormat.h"
 #include "IWeekHost.h"
 #include "JOV_DataModule_Unit.h"
@@ -7,7 +8,6 @@
 #include "TSecGroupTree.h"
 #include "zrGlobals.h"
 
-#include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -21,11 +21,9 @@ TJOV_frmEmpBriefDetail* JOV_frmEmpBriefDetail = nullptr;
 
 namespace {
 
-QDateEdit* dateEditor(const QString& name, QWidget* parent) {
-    auto* editor = new QDateEdit(parent);
+DateTimeEdit* dateEditor(const QString& name, QWidget* parent) {
+    auto* editor = new DateTimeEdit(DateTimeEdit::Kind::Date, parent);
     editor->setObjectName(name);
-    editor->setCalendarPopup(true);
-    editor->setDisplayFormat(DelphiFormat::toQtDateTimeFormat(QStringLiteral("dd/mm/yyyy")));
     return editor;
 }
 

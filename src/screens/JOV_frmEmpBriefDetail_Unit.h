@@ -8,7 +8,7 @@
 
 #include <array>
 
-class QDateEdit;
+class DateTimeEdit;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -49,8 +49,8 @@ public:
     QToolButton* spPrev;
     QLabel* WeekNumber;
     QToolButton* spNext;
-    QDateEdit* FromD;
-    QDateEdit* toD;
+    DateTimeEdit* FromD;
+    DateTimeEdit* toD;
     QPushButton* btnChangeWeek;
     QMenu* WeekMenu;
     TSecGroupTree* cxDBTreeList_Group_ID;

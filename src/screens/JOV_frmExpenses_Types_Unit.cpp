@@ -237,6 +237,10 @@ bool TJOV_frmExpenses_Type::HasChanges() const {
     return List().Active() && List().ChangeCount() > 0;
 }
 
+bool TJOV_frmExpenses_Type::UserModified() const {
+    return List().Active() && List().UserModified();
+}
+
 void TJOV_frmExpenses_Type::PostEdit() {
     if (List().Active() && (List().State() == dsEdit || List().State() == dsInsert))
         List().Post();
@@ -245,7 +249,7 @@ void TJOV_frmExpenses_Type::PostEdit() {
 void TJOV_frmExpenses_Type::refresh_AllExecute() {
     HourGlass hourglass;
     PostEdit();
-    if (Globals->DataChanged_LeaveDetail && HasChanges()) {
+    if (Globals->DataChanged_LeaveDetail && UserModified()) {
         if (AskSaveChanges())
             Save();
         else
@@ -286,6 +290,9 @@ void TJOV_frmExpenses_Type::EnableDelete() {
 
 void TJOV_frmExpenses_Type::act_showRadioExecute() {
     const QScopedValueRollback showing(m_showingKind, true);
+    // Showing a row brings its month day into range and its week into the list: the program's
+    // doing, no change of the user's.
+    const TClientDataSet::TProgramFill shown(List());
     m_rules.ShowKind();
     const TFrequencyRules::Kind kind = m_rules.kind();
     const std::pair<QRadioButton*, TFrequencyRules::Kind> buttons[] = {
@@ -416,7 +423,7 @@ void TJOV_frmExpenses_Type::cxExpenseGridDBTVFocusedRecordChanged() {
     if (m_showingKind || List().State() == dsInsert)
         return;
     PostEdit();
-    if (Globals->DataChanged_LeaveDetail && HasChanges()) {
+    if (Globals->DataChanged_LeaveDetail && UserModified()) {
         if (AskSaveChanges()) {
             Save();
         } else {
@@ -433,7 +440,7 @@ bool TJOV_frmExpenses_Type::CanLeave() {
         return false;
     Guarded([this] {
         PostEdit();
-        if (Globals->DataChanged_LeaveNode && HasChanges()) {
+        if (Globals->DataChanged_LeaveNode && UserModified()) {
             if (AskSaveChanges())
                 Save();
             else

@@ -80,6 +80,8 @@ private:
     void PostEdit();
     void Save();
     bool HasChanges() const;
+    // A change of the user's pending, what leaving or moving on asks about.
+    bool UserModified() const;
     void cxExpenseGridDBTVFocusedRecordChanged();
     void EnableDelete();
 

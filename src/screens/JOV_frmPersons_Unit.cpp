@@ -832,7 +832,9 @@ void TJOV_frmPersons::ShowDetail_Employee_Address() {
     TClientDataSet& address = DM->cDS_Address_detail;
     if (DM->GetEMPADDR_Detail(EMP_HID, type.hasValue() ? type.toInt() : -1) > 0 || !type.hasValue())
         return;
-    // The address of this type starts empty and is stored with the next save.
+    // The address of this type starts empty and is stored with the next save; the program
+    // filled it in, the user changed nothing.
+    const TClientDataSet::TProgramFill missing(address);
     DM->NewRecord(&address, QStringLiteral("ADDR_CODE"), QStringLiteral("JOV_EMPADDR_G_NEW_REC"));
     address.FieldByName(kAddrType)->setValue(type);
     address.FieldByName(kEmpHid)->setAsInteger(EMP_HID);

@@ -398,6 +398,8 @@ void TJOV_frmRequest_Absence::cxActive_YearPropertiesCloseUp(int index) {
 
 void TJOV_frmRequest_Absence::StartRow(int TRANS_HID) {
     TClientDataSet& row = request();
+    // The empty request the screen holds is no change of the user's.
+    const TClientDataSet::TProgramFill blank(row);
     if (TRANS_HID < 0) {
         DM->NewRecord(&row, QStringLiteral("TRANS_HID"), QStringLiteral("JOV_TRANSACT_G_NEW_REC"));
     } else {
@@ -580,12 +582,16 @@ bool TJOV_frmRequest_Absence::CanLeave() {
         TClientDataSet& row = request();
         if (row.Active() && row.State() == dsInsert)
             row.Post();
-        if (Globals->DataChanged_LeaveNode && row.Active() && row.ChangeCount() > 0) {
-            if (AskSaveChanges())
-                Save_TRANSACT();
-            else
-                row.CancelUpdates();
+        // Without an employee no request can be stored: there is nothing to ask.
+        if (Globals->DataChanged_LeaveNode && row.Active() && row.UserModified() &&
+            DM->Current_EMP_HID > 0 && AskSaveChanges()) {
+            Save_TRANSACT();
+            // A Yes that could not save keeps the user on the screen.
+            if (!m_mayReload)
+                return false;
         }
+        if (row.Active())
+            row.CancelUpdates();
     } catch (const std::exception& e) {
         Globals->HandleException(LogSender(this), e);
         return false;

@@ -33,14 +33,13 @@ void TAskToSave::Discard() const {
 }
 
 bool TAskToSave::Run(TCaller Caller, bool LeaveDetail, bool LeaveNode, bool MayReload) const {
-    const bool posts = Caller == TCaller::Refresh || Caller == TCaller::RowChange;
-    // Inserting and leaving would lose an edit that was not posted as well.
-    const bool editCounts = !posts;
-    if (posts)
+    if (Caller == TCaller::Refresh || Caller == TCaller::RowChange)
         PostAll();
     const bool asks = Caller == TCaller::Leave ? LeaveNode || LeaveDetail : LeaveDetail;
-    const bool pending = std::any_of(m_pending.begin(), m_pending.end(), [&](const TPending& p) {
-        return HasChanges(*p.DataSet) || (editCounts && IsEditing(*p.DataSet));
+    // Only a change of the user's is asked about (an edit not posted yet included); what the
+    // program filled in by itself is none.
+    const bool pending = std::any_of(m_pending.begin(), m_pending.end(), [](const TPending& p) {
+        return p.DataSet->Active() && p.DataSet->UserModified();
     });
     if (!asks || !pending)
         return true;

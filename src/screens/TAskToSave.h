@@ -6,11 +6,11 @@
 
 class TClientDataSet;
 
-// The question a screen asks before its pending changes would be lost ("Would you like to save
-// changes?"), and what the answer does. The first pending dataset is the record itself, saved by
-// the record's own save (which decides itself whether the screen may reload); the others are its
-// details, each saved on its own, in their order, when the record has no changes. No discards
-// the changes of every pending dataset.
+// The question a screen asks before the user's pending changes would be lost ("Would you like to
+// save changes?"), and what the answer does; what the program filled in by itself asks nothing. The
+// first pending dataset is the record itself, saved by the record's own save (which decides itself
+// whether the screen may reload); the others are its details, each saved on its own, in their
+// order, when the record has no changes. No discards the changes of every pending dataset.
 class TAskToSave {
 public:
     // Who asks: each posts, asks and saves a little differently.

@@ -3,6 +3,7 @@
 #include "DataModuleFixture.h"
 #include "DataSetModel.h"
 #include "Grid.h"
+#include "GridTreeView.h"
 #include "JOV_AbsenceSummary_Unit.h"
 #include "Screenshot.h"
 #include "TField.h"
@@ -10,6 +11,7 @@
 #include "zrGlobals.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QTest>
 
 #include <memory>
@@ -161,4 +163,41 @@ TEST_F(ClosedYears, MovingToAnotherEmployeeDropsUnsavedEditsWithoutAQuestion) {
     EXPECT_EQ(stored("CARRYFWD = 7"), 1);
     ASSERT_TRUE(screen->CanLeave());
     EXPECT_TRUE(dialogs().asked().isEmpty());
+}
+
+TEST_F(ClosedYears, ANewRowBeingTypedStaysWhereItIsUntilItIsSavedAndKeepsTheFocus) {
+    db->exec(QStringLiteral("delete from JOV_CLOSED_YEAR where EMP_HID = 2"));
+    db->exec(QStringLiteral("insert into JOV_CLOSED_YEAR (CLOSED_YEAR_CODE, EMP_HID, START_DATE, "
+                            "END_DATE) values (901, 2, '2024-01-01 00:00:00.000', '2024-12-31 "
+                            "00:00:00.000'), (902, 2, '2025-01-01 00:00:00.000', '2025-12-31 "
+                            "00:00:00.000')"));
+    show();
+    Grid& grid = *screen->cxGRID_CLOSED_LIST;
+    const int before = rows().RecordCount();
+    ASSERT_GT(before, 0) << "Sean Kelly's cached years sort before the new one";
+    screen->Add_TRANS->trigger();
+    const int added = grid.model()->currentRow();
+    ASSERT_EQ(grid.view()->currentIndex(), grid.cell(added, "START_DATE"));
+    // Each key where the focus is by then; the row's first year sorts before the others.
+    const auto type = [](const QString& text) {
+        for (const QChar key : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(key));
+    };
+    type("01/01/2019");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(rows().State(), dsInsert) << "the row is not posted by its date";
+    EXPECT_EQ(grid.model()->currentRow(), added) << "nor does it move";
+    EXPECT_EQ(GridDelegate::sourceRow(grid.view()->currentIndex()), added);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(grid.view()->currentIndex(), grid.cell(added, "END_DATE"));
+    type("31/12/2019");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(grid.model()->currentRow(), added);
+    screen->Save->trigger();
+    EXPECT_EQ(stored("START_DATE = '2019-01-01 00:00:00.000' and END_DATE = '2019-12-31 "
+                     "00:00:00.000'"),
+              1);
+    // Saved, the row takes its place among the years, and the grid stays on it.
+    EXPECT_EQ(rows().FieldByName("START_DATE")->AsDateTime(), day(2019, 1, 1));
+    EXPECT_EQ(GridDelegate::sourceRow(grid.view()->currentIndex()), grid.model()->currentRow());
 }

@@ -4,7 +4,6 @@
 #include "TField.h"
 
 #include <QAction>
-#include <QDateTimeEdit>
 
 namespace {
 
@@ -24,17 +23,9 @@ protected:
         show({700, 400});
         ASSERT_EQ(rows(*screen->cxGrid_Years), 2);
     }
-    // Sets the date in the cell's editor and presses Enter.
+    // Types the date into the cell's editor over what it shows, then presses Enter.
     void enterDate(int row, const char* field, QDate day) {
-        Grid& grid = *screen->cxGrid_Years;
-        const QModelIndex index = grid.cell(row, QString::fromLatin1(field));
-        grid.view()->setCurrentIndex(index);
-        grid.view()->edit(index);
-        auto* editor = qobject_cast<QDateTimeEdit*>(QApplication::focusWidget());
-        ASSERT_NE(editor, nullptr);
-        editor->setDate(day);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        typeInto(*screen->cxGrid_Years, row, field, day.toString(QStringLiteral("dd/MM/yyyy")));
     }
     int years() const { return count(QStringLiteral("select count(*) from JOV_YEARS")); }
 };

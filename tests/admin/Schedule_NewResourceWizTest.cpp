@@ -1,6 +1,7 @@
 #include "Schedule_NewResourceWiz.h"
 
 #include "DataSetModel.h"
+#include "DateTimeEdit.h"
 #include "FlatTabBar.h"
 #include "Grid.h"
 #include "RowDragList.h"
@@ -10,7 +11,6 @@
 #include "TField.h"
 #include "WizardFrame.h"
 
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>

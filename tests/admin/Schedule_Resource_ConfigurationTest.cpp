@@ -11,7 +11,7 @@
 #include "WindowsColor.h"
 #include "WizardFrame.h"
 
-#include <QDateEdit>
+#include "DateTimeEdit.h"
 
 namespace {
 

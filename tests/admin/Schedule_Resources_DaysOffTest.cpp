@@ -1,12 +1,12 @@
 #include "Schedule_Resources_DaysOff.h"
 
+#include "DateTimeEdit.h"
 #include "Grid.h"
 #include "LookupCombo.h"
 #include "SchedulerScreensFixture.h"
 #include "Screenshot.h"
 #include "TField.h"
 
-#include <QDateEdit>
 #include <QPushButton>
 
 namespace {

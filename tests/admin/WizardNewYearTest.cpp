@@ -1,5 +1,6 @@
 #include "JOV_frm_Wizard_New_Year_Unit.h"
 
+#include "DateTimeEdit.h"
 #include "Grid.h"
 #include "JOV_DataModule_Unit.h"
 #include "LookupCombo.h"
@@ -11,7 +12,6 @@
 #include "zrGlobals.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -148,8 +148,9 @@ protected:
         QTest::keyClicks(screen.cxTransCode, QStringLiteral("Annual"));
         for (const auto& [editor, typed] :
              {std::pair{screen.dtpStart, from}, std::pair{screen.dtpEnd, to}}) {
-            // A double-click selects the day, and the digits run on into month and year.
-            QTest::mouseDClick(editor, Qt::LeftButton, {}, QPoint(12, editor->height() / 2));
+            // A click into the editor, the whole text selected and typed over.
+            QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(12, editor->height() / 2));
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(editor, QString::fromLatin1(typed));
             QTest::keyClick(editor, Qt::Key_Enter);
         }

@@ -371,3 +371,43 @@ TEST_P(TypedValuesCases, AValueTheEditorRefusesStopsTheActionAndKeepsTheUserInTh
         EXPECT_EQ(grades.cxHoursText->text(), "0") << "the value stays to be mended";
     }
 }
+
+TEST_P(TypedValuesCases, AfterAddTheNewRowsColumnTakesWhatIsTypedAtOnce) {
+    struct AddCase {
+        const char* what;
+        std::function<std::pair<QAction*, QAction*>(TypedValues&)> open; // Add, Save
+        const char* typed;
+        const char* storedSql;
+    };
+    const AddCase cases[] = {
+        {"Leave Years",
+         [](TypedValues& t) {
+             auto& years = t.show<TJOV_frmParams_Years>();
+             return std::pair{years.Add_Year, years.Save};
+         },
+         "Year of 2027", "select count(*) from JOV_YEARS where DESCRIPT = 'Year of 2027'"},
+        {"Work Schemes",
+         [](TypedValues& t) {
+             auto& schemes = t.show<TJOV_frmParams_Work_Shemes>();
+             return std::pair{schemes.ADD_SCHEME, schemes.Save_ALL};
+         },
+         "Night shifts", "select count(*) from JOV_SCHEMES where DESCRIPT = 'Night shifts'"},
+    };
+    for (const AddCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const auto [add, save] = c.open(*this);
+        const auto click = [this](QAction* action) {
+            for (QToolBar* bar : host->findChildren<QToolBar*>())
+                if (QWidget* button = bar->widgetForAction(action))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        };
+        click(add);
+        // Each key goes where the focus is by then, as the keyboard sends it.
+        for (const QChar key : QString::fromLatin1(c.typed))
+            QTest::keyClicks(QApplication::focusWidget(), QString(key));
+        click(save);
+        EXPECT_EQ(stored(c.storedSql), "1");
+    }
+}

@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "DateTimeEdit.h"
 #include "JOV_frmReports_Rules.h"
 #include "JOV_frmReports_Unit.h"
 #include "ReportFixture.h"
@@ -15,7 +16,6 @@
 #include "zrReportPreview_Plugin.h"
 
 #include <QAbstractItemView>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QRadioButton>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataModuleFixture.h"
+#include "DateTimeEdit.h"
 #include "JOV_frmReports_Unit.h"
 #include "Screenshot.h"
 #include "TppPageListDevice.h"
@@ -10,7 +11,6 @@
 #include "zrReportPreview_Plugin.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>

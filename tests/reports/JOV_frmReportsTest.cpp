@@ -1,4 +1,5 @@
 #include "DataModuleFixture.h"
+#include "DateTimeEdit.h"
 #include "JOV_frmReports_Unit.h"
 #include "ListLookupCombo.h"
 #include "RegisterScreenClasses.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>

@@ -3,6 +3,7 @@
 #include "DBLabel.h"
 #include "DataModuleFixture.h"
 #include "DataSetTreeModel.h"
+#include "DateTimeEdit.h"
 #include "Screenshot.h"
 #include "TEmpBriefPanel.h"
 #include "TSecGroupTree.h"
@@ -10,7 +11,6 @@
 #include "zrShell_Form.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>

@@ -104,6 +104,20 @@ TEST_F(ExpenseFrequencies, EachFrequencyShowsItsKindPageAndSummary) {
     saveScreenshot(*screen);
 }
 
+TEST_F(ExpenseFrequencies, LookingAtAFrequencyAndMovingOnAsksNothing) {
+    globals->DataChanged_LeaveDetail = true;
+    globals->DataChanged_LeaveNode = true;
+    show();
+    const QString before = frequency(3, "FREQ_DATE FREQ_DAYS FREQ_MONTH_WEEK");
+    for (const char* shown : {"Last Friday of the month", "Monthly on the 1st",
+                              "Last Friday of the month", "Weekly on Monday"})
+        pick(*screen->cxExpenseGrid, QString::fromLatin1(shown), "FREQ_DESC");
+    screen->refresh_All->trigger();
+    EXPECT_TRUE(screen->CanLeave());
+    EXPECT_TRUE(dialogs().asked().isEmpty()) << dialogs().asked().value(0).text.toStdString();
+    EXPECT_EQ(frequency(3, "FREQ_DATE FREQ_DAYS FREQ_MONTH_WEEK"), before);
+}
+
 TEST_F(ExpenseFrequencies, ANewFrequencyIsSavedMonthlyByDate) {
     show();
     screen->act_new_freq->trigger();

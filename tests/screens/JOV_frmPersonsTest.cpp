@@ -780,3 +780,16 @@ TEST_F(Persons, PrintDetailsPreviewsTheFocusedEmployeesMasterReport) {
     EXPECT_EQ(master.texts("txtEmpNum"), QStringList{"0004"}); // Patrick Byrne
     EXPECT_EQ(screen->Print->text(), "&Print Details");
 }
+
+TEST_F(Persons, LookingAtEmployeesWithoutAnAddressAsksNothingOnMovingRefreshingOrLeaving) {
+    show();
+    const int addresses = count("select count(*) from JOV_EMPADDR");
+    dialogs().clear();
+    for (const int EMP_HID : {4, 5, 6, 2, 7}) // 2 has an address, the others none
+        focus(EMP_HID);
+    screen->refresh_ALL->trigger();
+    focus(8);
+    EXPECT_TRUE(screen->CanLeave());
+    EXPECT_TRUE(dialogs().asked().isEmpty()) << dialogs().asked().value(0).text.toStdString();
+    EXPECT_EQ(count("select count(*) from JOV_EMPADDR"), addresses);
+}

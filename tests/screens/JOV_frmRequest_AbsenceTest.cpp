@@ -288,3 +288,33 @@ TEST(AbsenceNodes, TheRequestApprovalAndClosedYearsNodesOpenTheirScreens) {
         EXPECT_NE(TzrScreenRegistry::Find(stored), nullptr) << node;
     }
 }
+
+TEST_F(RequestAbsence, LeavingAsksOnlyAfterTheUserTypedAndAYesThatCannotSaveStays) {
+    globals->DataChanged_LeaveNode = true;
+    const int stored = count("select count(*) from JOV_TRANSACT");
+    // The empty request the screen starts is the program's: leaving it asks nothing, for the
+    // employee and for a log-in without one, and stores nothing.
+    for (const char* user : {"SKELLY", "ADMIN"}) {
+        SCOPED_TRACE(user);
+        show(user);
+        dialogs().clear();
+        EXPECT_TRUE(screen->CanLeave());
+        EXPECT_TRUE(dialogs().asked().isEmpty());
+        EXPECT_EQ(count("select count(*) from JOV_TRANSACT"), stored);
+        screen.reset();
+    }
+
+    show();
+    screen->dtpStart->setFocus();
+    screen->dtpStart->selectAll();
+    QTest::keyClicks(screen->dtpStart, "13/10/2026");
+    QTest::keyClick(screen->dtpStart, Qt::Key_Tab);
+    dialogs().clear();
+    dialogs().answerNext(DialogButton::Yes);
+    EXPECT_FALSE(screen->CanLeave()) << "the request cannot be saved: the user stays";
+    ASSERT_EQ(dialogs().asked().size(), 2);
+    EXPECT_EQ(dialogs().asked()[0].text, "Would you like to save changes?");
+    EXPECT_TRUE(dialogs().asked()[1].text.startsWith("Duration is a mandatory field."))
+        << dialogs().asked()[1].text.toStdString();
+    EXPECT_EQ(count("select count(*) from JOV_TRANSACT"), stored);
+}

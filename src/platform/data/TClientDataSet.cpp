@@ -664,8 +664,10 @@ void TClientDataSet::setFieldValue(TField& field, const Variant& value) {
         throw EDatabaseError(
             QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayName()));
     m_edit.values()[field.m_column] = typed;
-    if (field.FieldKind() == fkData)
+    if (field.FieldKind() == fkData) {
+        m_editByUser = m_editByUser || m_programFill == 0;
         m_calc.calculateBuffer(m_edit.values(), currentRecord());
+    }
     if (!m_calc.buffer())
         m_notify.rowChanged(currentRow());
     if (field.OnChange)
@@ -843,6 +845,7 @@ void TClientDataSet::Edit() {
     }
     fire(BeforeEdit);
     m_edit.edit(m_data->store, currentRecord());
+    m_editByUser = false;
     setState(dsEdit);
     fire(AfterEdit);
 }
@@ -868,10 +871,13 @@ void TClientDataSet::Append() {
 void TClientDataSet::startInsert(int pos, int beforeRecord) {
     m_notify.rowsAboutToBeInserted(pos, 1);
     m_edit.insert(m_data->store.columnCount(), pos, beforeRecord);
+    m_editByUser = m_programFill == 0;
     setState(dsInsert);
     m_notify.rowsInserted(pos, 1);
-    if (OnNewRecord)
+    if (OnNewRecord) {
+        const TProgramFill defaults(*this);
         OnNewRecord(*this);
+    }
     m_calc.calculateBuffer(m_edit.values(), currentRecord());
     fire(AfterInsert);
     scrolled();
@@ -882,7 +888,10 @@ void TClientDataSet::Post() {
     UpdateRecord();
     if (m_state != dsEdit && m_state != dsInsert)
         return;
-    fire(BeforePost);
+    {
+        const TProgramFill computed(*this);
+        fire(BeforePost);
+    }
     if (m_state != dsEdit && m_state != dsInsert)
         return; // BeforePost cancelled
     for (const auto& f : m_fields)
@@ -893,6 +902,9 @@ void TClientDataSet::Post() {
     const bool inserting = m_state == dsInsert;
     const int shownAt = inserting ? m_edit.insertPosition() : m_cursor.position();
     const int r = inserting ? m_edit.postInsert(data) : m_edit.postEdit(data, currentRecord());
+    if (m_editByUser && data.isLogged(r))
+        data.byUser[size_t(r)] = 1;
+    m_editByUser = false;
     m_state = dsBrowse;
     if (m_calc.any())
         m_calc.calculate(r);
@@ -918,6 +930,7 @@ void TClientDataSet::Cancel() {
         return;
     fire(BeforeCancel);
     const bool inserting = m_state == dsInsert;
+    m_editByUser = false;
     if (inserting)
         m_notify.rowsAboutToBeRemoved(m_edit.insertPosition(), 1);
     m_edit.clear();
@@ -944,7 +957,10 @@ void TClientDataSet::Delete() {
             QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(Name()));
     checkCanModify();
     fire(BeforeDelete);
-    m_edit.remove(*m_data, currentRecord());
+    const int deleted = currentRecord();
+    m_edit.remove(*m_data, deleted);
+    if (m_programFill == 0 && deleted < int(m_data->byUser.size()) && m_data->isLogged(deleted))
+        m_data->byUser[size_t(deleted)] = 1;
     const int removedAt = m_cursor.position();
     m_notify.rowsAboutToBeRemoved(removedAt, 1);
     m_view.erase(removedAt);
@@ -959,6 +975,12 @@ void TClientDataSet::Delete() {
 
 TChangeLog TClientDataSet::changeLog() const {
     return TChangeLog(*m_data);
+}
+
+bool TClientDataSet::UserModified() const {
+    if ((m_state == dsEdit || m_state == dsInsert) && m_editByUser)
+        return true;
+    return m_data && m_data->holdsUserChanges();
 }
 
 int TClientDataSet::ChangeCount() const {

@@ -134,6 +134,25 @@ public:
     }
     void removePendingWrite(QObject* control) { m_pendingWrites.remove(control); }
 
+    // What the program fills in by itself while one of these lives (a template row, defaults, a
+    // computed field, a row completed after a move) is no change of the user's. OnNewRecord and
+    // BeforePost run inside one.
+    class TProgramFill {
+    public:
+        explicit TProgramFill(TClientDataSet& dataSet) : m_dataSet(dataSet) {
+            ++m_dataSet.m_programFill;
+        }
+        ~TProgramFill() { --m_dataSet.m_programFill; }
+        TProgramFill(const TProgramFill&) = delete;
+        TProgramFill& operator=(const TProgramFill&) = delete;
+
+    private:
+        TClientDataSet& m_dataSet;
+    };
+    // The user changed a row (anything but what the program filled in by itself) and the change
+    // is neither applied nor undone yet: what a screen asks to save.
+    bool UserModified() const;
+
     // Change log.
     int ChangeCount() const;
     // Per change: an inserted row; a modified row after its unmodified before-image, holding
@@ -285,6 +304,8 @@ private:
     TCursor m_cursor{m_view, [this](int position) { fetchUpTo(position); }};
     TEditBuffer m_edit;
     int m_overrideRecord = -1; // the record calculated or filtered right now
+    int m_programFill = 0;     // TProgramFill scopes open
+    bool m_editByUser = false; // the row being edited holds a change of the user's
 
     TPendingWrites m_pendingWrites;
     TViewNotifier m_notify{*this};

@@ -7,6 +7,7 @@ void TRecordSet::syncMeta() {
     status.resize(n, usUnmodified);
     origin.resize(n, -1);
     logged.resize(n, 0);
+    byUser.resize(n, 0);
 }
 
 int TRecordSet::newRecord() {
@@ -34,6 +35,12 @@ void TRecordSet::removeFromLog(int record) {
     if (it != changeLog.end())
         changeLog.erase(it);
     logged[size_t(record)] = 0;
+    byUser[size_t(record)] = 0;
+}
+
+bool TRecordSet::holdsUserChanges() const {
+    return std::any_of(changeLog.begin(), changeLog.end(),
+                       [this](qint32 record) { return byUser[size_t(record)] != 0; });
 }
 
 void TRecordSet::revert(int record) {

@@ -18,6 +18,7 @@ public:
     std::vector<quint8> status;    // TUpdateStatus per record
     std::vector<qint32> origin;    // the before-image of a changed record, -1 when none
     std::vector<quint8> logged;    // the record's change is in the change log
+    std::vector<quint8> byUser;    // the user made the change, not the program by itself
     std::vector<qint32> order;     // rows in natural order, deleted ones included
     std::vector<qint32> changeLog; // changed rows, in the order of their first change
     QList<TClientDataSet*> cursors;
@@ -35,5 +36,7 @@ public:
     // Takes the record's change as the data it was fetched with.
     void accept(int record);
     bool isLogged(int record) const { return logged[size_t(record)] != 0; }
+    // A change in the log is the user's.
+    bool holdsUserChanges() const;
     TUpdateStatus statusOf(int record) const { return TUpdateStatus(status[size_t(record)]); }
 };

@@ -1,27 +1,19 @@
 #include "DBDateEdit.h"
 
-#include "DelphiFormat.h"
 #include "EditorCommit.h"
 #include "TField.h"
 
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
-namespace {
-
-// The editor's lowest date stands for an empty field, shown as an empty text.
-const QDate kEmpty(1752, 9, 14);
-
-} // namespace
-
 DBDateEdit::DBDateEdit(const QString& fieldName, QWidget* parent)
-    : QDateEdit(parent), m_link(this, fieldName, [this] { refresh(); }) {
-    setDisplayFormat(DelphiFormat::toQtDateTimeFormat(QStringLiteral("dd/mm/yyyy")));
-    setMinimumDate(kEmpty);
-    setSpecialValueText(QStringLiteral(" "));
-    setCalendarPopup(true);
+    : DateTimeEdit(Kind::Date, parent), m_link(this, fieldName, [this] { refresh(); }) {
     setReadOnly(true);
-    connect(this, &QAbstractSpinBox::editingFinished, this, [this] { commit(); });
+    connect(this, &QLineEdit::editingFinished, this, [this] { commit(); });
+    connect(this, &DateTimeEdit::valueChanged, this, [this] {
+        if (!hasFocus())
+            commit(); // a day picked from the calendar
+    });
     const auto pending = [this] { return m_showing || !m_link.canModify() || commit(); };
     m_link.setPendingWrite(pending);
     EditorCommit::install(this, pending);
@@ -32,21 +24,19 @@ void DBDateEdit::setDataSource(TDataSource* source) {
 }
 
 Variant DBDateEdit::value() const {
-    if (isEmpty())
-        return Variant::null();
-    const qint64 time = m_shown.hasValue() ? m_shown.toDateTime().msecsOfDay() : 0;
-    return Variant(TDateTime::fromDayAndMSecs(TDateTime::fromDate(date()).dayNumber(), time));
+    const std::optional<TDateTime> shown = dateTime();
+    return shown ? Variant(*shown) : Variant::null();
 }
 
 void DBDateEdit::refresh() {
     const QScopedValueRollback showing(m_showing, true);
     m_shown = m_link.value();
-    setDate(m_shown.hasValue() ? m_shown.toDateTime().toDate() : kEmpty);
+    setDateTime(m_shown.hasValue() ? std::optional(m_shown.toDateTime()) : std::nullopt);
     setReadOnly(!m_link.canModify());
 }
 
 bool DBDateEdit::commit() {
-    if (m_showing || !m_link.canModify())
+    if (m_showing || !m_link.canModify() || !interpret())
         return false;
     const Variant typed = value();
     if (typed == m_shown)
@@ -60,9 +50,9 @@ bool DBDateEdit::commit() {
 
 void DBDateEdit::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete && !isReadOnly()) {
-        setDate(kEmpty);
+        clear();
         commit();
         return;
     }
-    QDateEdit::keyPressEvent(event);
+    DateTimeEdit::keyPressEvent(event);
 }

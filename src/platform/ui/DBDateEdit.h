@@ -1,14 +1,15 @@
 #pragma once
 
 #include "DataFieldLink.h"
+#include "DateTimeEdit.h"
 #include "TDateTime.h"
 
-#include <QDateEdit>
-
-// A date of one field of its data source's current row. An empty field shows an empty editor;
-// Delete empties the field. A changed date goes into the field when the editor is left or Enter
-// is pressed, with the field's time of day kept. Read-only while the field may not be changed.
-class DBDateEdit : public QDateEdit {
+// A date of one field of its data source's current row, typed as people type dates (see
+// DateTimeEdit). An empty field shows an empty editor; Delete empties the field. A changed date
+// goes into the field when the editor is left, Enter is pressed, an action runs or the dataset
+// posts, with the field's time of day kept; a text that is no date is refused with the reason.
+// Read-only while the field may not be changed.
+class DBDateEdit : public DateTimeEdit {
     Q_OBJECT
 public:
     explicit DBDateEdit(const QString& fieldName, QWidget* parent = nullptr);
@@ -18,8 +19,8 @@ public:
     const QString& fieldName() const { return m_link.fieldName(); }
     // The date shown; null while the editor is empty.
     Variant value() const;
-    // Writes the date shown into the field as the editor does when it is left; false when the
-    // field may not be changed.
+    // Writes the date typed into the field as the editor does when it is left; false when the
+    // text is refused or the field may not be changed.
     bool commit();
 
 signals:
@@ -31,7 +32,6 @@ protected:
 
 private:
     void refresh();
-    bool isEmpty() const { return date() == minimumDate(); }
 
     DataFieldLink m_link;
     Variant m_shown; // what the field held when it was last shown or written

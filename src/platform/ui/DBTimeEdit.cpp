@@ -1,26 +1,21 @@
 #include "DBTimeEdit.h"
 
-#include "DelphiFormat.h"
 #include "Dialogs.h"
 #include "EditorCommit.h"
 #include "TField.h"
 
-#include <QEvent>
-#include <QLineEdit>
 #include <QScopedValueRollback>
 
 DBTimeEdit::DBTimeEdit(const QString& fieldName, QWidget* parent)
-    : QTimeEdit(parent), m_link(this, fieldName, [this] { refresh(); }) {
-    setDisplayFormat(DelphiFormat::toQtDateTimeFormat(QStringLiteral("hh:nn")));
+    : DateTimeEdit(Kind::Time, parent), m_link(this, fieldName, [this] { refresh(); }) {
     setReadOnly(true);
-    lineEdit()->installEventFilter(this);
-    connect(this, &QAbstractSpinBox::editingFinished, this, [this] { commit(); });
+    connect(this, &QLineEdit::editingFinished, this, [this] { commit(); });
     m_link.setPendingWrite([this] { return commitPending(); });
     EditorCommit::install(this, [this] { return commitPending(); });
 }
 
 bool DBTimeEdit::commitPending() {
-    if (m_showing || m_committing || !m_link.canModify() || time() == m_shown)
+    if (m_showing || m_committing || !m_link.canModify())
         return true;
     return commit();
 }
@@ -30,7 +25,7 @@ void DBTimeEdit::setDataSource(TDataSource* source) {
 }
 
 TDateTime DBTimeEdit::value() const {
-    return TDateTime::fromTime(time());
+    return TDateTime::fromTime(time().isValid() ? time() : QTime(0, 0));
 }
 
 void DBTimeEdit::refresh() {
@@ -41,27 +36,16 @@ void DBTimeEdit::refresh() {
     setReadOnly(!m_link.canModify());
 }
 
-void DBTimeEdit::focusInEvent(QFocusEvent* event) {
-    QTimeEdit::focusInEvent(event);
-    setSelectedSection(currentSection());
-}
-
-// The editor's text box gets the clicks.
-bool DBTimeEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
-        !lineEdit()->hasSelectedText())
-        setSelectedSection(currentSection());
-    return QTimeEdit::eventFilter(watched, event);
-}
-
 bool DBTimeEdit::commit() {
     // A box shown below takes the focus away, which would commit once more.
     if (m_showing || m_committing || !m_link.canModify())
         return false;
+    const QScopedValueRollback committing(m_committing, true);
+    if (!interpret())
+        return false;
     if (time() == m_shown)
         return true;
     const TDateTime typed = value();
-    const QScopedValueRollback committing(m_committing, true);
     if (validate)
         if (const auto reason = validate(typed)) {
             Dialogs::messageDlg(*reason, DialogKind::Warning, DialogButton::Ok);

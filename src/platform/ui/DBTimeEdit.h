@@ -1,18 +1,18 @@
 #pragma once
 
 #include "DataFieldLink.h"
+#include "DateTimeEdit.h"
 #include "TDateTime.h"
 
-#include <QTimeEdit>
 #include <functional>
 #include <optional>
 
-// A time of day of one field of its data source's current row, shown and typed as hours and
-// minutes. A typed time goes into the field when the editor is left or Enter is pressed (or an
-// action runs, or the dataset posts), unless
-// the validate hook refuses it: then the reason is shown, the editor keeps the refused time and
-// the field its value. Read-only while the field may not be changed.
-class DBTimeEdit : public QTimeEdit {
+// A time of day of one field of its data source's current row, shown as hours and minutes and
+// typed as people type times ("9", "930", "09:30"; see DateTimeEdit). A typed time goes into the
+// field when the editor is left or Enter is pressed (or an action runs, or the dataset posts),
+// unless it is no time or the validate hook refuses it: then the reason is shown, the editor
+// keeps the refused time and the field its value. Read-only while the field may not be changed.
+class DBTimeEdit : public DateTimeEdit {
     Q_OBJECT
 public:
     explicit DBTimeEdit(const QString& fieldName, QWidget* parent = nullptr);
@@ -26,18 +26,13 @@ public:
 
     // The time shown, on day 0.
     TDateTime value() const;
-    // Writes the time shown into the field as the editor does when it is left; false when it was
+    // Writes the time typed into the field as the editor does when it is left; false when it was
     // refused or the field may not be changed.
     bool commit();
 
 signals:
     // The user's time went into the field.
     void changed();
-
-protected:
-    // Typing overwrites the hours or minutes the user clicked or tabbed into.
-    void focusInEvent(QFocusEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();

@@ -9,8 +9,12 @@ EditorCommit::EditorCommit(QWidget* editor, TCommit commit)
     : QObject(editor), m_commit(std::move(commit)) {}
 
 void EditorCommit::install(QWidget* editor, TCommit commit) {
-    delete editor->findChild<EditorCommit*>(QString(), Qt::FindDirectChildrenOnly);
+    remove(editor);
     new EditorCommit(editor, std::move(commit));
+}
+
+void EditorCommit::remove(QWidget* editor) {
+    delete editor->findChild<EditorCommit*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 bool EditorCommit::commitFocused() {

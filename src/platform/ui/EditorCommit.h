@@ -17,6 +17,7 @@ public:
 
     // Makes `commit` the editor's, in place of one it had; it lives as long as the editor.
     static void install(QWidget* editor, TCommit commit);
+    static void remove(QWidget* editor);
     // Commits the editor with the focus, or else the nearest widget around it that has a commit;
     // true when none refuses its value, and when there is none.
     static bool commitFocused();

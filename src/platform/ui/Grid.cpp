@@ -71,6 +71,14 @@ Grid::Grid(QWidget* parent)
     });
     followCursorAfterReset();
     connect(m_fixed, &GridFixedColumns::edgeMade, this, &Grid::followCursorAfterReset);
+    // A new row's cell (being inserted, or added and not stored yet) takes what is typed at
+    // once; other rows search as the user types.
+    m_view->setTypingEdits([this](const QModelIndex& cell) {
+        const TClientDataSet* rows = m_model ? m_model->dataSet() : nullptr;
+        const int row = GridDelegate::sourceRow(cell);
+        return rows && row >= 0 &&
+               (row == rows->insertingRow() || rows->statusAt(row) == usInserted);
+    });
     // A row that changed its group has moved into it; a new group opens as the others did.
     connect(m_groups, &QAbstractItemModel::layoutChanged, this, [this] {
         restoreExpansion();

@@ -1,6 +1,7 @@
 #include "GridDelegate.h"
 
 #include "DataSetModel.h"
+#include "DateTimeEdit.h"
 #include "DelphiFormat.h"
 #include "GridTreeView.h"
 #include "IconList.h"
@@ -10,7 +11,6 @@
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -63,32 +63,18 @@ QWidget* spinBox(QWidget* parent, const GridColumn& column) {
     return box;
 }
 
-// Whether a Qt date-time format shows a part of the date (quoted texts left aside).
-bool showsDate(const QString& format) {
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == u'\'')
-            quoted = !quoted;
-        else if (!quoted && (c == u'd' || c == u'M' || c == u'y'))
-            return true;
-    }
-    return false;
-}
-
-// A time, a date or both, as the cell holds. An empty cell of a time-only format is edited as a
-// time, or the editor's own default day would be written with it.
+// A time, a date or both, as the column shows it; a cell without a format by its value.
 QWidget* dateTimeEdit(QWidget* parent, const GridColumn& column, int valueType) {
-    const QString format = column.displayFormat.isEmpty()
-                               ? QString()
-                               : DelphiFormat::toQtDateTimeFormat(column.displayFormat);
-    const bool timeOnly =
-        valueType == QMetaType::QTime || (!format.isEmpty() && valueType != QMetaType::QDate &&
-                                          valueType != QMetaType::QDateTime && !showsDate(format));
-    QDateTimeEdit* edit = timeOnly                        ? new QTimeEdit(parent)
-                          : valueType == QMetaType::QDate ? new QDateEdit(parent)
-                                                          : new QDateTimeEdit(parent);
-    if (!format.isEmpty())
-        edit->setDisplayFormat(format);
+    using Kind = DateTimeText::Kind;
+    const Kind kind = !column.displayFormat.isEmpty() ? DateTimeText::kindOf(column.displayFormat)
+                      : valueType == QMetaType::QDate ? Kind::Date
+                      : valueType == QMetaType::QTime ? Kind::Time
+                                                      : Kind::DateTime;
+    auto* edit = new DateTimeEdit(kind, parent);
+    edit->setDisplayFormat(column.displayFormat.isEmpty() ? DateTimeText::defaultFormat(kind)
+                                                          : column.displayFormat);
+    // The view checks its editor itself when it is left.
+    edit->setChecksWhenLeft(false);
     if (column.minimumDate.isValid())
         edit->setMinimumDate(column.minimumDate);
     if (column.maximumDate.isValid())
@@ -383,6 +369,11 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         if (!c->editRegex.pattern().isEmpty())
             line->setValidator(new QRegularExpressionValidator(c->editRegex, line));
         editor = line;
+    } else if (const int type = index.data(Qt::EditRole).typeId(); type == QMetaType::QDate ||
+                                                                   type == QMetaType::QTime ||
+                                                                   type == QMetaType::QDateTime) {
+        // Every date is typed the one way, whatever the column's kind.
+        editor = dateTimeEdit(parent, c ? *c : GridColumn(), type);
     } else {
         editor = QStyledItemDelegate::createEditor(parent, option, index);
     }
@@ -423,6 +414,9 @@ std::optional<QString> GridDelegate::refusal(QWidget* editor) const {
     const GridColumn* c = column(index);
     if (!c)
         return std::nullopt;
+    if (auto* date = qobject_cast<DateTimeEdit*>(editor))
+        if (auto reason = date->refusal())
+            return reason;
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && !line->hasAcceptableInput())
         return tr("\"%1\" is not a valid value for %2.")
             .arg(line->text(),

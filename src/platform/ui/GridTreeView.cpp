@@ -5,6 +5,9 @@
 #include "GridDelegate.h"
 #include "GridHeaderView.h"
 
+#include <QAbstractSpinBox>
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
@@ -86,6 +89,13 @@ bool GridTreeView::commitEditor(bool askAgain) {
 void GridTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     if (hint == QAbstractItemDelegate::RevertModelCache && !m_refusing)
         m_refusedEditor = nullptr; // Escape drops the refused value with the editor
+    // Enter takes the cell's value and Escape drops it; either way the row stays being edited,
+    // where it is, with what the user put into its other cells, until the row is left.
+    const bool sameRow = editor && GridDelegate::indexOf(editor).row() == currentIndex().row() &&
+                         GridDelegate::indexOf(editor).parent() == currentIndex().parent();
+    if (sameRow && (hint == QAbstractItemDelegate::SubmitModelCache ||
+                    hint == QAbstractItemDelegate::RevertModelCache))
+        hint = QAbstractItemDelegate::NoHint;
     if (m_refusing || (editor && editor == m_refusedEditor)) {
         keepEditing(editor);
         return;
@@ -117,9 +127,48 @@ void GridTreeView::currentChanged(const QModelIndex& current, const QModelIndex&
 void GridTreeView::keyPressEvent(QKeyEvent* event) {
     if (m_keyHook && state() != EditingState && m_keyHook(event))
         return;
+    if (state() != EditingState && typeIntoCell(event))
+        return;
     if (m_searchEnabled && state() != EditingState && searchKey(event))
         return;
     QTreeView::keyPressEvent(event);
+}
+
+bool GridTreeView::typeIntoCell(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    const QString text = event->text();
+    const bool typing =
+        !text.isEmpty() && text.at(0).isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!typing || !current.isValid() || !(current.flags() & Qt::ItemIsEditable) ||
+        !m_typingEdits || !m_typingEdits(current))
+        return false;
+    edit(current);
+    QWidget* editor = indexWidget(current);
+    if (!editor)
+        return false;
+    // What the cell held is replaced by what is typed.
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor))
+        spin->selectAll();
+    QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
+    QKeyEvent typed(QEvent::KeyPress, event->key(), event->modifiers(), text);
+    QCoreApplication::sendEvent(target, &typed);
+    return true;
+}
+
+QModelIndex GridTreeView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    if ((action == MoveNext || action == MovePrevious) && current.isValid()) {
+        const QHeaderView* columns = header();
+        const int step = action == MoveNext ? 1 : -1;
+        for (int visual = columns->visualIndex(current.column()) + step;
+             visual >= 0 && visual < columns->count(); visual += step) {
+            const int logical = columns->logicalIndex(visual);
+            if (!columns->isSectionHidden(logical) && !isColumnHidden(logical))
+                return current.siblingAtColumn(logical);
+        }
+    }
+    return QTreeView::moveCursor(action, modifiers);
 }
 
 bool GridTreeView::searchKey(QKeyEvent* event) {

@@ -21,6 +21,10 @@ public:
     explicit GridTreeView(GridDelegate* delegate, QWidget* parent = nullptr);
 
     void setKeyHook(GridKeyHook hook) { m_keyHook = std::move(hook); }
+    // The cells in which typing starts the editor at once (a new row's), rather than searching.
+    void setTypingEdits(std::function<bool(const QModelIndex& cell)> edits) {
+        m_typingEdits = std::move(edits);
+    }
     // 0: as high as the captions need; never less.
     void setHeaderHeight(int pixels);
     void setIncrementalSearch(bool on);
@@ -41,9 +45,14 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab goes on to the next cell of the row (back with Shift+Tab), as in a sheet, and from the
+    // row's last cell to the next row.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     bool searchKey(QKeyEvent* event);
+    // Opens the current cell's editor with the key typed; false when it does not edit.
+    bool typeIntoCell(QKeyEvent* event);
     void keepEditing(QWidget* editor);
     // Shows why the editor's value is refused, once per value unless `always`; false when it is
     // not refused.
@@ -51,6 +60,7 @@ private:
 
     GridDelegate* m_delegate;
     GridKeyHook m_keyHook;
+    std::function<bool(const QModelIndex&)> m_typingEdits;
     IncrementalSearch m_search;
     bool m_searchEnabled = true;
     bool m_groupCaptions = true;

@@ -1,5 +1,6 @@
 #include "Inspector.h"
 
+#include "DateTimeEdit.h"
 #include "DelphiFormat.h"
 #include "Dialogs.h"
 #include "EditorCommit.h"
@@ -9,7 +10,6 @@
 #include "TField.h"
 
 #include <QCheckBox>
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -23,14 +23,14 @@ namespace {
 
 const QString CurrencyFormat = QStringLiteral("#,0.00");
 
-QString qtDateFormat(TFieldType type) {
+QString dateFormat(TFieldType type) {
     switch (type) {
     case ftDate:
-        return QStringLiteral("dd/MM/yyyy");
+        return QStringLiteral("dd/mm/yyyy");
     case ftTime:
-        return QStringLiteral("HH:mm:ss");
+        return QStringLiteral("hh:nn:ss");
     default:
-        return QStringLiteral("dd/MM/yyyy HH:mm");
+        return QStringLiteral("dd/mm/yyyy hh:nn");
     }
 }
 
@@ -128,11 +128,12 @@ InspectorRow::InspectorRow(Inspector& inspector, int index, const QString& field
         break;
     }
     case InspectorRowKind::Date: {
-        auto* date = new QDateTimeEdit;
-        date->setCalendarPopup(true);
-        date->setSpecialValueText(QStringLiteral(" "));
-        date->setMinimumDateTime(TDateTime(0).toDateTime());
-        connect(date, &QDateTimeEdit::editingFinished, this, [this] { commitPending(); });
+        auto* date = new DateTimeEdit(DateTimeEdit::Kind::DateTime);
+        connect(date, &QLineEdit::editingFinished, this, [this] { commitPending(); });
+        connect(date, &DateTimeEdit::valueChanged, this, [this, date] {
+            if (!date->hasFocus())
+                commitPending(); // a day picked from the calendar
+        });
         m_editor = date;
         break;
     }
@@ -233,12 +234,12 @@ bool InspectorRow::commitPending() {
                                                                     : Variant(text));
     }
     case InspectorRowKind::Date: {
-        auto* date = static_cast<QDateTimeEdit*>(m_editor);
+        auto* date = static_cast<DateTimeEdit*>(m_editor);
         if (date->isReadOnly())
             return true;
-        const Variant typed = date->dateTime() == date->minimumDateTime()
-                                  ? Variant::null()
-                                  : Variant(TDateTime::fromDateTime(date->dateTime()));
+        if (!date->interpret())
+            return false;
+        const Variant typed = date->dateTime() ? Variant(*date->dateTime()) : Variant::null();
         return typed == m_link.value() || write(typed);
     }
     case InspectorRowKind::Check:
@@ -325,12 +326,12 @@ void InspectorRow::refresh() {
         break;
     }
     case InspectorRowKind::Date: {
-        auto* date = static_cast<QDateTimeEdit*>(m_editor);
+        auto* date = static_cast<DateTimeEdit*>(m_editor);
         const TField* f = field();
-        if (f)
-            date->setDisplayFormat(qtDateFormat(f->DataType()));
-        date->setDateTime(f && m_link.hasRow() && !f->IsNull() ? f->AsDateTime().toDateTime()
-                                                               : date->minimumDateTime());
+        if (f && date->displayFormat() != dateFormat(f->DataType()))
+            date->setDisplayFormat(dateFormat(f->DataType()));
+        date->setDateTime(f && m_link.hasRow() && !f->IsNull() ? std::optional(f->AsDateTime())
+                                                               : std::nullopt);
         date->setReadOnly(!canEdit);
         break;
     }

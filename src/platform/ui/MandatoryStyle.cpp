@@ -4,7 +4,6 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
@@ -23,8 +22,6 @@ void MandatoryStyle::add(QWidget* editor) {
         connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { refresh(*combo); });
         connect(combo, &QComboBox::activated, this, [this, combo] { refreshForUser(*combo); });
     }
-    if (auto* date = qobject_cast<QDateTimeEdit*>(editor))
-        connect(date, &QDateTimeEdit::dateTimeChanged, this, [this, date] { refresh(*date); });
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor))
         connect(spin, &QAbstractSpinBox::editingFinished, this, [this, spin] { refresh(*spin); });
     if (auto* line = qobject_cast<QLineEdit*>(editor))

@@ -98,7 +98,7 @@ TEST_F(DataEditors, ATimeGoesInWhenTheEditorIsLeftUnlessTheHookRefusesIt) {
     EXPECT_EQ(finish.time(), QTime(17, 0)) << "follows the row";
     // A click into the minutes lets the digits typed replace them.
     finish.show();
-    QLineEdit* text = finish.findChild<QLineEdit*>();
+    QLineEdit* text = &finish;
     const QPoint minutes(text->fontMetrics().horizontalAdvance("17:3") + 3, text->height() / 2);
     QTest::mouseClick(text, Qt::LeftButton, {}, minutes);
     QTest::keyClicks(&finish, "45");

@@ -1,6 +1,7 @@
 #include "Grid.h"
 #include "AbsenceRows.h"
 #include "DataSetModel.h"
+#include "DateTimeEdit.h"
 #include "GridBandHeader.h"
 #include "GridExport.h"
 #include "GridFixedColumns.h"
@@ -19,7 +20,6 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -29,7 +29,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimeEdit>
 #include <QTreeView>
 #include <cstdlib>
 #include <functional>
@@ -244,7 +243,7 @@ TEST_F(AbsenceScreen, SwitchesBetweenTheColumnSetsOfItsViews) {
 TEST_F(AbsenceScreen, ARefusedValueKeepsItsEditorOpenUntilItIsValid) {
     show();
     const QModelIndex end = table->cell(0, "END_DATE"); // Smith, from 5 January
-    auto* editor = qobject_cast<QDateEdit*>(editorAt(table, end));
+    auto* editor = qobject_cast<DateTimeEdit*>(editorAt(table, end));
     ASSERT_TRUE(editor);
     editor->setDate(QDate(2026, 1, 2));
     commit(editor, [&] { return !dialogs->asked().isEmpty(); });
@@ -264,11 +263,11 @@ TEST_F(AbsenceScreen, ARefusedValueKeepsItsEditorOpenUntilItIsValid) {
     editor->setDate(QDate(2026, 1, 8));
     commit(editor, [&] { return table->view()->indexWidget(end) == nullptr; });
     EXPECT_EQ(dialogs->asked().size(), 1);
-    EXPECT_EQ(list.State(), dsBrowse);
+    EXPECT_EQ(list.State(), dsEdit) << "Enter takes the value; the row is posted when left";
     EXPECT_EQ(list.FieldByName("END_DATE")->AsDateTime(), TDateTime::encodeDate(2026, 1, 8));
 
     // Escape drops a refused value with its editor.
-    editor = qobject_cast<QDateEdit*>(editorAt(table, end));
+    editor = qobject_cast<DateTimeEdit*>(editorAt(table, end));
     ASSERT_TRUE(editor);
     editor->setDate(QDate(2026, 1, 1));
     commit(editor, [&] { return dialogs->asked().size() == 2; });
@@ -590,10 +589,11 @@ TEST(GridColumnKinds, TimeAndSpinCellsShowAndEditInTheirFormatAndRangeUnderATall
         grid.view()->edit(cell);
         return grid.view()->indexWidget(cell);
     };
-    auto* time = qobject_cast<QTimeEdit*>(edit(grid.cell(0, "STARTTIME")));
+    auto* time = qobject_cast<DateTimeEdit*>(edit(grid.cell(0, "STARTTIME")));
     ASSERT_TRUE(time);
-    EXPECT_EQ(time->displayFormat(), "hh':'mm");
-    time->setTime(QTime(8, 30));
+    EXPECT_EQ(time->displayFormat(), "hh:nn");
+    EXPECT_EQ(time->selectedText(), "09:00") << "typing replaces the time";
+    QTest::keyClicks(time, "830");
     QTest::keyClick(time, Qt::Key_Return);
     waitUntil("the time is taken",
               [&] { return !grid.view()->indexWidget(grid.cell(0, "STARTTIME")); });
@@ -631,9 +631,10 @@ TEST(GridColumnKinds, AnEmptyTimeCellTakesATimeOfDayAlone) {
     const QModelIndex cell = grid.cell(0, "TOH_TS");
     grid.view()->setCurrentIndex(cell);
     grid.view()->edit(cell);
-    auto* time = qobject_cast<QTimeEdit*>(grid.view()->indexWidget(cell));
+    auto* time = qobject_cast<DateTimeEdit*>(grid.view()->indexWidget(cell));
     ASSERT_TRUE(time);
-    time->setTime(QTime(6, 0));
+    EXPECT_EQ(time->text(), "") << "an empty cell opens empty";
+    QTest::keyClicks(time, "6");
     QTest::keyClick(time, Qt::Key_Return);
     waitUntil("the time is taken", [&] { return !grid.view()->indexWidget(cell); });
     // No day of the editor's own comes with it: the time is on the day times are kept on.

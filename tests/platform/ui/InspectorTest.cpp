@@ -2,6 +2,7 @@
 
 #include "BarManager.h"
 #include "ComponentPrinter.h"
+#include "DateTimeEdit.h"
 
 #include "LookupCombo.h"
 #include "ModalScreenHost.h"
@@ -10,7 +11,6 @@
 #include "TField.h"
 
 #include <QCheckBox>
-#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
