@@ -305,8 +305,10 @@ void TJOV_frmParams_Closed_Years::SaveExecute() {
     PostClosedList();
     if (!HasChanges())
         return;
-    DM->Audit_ApplyUpdates(&closedList(), 0, QStringLiteral("cached year"));
-    Show_Detail();
+    // Read again only after a clean save: a refused one keeps the corrections to save again.
+    if (DM->Audit_ApplyUpdates(&closedList(), 0, QStringLiteral("cached year")) == 0)
+        Show_Detail();
+    EnableDelete();
 }
 
 void TJOV_frmParams_Closed_Years::Del_TRANSExecute() {

@@ -84,9 +84,14 @@ public:
     bool Set_Round_ABS(int Decimals);
     int Get_Round_TC();
     bool Set_Round_TC(int Minutes);
+    // The set-up's last employee number (JOV_SETUP.LAST_EMP_NUMBER), -1 when unreadable.
     int Get_Last_Employee_Num();
+    // The highest number of JOV_EMPLOYEE.EMP_NUM and its number of digits.
     int Get_Last_Employee_Num(int& Digits);
     bool Set_Last_Employee_Num(int Value);
+    // Moves the set-up's last employee number on by one on the server and returns it: a number
+    // given to one caller only.
+    int Take_Last_Employee_Num();
     // "###,##0" with ".#" per decimal: "," and "." are placeholders the number formatter
     // localises.
     static QString AbsenceNumberFormat(int Decimals);
@@ -239,6 +244,8 @@ public:
     // entitlements and cached years, and writes the outcome as an audit message. Nothing of the
     // employee is deleted when any step fails; false then, with the error shown and logged.
     bool Delete_EMPLOYEE(int EMP_HID);
+    // Whether an employee other than EMP_HID holds the number.
+    bool Employee_Number_Held(const QString& EMP_NUM, int EMP_HID);
 
     // ---- E-mail notices --------------------------------------------------------------------
     // Kinds of absence notice: a request, and its reply granted or declined.

@@ -153,6 +153,11 @@ private:
     void SetEmployeeDefaults();
     bool CheckMandatory();
     bool CheckRecordingMode();
+    // A new employee keeping the proposed number gets the next one the server gives out; false,
+    // with the message, when his number is held by another employee.
+    bool TakeEmployeeNumber();
+    // False, with the message, when another employee holds the number.
+    bool CheckEmployeeNumber();
     // Applies the new employee, then what only exists once it does; the rows the server refused.
     int InsertNewEmployee();
     void AddClosedYear(TDateTime StartDate);
@@ -170,6 +175,7 @@ private:
     bool m_bound = false;
     bool m_emailLoaded = false;
     bool m_watchRecordingMode = false;
+    QString m_proposedNumber; // the number a new employee was given, until he is saved
     int LastEmployeeRecNo = -1;
     TDateTime TodayDate;
 };

@@ -478,6 +478,8 @@ void TJOV_frmRequest_Absence::dateEnter(DBDateEdit& entered, const DBDateEdit& o
             request().Edit();
         own->setAsDateTime(both ? TDateTime::fromDate(QDate::currentDate())
                                 : theOther->AsDateTime());
+        // A default date is a date set like a typed one: the duration follows it.
+        Calculate_Duration();
     }
     m_mandatory->refresh(entered);
 }
@@ -539,10 +541,12 @@ void TJOV_frmRequest_Absence::Save_TRANSACT() {
     const int TRANS_HID = requestField("TRANS_HID")->AsInteger();
     const int errors = DM->Audit_ApplyUpdates(&row, 0, QStringLiteral("Transaction"));
     if (TAbsenceNotice::MaySend(TAbsenceNotice::Kind::Request, Globals->SMTPEnabled,
-                                Globals->SMTPConfirmBeforeSending, errors, {}) &&
+                                Globals->SMTPConfirmBeforeSending, errors, {})) {
+        // Prepared without a text, the notice is refused by the sending, which says why.
         DM->Prepare_Email_Request_Absence(DM->Current_EMP_HID, DM->Current_GROUP_ID, 'R',
-                                          TRANS_HID))
+                                          TRANS_HID);
         DM->SendEmail(Globals->SMTPConfirmBeforeSending);
+    }
     if (Globals->Allow_cached_ABS && YearShown()) {
         DM->Delete_Closed_Year(
             DM->Current_EMP_HID,
