@@ -309,7 +309,8 @@ void TJOV_frm_Wizard_New_Year::btnFinishClick() {
     bool completed = false;
     try {
         m_run.Run(yearField("YEAR_CODE").AsInteger(), yearField("YEAR_START").AsDateTime(),
-                  yearField("YEAR_END").AsDateTime(), recalculate, closeYears, Progress());
+                  yearField("YEAR_END").AsDateTime(), DM->Get_DatabaseDateTime(), recalculate,
+                  closeYears, Progress());
         DefaultYearSet = true;
         completed = true;
     } catch (const std::exception& e) {
