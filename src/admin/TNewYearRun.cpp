@@ -15,6 +15,7 @@ void TNewYearRun::Run(int YearCode, TDateTime YearStart, TDateTime YearEnd, TDat
             if (Recalculate)
                 m_steps.DeleteClosedYear(employee.EMP_HID);
             m_steps.Calculate(employee, YearStart, YearEnd, asOf, Close);
+            return true;
         },
         Report);
 }

@@ -151,6 +151,31 @@ TEST(NewYearRun, AFailureStopsAtTheEmployeeAndTheNextRunGoesOnFromHim) {
     EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 4);
 }
 
+TEST(NewYearRun, AStopAskedForEndsAfterTheEmployeeInHandAndTheNextRunGoesOn) {
+    RecordingRunSteps steps(4);
+    TNewYearRun run(steps);
+    steps.whileCalculating = [&run](int emp) {
+        if (emp == 2)
+            run.Employees().RequestStop();
+    };
+    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true);
+    const TEmployeeRun& employees = run.Employees();
+    EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 2) << "Emp 2 is finished";
+    EXPECT_TRUE(employees.Stopped());
+    EXPECT_TRUE(employees.Cancelled());
+    EXPECT_EQ(employees.Done(), 2);
+    EXPECT_EQ(employees.StoppedAt(), "Emp 3");
+
+    steps.whileCalculating = nullptr;
+    steps.calls.clear();
+    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true);
+    EXPECT_EQ(steps.calls, QStringList({"default 7", "calculate 3 2027-01-05 close",
+                                        "calculate 4 2027-01-05 close"}));
+    EXPECT_FALSE(employees.Stopped());
+    EXPECT_FALSE(employees.Cancelled());
+    EXPECT_EQ(employees.Done(), 4);
+}
+
 TEST(NewYearRun, ARunForOtherOptionsAfterAFailureStartsFromTheFirst) {
     RecordingRunSteps steps(3);
     steps.failAt = 2;
@@ -347,6 +372,53 @@ TEST_F(WizardNewYear, AFailedRunNamesTheEmployeeAndFinishGoesOnFromHim) {
     EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 2);
     EXPECT_EQ(steps.calls.filter(QStringLiteral("delete")), QStringList({"delete 2", "delete 3"}));
     EXPECT_EQ(wizard->lblResult->text(), "3 employees done.");
+}
+
+TEST_F(WizardNewYear, WhileTheRunWorksTheWizardStaysAndCancelStopsAfterTheEmployeeInHand) {
+    auto recording = std::make_unique<RecordingRunSteps>(4);
+    RecordingRunSteps& steps = *recording;
+    open(std::move(recording));
+    addSuggestedYear();
+    EXPECT_FALSE(wizard->btnCancel->isVisible()) << "Cancel belongs to the run";
+    bool stayed = false;
+    steps.whileCalculating = [&](int emp) {
+        if (emp != 2)
+            return;
+        EXPECT_TRUE(wizard->btnCancel->isVisible());
+        EXPECT_TRUE(wizard->btnCancel->isEnabled());
+        QTest::keyClick(wizard.get(), Qt::Key_Escape);
+        wizard->close(); // the window's close button
+        stayed = wizard->isVisible();
+        saveScreenshot(*wizard, "running");
+        dialogs().answerNext(DialogButton::No);
+        QTest::mouseClick(wizard->btnCancel, Qt::LeftButton);
+        dialogs().answerNext(DialogButton::Yes);
+        QTest::mouseClick(wizard->btnCancel, Qt::LeftButton);
+    };
+    finish();
+    EXPECT_TRUE(stayed) << "Esc and closing do nothing while the run works";
+    ASSERT_EQ(dialogs().asked().size(), 2);
+    EXPECT_EQ(dialogs().asked()[0].kind, DialogKind::Confirmation);
+    EXPECT_EQ(dialogs().asked()[0].text, "Stop the wizard after the employee in hand?\r\nWhat is "
+                                         "done is kept; Finish goes on from the next employee.");
+    EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 2)
+        << "No goes on; Yes stops once Emp 2 is done";
+    EXPECT_EQ(wizard->lblResult->text(),
+              "2 of 4 employees done. Cancelled: Finish goes on from Emp 3.");
+    EXPECT_FALSE(wizard->btnCancel->isEnabled());
+    EXPECT_TRUE(wizard->cxpanBase->btnClose->isEnabled());
+    EXPECT_TRUE(wizard->cxpanBase->btnBack->isEnabled());
+
+    steps.whileCalculating = nullptr;
+    steps.calls.clear();
+    back();
+    finish();
+    EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")),
+              QStringList({"calculate 3 2027-01-05 close", "calculate 4 2027-01-05 close"}));
+    EXPECT_EQ(wizard->lblResult->text(), "4 employees done.");
+    // Once the run is over, Esc closes the wizard again.
+    QTest::keyClick(wizard.get(), Qt::Key_Escape);
+    EXPECT_FALSE(wizard->isVisible());
 }
 
 TEST_F(WizardNewYear, TheDontShowAgainBoxIsStoredWhenTheWizardCloses) {
