@@ -10,6 +10,7 @@
 #include "FieldText.h"
 #include "FontNameEdit.h"
 #include "Grid.h"
+#include "GridDelegate.h"
 #include "HourGlass.h"
 #include "JOV_AbsenceSummary_Unit.h"
 #include "JOV_DM_COM_Unit.h"
@@ -858,15 +859,17 @@ void TJOV_frmReports::ShowMonthAndYear(QLineEdit* field) {
 }
 
 void TJOV_frmReports::FilterLeavers() {
-    TClientDataSet& employees = DM->cDS_Emp_list;
     const bool all = Globals->IncludeEx_Employees;
-    if (employees.Active()) {
-        employees.setFilter(all ? QString() : QStringLiteral("END_DATE is null"));
-        employees.setFiltered(!all);
-    }
     for (TReportPage& p : Pages) {
         if (!p.employees)
             continue;
+        // The grids list the employees without an end date; the data module's list, which
+        // other screens and the year wizards read, keeps every employee.
+        p.employees->setRowCondition(all ? std::function<bool(int)>() : [](int row) {
+            TClientDataSet& list = DM->cDS_Emp_list;
+            const TField* end = list.FindField(QStringLiteral("END_DATE"));
+            return !end || row >= list.rowCount() || list.valueAt(row, *end).isNull();
+        });
         if (!all) {
             p.employees->setRowStyleHook({});
             continue;
@@ -925,8 +928,10 @@ void TJOV_frmReports::OnShow(int pageIndex) {
     if (has & pEmployees) {
         DM->Get_Employee_List();
         FilterLeavers();
-        if (p.employees->view()->currentIndex().row() < 0 && p.employees->model()->rowCount() > 0)
-            p.employees->view()->setCurrentIndex(p.employees->model()->index(0, 0));
+        // The first employee the grid lists, which need not be the list's first.
+        const QAbstractItemModel* shown = p.employees->view()->model();
+        if (p.employees->view()->currentIndex().row() < 0 && shown->rowCount() > 0)
+            p.employees->view()->setCurrentIndex(shown->index(0, 0));
     }
     if (has & pTypes)
         DM->Get_Transaction_Codes();
@@ -959,8 +964,8 @@ QStringList TJOV_frmReports::SelectedEmployees(const TReportPage& page) const {
     TClientDataSet& list = DM->cDS_Emp_list;
     const TField* id = list.Active() ? list.FindField(QStringLiteral("EMP_HID")) : nullptr;
     for (const QModelIndex& index : page.employees->view()->selectionModel()->selectedRows())
-        if (id && index.row() < list.rowCount())
-            ids.append(list.valueAt(index.row(), *id).toString());
+        if (const int row = GridDelegate::sourceRow(index); id && row >= 0 && row < list.rowCount())
+            ids.append(list.valueAt(row, *id).toString());
     return ids;
 }
 

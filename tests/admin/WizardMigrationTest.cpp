@@ -74,6 +74,8 @@ TEST(MigrationRun, ExEmployeesAreLeftOutOnlyWhenAskedAndNoYearIsClosed) {
             expected << "calculate 2 2026-06-15 open";
         expected << "calculate 3 2026-06-15 open";
         EXPECT_EQ(steps.calls, expected);
+        EXPECT_EQ(run.Employees().Done(), exclude ? 2 : 3);
+        EXPECT_EQ(run.Employees().Skipped(), exclude ? 1 : 0);
     }
 }
 
@@ -113,6 +115,13 @@ TEST_F(WizardMigration, TheDefaultsAreStoredTheEmployeesRecalculatedAndTheMarkCl
     ASSERT_EQ(dialogs().asked().size(), 1);
     EXPECT_TRUE(dialogs().asked()[0].text.startsWith("Comlete! \r\n  total time hours: "));
     saveScreenshot(*wizard, "execute");
+    // The demo's leaver is skipped, and the outcome says so.
+    const int leavers = count("select count(*) from JOV_EMPLOYEE where END_DATE is not null");
+    ASSERT_GT(leavers, 0);
+    EXPECT_EQ(wizard->lblResult->text(),
+              QStringLiteral("%1 employees done, %2 ex-employees skipped.")
+                  .arg(count("select count(*) from JOV_EMPLOYEE") - leavers)
+                  .arg(leavers));
     EXPECT_EQ(mark(), "F");
     EXPECT_GE(auditRows(), 1);
     EXPECT_EQ(db->value("select LAST_EMP_NUMBER from JOV_SETUP").toInt(), lastNumber);

@@ -54,6 +54,7 @@ Grid::Grid(QWidget* parent)
 
     m_filter->setTextOf([this](const QModelIndex& cell) { return m_delegate->textOf(cell); });
     m_filter->setColumnOf([this](const QString& fieldName) { return sourceColumn(fieldName); });
+    m_filter->setTextsApply(false);
     connect(m_filterRow, &GridFilterRow::textEdited, this, &Grid::setFilterText);
     connectGroupDrags(m_view->header());
     connect(m_groupBy, &GridGroupByPanel::ungroupRequested, this,
@@ -116,7 +117,7 @@ void Grid::setModel(DataSetModel* model) {
         m_modelConnections << connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
                                       [this] { m_rowsRead = true; });
     }
-    m_filter->setSourceModel(m_filtering ? model : nullptr);
+    m_filter->setSourceModel(filters() ? model : nullptr);
     m_groups->setSourceModel(rows());
     showView();
 }
@@ -136,12 +137,12 @@ bool Grid::commitEditors() {
 }
 
 QAbstractItemModel* Grid::rows() const {
-    return m_filtering && m_model ? static_cast<QAbstractItemModel*>(m_filter)
-                                  : static_cast<QAbstractItemModel*>(m_model);
+    return filters() && m_model ? static_cast<QAbstractItemModel*>(m_filter)
+                                : static_cast<QAbstractItemModel*>(m_model);
 }
 
 QModelIndex Grid::viewIndex(const QModelIndex& modelIndex) const {
-    return m_groups->mapFromSource(m_filtering ? m_filter->mapFromSource(modelIndex) : modelIndex);
+    return m_groups->mapFromSource(filters() ? m_filter->mapFromSource(modelIndex) : modelIndex);
 }
 
 void Grid::setFilterEnabled(bool on) {
@@ -151,10 +152,26 @@ void Grid::setFilterEnabled(bool on) {
     if (on && m_model)
         while (m_model->canFetchMore({}))
             m_model->fetchMore({});
-    const int current = m_model ? m_model->currentRow() : -1;
-    m_filter->setSourceModel(on ? m_model : nullptr);
-    m_groups->setSourceModel(rows());
+    m_filter->setTextsApply(on);
     m_filterRow->setVisible(on);
+    routeRows();
+}
+
+void Grid::setRowCondition(std::function<bool(int sourceRow)> condition) {
+    const bool had = filters();
+    m_filter->setRowCondition(std::move(condition));
+    if (filters() != had)
+        routeRows();
+}
+
+bool Grid::filters() const {
+    return m_filtering || m_filter->hasRowCondition();
+}
+
+void Grid::routeRows() {
+    const int current = m_model ? m_model->currentRow() : -1;
+    m_filter->setSourceModel(filters() ? m_model : nullptr);
+    m_groups->setSourceModel(rows());
     showView();
     followCursor(current);
 }

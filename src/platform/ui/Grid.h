@@ -57,6 +57,10 @@ public:
     bool filterEnabled() const { return m_filtering; }
     void setFilterText(const QString& fieldName, const QString& text);
     QString filterText(const QString& fieldName) const;
+    // A screen's own rule of which of the dataset's rows (by source row) its grid lists, under
+    // the user's filter. The dataset keeps every row, so a list other screens share stays whole.
+    // Empty: every row.
+    void setRowCondition(std::function<bool(int sourceRow)> condition);
 
     void setRowStyleHook(GridRowStyleHook hook);
     void setKeyHook(GridKeyHook hook);
@@ -101,8 +105,11 @@ private:
     void moveCursor(const QModelIndex& current);
     int sourceColumn(const QString& fieldName) const;
     bool hidesAsGroupColumn(int logical) const;
-    // The rows the grid groups and shows: the filter's while it is on.
+    // The rows the grid groups and shows: the filter's while it is on or a row condition holds.
     QAbstractItemModel* rows() const;
+    bool filters() const;
+    // Routes the rows through the filter or past it, keeping the current row.
+    void routeRows();
     QModelIndex viewIndex(const QModelIndex& modelIndex) const;
     void connectGroupDrags(QHeaderView* header);
     void showGroupCaption();
