@@ -925,8 +925,11 @@ void TJOV_frmReports::OnShow(int pageIndex) {
     if (has & pEmployees) {
         DM->Get_Employee_List();
         FilterLeavers();
-        if (p.employees->view()->currentIndex().row() < 0 && p.employees->model()->rowCount() > 0)
-            p.employees->view()->setCurrentIndex(p.employees->model()->index(0, 0));
+        // The first row takes the focus, chosen by no one.
+        QAbstractItemView* view = p.employees->view();
+        if (view->currentIndex().row() < 0 && p.employees->model()->rowCount() > 0)
+            view->selectionModel()->setCurrentIndex(p.employees->cell(0, QStringLiteral("EMP_NUM")),
+                                                    QItemSelectionModel::NoUpdate);
     }
     if (has & pTypes)
         DM->Get_Transaction_Codes();
@@ -1294,7 +1297,8 @@ void TJOV_frmReports::Action_TMS_UnsignedExecute(const TReportPage& Page, TDateT
     TClientDataSet& consultants = dm.cDS_Consultant_Users_List;
     if (!consultants.Active())
         dm.Consultant_List();
-    const bool all = Page.allConsultants->isChecked();
+    // No consultant chosen means every one, as on the overtime-by-consultant page.
+    const bool all = IdOrAll(Page.allConsultants->isChecked(), Page.consultant->key()) == 0;
     if (all)
         consultants.First();
     while (consultants.Active() && !consultants.Eof()) {
