@@ -928,10 +928,13 @@ void TJOV_frmReports::OnShow(int pageIndex) {
     if (has & pEmployees) {
         DM->Get_Employee_List();
         FilterLeavers();
-        // The first employee the grid lists, which need not be the list's first.
-        const QAbstractItemModel* shown = p.employees->view()->model();
-        if (p.employees->view()->currentIndex().row() < 0 && shown->rowCount() > 0)
-            p.employees->view()->setCurrentIndex(shown->index(0, 0));
+        // The first employee the grid lists (not the list's first) takes the focus, chosen by
+        // no one.
+        QAbstractItemView* view = p.employees->view();
+        const QAbstractItemModel* shown = view->model();
+        if (view->currentIndex().row() < 0 && shown->rowCount() > 0)
+            view->selectionModel()->setCurrentIndex(shown->index(0, 0),
+                                                    QItemSelectionModel::NoUpdate);
     }
     if (has & pTypes)
         DM->Get_Transaction_Codes();
@@ -1299,7 +1302,8 @@ void TJOV_frmReports::Action_TMS_UnsignedExecute(const TReportPage& Page, TDateT
     TClientDataSet& consultants = dm.cDS_Consultant_Users_List;
     if (!consultants.Active())
         dm.Consultant_List();
-    const bool all = Page.allConsultants->isChecked();
+    // No consultant chosen means every one, as on the overtime-by-consultant page.
+    const bool all = IdOrAll(Page.allConsultants->isChecked(), Page.consultant->key()) == 0;
     if (all)
         consultants.First();
     while (consultants.Active() && !consultants.Eof()) {

@@ -122,6 +122,10 @@ QStringList distinctValues(TClientDataSet& ds, const char* field) {
 
 // The demo's approvers: McCarthy over IT's parent group (Doyle, Doherty), Murphy over Head Office
 // (its three departments' staff), Murray and Walsh over groups without sub-groups.
+namespace {
+void choose(ListLookupCombo& box, int column, const QString& text);
+} // namespace
+
 TEST_F(CatalogueTest, UnsignedSheetsByConsultantAndByIndividual) {
     const int unsigned_ = page("TS_Unsigned_TMS");
     screen->NavBarLinkPress(unsigned_);
@@ -143,12 +147,18 @@ TEST_F(CatalogueTest, UnsignedSheetsByConsultantAndByIndividual) {
               QStringList({"Doyle Eoin", "Doherty Declan"}));
     dm->cDS_Report.setFiltered(false);
 
-    // Without "For All Consultants", only the consultant the drop-down shows.
+    // Without "For All Consultants" and none chosen: every consultant, as overtime by
+    // consultant has it.
     p.allConsultants->setChecked(false);
-    ASSERT_TRUE(dm->cDS_Consultant_Users_List.Locate(QStringLiteral("EMP_HID"), 1));
+    ASSERT_TRUE(p.consultant->textEmpty());
+    preview("ppUnsigned_TR_byCon_none_chosen");
+    EXPECT_EQ(distinctValues(dm->cDS_Report, "Consultant_Name"),
+              QStringList({"McCarthy Brian", "Murphy Mary"}));
+    // Only the consultant the drop-down shows.
+    choose(*p.consultant, 0, "Murphy");
     preview("ppUnsigned_TR_byCon_one");
     EXPECT_EQ(distinctValues(dm->cDS_Report, "Consultant_Name"), QStringList({"Murphy Mary"}));
-    ASSERT_TRUE(dm->cDS_Consultant_Users_List.Locate(QStringLiteral("EMP_HID"), 14));
+    choose(*p.consultant, 2, "0014");
     dialogs().clear();
     screen->btnPreviewClick();
     ASSERT_EQ(dialogs().asked().size(), 1);

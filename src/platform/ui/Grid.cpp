@@ -554,7 +554,13 @@ void Grid::followCursor(int row) {
             column = m_view->header()->logicalIndex(visual);
     m_following = true;
     m_model->setFollowingCursor(true);
-    m_view->setCurrentIndex(viewIndex(m_model->index(row, std::max(column, 0))));
+    const QModelIndex target = viewIndex(m_model->index(row, std::max(column, 0)));
+    // Where the user chooses several rows, the row the cursor stands on is no choice of his.
+    const auto mode = m_view->selectionMode();
+    if (mode == QAbstractItemView::ExtendedSelection || mode == QAbstractItemView::MultiSelection)
+        m_view->selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    else
+        m_view->setCurrentIndex(target);
     m_model->setFollowingCursor(false);
     m_following = false;
 }

@@ -820,3 +820,28 @@ TEST_F(AbsenceScreen, ARowAppendedToTheDataSetStaysBeingInsertedAsTheGridFollows
     EXPECT_EQ(list.FieldByName("SURNAME")->AsString(), "Added");
     EXPECT_EQ(table->view()->currentIndex().row(), rows);
 }
+
+TEST_F(AbsenceScreen, AGridOfSeveralChoicesStartsWithNoneAndCtrlASelectsEveryRow) {
+    auto* choices = new Grid(&screen);
+    screen.layout()->addWidget(choices);
+    choices->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    choices->setModel(&listModel);
+    choices->addView(tableView());
+    // The columns as a screen may leave them: the first one hidden, the others moved.
+    choices->setColumnVisible("TRANS_CODE", false);
+    QHeaderView* header = choices->view()->header();
+    header->moveSection(header->visualIndex(0), header->count() - 1);
+    show();
+    QItemSelectionModel* chosen = choices->view()->selectionModel();
+    list.First();
+    list.Next();
+    EXPECT_EQ(GridDelegate::sourceRow(choices->view()->currentIndex()), 1); // the cursor's row
+    EXPECT_TRUE(chosen->selectedRows().isEmpty());                          // ... chosen by no one
+    choices->view()->setFocus();
+    QTest::keyClick(choices->view(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(chosen->selectedRows().size(), list.rowCount());
+    saveScreenshotAs(screen, "Grid_CtrlA_SelectsEveryRow");
+    // A grid of one choice still chooses the row its cursor is on.
+    list.Next();
+    EXPECT_EQ(GridDelegate::sourceRow(table->view()->selectionModel()->selectedRows().value(0)), 2);
+}
