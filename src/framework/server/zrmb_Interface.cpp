@@ -87,9 +87,10 @@ TdmZRMB* TdmZRMB::CreateSocket(QObject* Owner, const QString& ServerAddress, con
 
 TdmZRMB* TdmZRMB::CreateDCOM(QObject* Owner, const QString& ComputerName, const QString& Alias) {
     const QString home = Globals ? Globals->HomeFolder : QString();
+    const QString data = Globals ? Globals->DataFolder : QString();
     return new TdmZRMB(Owner,
                        std::make_unique<InProcessConnection>(
-                           EmbeddedDatabase::defaultLocation(home), ComputerName),
+                           EmbeddedDatabase::defaultLocation(home, data), ComputerName),
                        Alias);
 }
 
