@@ -196,6 +196,11 @@ void TJOV_frmBrowse_Wizard::showEvent(QShowEvent* event) {
 
 void TJOV_frmBrowse_Wizard::resizeEvent(QResizeEvent* event) {
     TfrmzrShell_BaseNode::resizeEvent(event);
+    // The shortcuts take the room the window gives, a margin round them; the panel stays centred.
+    constexpr int kMargin = 16;
+    panBase->resize((size() - QSize(2 * kMargin, 2 * kMargin))
+                        .expandedTo(panBase->minimumSizeHint())
+                        .boundedTo(size()));
     panBase->move((width() - panBase->width()) / 2, (height() - panBase->height()) / 2);
 }
 

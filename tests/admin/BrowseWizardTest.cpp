@@ -23,9 +23,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -294,6 +296,33 @@ TEST_F(BrowseWizardLogOn, AnotherUsersLogOnClosesThePreviousScreensAndBuildsThei
     EXPECT_EQ(window->Screen(1), page) << "the start page stays";
     window->resize(1100, 700);
     saveScreenshot(*window);
+}
+
+TEST_F(BrowseWizardLogOn, TheShortcutsGrowWithTheWindowSoEveryOneIsSeen) {
+    ASSERT_GE(page->lvOptions->count(), 25) << "an administrator's shortcuts";
+    const auto allSeen = [this] {
+        const QRect seen = page->lvOptions->viewport()->rect();
+        for (int row = 0; row < page->lvOptions->count(); ++row)
+            if (!seen.contains(page->lvOptions->visualItemRect(page->lvOptions->item(row))))
+                return false;
+        return !page->lvOptions->verticalScrollBar()->isVisible();
+    };
+    // The offscreen screen is 800 pixels high.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->resize(1280, 780);
+    ASSERT_TRUE(waitUntil("the window resized", [&] { return window->width() == 1280; }))
+        << window->width() << "x" << window->height();
+    EXPECT_TRUE(waitUntil("every shortcut seen", allSeen));
+    saveScreenshot(*window, "1280x780");
+    // Centred, within the page.
+    EXPECT_TRUE(page->rect().contains(page->panBase->geometry()));
+    EXPECT_LE(std::abs(page->panBase->geometry().center().x() - page->rect().center().x()), 1);
+    EXPECT_GT(page->panBase->width(), 560);
+
+    // Smaller again, it shrinks with the window and the rest scroll.
+    window->resize(800, 600);
+    EXPECT_TRUE(waitUntil("the page laid out", [&] { return !allSeen(); }));
+    EXPECT_TRUE(page->rect().contains(page->panBase->geometry()));
 }
 
 TEST_F(BrowseWizardLogOn, AWrongPasswordThenACancelLeavesTheUserWorking) {
