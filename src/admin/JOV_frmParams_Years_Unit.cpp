@@ -64,6 +64,9 @@ void TJOV_frmParams_Years::BuildGrid() {
     }
     cxGrid_Years->addView(std::move(years));
     cxGrid_Years->setModel(m_model);
+    // The data module's list comes latest first, for the wizards; the screen lists the years in
+    // the order they come.
+    cxGrid_Years->setSortField(kYearStart);
     cxGrid_Years->setFitsColumnsToContent(true);
 }
 

@@ -182,3 +182,29 @@ TEST_F(WizardMigration, AFailureKeepsTheMarkAndARunAgainGoesOn) {
     EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 2);
     EXPECT_EQ(mark(), "F");
 }
+
+TEST_F(WizardMigration, ACancelledRunKeepsTheMarkAndARunAgainGoesOn) {
+    auto recording = std::make_unique<RecordingRunSteps>(3);
+    RecordingRunSteps& steps = *recording;
+    steps.whileCalculating = [&](int emp) {
+        if (emp != 1)
+            return;
+        dialogs().answerNext(DialogButton::Yes);
+        QTest::mouseClick(wizard->btnCancel, Qt::LeftButton);
+    };
+    open(std::move(recording));
+    next();
+    next();
+    finish();
+    EXPECT_EQ(wizard->lblResult->text(),
+              "1 of 3 employees done. Cancelled: Finish goes on from Emp 2.");
+    ASSERT_EQ(dialogs().asked().size(), 1) << "no \"Comlete!\" after a cancel";
+    EXPECT_EQ(mark(), "T");
+
+    steps.whileCalculating = nullptr;
+    steps.calls.clear();
+    back();
+    finish();
+    EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 2);
+    EXPECT_EQ(mark(), "F");
+}

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 #include "ProgramFolders.h"
 #include "ServerSettings.h"
+#include "TUserGuide.h"
 #include "TempFolder.h"
 
 #include <QDir>
@@ -83,6 +84,12 @@ TEST_F(InstallLayout, TheDesktopEntryNamesTheInstalledProgramItsIconAndItsPlugin
     }
     EXPECT_TRUE(
         QFileInfo::exists(installed("share/man/man1/" + QFileInfo(program).fileName() + ".1.gz")));
+    // Help "Contents" and "Index" find the user guide from the installed program.
+    for (const QString& page : {TUserGuide::ContentsPage, TUserGuide::IndexPage})
+        EXPECT_FALSE(
+            TUserGuide::Find(page, TUserGuide::Folders({}, QFileInfo(program).absolutePath()))
+                .isEmpty())
+            << page.toStdString();
 }
 
 // The service unit runs the installed server with the installed settings, whose database lies in

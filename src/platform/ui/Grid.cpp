@@ -55,6 +55,9 @@ Grid::Grid(QWidget* parent)
     m_filter->setTextOf([this](const QModelIndex& cell) { return m_delegate->textOf(cell); });
     m_filter->setColumnOf([this](const QString& fieldName) { return sourceColumn(fieldName); });
     m_filter->setTextsApply(false);
+    m_filter->setSortRole(Qt::EditRole);
+    // Rows read again are sorted again; a row being typed stays where it is till then.
+    connect(m_filter, &QAbstractItemModel::modelReset, this, &Grid::applySort);
     connect(m_filterRow, &GridFilterRow::textEdited, this, &Grid::setFilterText);
     connectGroupDrags(m_view->header());
     connect(m_groupBy, &GridGroupByPanel::ungroupRequested, this,
@@ -120,6 +123,7 @@ void Grid::setModel(DataSetModel* model) {
     m_filter->setSourceModel(filters() ? model : nullptr);
     m_groups->setSourceModel(rows());
     showView();
+    applySort();
 }
 
 bool Grid::commitEditors() {
@@ -164,8 +168,31 @@ void Grid::setRowCondition(std::function<bool(int sourceRow)> condition) {
         routeRows();
 }
 
+void Grid::setSortField(const QString& fieldName, Qt::SortOrder order) {
+    const bool had = filters();
+    m_sortField = fieldName;
+    m_sortOrder = order;
+    // Sorting as values change would move the row being typed; the condition is then heard at
+    // the next read too.
+    m_filter->setDynamicSortFilter(fieldName.isEmpty());
+    if (fieldName.isEmpty())
+        m_filter->sort(-1);
+    if (filters() != had)
+        routeRows();
+    applySort();
+}
+
+void Grid::applySort() {
+    const int column = sourceColumn(m_sortField);
+    if (column < 0 || !filters())
+        return;
+    const int current = m_model->currentRow();
+    m_filter->sort(column, m_sortOrder);
+    followCursor(current);
+}
+
 bool Grid::filters() const {
-    return m_filtering || m_filter->hasRowCondition();
+    return m_filtering || m_filter->hasRowCondition() || !m_sortField.isEmpty();
 }
 
 void Grid::routeRows() {

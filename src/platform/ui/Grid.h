@@ -61,6 +61,10 @@ public:
     // the user's filter. The dataset keeps every row, so a list other screens share stays whole.
     // Empty: every row.
     void setRowCondition(std::function<bool(int sourceRow)> condition);
+    // Lists the rows in the order of the field's values, the dataset's order staying as it is
+    // (an empty name: the dataset's order). Rows are put in that order as they are read; a row
+    // being typed stays where it is, and a row condition is applied as rows are read.
+    void setSortField(const QString& fieldName, Qt::SortOrder order = Qt::AscendingOrder);
 
     void setRowStyleHook(GridRowStyleHook hook);
     void setKeyHook(GridKeyHook hook);
@@ -110,6 +114,7 @@ private:
     bool filters() const;
     // Routes the rows through the filter or past it, keeping the current row.
     void routeRows();
+    void applySort();
     QModelIndex viewIndex(const QModelIndex& modelIndex) const;
     void connectGroupDrags(QHeaderView* header);
     void showGroupCaption();
@@ -126,6 +131,8 @@ private:
     GridFilterRow* m_filterRow;
     GridGroupByPanel* m_groupBy;
     bool m_filtering = false;
+    QString m_sortField;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_fitsColumns = false;
     bool m_rowsRead = false; // the model is being read again
     QList<GridView> m_views;

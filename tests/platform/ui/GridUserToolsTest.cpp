@@ -201,6 +201,31 @@ TEST_F(AbsenceList, ARowConditionListsItsRowsWhileTheDataSetKeepsEveryRow) {
     EXPECT_EQ(shownSurnames().size(), 9);
 }
 
+TEST_F(AbsenceList, ASortFieldOrdersTheRowsShownWhileTheDataSetKeepsItsOrder) {
+    show();
+    grid.setSortField("SURNAME");
+    EXPECT_EQ(shownSurnames(), QStringList({"Brown", "Byrne", "Doyle", "Jones", "Kelly", "Ryan",
+                                            "Smith", "Smyth", "Walsh"}));
+    list.First();
+    EXPECT_EQ(list.FieldByName("SURNAME")->AsString(), "Smith") << "the dataset's order stays";
+    // The cursor and the current row follow each other by the dataset's rows.
+    grid.view()->setCurrentIndex(grid.cell(3, "SURNAME"));
+    EXPECT_EQ(list.FieldByName("SURNAME")->AsString(), "Smyth");
+    EXPECT_EQ(grid.view()->currentIndex().row(), 7);
+
+    // A row being typed stays where it is; rows read again are in order.
+    ASSERT_TRUE(list.Locate("SURNAME", "Brown"));
+    list.Edit();
+    list.FieldByName("SURNAME")->setAsString("Zeta");
+    list.Post();
+    EXPECT_EQ(shownSurnames().first(), "Zeta");
+    TDataPacket rows = list.Data();
+    list.setData(rows);
+    EXPECT_EQ(shownSurnames().last(), "Zeta");
+    grid.setSortField(QString());
+    EXPECT_EQ(shownSurnames().first(), "Smith");
+}
+
 TEST(GridUserFilter, TurningTheFilterOnFetchesEveryRowOfTheServersDataSet) {
     ThousandEmployees employees;
     TClientDataSet& ds = employees.ds;
