@@ -188,12 +188,6 @@ bool TJOV_frmBrowse_Wizard::MayModifyParameters() const {
     return DM->Right_Modify_Parameters;
 }
 
-void TJOV_frmBrowse_Wizard::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TJOV_frmBrowse_Wizard::resizeEvent(QResizeEvent* event) {
     TfrmzrShell_BaseNode::resizeEvent(event);
     panBase->move((width() - panBase->width()) / 2, (height() - panBase->height()) / 2);

@@ -181,12 +181,6 @@ void TJOV_frmParams_Closed_Years::BuildBars() {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TJOV_frmParams_Closed_Years::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TJOV_frmParams_Closed_Years::FormShow() {
     HourGlass hourglass;
     if (auto* split = findChild<QSplitter*>(QStringLiteral("cxSplitter1"))) {

@@ -19,7 +19,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_ALLExecute();
     void Show_Detail();
     void Add_TRANSExecute();
@@ -38,8 +38,6 @@ public:
     QTimer* Timer;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildEmployeeGrid();
     void BuildClosedList();

@@ -33,7 +33,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void ResourceChange();
     void PeriodChange();
     void Action_RefreshExecute();
@@ -89,8 +89,6 @@ public:
     TDataSource dsDaysOffTypes;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildLayout();
     QWidget* BuildTimeSlotsPage();

@@ -20,7 +20,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_ALLExecute();
     void Refresh_List();
     void Show_Detail();
@@ -41,8 +41,6 @@ public:
     QAction* act_DAYS_HOURS;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildBars();
     void BindSources();

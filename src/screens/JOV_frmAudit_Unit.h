@@ -22,7 +22,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_All();
     void Refresh_List();
     void FULL_AUDITClick();
@@ -39,8 +39,6 @@ public:
     QAction* Refresh;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildGrid();
     void BuildBars();

@@ -29,7 +29,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_AllExecute();
     void Refresh_ListExecute();
     void SaveExecute();
@@ -67,8 +67,6 @@ public:
     TDataSource dsSubmitWeek_Details{this, QStringLiteral("dsSubmitWeek_Details")};
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildActions();
     void BuildLayout();

@@ -220,14 +220,8 @@ QWidget* TJOV_frmExpenses_Type::BuildDetail() {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TJOV_frmExpenses_Type::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TJOV_frmExpenses_Type::FormShow() {
-    m_mayLeave = true;
+    m_mayReload = true;
     refresh_AllExecute();
     pcFrequency->setVisible(true);
     m_shown = true;
@@ -428,10 +422,10 @@ void TJOV_frmExpenses_Type::cxExpenseGridDBTVFocusedRecordChanged() {
             Save();
         } else {
             List().CancelUpdates();
-            m_mayLeave = true;
+            m_mayReload = true;
         }
     }
-    if (m_mayLeave)
+    if (m_mayReload)
         act_showRadioExecute();
 }
 

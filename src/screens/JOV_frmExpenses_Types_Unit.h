@@ -26,7 +26,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void refresh_AllExecute();
     void action_saveExecute();
     void act_new_freqExecute();
@@ -68,7 +68,6 @@ public:
     TDataSource dsDAY_List{this, QStringLiteral("dsDAY_List")};
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -88,6 +87,5 @@ private:
     DataSetModel* m_model;
     TFrequencyRules m_rules;
     bool m_shown = false;
-    bool m_mayLeave = true;
     bool m_showingKind = false;
 };

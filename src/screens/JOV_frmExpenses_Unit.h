@@ -23,7 +23,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void refresh_AllExecute();
     void Add_ExpenseExecute();
     void Delete_ExpenseExecute();
@@ -51,8 +51,6 @@ public:
     TDataSource dsEXP_TYPE_DETAILS{this, QStringLiteral("dsEXP_TYPE_DETAILS")};
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildLayout();
     QWidget* BuildGeneral();
@@ -68,6 +66,5 @@ private:
 
     DataSetModel* m_model;
     int m_lastRecNo = -1;
-    bool m_mayLeave = true;
     bool m_bound = false;
 };

@@ -57,9 +57,6 @@ const QString kModeWarning = QStringLiteral(
     "You have changed the recording mode from %1. \r\nYou must also change the Employee's Grade so "
     "that the recording modes for both the Grade and the Employee match.\r\n\r\nJOV won't perform "
     "any conversion operations on employee transactions.");
-const QString kMandatoryMessage =
-    QStringLiteral("10010|%1 is a mandatory field. You may have left this field blank.\r\nPlease "
-                   "enter your %1 and try again.");
 const QString kRecordingModeMessage =
     QStringLiteral("1008910|An employee's recording mode (Days/Hours) must be the same as their "
                    "selected grade.");
@@ -587,7 +584,7 @@ bool TJOV_frmPersons::CheckMandatory() {
     QWidget* empty = m_mandatory->lastEmpty();
     if (!empty)
         return true;
-    Globals->HandleException(LogSender(this), Exception(kMandatoryMessage.arg(empty->toolTip())));
+    Globals->HandleException(LogSender(this), Exception(MandatoryMessage(empty->toolTip())));
     empty->setFocus();
     return false;
 }
@@ -696,12 +693,6 @@ void TJOV_frmPersons::Save_Address() {
 }
 
 // ---- showing and refreshing --------------------------------------------------------------------
-
-void TJOV_frmPersons::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
 
 void TJOV_frmPersons::FormShow() {
     HourGlass hourglass;

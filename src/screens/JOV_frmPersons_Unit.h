@@ -41,7 +41,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void refresh_ALLExecute();
     void Refresh_List();
     void ShowDetail_Detail();
@@ -63,7 +63,6 @@ public:
     void MandatoryEvent(QWidget* Editor);
     void MandatoryKeyUp(QWidget* Editor, int Key);
 
-    bool MayReload() const { return m_mayReload; }
     bool IsNewEmployee() const { return NewEmployee; }
     TDateTime Today() const { return TodayDate; }
     // The employee whose details are shown; 0 before the first detail load.
@@ -125,7 +124,6 @@ public:
     TDataSource dsEMFIELD{this, QStringLiteral("dsEMFIELD")};
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -165,7 +163,6 @@ private:
 
     DataSetModel* m_empModel;
     MandatoryStyle* m_mandatory;
-    bool m_mayReload = true;
     bool NewEmployee = false;
     bool m_bound = false;
     bool m_emailLoaded = false;

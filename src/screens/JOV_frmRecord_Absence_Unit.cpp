@@ -49,9 +49,6 @@ const QString kDaysView = QStringLiteral("cxTRAN_LIST_TV");
 const QString kHoursView = QStringLiteral("cxTRAN_LIST_TV_HRS");
 const QString kEndBeforeStart =
     QStringLiteral("10010|Transaction End Date must be greater than Start Date.");
-const QString kMandatory = QStringLiteral(
-    "10010|%1 is a mandatory field. You may have left this field blank.\r\nPlease enter your %1 "
-    "and try again.");
 
 // The message part of a coded user message, as a box shows it.
 QString shownText(const QString& message) {
@@ -365,12 +362,6 @@ TDateTime TJOV_frmRecord_Absence::RowDate(int row, const QString& field) const {
 }
 
 // ---- showing and refreshing --------------------------------------------------------------------
-
-void TJOV_frmRecord_Absence::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
 
 void TJOV_frmRecord_Absence::FormShow() {
     HourGlass hourglass;
@@ -919,7 +910,7 @@ void TJOV_frmRecord_Absence::SaveExecute() {
                 cell.isValid())
                 cxTrans_List->view()->setCurrentIndex(cell);
             m_mayReload = false;
-            throw Exception(kMandatory.arg(missing->second));
+            throw Exception(MandatoryMessage(missing->second));
         }
     if (!m_mayReload)
         return;

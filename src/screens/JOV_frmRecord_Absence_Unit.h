@@ -34,7 +34,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_ALLExecute();
     // The employee of the focused list row: years, absences and summary.
     void Show_Detail();
@@ -52,7 +52,6 @@ public:
     void Calculate_Days();
     void Calculate_Hours();
 
-    bool MayReload() const { return m_mayReload; }
     const TAbsenceSummary* Summary() const { return m_summary.get(); }
     // The employee whose absences and summary are shown; 0 before the first detail load.
     int ShownEmployee() const { return m_shown.EMP_HID; }
@@ -86,8 +85,6 @@ public:
     QTimer* Timer;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     // What Show_Detail read from the employee row; every booking and calculation is for this one.
     struct TShownEmployee {
@@ -145,7 +142,6 @@ private:
     DataSetModel* m_transModel;
     std::unique_ptr<TAbsenceSummary> m_summary;
     TShownEmployee m_shown;
-    bool m_mayReload = true;
     bool GoToDefaultYear = true;
     bool Adding = false;
     bool Deleting = false;

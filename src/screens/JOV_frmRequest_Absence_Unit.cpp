@@ -40,9 +40,6 @@
 
 namespace {
 
-const QString kMandatory = QStringLiteral(
-    "10010|%1 is a mandatory field. You may have left this field blank.\r\nPlease enter your %1 "
-    "and try again.");
 const QString kClickOnButton = QStringLiteral("Click on button ...");
 
 const StyleRepository& styles() {
@@ -275,12 +272,6 @@ bool TJOV_frmRequest_Absence::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---- showing and refreshing --------------------------------------------------------------------
-
-void TJOV_frmRequest_Absence::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
 
 void TJOV_frmRequest_Absence::FormShow() {
     HourGlass hourglass;
@@ -518,7 +509,7 @@ void TJOV_frmRequest_Absence::Save_TRANSACT() {
     if (QWidget* empty = m_mandatory->lastEmpty()) {
         m_mayReload = false;
         empty->setFocus();
-        Globals->HandleException(LogSender(this), Exception(kMandatory.arg(empty->toolTip())));
+        Globals->HandleException(LogSender(this), Exception(MandatoryMessage(empty->toolTip())));
         return;
     }
     Calculate_Duration();

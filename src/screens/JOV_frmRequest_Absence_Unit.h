@@ -26,7 +26,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_ALLExecute();
     void Refresh_List();
     void New_Transaction();
@@ -39,7 +39,6 @@ public:
     void dbmNotesEnter();
     void sbDays_LeftClick();
 
-    bool MayReload() const { return m_mayReload; }
     bool DaysMode() const { return m_daysMode; }
     const MandatoryStyle& MandatoryControls() const { return *m_mandatory; }
 
@@ -66,7 +65,6 @@ public:
     QAction* Refresh_ALL;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -86,7 +84,6 @@ private:
     DataSetModel* m_typesModel;
     DataSetModel* m_statusModel;
     MandatoryStyle* m_mandatory;
-    bool m_mayReload = true;
     bool m_daysMode = true;
     bool GoToDefaultYear = true;
     bool m_bound = false;

@@ -34,7 +34,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_AllExecute();
     // Shows the focused week row in the day panel.
     void act_ShowDetailExecute();
@@ -97,8 +97,6 @@ public:
     TDataSource dsDayShown{this, QStringLiteral("dsDayShown")};
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildLayout();
     QWidget* BuildDayPanel();

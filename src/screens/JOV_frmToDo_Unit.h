@@ -25,7 +25,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_AllExecute();
     void Refresh_ListExecute();
     void act_timesheetsExecute();
@@ -51,8 +51,6 @@ public:
     Grid* cxGrid_Approve;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildLayout();
     void BuildGrids();

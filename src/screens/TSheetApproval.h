@@ -61,7 +61,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_AllExecute();
     void Refresh_ListExecute();
     void Show_SubmittedExecute();
@@ -94,8 +94,6 @@ public:
     TDataSource dsApprove_list{this, QStringLiteral("dsApprove_list")};
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void FormCreate();
     void BuildLayout();
