@@ -430,17 +430,19 @@ void TJOV_frmExpenses_Type::cxExpenseGridDBTVFocusedRecordChanged() {
 }
 
 bool TJOV_frmExpenses_Type::CanLeave() {
-    if (!m_shown)
-        return false;
-    Guarded([this] {
-        PostEdit();
-        if (Globals->DataChanged_LeaveNode && UserModified()) {
-            if (AskSaveChanges())
-                Save();
-            else
-                List().CancelUpdates();
-        }
-    });
+    return m_shown && TfrmzrShell_BaseNode::CanLeave();
+}
+
+QList<TAskToSave::TPending> TJOV_frmExpenses_Type::PendingChanges() const {
+    return {{&List(), {}}};
+}
+
+bool TJOV_frmExpenses_Type::SaveChanges() {
+    Save();
+    return true;
+}
+
+bool TJOV_frmExpenses_Type::MayLeave() {
     UnbindSources();
     return true;
 }

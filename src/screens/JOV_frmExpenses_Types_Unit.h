@@ -68,6 +68,9 @@ public:
     TDataSource dsDAY_List{this, QStringLiteral("dsDAY_List")};
 
 protected:
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -312,21 +312,16 @@ void TJOV_frmExpenses::Delete_ExpenseExecute() {
     ShowDetailExecute();
 }
 
-bool TJOV_frmExpenses::CanLeave() {
-    Guarded([this] {
-        if (editing(DM->cDS_EXP_TYPE_DETAILS))
-            DM->cDS_EXP_TYPE_DETAILS.Post();
-    });
-    if (!m_mayReload)
-        return false;
-    Guarded([this] {
-        if (Globals->DataChanged_LeaveNode && TypeChanged()) {
-            if (AskSaveChanges())
-                SaveAll();
-            else
-                DM->cDS_EXP_TYPE_DETAILS.CancelUpdates();
-        }
-    });
+QList<TAskToSave::TPending> TJOV_frmExpenses::PendingChanges() const {
+    return {{&DM->cDS_EXP_TYPE_DETAILS, {}}};
+}
+
+bool TJOV_frmExpenses::SaveChanges() {
+    SaveAll();
+    return true;
+}
+
+bool TJOV_frmExpenses::MayLeave() {
     UnbindSources();
     return true;
 }

@@ -21,8 +21,6 @@ public:
     TJOV_frmExpenses(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmExpenses() override;
 
-    bool CanLeave() override;
-
     void FormShow() override;
     void refresh_AllExecute();
     void Add_ExpenseExecute();
@@ -51,6 +49,10 @@ public:
     TDataSource dsEXP_TYPE_DETAILS{this, QStringLiteral("dsEXP_TYPE_DETAILS")};
 
 protected:
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
+
 private:
     void BuildLayout();
     QWidget* BuildGeneral();

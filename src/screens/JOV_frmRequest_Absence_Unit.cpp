@@ -566,27 +566,22 @@ void TJOV_frmRequest_Absence::sbDays_LeftClick() {
                    : MinutesToHRSFloat(summary->REMAINING_HRS));
 }
 
-bool TJOV_frmRequest_Absence::CanLeave() {
-    if (!m_mayReload)
-        return false;
-    try {
-        TClientDataSet& row = request();
-        if (row.Active() && row.State() == dsInsert)
-            row.Post();
-        // Without an employee no request can be stored: there is nothing to ask.
-        if (Globals->DataChanged_LeaveNode && row.Active() && row.UserModified() &&
-            DM->Current_EMP_HID > 0 && AskSaveChanges()) {
-            Save_TRANSACT();
-            // A Yes that could not save keeps the user on the screen.
-            if (!m_mayReload)
-                return false;
-        }
-        if (row.Active())
-            row.CancelUpdates();
-    } catch (const std::exception& e) {
-        Globals->HandleException(LogSender(this), e);
-        return false;
-    }
+// Without an employee no request can be stored: there is nothing to ask.
+QList<TAskToSave::TPending> TJOV_frmRequest_Absence::PendingChanges() const {
+    if (!DM || DM->Current_EMP_HID <= 0)
+        return {};
+    return {{&request(), {}}};
+}
+
+// A Yes that could not save keeps the user on the screen.
+bool TJOV_frmRequest_Absence::SaveChanges() {
+    Save_TRANSACT();
+    return m_mayReload;
+}
+
+bool TJOV_frmRequest_Absence::MayLeave() {
+    if (TClientDataSet& row = request(); row.Active())
+        row.CancelUpdates();
     UnbindSources();
     m_mandatory->clear();
     return true;

@@ -24,8 +24,6 @@ public:
     TJOV_frmRequest_Absence(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmRequest_Absence() override;
 
-    bool CanLeave() override;
-
     void FormShow() override;
     void Refresh_ALLExecute();
     void Refresh_List();
@@ -65,6 +63,9 @@ public:
     QAction* Refresh_ALL;
 
 protected:
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
