@@ -242,7 +242,7 @@ void TJOV_frmParams_Closed_Years::cxEmloyee_List_TVFocusedRecordChanged() {
     LastEmployeeRecNo = recNo;
     Guarded([this] {
         PostClosedList();
-        if (Globals->DataChanged_LeaveDetail && HasChanges()) {
+        if (Globals->DataChanged_LeaveDetail && HasChanges(closedList())) {
             if (AskSaveChanges())
                 SaveExecute();
             else
@@ -266,10 +266,6 @@ void TJOV_frmParams_Closed_Years::Show_Detail() {
 
 void TJOV_frmParams_Closed_Years::EnableDelete() {
     Del_TRANS->setEnabled(closedList().Active() && !closedList().IsEmpty());
-}
-
-bool TJOV_frmParams_Closed_Years::HasChanges() const {
-    return closedList().Active() && closedList().ChangeCount() > 0;
 }
 
 void TJOV_frmParams_Closed_Years::PostClosedList() {
@@ -297,7 +293,7 @@ void TJOV_frmParams_Closed_Years::Add_TRANSExecute() {
 
 void TJOV_frmParams_Closed_Years::SaveExecute() {
     PostClosedList();
-    if (!HasChanges())
+    if (!HasChanges(closedList()))
         return;
     DM->Audit_ApplyUpdates(&closedList(), 0, QStringLiteral("cached year"));
     Show_Detail();
@@ -308,7 +304,8 @@ void TJOV_frmParams_Closed_Years::Del_TRANSExecute() {
     if (!list.Active() || list.IsEmpty())
         return;
     PostClosedList();
-    if (Globals->RecordDeleted && !(HasChanges() ? AskSaveChanges() : AskDeleteRecord()))
+    if (Globals->RecordDeleted &&
+        !(HasChanges(closedList()) ? AskSaveChanges() : AskDeleteRecord()))
         return;
     // The deletion is saved with the list's other changes, which stay the user's.
     list.Delete();

@@ -42,10 +42,9 @@ private:
     void BuildEmployeeGrid();
     void BuildClosedList();
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void cxEmloyee_List_TVFocusedRecordChanged();
-    bool HasChanges() const;
     void PostClosedList();
     void EnableDelete();
 

@@ -95,8 +95,8 @@ private:
     QWidget* BuildDaysOffPage();
     Grid* BuildWeekDayGrid(int DayOfWeek);
     void BuildActions();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void WatchWeekView();
     bool SetVoid(bool Void);
     void ReloadResources();

@@ -43,8 +43,8 @@ public:
 protected:
 private:
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void Decide(const QString& TAKEN);
     void EnableDecisions(bool enabled);
     void cxRequestTVFocusedRecordChanged();

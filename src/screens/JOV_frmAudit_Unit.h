@@ -42,8 +42,8 @@ protected:
 private:
     void BuildGrid();
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void ShowFullColumns(bool Visible);
 
     DataSetModel* m_model;

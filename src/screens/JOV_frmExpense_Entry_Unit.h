@@ -71,8 +71,8 @@ private:
     void BuildActions();
     void BuildLayout();
     void BuildGrid();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     // Saves the pending lines; false when the server refused any.
     bool SaveLines();
     bool Editing() const;

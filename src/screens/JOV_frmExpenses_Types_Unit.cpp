@@ -227,14 +227,6 @@ void TJOV_frmExpenses_Type::FormShow() {
     m_shown = true;
 }
 
-bool TJOV_frmExpenses_Type::HasChanges() const {
-    return List().Active() && List().ChangeCount() > 0;
-}
-
-bool TJOV_frmExpenses_Type::UserModified() const {
-    return List().Active() && List().UserModified();
-}
-
 void TJOV_frmExpenses_Type::PostEdit() {
     if (List().Active() && (List().State() == dsEdit || List().State() == dsInsert))
         List().Post();
@@ -243,7 +235,7 @@ void TJOV_frmExpenses_Type::PostEdit() {
 void TJOV_frmExpenses_Type::refresh_AllExecute() {
     HourGlass hourglass;
     PostEdit();
-    if (Globals->DataChanged_LeaveDetail && UserModified()) {
+    if (Globals->DataChanged_LeaveDetail && IsModified()) {
         if (AskSaveChanges())
             Save();
         else
@@ -391,7 +383,7 @@ void TJOV_frmExpenses_Type::action_saveExecute() {
 
 void TJOV_frmExpenses_Type::Save() {
     PostEdit();
-    if (!HasChanges())
+    if (!HasChanges(List()))
         return;
     m_rules.PrepareSave();
     DM->Audit_ApplyUpdates(&List(), 0, QStringLiteral("Modify Expense type"));
@@ -404,7 +396,7 @@ void TJOV_frmExpenses_Type::act_delete_freqExecute() {
         return;
     if (Globals->RecordDeleted) {
         PostEdit();
-        if (HasChanges() || !AskDeleteRecord())
+        if (HasChanges(List()) || !AskDeleteRecord())
             return;
     }
     List().Delete();
@@ -417,7 +409,7 @@ void TJOV_frmExpenses_Type::cxExpenseGridDBTVFocusedRecordChanged() {
     if (m_showingKind || List().State() == dsInsert)
         return;
     PostEdit();
-    if (Globals->DataChanged_LeaveDetail && UserModified()) {
+    if (Globals->DataChanged_LeaveDetail && IsModified()) {
         if (AskSaveChanges()) {
             Save();
         } else {

@@ -77,13 +77,11 @@ private:
     void BuildLayout();
     QWidget* BuildDetail();
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void PostEdit();
     void Save();
-    bool HasChanges() const;
     // A change of the user's pending, what leaving or moving on asks about.
-    bool UserModified() const;
     void cxExpenseGridDBTVFocusedRecordChanged();
     void EnableDelete();
 

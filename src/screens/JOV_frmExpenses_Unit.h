@@ -57,8 +57,8 @@ private:
     void BuildLayout();
     QWidget* BuildGeneral();
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void PostEdits();
     bool TypeChanged() const;
     void SaveAll();

@@ -39,8 +39,6 @@ public:
     TJOV_frmPersons(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmPersons() override;
 
-    bool CanLeave() override;
-
     void FormShow() override;
     void refresh_ALLExecute();
     void Refresh_List();
@@ -143,9 +141,11 @@ private:
     void BuildBars();
     void OpenDetailPanel();
     QList<TSourceBinding> Sources();
-    void BindSources();
-    void UnbindSources();
-    TAskToSave AskToSave();
+    void BindSources() override;
+    void UnbindSources() override;
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
     void RunAskToSave(TAskToSave::TCaller Caller);
     void BuildMandatoryControls();
     void SetEmployeeDefaults();

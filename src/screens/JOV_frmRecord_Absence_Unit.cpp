@@ -625,7 +625,7 @@ void TJOV_frmRecord_Absence::cxTRAN_LIST_TVFocusedRecordChanged() {
     QTimer::singleShot(0, this, [this] {
         Guarded([this] {
             PostTransactions();
-            if (Globals->RecordChanged && HasChanges() &&
+            if (Globals->RecordChanged && HasChanges(Transactions()) &&
                 Dialogs::messageDlg(QStringLiteral("Would you like to save changes now?\r\n(You "
                                                    "will able to save changes latter)"),
                                     DialogKind::Confirmation,
@@ -873,10 +873,6 @@ std::optional<std::pair<QString, QString>> TJOV_frmRecord_Absence::MissingMandat
     return std::nullopt;
 }
 
-bool TJOV_frmRecord_Absence::HasChanges() const {
-    return Transactions().Active() && Transactions().ChangeCount() > 0;
-}
-
 void TJOV_frmRecord_Absence::PostTransactions() {
     TClientDataSet& list = Transactions();
     if (list.Active() && (list.State() == dsEdit || list.State() == dsInsert))
@@ -884,7 +880,7 @@ void TJOV_frmRecord_Absence::PostTransactions() {
 }
 
 bool TJOV_frmRecord_Absence::AskToSave(bool ask) {
-    if (!ask || !HasChanges())
+    if (!ask || !HasChanges(Transactions()))
         return true;
     if (!AskSaveChanges()) {
         Transactions().CancelUpdates();
@@ -892,7 +888,7 @@ bool TJOV_frmRecord_Absence::AskToSave(bool ask) {
         return true;
     }
     SaveExecute();
-    return !HasChanges();
+    return !HasChanges(Transactions());
 }
 
 void TJOV_frmRecord_Absence::SaveExecute() {
@@ -914,7 +910,7 @@ void TJOV_frmRecord_Absence::SaveExecute() {
         }
     if (!m_mayReload)
         return;
-    if (HasChanges()) {
+    if (HasChanges(Transactions())) {
         if (Globals->Allow_cached_ABS)
             DM->Delete_Closed_Year(
                 m_shown.EMP_HID,
@@ -931,7 +927,8 @@ void TJOV_frmRecord_Absence::Del_TRANSExecute() {
     if (!list.Active() || list.IsEmpty())
         return;
     PostTransactions();
-    if (Globals->RecordDeleted && !(HasChanges() ? AskSaveChanges() : AskDeleteRecord()))
+    if (Globals->RecordDeleted &&
+        !(HasChanges(Transactions()) ? AskSaveChanges() : AskDeleteRecord()))
         return;
     {
         Deleting = true;

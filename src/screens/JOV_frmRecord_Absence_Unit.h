@@ -102,8 +102,8 @@ private:
     void BuildEmployeeGrid();
     void BuildTransactionGrid();
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void BuildCalendarMenu();
     // A new taken absence of the shown employee, filled in by `fill` and posted.
     void AppendAbsence(const std::function<void(TClientDataSet&)>& fill);
@@ -128,7 +128,6 @@ private:
     std::optional<QString> CheckHours(const QVariant& value);
     // The caption of the first mandatory column of the focused row without a value.
     std::optional<std::pair<QString, QString>> MissingMandatory() const;
-    bool HasChanges() const;
     // Asks to save the list's changes when `ask` is on; Yes saves, No cancels them.
     // True when the list may be read again: nothing was asked, the user declined, or it saved.
     bool AskToSave(bool ask);

@@ -72,8 +72,8 @@ private:
     void BuildLayout();
     void BuildList();
     QWidget* BuildEntry();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void UseMode();
     void StartRow(int TRANS_HID);
     void cxActive_YearPropertiesCloseUp(int index);

@@ -103,8 +103,8 @@ private:
     QGroupBox* BuildSubmitBox();
     void BuildGrid();
     void BuildActions();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     // Before the week's cursor leaves a day: offers to save it, then shows the next one later.
     void act_List_changedExecute();
     void timet_TMSTimer();

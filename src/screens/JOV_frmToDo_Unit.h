@@ -55,8 +55,8 @@ private:
     void BuildLayout();
     void BuildGrids();
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void ReleaseLists();
     void ChooseMode(TToDoRules::Mode mode);
     // The two lists of a list refresh, at the server's time now.

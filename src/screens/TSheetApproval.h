@@ -100,8 +100,8 @@ private:
     void BuildGrid();
     void BuildButtons(QWidget* parent);
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     // The week's submitted sheets only, while the button is pressed.
     void FilterList();
     // A decision on the focused sheet, which must still be submitted.

@@ -56,8 +56,8 @@ private:
     void BuildLayout();
     void BuildGrid();
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void cxActive_YearPropertiesCloseUp(int index);
 
     TSheetReviewKind m_kind;
