@@ -147,7 +147,7 @@ struct ActionView {
 } // namespace
 
 // The real program in process over the demo database, as each demo log-in opens it.
-class CaptionsFit : public ::testing::Test {
+class EveryScreen : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         static const bool registered = (RegisterScreenClasses(), true);
@@ -224,7 +224,7 @@ protected:
 
 // Every screen each demo log-in opens, and the views its bars switch to, shows every caption,
 // header and value whole.
-TEST_F(CaptionsFit, EveryScreenShowsItsCaptionsHeadersAndValuesWhole) {
+TEST_F(EveryScreen, ShowsItsCaptionsHeadersAndValuesWhole) {
     const ActionView views[] = {
         {"Audit", "FULL_AUDIT"},
         {"Approve Absence", "act_DAYS_HOURS"},
@@ -264,5 +264,29 @@ TEST_F(CaptionsFit, EveryScreenShowsItsCaptionsHeadersAndValuesWhole) {
         });
         EXPECT_EQ(exitCode, 7);
         EXPECT_GT(checked, 5);
+    }
+}
+
+// Someone who only looks around is asked nothing: no screen of any demo log-in, left untouched for
+// the next node, asks to save.
+TEST_F(EveryScreen, LeftUntouchedAsksNothing) {
+    for (const char* user : {"admin", "mmurphy", "swalsh", "bmccarthy", "skelly"}) {
+        SCOPED_TRACE(user);
+        QStringList asked;
+        const int exitCode = run(QString::fromLatin1(user), [&] {
+            QTreeView& tree = *frmzrShell_Main->dxDBTreeView1;
+            tree.expandAll();
+            const QList<QModelIndex> nodes = shownNodes(tree);
+            // Each node, then the first again, so that the last one is left too.
+            for (const QModelIndex& index : nodes + nodes.mid(0, 1)) {
+                const qsizetype before = sandbox->dialogs().asked().size();
+                open(index);
+                for (qsizetype i = before; i < sandbox->dialogs().asked().size(); ++i)
+                    asked << index.data().toString() + QStringLiteral(": ") +
+                                 sandbox->dialogs().asked()[i].text;
+            }
+        });
+        EXPECT_EQ(exitCode, 7);
+        EXPECT_EQ(asked, QStringList());
     }
 }
