@@ -191,12 +191,6 @@ bool TJOV_frmBrowse_Wizard::MayModifyParameters() const {
     return DM->Right_Modify_Parameters;
 }
 
-void TJOV_frmBrowse_Wizard::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TJOV_frmBrowse_Wizard::ShowGuidePage(const QString& Page) {
     const QString path = TUserGuide::Find(
         Page, TUserGuide::Folders(Globals->HomeFolder, QCoreApplication::applicationDirPath()));

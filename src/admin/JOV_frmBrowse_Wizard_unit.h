@@ -20,7 +20,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     // The "ItemInfo" line of a node's arguments; empty without one.
     static QString ItemInfo(const QString& FormArguments);
     void View_DescriptionExecute(QListWidgetItem* Item);
@@ -58,7 +58,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildMenu();

@@ -46,7 +46,7 @@ TJOV_frmSec_User_Profiles::TJOV_frmSec_User_Profiles(QWidget* Owner, const QStri
 TJOV_frmSec_User_Profiles::~TJOV_frmSec_User_Profiles() {
     cDS_UserProf.BeforeScroll = nullptr;
     if (DM)
-        Unbind();
+        UnbindSources();
 }
 
 void TJOV_frmSec_User_Profiles::BuildBars() {
@@ -87,7 +87,7 @@ void TJOV_frmSec_User_Profiles::BuildColumns() {
     GridPostsAtOnce::Watch(*dbUserProfiles2, m_permissions);
 }
 
-void TJOV_frmSec_User_Profiles::Unbind() {
+void TJOV_frmSec_User_Profiles::UnbindSources() {
     DM->dsUserProf_COM.setEnabled(false);
     DM->dsUserProf_COM.setDataSet(nullptr);
     m_model->setDataSet(nullptr);
@@ -104,7 +104,7 @@ void TJOV_frmSec_User_Profiles::Refresh_ALLExecute() {
     m_reloadPending = false;
     m_rowChangeSuspended = true;
     const auto resume = qScopeGuard([this] { m_rowChangeSuspended = false; });
-    Unbind();
+    UnbindSources();
     cDS_UserProf.Close();
     TOwnedDataSet<TDM_COM> loaded(*DM_COM,
                                   DM_COM->Get_App_Group_Permissions(Globals->ApplicationName, -1));
@@ -144,8 +144,7 @@ void TJOV_frmSec_User_Profiles::BeforeRowChange() {
     if (m_rowChangeSuspended || m_reloadPending || m_changes == 0)
         return;
     Guarded([this] {
-        if (Dialogs::messageDlg(TAskToSave::Question(), DialogKind::Confirmation,
-                                DialogButton::Yes | DialogButton::No) == DialogButton::Yes) {
+        if (AskSaveChanges()) {
             HourGlass hourglass;
             SaveProfile();
         } else {
@@ -217,8 +216,7 @@ void TJOV_frmSec_User_Profiles::Add_zrSecGroupExecute() {
         return;
     PostIfEditing(cDS_UserProf);
     if (m_changes > 0) {
-        if (Dialogs::messageDlg(TAskToSave::Question(), DialogKind::Confirmation,
-                                DialogButton::Yes | DialogButton::No) == DialogButton::Yes)
+        if (AskSaveChanges())
             SaveProfile();
         if (m_changes > 0 || m_reloadPending)
             Refresh_ALLExecute();
@@ -259,16 +257,14 @@ bool TJOV_frmSec_User_Profiles::AsksToSave() const {
 
 bool TJOV_frmSec_User_Profiles::CanLeave() {
     try {
-        if (AsksToSave() &&
-            Dialogs::messageDlg(TAskToSave::Question(), DialogKind::Confirmation,
-                                DialogButton::Yes | DialogButton::No) == DialogButton::Yes)
+        if (AsksToSave() && AskSaveChanges())
             SaveProfile();
     } catch (const std::exception& e) {
         Globals->HandleException(LogSender(this), e);
         return false;
     }
     m_reloadPending = false;
-    Unbind();
+    UnbindSources();
     cDS_UserProf.Close();
     return true;
 }

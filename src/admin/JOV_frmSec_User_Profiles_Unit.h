@@ -43,7 +43,7 @@ public:
 private:
     void BuildBars();
     void BuildColumns();
-    void Unbind();
+    void UnbindSources() override;
     void BeforeRowChange();
     void ReloadAfterMove();
     QString CodesOf(bool granted) const;

@@ -614,16 +614,13 @@ void TfrmParameters_Main::RefreshData() {
             RefreshDataSet(field->LookupDataSet);
 }
 
-void TfrmParameters_Main::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
+void TfrmParameters_Main::FormShow() {
     if (m_shown || Options.ParamsGroupHeader)
         return;
     m_shown = true;
-    Guarded([this] {
-        actParamChangeExecute();
-        if (Options.InitialInsert && cdsParameter->Active())
-            cdsParameter->Append();
-    });
+    actParamChangeExecute();
+    if (Options.InitialInsert && cdsParameter->Active())
+        cdsParameter->Append();
 }
 
 // ---- The generic editor -------------------------------------------------------------------------

@@ -107,7 +107,8 @@ public:
     void UpdateActions();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // The first show only: the parameter's rows, and a new row when the options ask for one.
+    void FormShow() override;
 
 private:
     void BuildLayout();

@@ -663,12 +663,6 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
     v->addWidget(info);
 }
 
-void TJOV_frmReports::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TJOV_frmReports::FormShow() {
     HourGlass wait;
     TodayDate = DM->Get_DatabaseDateTime();

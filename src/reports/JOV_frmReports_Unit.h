@@ -142,7 +142,7 @@ public:
     QAction* ActionForPage(int pageIndex) const;
     static QString GroupCaption(int group);
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_AllExecute();
     void ConnectDataSources();
     void DisconnectDataSources();
@@ -235,8 +235,6 @@ public:
     static void RunHiddenMasterReport(TDateTime CallerDate, TClientDataSet& Employees);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildNavBar();
     void BuildPages();

@@ -128,12 +128,6 @@ void TJOV_frmApprove_Absence::BuildBars() {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TJOV_frmApprove_Absence::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TJOV_frmApprove_Absence::FormShow() {
     HourGlass hourglass;
     if (JOV_frmEmpBriefDetail) {

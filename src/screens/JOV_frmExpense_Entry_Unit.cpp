@@ -173,12 +173,6 @@ void TJOV_frmExpense_Entry::BuildGrid() {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TJOV_frmExpense_Entry::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TJOV_frmExpense_Entry::FormShow() {
     HourGlass hourglass;
     btnTimesheets->setVisible(true);

@@ -29,7 +29,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_AllExecute();
     void Refresh_ListExecute();
     void SaveExecute();
@@ -67,14 +67,12 @@ public:
     TDataSource dsSubmitWeek_Details{this, QStringLiteral("dsSubmitWeek_Details")};
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildActions();
     void BuildLayout();
     void BuildGrid();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     // Saves the pending lines; false when the server refused any.
     bool SaveLines();
     bool Editing() const;

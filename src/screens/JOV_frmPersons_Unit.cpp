@@ -57,9 +57,6 @@ const QString kModeWarning = QStringLiteral(
     "You have changed the recording mode from %1. \r\nYou must also change the Employee's Grade so "
     "that the recording modes for both the Grade and the Employee match.\r\n\r\nJOV won't perform "
     "any conversion operations on employee transactions.");
-const QString kMandatoryMessage =
-    QStringLiteral("10010|%1 is a mandatory field. You may have left this field blank.\r\nPlease "
-                   "enter your %1 and try again.");
 const QString kRecordingModeMessage =
     QStringLiteral("1008910|An employee's recording mode (Days/Hours) must be the same as their "
                    "selected grade.");
@@ -515,28 +512,30 @@ void TJOV_frmPersons::UnbindSources() {
 
 // ---- asking to save ----------------------------------------------------------------------------
 
-TAskToSave TJOV_frmPersons::AskToSave() {
+QList<TAskToSave::TPending> TJOV_frmPersons::PendingChanges() const {
     TDM& dm = *DM;
-    return TAskToSave({{&dm.cDS_Emp_Details, {}},
-                       {&dm.cDS_EMPLOC_List, [this] { tsExtra->SAVE_EMPLOC(); }},
-                       {&dm.cDS_Entitlement_Detail, [this] { tsEntitlements->SAVE_ENTExecute(); }},
-                       {&dm.cDS_EMPWG_List, [this] { tsEmployment->Save_Employment(); }},
-                       {&dm.cDS_Address_detail, [this] { Save_Address(); }},
-                       {&dm.cDS_EMAIL_FORMAT, [this] { Save_EmailFormat(); }}},
-                      [this] { return Save(); });
+    auto* self = const_cast<TJOV_frmPersons*>(this);
+    return {{&dm.cDS_Emp_Details, {}},
+            {&dm.cDS_EMPLOC_List, [self] { self->tsExtra->SAVE_EMPLOC(); }},
+            {&dm.cDS_Entitlement_Detail, [self] { self->tsEntitlements->SAVE_ENTExecute(); }},
+            {&dm.cDS_EMPWG_List, [self] { self->tsEmployment->Save_Employment(); }},
+            {&dm.cDS_Address_detail, [self] { self->Save_Address(); }},
+            {&dm.cDS_EMAIL_FORMAT, [self] { self->Save_EmailFormat(); }}};
+}
+
+bool TJOV_frmPersons::SaveChanges() {
+    return Save();
 }
 
 void TJOV_frmPersons::RunAskToSave(TAskToSave::TCaller Caller) {
-    m_mayReload = AskToSave().Run(Caller, Globals->DataChanged_LeaveDetail,
-                                  Globals->DataChanged_LeaveNode, m_mayReload);
+    m_mayReload = AskToSave(Caller, m_mayReload);
 }
 
 bool TJOV_frmPersons::Save() {
     Globals->DebugLog({this}, QStringLiteral(" SW_ALL - start"), QString());
     HourGlass hourglass;
     TDM& dm = *DM;
-    const TAskToSave ask = AskToSave();
-    for (const TAskToSave::TPending& pending : ask.Pending())
+    for (const TAskToSave::TPending& pending : PendingChanges())
         if (isEditing(*pending.DataSet))
             pending.DataSet->Post();
     if (!CheckMandatory() || !CheckRecordingMode()) {
@@ -594,7 +593,7 @@ bool TJOV_frmPersons::CheckMandatory() {
     QWidget* empty = m_mandatory->lastEmpty();
     if (!empty)
         return true;
-    Globals->HandleException(LogSender(this), Exception(kMandatoryMessage.arg(empty->toolTip())));
+    Globals->HandleException(LogSender(this), Exception(MandatoryMessage(empty->toolTip())));
     empty->setFocus();
     return false;
 }
@@ -740,12 +739,6 @@ void TJOV_frmPersons::Save_Address() {
 }
 
 // ---- showing and refreshing --------------------------------------------------------------------
-
-void TJOV_frmPersons::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
 
 void TJOV_frmPersons::FormShow() {
     HourGlass hourglass;
@@ -1056,21 +1049,11 @@ void TJOV_frmPersons::DELETE_EMPLOYEE_DETAILExecute() {
                             DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
         return;
     if (DM->Delete_EMPLOYEE(list.FieldByName(kEmpHid)->AsInteger()))
-        AskToSave().Discard(); // what was pending belonged to the employee who is gone
+        DiscardChanges(); // what was pending belonged to the employee who is gone
     Refresh_List();
 }
 
-bool TJOV_frmPersons::CanLeave() {
-    if (!m_mayReload)
-        return false;
-    try {
-        RunAskToSave(TAskToSave::TCaller::Leave);
-    } catch (const std::exception& e) {
-        Globals->HandleException(LogSender(this), e);
-        return false;
-    }
-    if (!m_mayReload)
-        return false;
+bool TJOV_frmPersons::MayLeave() {
     UnbindSources();
     return true;
 }

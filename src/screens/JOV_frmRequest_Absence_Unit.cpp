@@ -40,9 +40,6 @@
 
 namespace {
 
-const QString kMandatory = QStringLiteral(
-    "10010|%1 is a mandatory field. You may have left this field blank.\r\nPlease enter your %1 "
-    "and try again.");
 const QString kClickOnButton = QStringLiteral("Click on button ...");
 
 const StyleRepository& styles() {
@@ -275,12 +272,6 @@ bool TJOV_frmRequest_Absence::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---- showing and refreshing --------------------------------------------------------------------
-
-void TJOV_frmRequest_Absence::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
 
 void TJOV_frmRequest_Absence::FormShow() {
     HourGlass hourglass;
@@ -520,7 +511,7 @@ void TJOV_frmRequest_Absence::Save_TRANSACT() {
     if (QWidget* empty = m_mandatory->lastEmpty()) {
         m_mayReload = false;
         empty->setFocus();
-        Globals->HandleException(LogSender(this), Exception(kMandatory.arg(empty->toolTip())));
+        Globals->HandleException(LogSender(this), Exception(MandatoryMessage(empty->toolTip())));
         return;
     }
     Calculate_Duration();
@@ -579,27 +570,22 @@ void TJOV_frmRequest_Absence::sbDays_LeftClick() {
                    : MinutesToHRSFloat(summary->REMAINING_HRS));
 }
 
-bool TJOV_frmRequest_Absence::CanLeave() {
-    if (!m_mayReload)
-        return false;
-    try {
-        TClientDataSet& row = request();
-        if (row.Active() && row.State() == dsInsert)
-            row.Post();
-        // Without an employee no request can be stored: there is nothing to ask.
-        if (Globals->DataChanged_LeaveNode && row.Active() && row.UserModified() &&
-            DM->Current_EMP_HID > 0 && AskSaveChanges()) {
-            Save_TRANSACT();
-            // A Yes that could not save keeps the user on the screen.
-            if (!m_mayReload)
-                return false;
-        }
-        if (row.Active())
-            row.CancelUpdates();
-    } catch (const std::exception& e) {
-        Globals->HandleException(LogSender(this), e);
-        return false;
-    }
+// Without an employee no request can be stored: there is nothing to ask.
+QList<TAskToSave::TPending> TJOV_frmRequest_Absence::PendingChanges() const {
+    if (!DM || DM->Current_EMP_HID <= 0)
+        return {};
+    return {{&request(), {}}};
+}
+
+// A Yes that could not save keeps the user on the screen.
+bool TJOV_frmRequest_Absence::SaveChanges() {
+    Save_TRANSACT();
+    return m_mayReload;
+}
+
+bool TJOV_frmRequest_Absence::MayLeave() {
+    if (TClientDataSet& row = request(); row.Active())
+        row.CancelUpdates();
     UnbindSources();
     m_mandatory->clear();
     return true;

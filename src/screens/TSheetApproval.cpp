@@ -188,12 +188,6 @@ void TSheetApproval::BuildBars() {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TSheetApproval::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TSheetApproval::FormShow() {
     HourGlass hourglass;
     btnGoTo->setVisible(true);

@@ -61,7 +61,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_AllExecute();
     void Refresh_ListExecute();
     void Show_SubmittedExecute();
@@ -94,16 +94,14 @@ public:
     TDataSource dsApprove_list{this, QStringLiteral("dsApprove_list")};
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void FormCreate();
     void BuildLayout();
     void BuildGrid();
     void BuildButtons(QWidget* parent);
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     // The week's submitted sheets only, while the button is pressed.
     void FilterList();
     // A decision on the focused sheet, which must still be submitted.

@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -185,6 +186,9 @@ void TfrmzrShell_Main::createComponents() {
     dxDBTreeView1 = new QTreeView(Splitter1);
     dxDBTreeView1->setObjectName(QStringLiteral("dxDBTreeView1"));
     dxDBTreeView1->setHeaderHidden(true);
+    // A pane narrower than a node's name scrolls rather than cut the name.
+    dxDBTreeView1->header()->setStretchLastSection(false);
+    dxDBTreeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     dxDBTreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dxDBTreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     dxDBTreeView1->setDragDropMode(QAbstractItemView::DragOnly);

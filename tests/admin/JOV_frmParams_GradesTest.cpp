@@ -136,12 +136,12 @@ TEST_F(Grades, TheHoursTextTakesHoursAndMinutesAndRefusesLessThanAMinute) {
         dialogs().clear();
         type(*screen->cxHoursText, QString::fromLatin1(c.typed));
         if (c.minutes > 0) {
-            EXPECT_TRUE(screen->SaveOk());
+            EXPECT_TRUE(screen->MayReload());
             EXPECT_TRUE(dialogs().asked().isEmpty());
             EXPECT_EQ(detail().FieldByName(QStringLiteral("ANNUALHRS"))->AsInteger(), c.minutes);
             EXPECT_EQ(screen->cxHoursText->text(), c.shown);
         } else {
-            EXPECT_FALSE(screen->SaveOk());
+            EXPECT_FALSE(screen->MayReload());
             EXPECT_EQ(lastMessage(), "Duration of your request must be grater than zero.");
             EXPECT_FALSE(screen->CanLeave()) << "a refused value holds the screen";
         }
@@ -175,7 +175,7 @@ TEST_F(Grades, SavingNamesTheFirstEmptyMandatoryEditor) {
                                                 "again.")
                                      .arg(QString::fromLatin1(c.named)));
         EXPECT_EQ(screen->cxPageControl1->currentWidget(), screen.get()->*c.page);
-        EXPECT_FALSE(screen->SaveOk());
+        EXPECT_FALSE(screen->MayReload());
         EXPECT_EQ(grades(code), 0);
     }
     // The mandatory style marks the scheme still empty, not the description.

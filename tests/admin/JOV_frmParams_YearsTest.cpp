@@ -74,7 +74,7 @@ TEST_F(LeaveYears, ADateMayNotMakeAYearOverlapAnotherNorEndBeforeItStarts) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(screen->CheckYear(0, QString::fromLatin1(c.field), TDateTime::fromDate(c.day)),
                   c.refusal);
-        EXPECT_EQ(screen->SaveOk(), !c.refusal.has_value());
+        EXPECT_EQ(screen->MayReload(), !c.refusal.has_value());
     }
 
     // A new year with only its start is not checked until its end is there.
@@ -95,7 +95,7 @@ TEST_F(LeaveYears, ARefusedDateHoldsTheScreenUntilADateIsAccepted) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 
     enterDate(0, "YEAR_START", {2027, 1, 2});
-    EXPECT_TRUE(screen->SaveOk());
+    EXPECT_TRUE(screen->MayReload());
     dialogs().answerNext(DialogButton::Yes);
     EXPECT_TRUE(screen->CanLeave());
     EXPECT_TRUE(db->value("select YEAR_START from JOV_YEARS where YEAR_CODE = 2")

@@ -108,8 +108,8 @@ TEST_F(UserAccess, TheLastEmptyMandatoryEditorIsNamed) {
                    c.person);
         dialogs().clear();
         EXPECT_FALSE(screen->SaveUserAccount());
-        EXPECT_EQ(asked(), TJOV_frmSec_User_Access::MandatoryMessage.section('|', 1).arg(
-                               QString::fromLatin1(c.named)));
+        EXPECT_EQ(asked(), TJOV_frmSec_User_Access::MandatoryMessage(QString::fromLatin1(c.named))
+                               .section('|', 1));
         EXPECT_EQ(accounts(), 4);
     }
     saveScreenshot(*screen);
@@ -213,7 +213,7 @@ TEST_F(UserAccess, AStoreFailureLeavesNoAccountRow) {
     newAccount(QStringLiteral("refused"), kPassword, 50, 7);
     dialogs().clear();
     EXPECT_FALSE(screen->SaveUserAccount());
-    EXPECT_FALSE(screen->SaveOK());
+    EXPECT_FALSE(screen->MayReload());
     EXPECT_EQ(asked(), TSecurityStoreFailure::Message);
     EXPECT_EQ(accounts(), 4);
     EXPECT_EQ(audits("E", "Security COM failed"), 1);
@@ -224,7 +224,7 @@ TEST_F(UserAccess, DeletingAnAccountTakesItsStoreUserFirst) {
     showAccounts();
     newAccount(QStringLiteral("leaver"), kPassword, 3, 8);
     screen->Save_User->trigger();
-    ASSERT_TRUE(screen->SaveOK());
+    ASSERT_TRUE(screen->MayReload());
     globals->RecordDeleted = false;
     screen->Delete_Account->trigger();
     EXPECT_TRUE(dialogs().asked().isEmpty());

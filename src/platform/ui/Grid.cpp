@@ -14,6 +14,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -72,7 +73,11 @@ Grid::Grid(QWidget* parent)
         if (m_fitsColumns && m_rowsRead)
             fitColumnsToContent();
         m_rowsRead = false;
+        widenColumnsLater();
     });
+    // Captions are measured in the header's font, which a style may change after the columns
+    // were sized.
+    m_view->header()->installEventFilter(this);
     followCursorAfterReset();
     connect(m_fixed, &GridFixedColumns::edgeMade, this, &Grid::followCursorAfterReset);
     // A new row's cell (being inserted, or added and not stored yet) takes what is typed at
@@ -88,7 +93,11 @@ Grid::Grid(QWidget* parent)
         restoreExpansion();
         refreshFooter();
     });
-    const auto rowsChanged = [this] { refreshFooter(); };
+    const auto rowsChanged = [this] {
+        refreshFooter();
+        if (m_fitsColumns)
+            widenColumnsLater();
+    };
     connect(m_groups, &QAbstractItemModel::rowsInserted, this, rowsChanged);
     connect(m_groups, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
     connect(m_groups, &QAbstractItemModel::dataChanged, this, rowsChanged);
@@ -348,6 +357,8 @@ void Grid::layOutColumns() {
     m_delegate->setColumns(columns);
     m_groups->setColumns(std::move(columns));
     showGroupCaption();
+    // A column shown just now was sized, if at all, while it was hidden.
+    widenColumns();
 }
 
 void Grid::refreshFooter() {
@@ -478,7 +489,65 @@ void Grid::fitColumnsToContent() {
         return;
     for (const GridColumn& column : v->columns)
         fitColumnToContent(column.fieldName);
-    // A band's caption needs its columns' room too: the last of them takes what is missing.
+    widenBands();
+}
+
+void Grid::setFitsColumnsToContent(bool on) {
+    m_fitsColumns = on;
+    if (on)
+        widenColumnsLater();
+}
+
+void Grid::widenColumns() {
+    m_widenPending = false;
+    if (!m_model)
+        return;
+    QHeaderView* header = m_view->header();
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        int needed = header->isHidden() ? 0 : header->sectionSizeHint(logical);
+        // The tree view's own measure is protected; the item view's is the same, public.
+        if (m_fitsColumns)
+            needed = std::max(
+                needed, static_cast<const QAbstractItemView*>(m_view)->sizeHintForColumn(logical));
+        if (header->sectionSize(logical) < needed)
+            header->resizeSection(logical, needed);
+    }
+    widenBands();
+}
+
+void Grid::widenColumnsLater() {
+    if (m_widenPending)
+        return;
+    m_widenPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_widenPending)
+                widenColumns();
+        },
+        Qt::QueuedConnection);
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view->header() &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+         event->type() == QEvent::Polish))
+        widenColumnsLater();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Grid::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    widenColumns();
+}
+
+// A band's caption needs its columns' room too: the last of them takes what is missing.
+void Grid::widenBands() {
+    const GridView* v = activeView();
+    if (!v || !m_model)
+        return;
     QHeaderView* header = m_view->header();
     const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
     for (int band = 0; band < v->bands.size(); ++band) {

@@ -73,8 +73,13 @@ public:
     void fitColumnToContent(const QString& fieldName);
     // Every column of the active view, so that no caption or value is cut off.
     void fitColumnsToContent();
-    // Fits them again whenever the rows are read again.
-    void setFitsColumnsToContent(bool on) { m_fitsColumns = on; }
+    // Fits them again whenever the rows are read again, and widens them whenever the values
+    // shown or the columns shown change.
+    void setFitsColumnsToContent(bool on);
+    // Widens every column shown that is narrower than its caption (a band's caption included)
+    // or, while the grid fits its columns, than the values shown; it never narrows one. The grid
+    // does it itself whenever its view, its columns, its fonts or its rows change.
+    void widenColumns();
     // Shows or hides a column of the active view; the view keeps it so, over reloads too.
     void setColumnVisible(const QString& fieldName, bool visible);
 
@@ -96,7 +101,14 @@ public:
     GridFilterRow* filterRow() const { return m_filterRow; }
     GridGroupByPanel* groupByPanel() const { return m_groupBy; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // widenColumns once the events at hand are done (a reset, a burst of changes).
+    void widenColumnsLater();
+    void widenBands();
     // The open cell editors write what they hold; false when one refuses its value.
     bool commitEditors();
     void showView();
@@ -135,6 +147,7 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_fitsColumns = false;
     bool m_rowsRead = false; // the model is being read again
+    bool m_widenPending = false;
     QList<GridView> m_views;
     int m_active = -1;
     QString m_groupField;
