@@ -529,6 +529,10 @@ bool TJOV_frmParams_Grades::save_GradeExecute() {
     const bool inserted = grade.State() == dsInsert || (grade.Active() && !grade.IsEmpty() &&
                                                         grade.UpdateStatus() == usInserted);
     PostIfEditing(grade);
+    // What the grade's employees have cached was worked out with the entitlements it had.
+    const int code = ShownGrade();
+    const bool staleBalances =
+        !inserted && (HasChanges(service) || (HasChanges(grade) && dm.Grade_Entitlement_Changed()));
     if (!inserted && HasChanges(grade) &&
         !dm.Save_Grade_History(ViewAll(), dm.Get_DatabaseDateTime())) {
         m_mayReload = false;
@@ -541,7 +545,6 @@ bool TJOV_frmParams_Grades::save_GradeExecute() {
     if (HasChanges(grade)) {
         if (dm.Audit_ApplyUpdates(&grade, 0, QStringLiteral("Grade")) != 0)
             m_mayReload = false;
-        const int code = ShownGrade();
         UnbindSources();
         dm.Refresh_List(&dm.cDS_Grades_List, kGradeCode, false);
         dm.cDS_Grades_List.Locate(kGradeCode, code);
@@ -549,6 +552,8 @@ bool TJOV_frmParams_Grades::save_GradeExecute() {
         delete_Grade->setEnabled(!dm.cDS_Grades_List.IsEmpty());
         BindSources();
     }
+    if (staleBalances && m_mayReload)
+        dm.Delete_Closed_Year_Of_Grade(code);
     return m_mayReload;
 }
 
@@ -616,8 +621,9 @@ void TJOV_frmParams_Grades::add_ServiceDayExecute() {
 void TJOV_frmParams_Grades::save_ServiceDayExecute() {
     TClientDataSet& service = DM->cDS_ServiceYears;
     PostIfEditing(service);
-    if (HasChanges(service))
-        DM->Audit_ApplyUpdates(&service, 0, QStringLiteral("Service Years"));
+    if (HasChanges(service) &&
+        DM->Audit_ApplyUpdates(&service, 0, QStringLiteral("Service Years")) == 0)
+        DM->Delete_Closed_Year_Of_Grade(ShownGrade()); // the extra days change the balances
     delete_ServiceDay->setEnabled(service.Active() && !service.IsEmpty());
 }
 

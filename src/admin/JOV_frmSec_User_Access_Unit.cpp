@@ -375,8 +375,10 @@ bool TJOV_frmSec_User_Access::SaveUserAccount() {
     const TField* profileField = account.FieldByName(kProfile);
     const int profile = profileField->IsNull() ? -1 : profileField->AsInteger();
     // No old password: the store takes a typed one as a reset, and keeps its own otherwise.
-    if (!DM_COM->Save_Security_User(oldName, name, QString(), password, oldProfile, profile)) {
-        TSecurityStoreFailure::Report(QStringLiteral("Update"));
+    QString refusal;
+    if (!DM_COM->Save_Security_User(oldName, name, QString(), password, oldProfile, profile,
+                                    &refusal)) {
+        TSecurityStoreFailure::Report(QStringLiteral("Update"), refusal);
         m_mayReload = false;
         CancelDetail();
         return false;
@@ -407,11 +409,12 @@ void TJOV_frmSec_User_Access::Delete_AccountExecute() {
         return;
     TDM& dm = *DM;
     // The store's user goes first: an account row without one cannot log on.
-    if (dm.DeleteUserzrSecurity(account.FieldByName(kUserName)->AsString())) {
+    QString refusal;
+    if (dm.DeleteUserzrSecurity(account.FieldByName(kUserName)->AsString(), &refusal)) {
         account.Delete();
         dm.Audit_ApplyUpdates(&account, 0, kCaption);
     } else {
-        TSecurityStoreFailure::Report(QStringLiteral("Delete"));
+        TSecurityStoreFailure::Report(QStringLiteral("Delete"), refusal);
     }
     Refresh_ListExecute();
 }

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "Grid.h"
 #include "GridPostsAtOnce.h"
+#include "GridRowKeys.h"
 #include "GridTreeView.h"
 #include "HourGlass.h"
 #include "JOV_DM_COM_Unit.h"
@@ -38,6 +39,9 @@ TJOV_frmSec_User_Profiles::TJOV_frmSec_User_Profiles(QWidget* Owner, const QStri
     dbUserProfiles2->setObjectName(QStringLiteral("dbUserProfiles2"));
     dbUserProfiles2->setModel(m_model);
     body->addWidget(dbUserProfiles2);
+    GridRowKeys::Watch(
+        *dbUserProfiles2, [this] { Guarded([this] { Add_zrSecGroupExecute(); }); },
+        [this] { Guarded([this] { DeleteProfile(); }); });
     BuildBars();
     cDS_UserProf.AfterPost = [this](TClientDataSet&) { ++m_changes; };
     cDS_UserProf.BeforeScroll = [this](TClientDataSet&) { BeforeRowChange(); };
@@ -187,9 +191,10 @@ bool TJOV_frmSec_User_Profiles::SaveProfile() {
         return true;
     const int code = cDS_UserProf.FieldByName(kGroupCode)->AsInteger();
     const QString name = cDS_UserProf.FieldByName(kGroupName)->AsString();
+    QString refusal;
     if (!DM_COM->Save_Security_Group(code, Globals->ApplicationName, name, oldName, GrantList(),
-                                     RevokeList())) {
-        TSecurityStoreFailure::Report(QStringLiteral("Update Group"));
+                                     RevokeList(), &refusal)) {
+        TSecurityStoreFailure::Report(QStringLiteral("Update Group"), refusal);
         return false;
     }
     DM->Audit_Message(QStringLiteral("I"), DM->Current_FullName,
@@ -234,13 +239,29 @@ void TJOV_frmSec_User_Profiles::Add_zrSecGroupExecute() {
 void TJOV_frmSec_User_Profiles::Delete_zrSecGroupExecute() {
     if (!cDS_UserProf.Active() || cDS_UserProf.IsEmpty() || !ConfirmDelete())
         return;
+    const int code = cDS_UserProf.FieldByName(kGroupCode)->AsInteger();
+    if (code > 0)
+        DeleteProfile();
+}
+
+void TJOV_frmSec_User_Profiles::DeleteProfile() {
+    if (!cDS_UserProf.Active() || (cDS_UserProf.IsEmpty() && !IsEditing(cDS_UserProf)))
+        return;
     m_rowChangeSuspended = true;
     const auto resume = qScopeGuard([this] { m_rowChangeSuspended = false; });
     const int code = cDS_UserProf.FieldByName(kGroupCode)->AsInteger();
-    if (code <= 0)
+    if (code <= 0) {
+        // Never saved: the store has nothing of it.
+        if (cDS_UserProf.State() == dsInsert)
+            cDS_UserProf.Cancel();
+        else
+            cDS_UserProf.Delete();
+        m_changes = 0;
         return;
-    if (!DM->DeleteGroupSecurity(code)) {
-        TSecurityStoreFailure::Report(QStringLiteral("Delete Group"));
+    }
+    QString refusal;
+    if (!DM->DeleteGroupSecurity(code, &refusal)) {
+        TSecurityStoreFailure::Report(QStringLiteral("Delete Group"), refusal);
         return;
     }
     cDS_UserProf.Delete();

@@ -70,7 +70,13 @@ struct PageRow {
     int group;
     int parameters;
     const char* description;
+    // What the page says of its data below the description; none for most.
+    const char* note = nullptr;
 };
+
+const char* const kOvertimeNote =
+    "Built from submitted and approved time sheets only: a rejected sheet is left out until it is "
+    "submitted again.";
 
 const PageRow kPages[] = {
     {"JOV_Master_Report", "Master Report", "TS_Master_Report", "Action_ABS_MasterReport",
@@ -127,12 +133,13 @@ const PageRow kPages[] = {
      " Organisation Of Working Time Act, 1997"},
     {"TMS_OT_by_Dept", "OverTime by Department", "TS_OT_By_Dept", "Action_TMS_Time_By_Dept",
      "ppReport_Time_by_DEPT", 1, P::pDepartment | P::pFromTo | dPeriodWeek,
-     " Report OverTime by Department"},
+     " Report OverTime by Department", kOvertimeNote},
     {"TMS_OT_by_NCHD", "OverTime by NCHD", "TS_OT_by_NCHD", "Action_TMS_Time_By_NCHD",
-     "ppReport_Time_by_NCHD", 1, P::pFromTo | dPeriodWeek, " Report OverTime by NCHD"},
+     "ppReport_Time_by_NCHD", 1, P::pFromTo | dPeriodWeek, " Report OverTime by NCHD",
+     kOvertimeNote},
     {"TMS_OT_by_Consultant", "OverTime by Consultant", "TS_OT_by_Consultant",
      "Action_TMS_Time_By_Consultant", "ppReport_Time_by_Consultant", 1, P::pFromTo | dYearToToday,
-     " Report OverTime by Consultant"},
+     " Report OverTime by Consultant", kOvertimeNote},
     {"TMS_Unsigned_T_R", "Unsigned Time Report", "TS_Unsigned_TMS", "Action_TMS_Unsigned",
      "ppUnsigned_TR", 1, P::pWeekStart | dToMonday, " Unsigned TimeSheet Report"},
     {"TC_Employee_Status", "Employee Status", "TS_TC_Employee_Status", "Action_TC_Employee_Status",
@@ -185,6 +192,8 @@ TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments)
         p.group = row.group;
         p.parameters = row.parameters;
         p.description = QString::fromUtf8(row.description);
+        if (row.note)
+            p.note = QString::fromUtf8(row.note);
         Pages.append(p);
     }
     BuildDesigns();
@@ -649,10 +658,11 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
         form->addRow(p.extract);
     v->addWidget(box, 1);
 
-    auto* info =
-        new QLabel(QStringLiteral("<b>%1</b><br>%2")
-                       .arg(p.caption.toHtmlEscaped(), p.description.trimmed().toHtmlEscaped()),
-                   p.widget);
+    auto* info = new QLabel(
+        QStringLiteral("<b>%1</b><br>%2%3")
+            .arg(p.caption.toHtmlEscaped(), p.description.trimmed().toHtmlEscaped(),
+                 p.note.isEmpty() ? QString() : QStringLiteral("<br>") + p.note.toHtmlEscaped()),
+        p.widget);
     info->setObjectName(p.page + QStringLiteral("_Info"));
     info->setWordWrap(true);
     info->setAutoFillBackground(true);

@@ -62,6 +62,7 @@ public:
         QString action;
         QString design;
         QString description;
+        QString note; // what the page says of its data, below the description
         int group = 0;
         int parameters = 0;
         QWidget* widget = nullptr;

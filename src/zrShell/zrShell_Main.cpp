@@ -704,6 +704,14 @@ void TfrmzrShell_Main::activate() {
         if (other && other != screen)
             other->SetScreenVisible(false);
     mergeBars(screenBars);
+    // A screen that docks another takes in the other's bars while it is shown.
+    disconnect(m_screenBarsChanged);
+    if (screenBars)
+        m_screenBarsChanged =
+            connect(screenBars, &BarManager::barsChanged, this, [this, screenBars] {
+                keepToolBarStyles();
+                mergeBars(screenBars);
+            });
     m_treePopup = screen->GetPopupMenu();
     m_screenKeyDown = screen->GetKeyDownHandler();
     Image1->setPixmap(RazaVoda->imageOf(node).pixmap(kHeaderImageSize));

@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+
 #include "Grid.h"
 #include "JOV_frmReports_Rules.h"
 #include "ListLookupCombo.h"
@@ -6,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -70,6 +72,19 @@ TEST_F(CatalogueTest, TheTimeClockStatusAndOvertimeReportsPreviewTheDemoData) {
         });
     EXPECT_EQ(textsOf(dept, "START_DATE").value(0), "01/01/2026");
     EXPECT_EQ(textsOf(dept, "END_DATE").value(0), "31/12/2026");
+}
+
+TEST_F(CatalogueTest, TheOvertimePagesSayWhichSheetsTheyCount) {
+    for (const char* page : {"TS_OT_By_Dept", "TS_OT_by_NCHD", "TS_OT_by_Consultant"}) {
+        SCOPED_TRACE(page);
+        const auto* info = screen->findChild<QLabel*>(QLatin1String(page) + "_Info");
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->text().contains("Built from submitted and approved time sheets only"))
+            << info->text().toStdString();
+    }
+    const auto* other = screen->findChild<QLabel*>("TS_Working_Time_Act_Info");
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->text().contains("Built from"));
 }
 
 TEST(TimeReportRules, TheEmployerNumberFillsEightBoxesOneCharacterEach) {

@@ -548,6 +548,10 @@ void TdmZRMB::DeleteUser(const QString& UserID) {
     security().DeleteUser(UserID);
 }
 
+void TdmZRMB::RenameUser(const QString& UserID, const QString& NewUserID) {
+    security().RenameUser(UserID, NewUserID);
+}
+
 bool TdmZRMB::GroupCodeRegistered(int GroupCode, const QString& Application) {
     return security().GroupCodeRegistered(GroupCode, Application);
 }
