@@ -87,6 +87,14 @@ TEST_F(BuiltReports, ThePlanningDetailTogglesEveryWeekTheFiftyThirdToo) {
     screen->PlanningDetailBeforePrint(*r->DetailBand());
     EXPECT_FALSE(shade->Visible); // a days employee prints the number instead
     EXPECT_TRUE(text->Visible);
+    // The last week's shading reaches the closing line, as every other week's reaches the next.
+    double closing = 0;
+    for (TppComponent* c : r->DetailBand()->Components())
+        if (dynamic_cast<TppLine*>(c))
+            closing = std::max(closing, c->Left);
+    EXPECT_NEAR(shade->Left + shade->Width, closing, 0.001);
+    TppShape* before = TGlobals::FindReportShape(*r, "ppSHAPE_WEEK52");
+    EXPECT_GE(before->Left + before->Width, shade->Left);
 }
 
 TEST_F(BuiltReports, PlanningAndTimeTakenPreviewTheDemoData) {
