@@ -1,6 +1,7 @@
 #include "CatalogueFixture.h"
 #include "JOV_frmReports_Rules.h"
 #include "JOV_frmReports_Unit.h"
+#include "ListLookupCombo.h"
 #include "ReportFixture.h"
 #include "Screenshot.h"
 #include "TPlanningWeeks.h"
@@ -110,6 +111,20 @@ TEST_F(BuiltReports, PlanningAndTimeTakenPreviewTheDemoData) {
             if (c.userName.startsWith("sumType_"))
                 anyHours = anyHours || p.TextOf(c, hours.PageCount()).contains(':');
     EXPECT_TRUE(anyHours);
+}
+
+TEST_F(BuiltReports, TimeTakenForADepartmentOfOneAbsencePrintsItsNumberAndDates) {
+    const TppPageListDevice pages =
+        run("TS_Time_Taken", true, "TimeTakenReport_Sales", [](TJOV_frmReports::TReportPage& p) {
+            const int sales = p.department->findText("Sales");
+            ASSERT_GE(sales, 0);
+            p.department->setCurrentIndex(sales);
+            emit p.department->activated(sales);
+        });
+    // Niamh O'Connor's one absence: its first line is its last, in both passes.
+    EXPECT_EQ(textsOf(pages, "txtEMP_NUM"), QStringList{"0007"}) << qPrintable(pages.Dump());
+    EXPECT_EQ(textsOf(pages, "txtSTART_DATE"), QStringList{"30/03/2026"});
+    EXPECT_EQ(textsOf(pages, "txtEND_DATE"), QStringList{"03/04/2026"});
 }
 
 TEST_F(BuiltReports, TimeTakenHasAColumnPerNumberedTypeAndPrintsANameOncePerEmployee) {
