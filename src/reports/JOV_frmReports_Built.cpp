@@ -170,7 +170,9 @@ TppReport* TJOV_frmReports::BuildPlanningReport(TppDBPipeline* Pipeline, int Wee
         text->Font = ppFont(6);
         text->Alignment = TppTextAlignment::taRightJustified;
         text->BlankWhenZero = true;
-        auto* shade = box(detail, x - 0.036, 0, w + 0.008, detail->Height, QColor(192, 192, 192));
+        // The last week's shading reaches the closing line.
+        const double shadeWidth = i + 1 == Weeks ? w + 0.036 : w + 0.008;
+        auto* shade = box(detail, x - 0.036, 0, shadeWidth, detail->Height, QColor(192, 192, 192));
         shade->UserName = QStringLiteral("ppSHAPE_") + column;
         const bool dotted = day > 7 || (sinceStart > 0 && sinceStart <= 9);
         vline(detail, x - 0.04, 0, detail->Height, dotted ? Qt::DotLine : Qt::SolidLine);

@@ -640,9 +640,10 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
                         GridColumn(QStringLiteral("SURNAME"), QStringLiteral("Surname")),
                         GridColumn(QStringLiteral("FIRSTNAME"), QStringLiteral("Firstname")),
                         GridColumn(QStringLiteral("EMP_HID")),
-                        GridColumn(QStringLiteral("END_DATE"))};
+                        GridColumn(QStringLiteral("END_DATE"), QStringLiteral("End Date"))};
         view.columns[3].visible = false;
-        view.columns[4].visible = false;
+        // The working-time page shows the end date; the others keep it out of sight.
+        view.columns[4].visible = p.page == QLatin1String("TS_Working_Time_Act");
         p.employees->addView(std::move(view));
         auto* model = new DataSetModel(nullptr, this);
         m_models.append(model);

@@ -134,6 +134,40 @@ TEST_F(CatalogueTest, AnAbsenceTypeListLeftUntouchedMeansEveryType) {
     EXPECT_TRUE(november.Dump().contains("Eoin Doyle")) << qPrintable(november.Dump());
 }
 
+TEST_F(CatalogueTest, TheAttendanceSheetsHeadingsStandClearOfEachOther) {
+    const TppPageListDevice pages = run("TS_Attendance_Sheets", true, "ppReport_Attendance_Sheets");
+    ASSERT_FALSE(pages.Pages().isEmpty());
+    const TppPage& page = pages.Pages()[0];
+    double headerLine = 0;
+    for (const TppDrawCommand& c : page.Commands)
+        if (c.userName == QLatin1String("lnHeader"))
+            headerLine = c.rect.top();
+    ASSERT_GT(headerLine, 0);
+    // Where each text over the header's line is drawn: its own width at its alignment, or its
+    // box when wrapped.
+    QList<QPair<QString, QRectF>> drawn;
+    for (const TppDrawCommand& c : page.Commands) {
+        const QString text = page.TextOf(c, pages.PageCount());
+        if (c.kind != TppDrawCommand::Text || c.rect.top() >= headerLine || text.isEmpty())
+            continue;
+        QRectF r = c.rect;
+        if (!c.wordWrap) {
+            const double w = TppTextMetrics::WidthOf(text, c.font);
+            if (c.alignment == TppTextAlignment::taRightJustified)
+                r.setLeft(r.right() - w);
+            else
+                r.setWidth(w);
+            r.setHeight(TppTextMetrics::LineHeight(c.font));
+        }
+        drawn.append({text, r});
+    }
+    ASSERT_GE(drawn.size(), 4) << qPrintable(pages.Dump());
+    for (int i = 0; i < drawn.size(); ++i)
+        for (int j = i + 1; j < drawn.size(); ++j)
+            EXPECT_FALSE(drawn[i].second.intersects(drawn[j].second))
+                << qPrintable(drawn[i].first) << " runs into " << qPrintable(drawn[j].first);
+}
+
 TEST_F(CatalogueTest, AttendanceSheetsFromAWednesdayHeadTheWeekWednesdayToTuesday) {
     const TppPageListDevice pages =
         run("TS_Attendance_Sheets", true, "ppReport_Attendance_Sheets_Wednesday",
@@ -167,15 +201,21 @@ TEST_F(CatalogueTest, EveryCaptionOfEveryStoredDesignFitsItsBox) {
             if (auto* sub = dynamic_cast<TppSubReport*>(c))
                 check(*sub->ChildReport(), design);
             const auto* label = dynamic_cast<TppLabel*>(c);
-            if (!label || !label->Visible || label->AutoSize || label->WordWrap)
+            if (!label || !label->Visible || label->AutoSize)
                 continue;
-            const double needed = TppTextMetrics::WidthOf(label->Caption, label->Font);
-            // Some to spare: small screen fonts print a little wider than they measure.
-            if (needed * 1.05 > label->Width)
-                cut << QStringLiteral("%1 %2 \"%3\": %4 mm in %5 mm")
-                           .arg(design, label->UserName, label->Caption)
-                           .arg(needed, 0, 'f', 1)
-                           .arg(label->Width);
+            // A wrapped caption breaks between its words: each of them must fit.
+            const QStringList parts = label->WordWrap
+                                          ? label->Caption.split(u' ', Qt::SkipEmptyParts)
+                                          : QStringList{label->Caption};
+            for (const QString& part : parts) {
+                const double needed = TppTextMetrics::WidthOf(part, label->Font);
+                // Some to spare: small screen fonts print a little wider than they measure.
+                if (needed * 1.05 > label->Width)
+                    cut << QStringLiteral("%1 %2 \"%3\": %4 mm in %5 mm")
+                               .arg(design, label->UserName, part)
+                               .arg(needed, 0, 'f', 1)
+                               .arg(label->Width);
+            }
         }
     };
     const QStringList designs = QDir(QStringLiteral(":/designs")).entryList({"*.json"});

@@ -1,6 +1,7 @@
 #include "CatalogueFixture.h"
 #include "JOV_frmReports_Rules.h"
 #include "JOV_frmReports_Unit.h"
+#include "ListLookupCombo.h"
 #include "ReportFixture.h"
 #include "Screenshot.h"
 #include "TPlanningWeeks.h"
@@ -87,6 +88,14 @@ TEST_F(BuiltReports, ThePlanningDetailTogglesEveryWeekTheFiftyThirdToo) {
     screen->PlanningDetailBeforePrint(*r->DetailBand());
     EXPECT_FALSE(shade->Visible); // a days employee prints the number instead
     EXPECT_TRUE(text->Visible);
+    // The last week's shading reaches the closing line, as every other week's reaches the next.
+    double closing = 0;
+    for (TppComponent* c : r->DetailBand()->Components())
+        if (dynamic_cast<TppLine*>(c))
+            closing = std::max(closing, c->Left);
+    EXPECT_NEAR(shade->Left + shade->Width, closing, 0.001);
+    TppShape* before = TGlobals::FindReportShape(*r, "ppSHAPE_WEEK52");
+    EXPECT_GE(before->Left + before->Width, shade->Left);
 }
 
 TEST_F(BuiltReports, PlanningAndTimeTakenPreviewTheDemoData) {
@@ -102,6 +111,20 @@ TEST_F(BuiltReports, PlanningAndTimeTakenPreviewTheDemoData) {
             if (c.userName.startsWith("sumType_"))
                 anyHours = anyHours || p.TextOf(c, hours.PageCount()).contains(':');
     EXPECT_TRUE(anyHours);
+}
+
+TEST_F(BuiltReports, TimeTakenForADepartmentOfOneAbsencePrintsItsNumberAndDates) {
+    const TppPageListDevice pages =
+        run("TS_Time_Taken", true, "TimeTakenReport_Sales", [](TJOV_frmReports::TReportPage& p) {
+            const int sales = p.department->findText("Sales");
+            ASSERT_GE(sales, 0);
+            p.department->setCurrentIndex(sales);
+            emit p.department->activated(sales);
+        });
+    // Niamh O'Connor's one absence: its first line is its last, in both passes.
+    EXPECT_EQ(textsOf(pages, "txtEMP_NUM"), QStringList{"0007"}) << qPrintable(pages.Dump());
+    EXPECT_EQ(textsOf(pages, "txtSTART_DATE"), QStringList{"30/03/2026"});
+    EXPECT_EQ(textsOf(pages, "txtEND_DATE"), QStringList{"03/04/2026"});
 }
 
 TEST_F(BuiltReports, TimeTakenHasAColumnPerNumberedTypeAndPrintsANameOncePerEmployee) {

@@ -236,15 +236,21 @@ TEST_F(ExportReaders, TheHolidaySummarysFiguresStandUnderTheirOwnHeadingsInEvery
             const QString first = columns.employee.section(u' ', 0, 0);
             const auto line = pdf.find(first);
             ASSERT_TRUE(line.found()) << qPrintable(pdf.text());
-            // Each heading's own word, the nearest above the employee's line.
-            QList<double> centres;
-            for (const QString& word : own) {
+            // Each heading's right edge, as right-aligned as its figures: the line, nearest above
+            // the employee's, that its own word starts (with the heading's words after it that
+            // share that line).
+            QList<double> rights;
+            for (int k = 0; k < 12; ++k) {
+                const QStringList words = columns.headings[k].split(u' ', Qt::SkipEmptyParts);
+                const qsizetype from = words.indexOf(own[k]);
                 ForeignReaders::Phrase at;
-                for (const auto& p : pdf.findAll(word))
-                    if (p.page == line.page && p.top < line.top && (!at.found() || p.top > at.top))
-                        at = p;
-                ASSERT_TRUE(at.found()) << qPrintable(word) << "\n" << qPrintable(pdf.text());
-                centres.append((at.left + at.right) / 2);
+                for (qsizetype to = words.size(); to > from && !at.found(); --to)
+                    for (const auto& p : pdf.findAll(words.mid(from, to - from).join(u' ')))
+                        if (p.page == line.page && p.top < line.top &&
+                            (!at.found() || p.top > at.top))
+                            at = p;
+                ASSERT_TRUE(at.found()) << qPrintable(own[k]) << "\n" << qPrintable(pdf.text());
+                rights.append(at.right);
             }
             QList<ForeignReaders::Word> figures;
             static const QRegularExpression number(QStringLiteral("^-?[0-9,]+\\.[0-9]+$"));
@@ -255,10 +261,10 @@ TEST_F(ExportReaders, TheHolidaySummarysFiguresStandUnderTheirOwnHeadingsInEvery
             ASSERT_EQ(figures.size(), 12) << qPrintable(pdf.text());
             for (int k = 0; k < 12; ++k) {
                 EXPECT_EQ(figures[k].text, columns.figures[k]) << k;
-                const double x = (figures[k].left + figures[k].right) / 2;
+                const double x = figures[k].right;
                 int nearest = 0;
                 for (int j = 1; j < 12; ++j)
-                    if (std::abs(centres[j] - x) < std::abs(centres[nearest] - x))
+                    if (std::abs(rights[j] - x) < std::abs(rights[nearest] - x))
                         nearest = j;
                 EXPECT_EQ(nearest, k) << qPrintable(figures[k].text) << " stands under "
                                       << qPrintable(columns.headings[nearest]) << ", not under "

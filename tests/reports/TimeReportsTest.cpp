@@ -322,3 +322,18 @@ TEST_F(CatalogueTest, TheAttendanceReportExtractsByItsShownTab) {
         });
     EXPECT_EQ(employees(), QStringList{byDepartment.value(0)});
 }
+
+TEST_F(CatalogueTest, TheWorkingTimeEmployeeGridShowsTheEndDate) {
+    const int working = page("TS_Working_Time_Act");
+    screen->NavBarLinkPress(working);
+    Grid* grid = screen->Pages[working].employees;
+    const QModelIndex end = grid->cell(0, "END_DATE");
+    ASSERT_TRUE(end.isValid());
+    EXPECT_FALSE(grid->view()->isColumnHidden(end.column()));
+    EXPECT_EQ(grid->view()->model()->headerData(end.column(), Qt::Horizontal).toString(),
+              "End Date");
+    // The other employee grids keep it out of sight.
+    Grid* master = screen->Pages[0].employees;
+    EXPECT_TRUE(master->view()->isColumnHidden(master->cell(0, "END_DATE").column()));
+    saveScreenshotAs(*screen, "TJOV_frmReports_Working_Time_Act");
+}

@@ -3,6 +3,7 @@
 #include "TppPageTexts.h"
 
 #include <QMap>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,7 +20,13 @@ QList<TppCellGrid::Cell> TppCellGrid::AddPage(const TppPage& page, int pageCount
             ++row;
             rowTop = t.rect.top();
         }
-        const int column = int(t.rect.left() / kColumnMM);
+        // A text's column is where it is anchored: a right-aligned figure under a right-aligned
+        // heading shares its column whatever their widths.
+        const double anchor =
+            t.command->alignment == TppTextAlignment::taRightJustified ? t.rect.right() - 0.01
+            : t.command->alignment == TppTextAlignment::taCentered     ? t.rect.center().x()
+                                                                       : t.rect.left();
+        const int column = std::max(0, int(anchor / kColumnMM));
         const QString text = QString(t.text).replace(u'\n', u' ').trimmed();
         if (auto it = at.find({row, column}); it != at.end()) {
             Cell& c = cells[*it];

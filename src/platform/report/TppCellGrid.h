@@ -6,7 +6,8 @@
 #include <QString>
 
 // The texts of pages as spreadsheet cells: a row for each line of a page, a column for each
-// 5 mm of the page's width, a blank row between pages. A number the report prints is a number
+// 5 mm of the page's width (a text's at its left edge, right edge or centre, as it is aligned), a
+// blank row between pages. A number the report prints is a number
 // with the report's display format (empty: none); every other text is text, however it reads.
 class TppCellGrid {
 public:

@@ -34,7 +34,7 @@ void TppHtmlDevice::WritePage(QIODevice& out, const TppPage& page) {
     // The page's columns: every left and right edge of its texts, so each text spans the columns
     // of its own place and sits under the texts above it as it does on the page.
     auto edge = [](double mm) { return std::lround(mm * 10); };
-    std::set<long> edges = {0};
+    std::set<long> edges;
     for (const TppPlacedText& t : texts) {
         edges.insert(edge(t.rect.left()));
         edges.insert(edge(std::max(t.rect.right(), t.rect.left() + 0.1)));
@@ -45,17 +45,17 @@ void TppHtmlDevice::WritePage(QIODevice& out, const TppPage& page) {
     };
     // Widths as shares of the page, so a reader with narrower paper shrinks the columns rather
     // than cut off the last.
-    const double width = columns.size() > 1 ? double(columns.back()) : 1;
+    const double width = columns.size() > 1 ? double(columns.back() - columns.front()) : 1;
     auto share = [&](long tenthsOfMm) {
         return QByteArray::number(100.0 * double(tenthsOfMm) / width, 'f', 2) + '%';
     };
     out.write("<table class=\"page\" id=\"page" + QByteArray::number(page.PageNo) +
-              "\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\" "
+              "\" cellspacing=\"0\" cellpadding=\"1\" width=\"100%\" "
               "style=\"table-layout:fixed\">\n<colgroup>");
     for (size_t i = 1; i < columns.size(); ++i)
         out.write("<col width=\"" + share(columns[i] - columns[i - 1]) + "\">");
     out.write("</colgroup>\n");
-    // Column i spans from edge i to edge i + 1; the first edge is the page's left.
+    // Column i spans from edge i to edge i + 1; the first edge is the leftmost text's.
     double rowTop = -1000;
     int at = -1; // the open row's next free column; -1: no row open
     for (const TppPlacedText& t : texts) {

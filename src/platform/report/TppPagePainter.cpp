@@ -61,8 +61,10 @@ void Paint(QPainter& painter, const TppPage& page, int pageCount, double f) {
             if (!c.transparent)
                 painter.fillRect(r, c.brushColor);
             painter.setPen(c.font.Color);
+            // A text sized to itself is never cut where its glyphs reach past their advance.
             const int flags = int(alignmentOf(c.alignment)) | Qt::AlignTop |
-                              (c.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+                              (c.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine) |
+                              (c.autoSize ? Qt::TextDontClip : 0);
             painter.drawText(r, flags, text);
             break;
         }

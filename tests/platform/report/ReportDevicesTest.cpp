@@ -1,5 +1,4 @@
 #include "Exception.h"
-#include "ForeignReaders.h"
 #include "ReportFixture.h"
 #include "TempFolder.h"
 #include "TppArchive.h"
@@ -7,12 +6,14 @@
 #include "TppDevices.h"
 #include "TppHtmlDevice.h"
 #include "TppJpegDevice.h"
+#include "TppPagePainter.h"
 #include "TppTextFileDevice.h"
 #include "TppWorksheetDevice.h"
 
 #include <QCborMap>
 #include <QCborValue>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -95,8 +96,7 @@ TEST(ReportDevices, PdfHasOnePagePerReportPage) {
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 2);
 }
 
-TEST(ReportDevices, ALabelSizedToItsTextPrintsWholeInThePdf) {
-    REQUIRE_FOREIGN_READERS({"pdftotext", "pdfinfo", "qpdf"});
+TEST(ReportDevices, ALabelSizedToItsTextIsWholeOnDevicesOfEveryResolution) {
     StaffReport r({{"A", "Ann", 1}});
     const QStringList texts = {"31/12/2026", "Start", "End", "Period from 01/01/2026 to 30/06/2026",
                                "Wednesday 30 December 2026"};
@@ -118,15 +118,38 @@ TEST(ReportDevices, ALabelSizedToItsTextPrintsWholeInThePdf) {
                 top += 6.5;
             }
     r.report.DetailBand()->Height = top;
-    TempFolder dir;
-    r.report.DeviceType = "PDFFile";
-    r.report.TextFileName = dir.file("labels.pdf");
-    ASSERT_TRUE(r.report.Print());
-    const ForeignReaders::PdfDocument pdf = ForeignReaders::ReadPdf(dir.file("labels.pdf"));
-    EXPECT_TRUE(pdf.checked) << qPrintable(pdf.checkReport);
-    for (const QString& text : texts)
-        EXPECT_EQ(pdf.findAll(text).size(), 8) << qPrintable(text) << "\n"
-                                               << qPrintable(pdf.text());
+    const TppPageListDevice pages = r.print();
+    ASSERT_EQ(pages.Pages().size(), 1);
+    // Each label painted alone, at the screen's, a printer's and the PDF writer's resolution,
+    // against the same text in a box far wider than it.
+    for (const TppDrawCommand& label : pages.Pages()[0].Commands) {
+        if (label.kind != TppDrawCommand::Text || !label.autoSize)
+            continue;
+        for (const int dpi : {96, 300, 600, 1200}) {
+            const double f = dpi / 25.4;
+            auto paint = [&](const TppDrawCommand& c) {
+                TppPage page;
+                page.Commands.append(c);
+                page.Commands[0].rect.moveTopLeft(
+                    {label.alignment == TppTextAlignment::taRightJustified ? 55.0 : 5.0, 1.0});
+                page.Commands[0].rect.translate(c.rect.left() - label.rect.left(), 0);
+                QImage image(int(170 * f), int((label.rect.height() + 2) * f),
+                             QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                TppPagePainter::Paint(painter, page, 1, f);
+                return image;
+            };
+            TppDrawCommand wide = label;
+            wide.autoSize = false;
+            if (label.alignment == TppTextAlignment::taRightJustified)
+                wide.rect.setLeft(wide.rect.left() - 50);
+            else
+                wide.rect.setWidth(wide.rect.width() + 50);
+            EXPECT_TRUE(paint(label) == paint(wide))
+                << qPrintable(label.text) << " at " << label.font.Size << " pt, " << dpi << " dpi";
+        }
+    }
 }
 
 TEST(ReportDevices, JpegPagesAreNameThenName2) {
