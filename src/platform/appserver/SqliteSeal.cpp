@@ -58,17 +58,22 @@ void contextFunction(sqlite3_context* context, int, sqlite3_value** values) {
 }
 
 void SqliteSeal::registerContextFunctions() {
-    const auto add = [&](const char* name, int arguments, auto callback) {
-        sqlite3_create_function_v2(m_db, name, arguments, SQLITE_UTF8 | SQLITE_INNOCUOUS, this,
-                                   callback, nullptr, nullptr, nullptr);
+    // The context stands still while a statement runs: SQLite may work a call with constant
+    // arguments out once per statement instead of once per row. Not the refusals, which must
+    // run only for the row that needs them.
+    const int context = SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC;
+    const int refusal = SQLITE_UTF8 | SQLITE_INNOCUOUS;
+    const auto add = [&](const char* name, int arguments, int flags, auto callback) {
+        sqlite3_create_function_v2(m_db, name, arguments, flags, this, callback, nullptr, nullptr,
+                                   nullptr);
     };
-    add("jov_administrator", 0, &contextFunction<int(ContextFunction::Administrator)>);
-    add("jov_holds", 1, &contextFunction<int(ContextFunction::Holds)>);
-    add("jov_employee", 0, &contextFunction<int(ContextFunction::Employee)>);
-    add("jov_in_scope", 1, &contextFunction<int(ContextFunction::InScope)>);
-    add("jov_client", 0, &contextFunction<int(ContextFunction::Client)>);
-    add("jov_refuse", 1, &contextFunction<int(ContextFunction::Refuse)>);
-    add("jov_withheld", 2, &contextFunction<int(ContextFunction::Withheld)>);
+    add("jov_administrator", 0, context, &contextFunction<int(ContextFunction::Administrator)>);
+    add("jov_holds", 1, context, &contextFunction<int(ContextFunction::Holds)>);
+    add("jov_employee", 0, context, &contextFunction<int(ContextFunction::Employee)>);
+    add("jov_in_scope", 1, context, &contextFunction<int(ContextFunction::InScope)>);
+    add("jov_client", 0, refusal, &contextFunction<int(ContextFunction::Client)>);
+    add("jov_refuse", 1, refusal, &contextFunction<int(ContextFunction::Refuse)>);
+    add("jov_withheld", 2, refusal, &contextFunction<int(ContextFunction::Withheld)>);
 }
 
 void SqliteSeal::answer(int function, sqlite3_context* context, sqlite3_value** values) const {
