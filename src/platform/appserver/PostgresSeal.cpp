@@ -170,6 +170,18 @@ bool PostgresSeal::isSealedColumn(const QString& table, const QString& column) c
     return m_passwords.contains(table, column) || SecurityTables::isServerColumn(table, column);
 }
 
+QStringList PostgresSeal::triggersOf(const QString& table) {
+    QStringList names;
+    for (const QVariantList& row :
+         m_db.select(QStringLiteral("SELECT t.tgname FROM pg_catalog.pg_trigger t JOIN"
+                                    " pg_catalog.pg_class c ON c.oid = t.tgrelid JOIN"
+                                    " pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE"
+                                    " n.nspname = ? AND c.relname = ?"),
+                     {m_schema, table}))
+        names << row.value(0).toString();
+    return names;
+}
+
 bool PostgresSeal::hasTrigger(const QString& table, const QString& trigger) {
     return m_db.selectValue(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_trigger t JOIN"
                                            " pg_catalog.pg_class c ON c.oid = t.tgrelid JOIN"
@@ -322,8 +334,8 @@ void PostgresSeal::installChangeCheck() {
             " IF TG_NARGS > 0 AND TG_ARGV[0] = '-' AND NOT pg_catalog.pg_has_role(session_user,"
             " (SELECT c.relowner FROM pg_catalog.pg_class c WHERE c.oid = TG_RELID), 'MEMBER')"
             " THEN RAISE EXCEPTION 'Nobody may % the table \"%\"', CASE TG_OP WHEN 'INSERT' THEN"
-            " 'add rows to' WHEN 'DELETE' THEN 'delete rows of' ELSE 'change' END, TG_TABLE_NAME"
-            " USING ERRCODE = '42501'; END IF;"
+            " 'add rows to' WHEN 'DELETE' THEN 'delete rows of' ELSE 'change' END,"
+            " pg_catalog.upper(TG_TABLE_NAME) USING ERRCODE = '42501'; END IF;"
             " IF NOT pg_catalog.pg_has_role(session_user, (SELECT c.relowner FROM"
             " pg_catalog.pg_class c WHERE c.oid = TG_RELID), 'MEMBER') AND NOT EXISTS (SELECT 1"
             " FROM %1.%3 a WHERE a.pid = pg_catalog.pg_backend_pid() AND a.started ="
@@ -333,7 +345,8 @@ void PostgresSeal::installChangeCheck() {
             " 'Only a user with the right \"%\" may % the table \"%\"',"
             " pg_catalog.array_to_string(TG_ARGV, '\" or \"'), CASE TG_OP WHEN 'INSERT' THEN"
             " 'add rows to' WHEN 'DELETE' THEN 'delete rows of' ELSE 'change' END,"
-            " TG_TABLE_NAME USING ERRCODE = '42501'; END IF; RAISE EXCEPTION 'Only an"
+            " pg_catalog.upper(TG_TABLE_NAME) USING ERRCODE = '42501'; END IF; RAISE EXCEPTION "
+            "'Only an"
             " administrator may change the table \"%\"', TG_TABLE_NAME USING ERRCODE ="
             " '42501'; END IF; RETURN NULL; END $check$")
             .arg(m_schema, kCheckFunction, BackendsTable, DatabaseLocation::sealedSchema(m_schema),
@@ -351,8 +364,11 @@ void PostgresSeal::installChangeCheck() {
     }
     // The rights a statement needs before any row is looked at, per operation.
     for (const QString& table : tables(QStringLiteral("true"))) {
-        m_db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2.%3")
-                         .arg(kRightCheckTrigger, m_schema, table));
+        // Only the checks the policy asks for stay; the one check of earlier starts goes.
+        const QStringList installed = triggersOf(table);
+        if (installed.contains(kRightCheckTrigger))
+            m_db.execute(QStringLiteral("DROP TRIGGER %1 ON %2.%3")
+                             .arg(kRightCheckTrigger, m_schema, table));
         for (const auto& [operation, verb] : kChangeOperations) {
             const QString trigger = kRightCheckTrigger + u'_' + QString::fromLatin1(verb).toLower();
             TablePolicy::Need need =
@@ -360,8 +376,9 @@ void PostgresSeal::installChangeCheck() {
             if (need.nobody)
                 need.rights = {QStringLiteral("-")};
             if (need.rights.isEmpty()) {
-                m_db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2.%3")
-                                 .arg(trigger, m_schema, table));
+                if (installed.contains(trigger))
+                    m_db.execute(
+                        QStringLiteral("DROP TRIGGER %1 ON %2.%3").arg(trigger, m_schema, table));
                 continue;
             }
             QStringList rights;
@@ -445,9 +462,13 @@ void PostgresSeal::installPolicy() {
             rowRules = rowRules ||
                        (m_policy->restricts(table, o) && m_policy->need(table, o).rights.isEmpty());
         rowRules = rowRules || m_policy->restricts(table, Operation::Read);
-        for (const char* name : {"jov_read", "jov_insert", "jov_update", "jov_delete"})
-            m_db.execute(QStringLiteral("DROP POLICY IF EXISTS %1 ON %2")
-                             .arg(QLatin1String(name), qualified));
+        for (const QVariantList& row :
+             m_db.select(QStringLiteral("SELECT policyname FROM pg_catalog.pg_policies WHERE"
+                                        " schemaname = ? AND tablename = ? AND policyname LIKE"
+                                        " 'jov\\_%'"),
+                         {m_schema, table}))
+            m_db.execute(
+                QStringLiteral("DROP POLICY %1 ON %2").arg(row.value(0).toString(), qualified));
         if (rowRules) {
             const auto condition = [&](Operation o, Image image) {
                 return m_policy->condition(table, o, image, names);
@@ -490,7 +511,9 @@ void PostgresSeal::installPolicy() {
             }
         }
         const QString view = sealed + u'.' + table;
-        m_db.execute(QStringLiteral("DROP VIEW IF EXISTS %1").arg(view));
+        if (holds(QStringLiteral("SELECT pg_catalog.to_regclass(CAST(? AS text)) IS NOT NULL"),
+                  {view}))
+            m_db.execute(QStringLiteral("DROP VIEW %1").arg(view));
         m_db.execute(QStringLiteral("CREATE VIEW %1 AS SELECT %2 FROM %3 AS jov_row")
                          .arg(view, columns.join(QStringLiteral(", ")), qualified));
         m_db.execute(

@@ -56,6 +56,7 @@ private:
     // the login may run, as "name(arguments)".
     QStringList controlFunctionsOpenToLogin();
     bool holds(const QString& query, const QVariantList& values = {});
+    QStringList triggersOf(const QString& table);
     // The trigger is on the table and enabled.
     bool hasTrigger(const QString& table, const QString& trigger);
     bool isSealedColumn(const QString& table, const QString& column) const;

@@ -22,6 +22,8 @@
 #include "SqlProvider.h"
 #include "SqlScript.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString kParameters = QStringLiteral("Parameters");
@@ -123,7 +125,10 @@ void ServerSession::refreshContext() {
     m_db.followPolicy();
 }
 
-void ServerSession::auditRefusal(const QString& what) {
+void ServerSession::auditRefusal(const QString& refusal) {
+    // The first line of the engine's words, without its level.
+    static const QRegularExpression level(QStringLiteral("^(ERROR|FATAL):\\s*"));
+    const QString what = refusal.section(u'\n', 0, 0).remove(level).trimmed();
     const TablePolicy* policy = m_securityChanges.policy();
     if (!policy || policy->refusalAudit().table.isEmpty())
         return;
