@@ -80,7 +80,7 @@ void DbConnection::sealForClients(const PasswordColumns& passwords,
 }
 
 void DbConnection::followPolicy() {
-    if (!m_seal)
+    if (!m_seal || m_seal->followsPolicy())
         return;
     finishReader(); // a statement still stepping would stand in the way of the views' change
     m_seal->followPolicy();

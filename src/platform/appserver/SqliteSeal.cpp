@@ -150,9 +150,18 @@ void SqliteSeal::dropViews() {
     m_checked.clear();
 }
 
-void SqliteSeal::followPolicy() {
+int SqliteSeal::viewsWanted() const {
     const bool ordinary = m_rule.policyHolds() && !m_rule.session().isAdministrator();
-    const int wanted = ordinary ? m_rule.generation() : -1;
+    return ordinary ? m_rule.generation() : -1;
+}
+
+bool SqliteSeal::followsPolicy() const {
+    return viewsWanted() == m_viewsFor;
+}
+
+void SqliteSeal::followPolicy() {
+    const int wanted = viewsWanted();
+    const bool ordinary = wanted != -1;
     if (wanted == m_viewsFor)
         return;
     const bool clientRules = std::exchange(m_clientRules, false);

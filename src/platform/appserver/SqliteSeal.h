@@ -43,6 +43,8 @@ public:
 
     // The views and checks follow the session's log-on; call outside a client statement.
     void followPolicy();
+    // They follow it already: nothing to change.
+    bool followsPolicy() const;
     // A client's statement as it is to run: a write of a table the session reads through a view
     // names the file's table. `rewritten` tells whether it did.
     QString clientText(const QString& sql, bool* rewritten);
@@ -65,6 +67,8 @@ private:
                   const QString& responsible);
     bool isViewed(const QString& table) const;
     void registerContextFunctions();
+    // The log-on the views are for; -1: none (nobody logged on, or an administrator).
+    int viewsWanted() const;
     void dropViews();
     void createView(const QString& table);
     void createChecks(const QString& table);
