@@ -79,7 +79,9 @@ void wizardRun(benchmark::State& state, const NewYearDatabase& d) {
     TDMEmployeeRunSteps steps(d.dm());
     for (auto _ : state) {
         TNewYearRun run(steps);
-        run.Run(d.dm().Default_Year, day(kYear, 1, 1), day(kYear, 12, 31), true, true);
+        // Run once the year is over, as of its last day.
+        run.Run(d.dm().Default_Year, day(kYear, 1, 1), day(kYear, 12, 31), day(kYear + 1, 1, 5),
+                true, true);
         if (run.Employees().Done() != run.Employees().Count())
             state.SkipWithError("the run stopped");
     }

@@ -1,6 +1,7 @@
 #include "FrameworkRelations.h"
 
 #include "AuthenticateUserRelation.h"
+#include "EmployeeNumberRelation.h"
 #include "RelationFile.h"
 #include "RelationRegistry.h"
 #include "VerifyPasswordRelation.h"
@@ -30,6 +31,9 @@ void registerFrameworkRelations(RelationRegistry& registry) {
               std::make_shared<AuthenticateUserRelation>());
     addNative(registry, "SYS_Security_VerifyPassword", "Password check of a password change",
               std::make_shared<VerifyPasswordRelation>());
+    addNative(registry, "rel_Take_Employee_Number",
+              "The next employee number, taken and moved on in one statement",
+              std::make_shared<EmployeeNumberRelation>());
     const QDir folder(RelationFolder);
     for (const QString& file : folder.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
         for (RelationDefinition relation : RelationFile::read(folder.filePath(file))) {

@@ -180,7 +180,7 @@ INSERT INTO JOV_EMAIL_FORMAT (EMAIL_FORMAT_CODE, EMP_HID, LICENCE_CODE, REQFORMA
     REFFORMAT) VALUES
     (1, NULL, 5,
      '<<First Name>> <<Surname>> asks for <<Absence Type>> from <<Start Date>> to <<End Date>>
-(<<Duration>> days, <<Hours>> hours, <<Period>>).
+(<<Duration>>).
 <<Comments>>',
      'Your request for <<Absence Type>> from <<Start Date>> to <<End Date>> has been granted.',
      'Your request for <<Absence Type>> from <<Start Date>> to <<End Date>> has been declined.');

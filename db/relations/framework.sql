@@ -94,6 +94,13 @@ DELETE FROM SysSecUserGroups WHERE lower(UserID) = lower(:UserID);
 DELETE FROM SysSecUserApplications WHERE lower(UserID) = lower(:UserID);
 DELETE FROM SysSecUsers WHERE lower(UserID) = lower(:UserID)
 
+-- Relation: SYS_Security_RenameUser
+-- Description: A user under a new id with their password, rights, groups and applications
+UPDATE SysSecUserAccess SET UserID = :NewUserID WHERE lower(UserID) = lower(:UserID);
+UPDATE SysSecUserGroups SET UserID = :NewUserID WHERE lower(UserID) = lower(:UserID);
+UPDATE SysSecUserApplications SET UserID = :NewUserID WHERE lower(UserID) = lower(:UserID);
+UPDATE SysSecUsers SET UserID = :NewUserID WHERE lower(UserID) = lower(:UserID)
+
 -- Relation: SYS_Security_DeleteGroup
 -- Description: A group with its rights and members, all or nothing
 DELETE FROM SysSecGroupAccess WHERE GroupCode = :GroupCode;

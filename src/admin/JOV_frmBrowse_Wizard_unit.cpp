@@ -1,5 +1,8 @@
 #include "JOV_frmBrowse_Wizard_unit.h"
 
+#include "HelpBrowser.h"
+#include "TUserGuide.h"
+
 #include "BarItem.h"
 #include "BarManager.h"
 #include "DataProviderFormUnit.h"
@@ -95,9 +98,9 @@ void TJOV_frmBrowse_Wizard::BuildMenu() {
     BarItem& help =
         bars.addSubMenu(menu, QStringLiteral("dxHelp"), QStringLiteral("&Help"), category);
     ShowHelp = button(help, "menuHelpContents", QStringLiteral("&Contents"),
-                      [] { Globals->HelpSystem->Open(Globals->HelpFile); });
+                      [this] { ShowGuidePage(TUserGuide::ContentsPage); });
     menuHelpIndex = button(help, "menuHelpIndex", QStringLiteral("&Index"),
-                           [] { Globals->HelpSystem->Open(Globals->HelpFile); });
+                           [this] { ShowGuidePage(TUserGuide::IndexPage); });
     TutorialOption = button(help, "TutorialOption", QStringLiteral("&Tutorial"), {});
     TutorialOption->setEnabled(false);
     CheckForUpdates = button(help, "CheckForUpdates", QStringLiteral("Check for updates"),
@@ -188,14 +191,24 @@ bool TJOV_frmBrowse_Wizard::MayModifyParameters() const {
     return DM->Right_Modify_Parameters;
 }
 
-void TJOV_frmBrowse_Wizard::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
+void TJOV_frmBrowse_Wizard::ShowGuidePage(const QString& Page) {
+    const QString path = TUserGuide::Find(
+        Page, TUserGuide::Folders(Globals->HomeFolder, QCoreApplication::applicationDirPath()));
+    if (path.isEmpty()) {
+        Dialogs::messageDlg(QStringLiteral("The user guide (%1) could not be found.").arg(Page),
+                            DialogKind::Warning, DialogButton::Ok);
+        return;
+    }
+    HelpBrowser::showPage(path);
 }
 
 void TJOV_frmBrowse_Wizard::resizeEvent(QResizeEvent* event) {
     TfrmzrShell_BaseNode::resizeEvent(event);
+    // The shortcuts take the room the window gives, a margin round them; the panel stays centred.
+    constexpr int kMargin = 16;
+    panBase->resize((size() - QSize(2 * kMargin, 2 * kMargin))
+                        .expandedTo(panBase->minimumSizeHint())
+                        .boundedTo(size()));
     panBase->move((width() - panBase->width()) / 2, (height() - panBase->height()) / 2);
 }
 

@@ -20,7 +20,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     // The "ItemInfo" line of a node's arguments; empty without one.
     static QString ItemInfo(const QString& FormArguments);
     void View_DescriptionExecute(QListWidgetItem* Item);
@@ -30,6 +30,9 @@ public:
     void Log_OnExecute();
     // The data-provider test window, modally.
     void act_sql_explorerExecute();
+    // Help's Contents and Index: the user guide's page in the help window, or a warning when no
+    // copy of the guide is found.
+    void ShowGuidePage(const QString& Page);
     // The automatic checks: each opens its wizard, with its "detected" panel, when due.
     void Wizard_New_YearExecute();
     void Wizard_DB_MigrationExecute();
@@ -55,7 +58,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildMenu();

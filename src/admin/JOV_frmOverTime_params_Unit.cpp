@@ -2,6 +2,7 @@
 
 #include "DataSetModel.h"
 #include "Grid.h"
+#include "GridRowKeys.h"
 #include "GridTreeView.h"
 #include "HourGlass.h"
 #include "JOV_DataModule_Unit.h"
@@ -83,6 +84,9 @@ void TJOV_frmOverTime_params::BuildLayout() {
     cxGrid_OverTime->addView(std::move(bands));
     cxGrid_OverTime->setModel(m_model);
     cxGrid_OverTime->setFitsColumnsToContent(true);
+    GridRowKeys::Watch(
+        *cxGrid_OverTime, [this] { Guarded([this] { New_OTExecute(); }); },
+        [this] { Guarded([this] { DeleteBand(); }); });
     splitter->addWidget(cxGrid_OverTime);
     splitter->setStretchFactor(1, 1);
 }
@@ -181,10 +185,27 @@ void TJOV_frmOverTime_params::Delete_OTExecute() {
     TClientDataSet& bands = DM->cDS_OverTime;
     if (!bands.Active() || bands.IsEmpty())
         return;
-    if (!ConfirmDelete())
+    if (ConfirmDelete()) {
+        DeleteBand();
+        return;
+    }
+    // Kept, but the delete's save runs all the same: what was typed is stored.
+    PostIfEditing(bands);
+    SaveBands();
+}
+
+void TJOV_frmOverTime_params::DeleteBand() {
+    TClientDataSet& bands = DM->cDS_OverTime;
+    if (!bands.Active() || bands.IsEmpty())
         return;
     bands.Delete();
-    DM->Audit_ApplyUpdates(&bands, 0, kCaption);
+    SaveBands();
+}
+
+void TJOV_frmOverTime_params::SaveBands() {
+    TClientDataSet& bands = DM->cDS_OverTime;
+    if (HasChanges(bands))
+        DM->Audit_ApplyUpdates(&bands, 0, kCaption);
     EnableRowActions();
 }
 

@@ -40,6 +40,9 @@ private:
     void BuildLayout();
     void BuildBars();
     void EnableRowActions();
+    // The focused band goes, and the delete is saved at once.
+    void DeleteBand();
+    void SaveBands();
 
     DataSetModel* m_model;
     int m_kind = Week;

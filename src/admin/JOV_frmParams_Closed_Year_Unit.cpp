@@ -181,12 +181,6 @@ void TJOV_frmParams_Closed_Years::BuildBars() {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TJOV_frmParams_Closed_Years::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TJOV_frmParams_Closed_Years::FormShow() {
     HourGlass hourglass;
     if (auto* split = findChild<QSplitter*>(QStringLiteral("cxSplitter1"))) {
@@ -248,7 +242,7 @@ void TJOV_frmParams_Closed_Years::cxEmloyee_List_TVFocusedRecordChanged() {
     LastEmployeeRecNo = recNo;
     Guarded([this] {
         PostClosedList();
-        if (Globals->DataChanged_LeaveDetail && HasChanges()) {
+        if (Globals->DataChanged_LeaveDetail && HasChanges(closedList())) {
             if (AskSaveChanges())
                 SaveExecute();
             else
@@ -272,10 +266,6 @@ void TJOV_frmParams_Closed_Years::Show_Detail() {
 
 void TJOV_frmParams_Closed_Years::EnableDelete() {
     Del_TRANS->setEnabled(closedList().Active() && !closedList().IsEmpty());
-}
-
-bool TJOV_frmParams_Closed_Years::HasChanges() const {
-    return closedList().Active() && closedList().ChangeCount() > 0;
 }
 
 void TJOV_frmParams_Closed_Years::PostClosedList() {
@@ -303,10 +293,12 @@ void TJOV_frmParams_Closed_Years::Add_TRANSExecute() {
 
 void TJOV_frmParams_Closed_Years::SaveExecute() {
     PostClosedList();
-    if (!HasChanges())
+    if (!HasChanges(closedList()))
         return;
-    DM->Audit_ApplyUpdates(&closedList(), 0, QStringLiteral("cached year"));
-    Show_Detail();
+    // Read again only after a clean save: a refused one keeps the corrections to save again.
+    if (DM->Audit_ApplyUpdates(&closedList(), 0, QStringLiteral("cached year")) == 0)
+        Show_Detail();
+    EnableDelete();
 }
 
 void TJOV_frmParams_Closed_Years::Del_TRANSExecute() {
@@ -314,7 +306,8 @@ void TJOV_frmParams_Closed_Years::Del_TRANSExecute() {
     if (!list.Active() || list.IsEmpty())
         return;
     PostClosedList();
-    if (Globals->RecordDeleted && !(HasChanges() ? AskSaveChanges() : AskDeleteRecord()))
+    if (Globals->RecordDeleted &&
+        !(HasChanges(closedList()) ? AskSaveChanges() : AskDeleteRecord()))
         return;
     // The deletion is saved with the list's other changes, which stay the user's.
     list.Delete();

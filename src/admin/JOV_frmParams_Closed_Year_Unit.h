@@ -19,7 +19,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_ALLExecute();
     void Show_Detail();
     void Add_TRANSExecute();
@@ -38,16 +38,13 @@ public:
     QTimer* Timer;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildEmployeeGrid();
     void BuildClosedList();
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void cxEmloyee_List_TVFocusedRecordChanged();
-    bool HasChanges() const;
     void PostClosedList();
     void EnableDelete();
 

@@ -73,7 +73,7 @@ TJOV_frmParams_Email_Format::TJOV_frmParams_Email_Format(QWidget* Owner, const Q
 }
 
 TJOV_frmParams_Email_Format::~TJOV_frmParams_Email_Format() {
-    Unbind();
+    UnbindSources();
 }
 
 void TJOV_frmParams_Email_Format::FormShow() {
@@ -81,7 +81,7 @@ void TJOV_frmParams_Email_Format::FormShow() {
     Refresh_ALLExecute();
 }
 
-void TJOV_frmParams_Email_Format::Unbind() {
+void TJOV_frmParams_Email_Format::UnbindSources() {
     m_fields->setDataSet(nullptr);
     memFormat->setDataSource(nullptr);
     dsEMAIL_FORMAT->setDataSet(nullptr);
@@ -89,7 +89,7 @@ void TJOV_frmParams_Email_Format::Unbind() {
     DM->cDS_EMAIL_FORMAT.OnNewRecord = nullptr;
 }
 
-void TJOV_frmParams_Email_Format::Bind() {
+void TJOV_frmParams_Email_Format::BindSources() {
     TClientDataSet& formats = DM->cDS_EMAIL_FORMAT;
     // Typing into an empty memo starts the organisation's default row.
     formats.OnNewRecord = [](TClientDataSet& DataSet) {
@@ -106,10 +106,10 @@ void TJOV_frmParams_Email_Format::Bind() {
 
 void TJOV_frmParams_Email_Format::Refresh_ALLExecute() {
     HourGlass hourglass;
-    Unbind();
+    UnbindSources();
     DM->Get_EMFIELD(AbsenceModule);
     DM->Get_Setup_EmailFormat(AbsenceModule);
-    Bind();
+    BindSources();
 }
 
 void TJOV_frmParams_Email_Format::FormatChosen() {
@@ -124,19 +124,16 @@ void TJOV_frmParams_Email_Format::SaveExecute() {
         DM->Audit_ApplyUpdates(&formats, 0, QStringLiteral("Email format"));
 }
 
-bool TJOV_frmParams_Email_Format::CanLeave() {
-    try {
-        TClientDataSet& formats = DM->cDS_EMAIL_FORMAT;
-        PostIfEditing(formats);
-        const TAskToSave ask({{&formats, {}}}, [this] {
-            SaveExecute();
-            return true;
-        });
-        ask.Run(TAskToSave::TCaller::Leave, false, Globals->DataChanged_LeaveNode, true);
-    } catch (const std::exception& e) {
-        Globals->HandleException(LogSender(this), e);
-        return false;
-    }
-    Unbind();
+QList<TAskToSave::TPending> TJOV_frmParams_Email_Format::PendingChanges() const {
+    return {{&DM->cDS_EMAIL_FORMAT, {}}};
+}
+
+bool TJOV_frmParams_Email_Format::SaveChanges() {
+    SaveExecute();
+    return true;
+}
+
+bool TJOV_frmParams_Email_Format::MayLeave() {
+    UnbindSources();
     return true;
 }

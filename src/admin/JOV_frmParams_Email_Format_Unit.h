@@ -20,7 +20,6 @@ public:
     TJOV_frmParams_Email_Format(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmParams_Email_Format() override;
 
-    bool CanLeave() override;
     void FormShow() override;
     void Refresh_ALLExecute();
     void SaveExecute();
@@ -38,9 +37,14 @@ public:
     QAction* Save;
     QAction* Print;
 
+protected:
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
+
 private:
-    void Bind();
-    void Unbind();
+    void BindSources() override;
+    void UnbindSources() override;
 
     DataSetModel* m_fields;
 };

@@ -54,10 +54,6 @@ QLabel* caption(const QString& text, QWidget* parent) {
 
 } // namespace
 
-const QString TJOV_frmParams_Grades::MandatoryMessage =
-    QStringLiteral("10010|%1 is a mandatory field. You may have left this field blank.\r\nPlease "
-                   "enter your %1 and try again.");
-
 TJOV_frmParams_Grades::TJOV_frmParams_Grades(QWidget* Owner, const QString& Arguments)
     : TSetupScreen(Owner, Arguments), dsGrades_Detail(this, QStringLiteral("dsGrades_Detail")),
       dsServiceYears(this, QStringLiteral("dsServiceYears")),
@@ -74,7 +70,7 @@ TJOV_frmParams_Grades::TJOV_frmParams_Grades(QWidget* Owner, const QString& Argu
 
 TJOV_frmParams_Grades::~TJOV_frmParams_Grades() {
     if (DM)
-        DisConnectPresentationLayer();
+        UnbindSources();
 }
 
 // ---- the form ----------------------------------------------------------------------------------
@@ -184,7 +180,7 @@ QWidget* TJOV_frmParams_Grades::BuildGeneralPage() {
     cxHoursText->setToolTip(QStringLiteral("Annual Leave"));
     cxHoursText->setPattern(THoursText::EditPattern());
     cxHoursText->setValidation([this](QString& text) -> std::optional<QString> {
-        m_saveOk = true;
+        m_mayReload = true;
         text = THoursText::Normalise(text);
         return THoursText::Refusal(text);
     });
@@ -309,7 +305,7 @@ void TJOV_frmParams_Grades::BuildBars() {
 
 // ---- binding -----------------------------------------------------------------------------------
 
-void TJOV_frmParams_Grades::ConnectPresentationLayer() {
+void TJOV_frmParams_Grades::BindSources() {
     TDM& dm = *DM;
     dsGrades_Detail.setDataSet(&dm.cDS_Grades_Detail);
     dsServiceYears.setDataSet(&dm.cDS_ServiceYears);
@@ -335,7 +331,7 @@ void TJOV_frmParams_Grades::ConnectPresentationLayer() {
     m_connected = true;
 }
 
-void TJOV_frmParams_Grades::DisConnectPresentationLayer() {
+void TJOV_frmParams_Grades::UnbindSources() {
     m_connected = false;
     if (dmAllImages && dmAllImages->cxGeneralPopUp.grid() == cxGrid_Grades->view())
         dmAllImages->cxGeneralPopUp.setGrid(nullptr);
@@ -369,23 +365,26 @@ void TJOV_frmParams_Grades::FormShow() {
     m_mandatory->add(cxDESCRIPT);
     m_mandatory->add(cxSCHEME_CODE);
     Timer->setInterval(Globals->TimerInterval);
-    m_saveOk = true;
+    m_mayReload = true;
     Refresh_ALLExecute();
 }
 
-TAskToSave TJOV_frmParams_Grades::AskToSave() {
-    return TAskToSave({{&DM->cDS_Grades_Detail, {}},
-                       {&DM->cDS_ServiceYears, [this] { save_ServiceDayExecute(); }}},
-                      [this] { return save_GradeExecute(); });
+QList<TAskToSave::TPending> TJOV_frmParams_Grades::PendingChanges() const {
+    auto* self = const_cast<TJOV_frmParams_Grades*>(this);
+    return {{&DM->cDS_Grades_Detail, {}},
+            {&DM->cDS_ServiceYears, [self] { self->save_ServiceDayExecute(); }}};
+}
+
+bool TJOV_frmParams_Grades::SaveChanges() {
+    return save_GradeExecute();
 }
 
 void TJOV_frmParams_Grades::Refresh_ALLExecute() {
     HourGlass hourglass;
-    m_saveOk = AskToSave().Run(TAskToSave::TCaller::Refresh, Globals->DataChanged_LeaveDetail,
-                               false, m_saveOk);
-    if (!m_saveOk)
+    m_mayReload = AskToSave(TAskToSave::TCaller::Refresh, m_mayReload);
+    if (!m_mayReload)
         return;
-    DisConnectPresentationLayer();
+    UnbindSources();
     LastRecNo = -1;
     TDM& dm = *DM;
     if (dm.cDS_ACCRUE_Unit.Active())
@@ -397,7 +396,7 @@ void TJOV_frmParams_Grades::Refresh_ALLExecute() {
     else
         dm.Get_Schemes();
     delete_Grade->setEnabled(dm.Get_Grades_Lsit(ViewAll()));
-    ConnectPresentationLayer();
+    BindSources();
     if (m_listModel->currentRow() < 0 && m_listModel->rowCount() > 0)
         m_listModel->setCurrentRow(0);
     LastRecNo = dm.cDS_Grades_List.RecNo();
@@ -411,16 +410,15 @@ void TJOV_frmParams_Grades::cxGrid_GradesFocusedRecordChanged() {
         return;
     Guarded([this, &list] {
         PostIfEditing(DM->cDS_Grades_Detail);
-        m_saveOk = AskToSave().Run(TAskToSave::TCaller::RowChange, Globals->DataChanged_LeaveDetail,
-                                   false, true);
-        if (!m_saveOk && LastRecNo > 0) {
+        m_mayReload = AskToSave(TAskToSave::TCaller::RowChange);
+        if (!m_mayReload && LastRecNo > 0) {
             // The grade that could not be saved stays in front of the user.
             m_connected = false;
             const auto reconnect = qScopeGuard([this] { m_connected = true; });
             list.setRecNo(LastRecNo);
         }
     });
-    if (m_saveOk) {
+    if (m_mayReload) {
         LastRecNo = list.RecNo();
         Timer->stop();
         Timer->start();
@@ -430,8 +428,8 @@ void TJOV_frmParams_Grades::cxGrid_GradesFocusedRecordChanged() {
 void TJOV_frmParams_Grades::Refresh_detailExecute() {
     HourGlass hourglass;
     gbAdvanced->setVisible(ViewAll());
-    DisConnectPresentationLayer();
-    m_saveOk = true;
+    UnbindSources();
+    m_mayReload = true;
     TDM& dm = *DM;
     const TClientDataSet& list = dm.cDS_Grades_List;
     const int code =
@@ -439,7 +437,7 @@ void TJOV_frmParams_Grades::Refresh_detailExecute() {
     dm.Get_Grades_Detail(code);
     const bool service = dm.Get_ServiceYears(code);
     const TField* mode = dm.cDS_Grades_Detail.FindField(QStringLiteral("DAYS_SYSTEM"));
-    ConnectPresentationLayer();
+    BindSources();
     ShowRecordingMode(mode && mode->AsString() == QLatin1String("F"));
     delete_ServiceDay->setEnabled(service);
     m_mandatory->refresh();
@@ -482,7 +480,7 @@ void TJOV_frmParams_Grades::cxHoursTextAccepted(const QString& text) {
 }
 
 void TJOV_frmParams_Grades::cxHoursTextRefused(const QString& message) {
-    m_saveOk = false;
+    m_mayReload = false;
     Globals->HandleException(LogSender(this), Exception(message));
     cxHoursText->setFocus();
 }
@@ -492,12 +490,12 @@ void TJOV_frmParams_Grades::cxHoursTextRefused(const QString& message) {
 void TJOV_frmParams_Grades::add_GradeExecute() {
     TDM& dm = *DM;
     cxPageControl1->setCurrentWidget(tsGeneral);
-    DisConnectPresentationLayer();
+    UnbindSources();
     TClientDataSet& grade = dm.cDS_Grades_Detail;
     dm.Get_Grades_Detail(-1);
     const int code = dm.NewRecord(&grade, kGradeCode, QStringLiteral("JOV_GRADES_G_NEW_REC"));
     grade.FieldByName(QStringLiteral("START_DATE"))->setAsDateTime(TDateTime());
-    ConnectPresentationLayer();
+    BindSources();
     const bool hours = Globals->Absence_Hours;
     grade.FieldByName(QStringLiteral("DAYS_SYSTEM"))
         ->setAsString(hours ? QStringLiteral("F") : QStringLiteral("T"));
@@ -514,11 +512,10 @@ void TJOV_frmParams_Grades::add_GradeExecute() {
 
 bool TJOV_frmParams_Grades::save_GradeExecute() {
     if (QWidget* empty = m_mandatory->firstEmpty()) {
-        m_saveOk = false;
+        m_mayReload = false;
         if (empty == cxSCHEME_CODE)
             cxPageControl1->setCurrentWidget(tsWorkScheme);
-        Globals->HandleException(LogSender(this),
-                                 Exception(MandatoryMessage.arg(empty->toolTip())));
+        Globals->HandleException(LogSender(this), Exception(MandatoryMessage(empty->toolTip())));
         if (auto* line = qobject_cast<QLineEdit*>(empty))
             line->selectAll();
         empty->setFocus();
@@ -532,27 +529,32 @@ bool TJOV_frmParams_Grades::save_GradeExecute() {
     const bool inserted = grade.State() == dsInsert || (grade.Active() && !grade.IsEmpty() &&
                                                         grade.UpdateStatus() == usInserted);
     PostIfEditing(grade);
+    // What the grade's employees have cached was worked out with the entitlements it had.
+    const int code = ShownGrade();
+    const bool staleBalances =
+        !inserted && (HasChanges(service) || (HasChanges(grade) && dm.Grade_Entitlement_Changed()));
     if (!inserted && HasChanges(grade) &&
         !dm.Save_Grade_History(ViewAll(), dm.Get_DatabaseDateTime())) {
-        m_saveOk = false;
+        m_mayReload = false;
         return false;
     }
-    m_saveOk = true;
+    m_mayReload = true;
     if (HasChanges(service) &&
         dm.Audit_ApplyUpdates(&service, 0, QStringLiteral("Service Years")) != 0)
-        m_saveOk = false;
+        m_mayReload = false;
     if (HasChanges(grade)) {
         if (dm.Audit_ApplyUpdates(&grade, 0, QStringLiteral("Grade")) != 0)
-            m_saveOk = false;
-        const int code = ShownGrade();
-        DisConnectPresentationLayer();
+            m_mayReload = false;
+        UnbindSources();
         dm.Refresh_List(&dm.cDS_Grades_List, kGradeCode, false);
         dm.cDS_Grades_List.Locate(kGradeCode, code);
         LastRecNo = dm.cDS_Grades_List.RecNo();
         delete_Grade->setEnabled(!dm.cDS_Grades_List.IsEmpty());
-        ConnectPresentationLayer();
+        BindSources();
     }
-    return m_saveOk;
+    if (staleBalances && m_mayReload)
+        dm.Delete_Closed_Year_Of_Grade(code);
+    return m_mayReload;
 }
 
 void TJOV_frmParams_Grades::delete_GradeExecute() {
@@ -561,10 +563,10 @@ void TJOV_frmParams_Grades::delete_GradeExecute() {
     if (!list.Active() || list.IsEmpty())
         return;
     const auto reload = qScopeGuard([this, &dm, &list] {
-        DisConnectPresentationLayer();
+        UnbindSources();
         dm.Refresh_List(&list, kGradeCode, false);
         delete_Grade->setEnabled(!list.IsEmpty());
-        ConnectPresentationLayer();
+        BindSources();
         LastRecNo = -1;
         cxGrid_GradesFocusedRecordChanged();
     });
@@ -582,7 +584,7 @@ void TJOV_frmParams_Grades::delete_GradeExecute() {
     }
     try {
         dm.Delete_Grade(code);
-        AskToSave().Discard(); // what was pending belonged to the grade that is gone
+        DiscardChanges(); // what was pending belonged to the grade that is gone
     } catch (const std::exception& e) {
         Globals->LogException(LogSender(this), e);
         Globals->HandleException(
@@ -619,8 +621,9 @@ void TJOV_frmParams_Grades::add_ServiceDayExecute() {
 void TJOV_frmParams_Grades::save_ServiceDayExecute() {
     TClientDataSet& service = DM->cDS_ServiceYears;
     PostIfEditing(service);
-    if (HasChanges(service))
-        DM->Audit_ApplyUpdates(&service, 0, QStringLiteral("Service Years"));
+    if (HasChanges(service) &&
+        DM->Audit_ApplyUpdates(&service, 0, QStringLiteral("Service Years")) == 0)
+        DM->Delete_Closed_Year_Of_Grade(ShownGrade()); // the extra days change the balances
     delete_ServiceDay->setEnabled(service.Active() && !service.IsEmpty());
 }
 
@@ -635,20 +638,8 @@ void TJOV_frmParams_Grades::delete_ServiceDayExecute() {
     save_ServiceDayExecute();
 }
 
-bool TJOV_frmParams_Grades::CanLeave() {
-    try {
-        PostIfEditing(DM->cDS_Grades_Detail);
-        if (!m_saveOk)
-            return false;
-        const TAskToSave grade({{&DM->cDS_Grades_Detail, {}}},
-                               [this] { return save_GradeExecute(); });
-        if (!grade.Run(TAskToSave::TCaller::Leave, false, Globals->DataChanged_LeaveNode, true))
-            return false;
-    } catch (const std::exception& e) {
-        Globals->HandleException(LogSender(this), e);
-        return false;
-    }
-    DisConnectPresentationLayer();
+bool TJOV_frmParams_Grades::MayLeave() {
+    UnbindSources();
     m_mandatory->clear();
     return true;
 }

@@ -19,7 +19,6 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTimer;
-class TAskToSave;
 
 // The grades: each grade's leave entitlements in days or in hours, its work scheme and its
 // service years. A changed entitlement keeps the grade's previous version as a history row; a
@@ -27,12 +26,8 @@ class TAskToSave;
 class TJOV_frmParams_Grades : public TSetupScreen {
     Q_OBJECT
 public:
-    static const QString MandatoryMessage; // "10010|%s is a mandatory field. ..."
-
     TJOV_frmParams_Grades(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmParams_Grades() override;
-
-    bool CanLeave() override;
 
     void FormShow() override;
     void Refresh_ALLExecute();
@@ -46,7 +41,6 @@ public:
     void delete_ServiceDayExecute();
     void save_ServiceDayExecute();
 
-    bool SaveOk() const { return m_saveOk; }
     int ShownGrade() const;
     MandatoryStyle& MandatoryControls() const { return *m_mandatory; }
 
@@ -93,15 +87,17 @@ private:
     QWidget* BuildServicePage();
     QWidget* BuildSchemePage();
     void BuildBars();
-    void ConnectPresentationLayer();
-    void DisConnectPresentationLayer();
+    void BindSources() override;
+    void UnbindSources() override;
     void cxGrid_GradesFocusedRecordChanged();
     void ShowRecordingMode(bool Hours);
     void cxDAYS_SYSTEMChanged();
     void cxANNUALHRSChanged();
     void cxHoursTextAccepted(const QString& text);
     void cxHoursTextRefused(const QString& message);
-    TAskToSave AskToSave();
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
     bool ViewAll() const;
 
     TDataSource dsGrades_Detail;
@@ -112,6 +108,5 @@ private:
     DataSetModel* m_serviceModel;
     MandatoryStyle* m_mandatory;
     int LastRecNo = -1;
-    bool m_saveOk = true;
     bool m_connected = false;
 };

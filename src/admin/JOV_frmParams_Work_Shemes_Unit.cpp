@@ -51,7 +51,7 @@ TJOV_frmParams_Work_Shemes::TJOV_frmParams_Work_Shemes(QWidget* Owner, const QSt
 
 TJOV_frmParams_Work_Shemes::~TJOV_frmParams_Work_Shemes() {
     if (DM)
-        DisconnectPresentationLayer();
+        UnbindSources();
 }
 
 // ---- the form ----------------------------------------------------------------------------------
@@ -169,7 +169,7 @@ void TJOV_frmParams_Work_Shemes::BuildBars() {
 
 // ---- binding -----------------------------------------------------------------------------------
 
-void TJOV_frmParams_Work_Shemes::ConnectPresentationLayer() {
+void TJOV_frmParams_Work_Shemes::BindSources() {
     dsDAY_List.setDataSet(&DM->cDS_DAY_List);
     m_dayModel->setDataSet(&DM->cDS_DAY_List);
     m_schemeModel->setDataSet(&DM->cDS_SCHEMES_list);
@@ -179,7 +179,7 @@ void TJOV_frmParams_Work_Shemes::ConnectPresentationLayer() {
     m_focusHooked = true;
 }
 
-void TJOV_frmParams_Work_Shemes::DisconnectPresentationLayer() {
+void TJOV_frmParams_Work_Shemes::UnbindSources() {
     m_focusHooked = false;
     if (dmAllImages && dmAllImages->cxGeneralPopUp.grid() == cxGrid_Schemes->view())
         dmAllImages->cxGeneralPopUp.setGrid(nullptr);
@@ -198,26 +198,27 @@ void TJOV_frmParams_Work_Shemes::FormShow() {
     cxSplitter1->setSizes({body - detail, detail});
     LastRecNo = -1;
     Timer->setInterval(Globals->TimerInterval);
-    m_saveOk = true;
+    m_mayReload = true;
     Refresh_ALLExecute();
 }
 
-TAskToSave TJOV_frmParams_Work_Shemes::AskToSave() {
-    return TAskToSave(
-        {{&DM->cDS_SCHEMES_list, {}}, {&DM->cDS_SCHEMEDT_list, [this] { SAVE_SCHEMEDTExecute(); }}},
-        [this] {
-            Save_ALLExecute();
-            return true;
-        });
+QList<TAskToSave::TPending> TJOV_frmParams_Work_Shemes::PendingChanges() const {
+    auto* self = const_cast<TJOV_frmParams_Work_Shemes*>(this);
+    return {{&DM->cDS_SCHEMES_list, {}},
+            {&DM->cDS_SCHEMEDT_list, [self] { self->SAVE_SCHEMEDTExecute(); }}};
+}
+
+bool TJOV_frmParams_Work_Shemes::SaveChanges() {
+    Save_ALLExecute();
+    return true;
 }
 
 void TJOV_frmParams_Work_Shemes::Refresh_ALLExecute() {
     HourGlass hourglass;
-    m_saveOk = AskToSave().Run(TAskToSave::TCaller::Refresh, Globals->DataChanged_LeaveDetail,
-                               false, m_saveOk);
-    if (!m_saveOk)
+    m_mayReload = AskToSave(TAskToSave::TCaller::Refresh, m_mayReload);
+    if (!m_mayReload)
         return;
-    DisconnectPresentationLayer();
+    UnbindSources();
     LastRecNo = -1;
     TDM& dm = *DM;
     if (dm.cDS_DAY_List.Active())
@@ -230,7 +231,7 @@ void TJOV_frmParams_Work_Shemes::Refresh_ALLExecute() {
     else
         schemes = dm.Get_Schemes();
     DEL_SCHEME->setEnabled(schemes && !dm.cDS_SCHEMES_list.IsEmpty());
-    ConnectPresentationLayer();
+    BindSources();
     if (m_schemeModel->currentRow() < 0 && m_schemeModel->rowCount() > 0)
         m_schemeModel->setCurrentRow(0);
     LastRecNo = dm.cDS_SCHEMES_list.RecNo();
@@ -245,8 +246,7 @@ void TJOV_frmParams_Work_Shemes::cxGrid_SchemesFocusedRecordChanged() {
     LastRecNo = schemes.RecNo();
     Guarded([this] {
         PostIfEditing(DM->cDS_SCHEMEDT_list);
-        AskToSave().Run(TAskToSave::TCaller::RowChange, Globals->DataChanged_LeaveDetail, false,
-                        true);
+        AskToSave(TAskToSave::TCaller::RowChange);
     });
     Timer->stop();
     Timer->start();
@@ -366,15 +366,7 @@ void TJOV_frmParams_Work_Shemes::CalculateFullClick() {
     DEL_SCHEMEDT->setEnabled(!DEL_SCHEMEDT->isEnabled());
 }
 
-bool TJOV_frmParams_Work_Shemes::CanLeave() {
-    try {
-        PostIfEditing(DM->cDS_SCHEMES_list);
-        PostIfEditing(DM->cDS_SCHEMEDT_list);
-        AskToSave().Run(TAskToSave::TCaller::Leave, Globals->DataChanged_LeaveDetail, false, true);
-    } catch (const std::exception& e) {
-        Globals->HandleException(LogSender(this), e);
-        return false;
-    }
-    DisconnectPresentationLayer();
+bool TJOV_frmParams_Work_Shemes::MayLeave() {
+    UnbindSources();
     return true;
 }

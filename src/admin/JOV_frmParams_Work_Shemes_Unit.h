@@ -10,7 +10,6 @@ class QAction;
 class QPushButton;
 class QSplitter;
 class QTimer;
-class TAskToSave;
 
 // The work schemes: the current schemes with the day they start on, and below them the focused
 // scheme's runs of days with their hours. A scheme is deleted with its runs in one save.
@@ -19,8 +18,6 @@ class TJOV_frmParams_Work_Shemes : public TSetupScreen {
 public:
     TJOV_frmParams_Work_Shemes(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmParams_Work_Shemes() override;
-
-    bool CanLeave() override;
 
     void FormShow() override;
     void Refresh_ALLExecute();
@@ -55,10 +52,12 @@ private:
     void BuildLayout();
     void BuildGrids();
     void BuildBars();
-    void ConnectPresentationLayer();
-    void DisconnectPresentationLayer();
+    void BindSources() override;
+    void UnbindSources() override;
     void cxGrid_SchemesFocusedRecordChanged();
-    TAskToSave AskToSave();
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
     void DeleteSchemeWithDays();
 
     TDataSource dsDAY_List;
@@ -66,6 +65,5 @@ private:
     DataSetModel* m_dayRowModel;
     DataSetModel* m_dayModel;
     int LastRecNo = -1;
-    bool m_saveOk = true;
     bool m_focusHooked = false;
 };

@@ -64,6 +64,9 @@ void TJOV_frmParams_Years::BuildGrid() {
     }
     cxGrid_Years->addView(std::move(years));
     cxGrid_Years->setModel(m_model);
+    // The data module's list comes latest first, for the wizards; the screen lists the years in
+    // the order they come.
+    cxGrid_Years->setSortField(kYearStart);
     cxGrid_Years->setFitsColumnsToContent(true);
 }
 
@@ -80,7 +83,7 @@ void TJOV_frmParams_Years::BuildBars() {
 
 void TJOV_frmParams_Years::FormShow() {
     HourGlass hourglass;
-    m_saveOk = true;
+    m_mayReload = true;
     Refresh_ALLExecute();
 }
 
@@ -114,7 +117,7 @@ std::optional<QString> TJOV_frmParams_Years::CheckYear(int Row, const QString& F
     const bool refused =
         to < from || DM->Get_OverLappingYears(RowValue(Row, QStringLiteral("YEAR_CODE")).toInt(),
                                               overlapping, from, to);
-    m_saveOk = !refused;
+    m_mayReload = !refused;
     if (!refused)
         return std::nullopt;
     return OverlapMessage + overlapping;
@@ -153,22 +156,16 @@ void TJOV_frmParams_Years::Delete_YearExecute() {
     SaveExecute();
 }
 
-bool TJOV_frmParams_Years::CanLeave() {
-    try {
-        TClientDataSet& years = DM->cDS_Years;
-        if (IsEditing(years))
-            years.Post();
-        if (!m_saveOk)
-            return false;
-        const TAskToSave ask({{&years, {}}}, [this] {
-            SaveExecute();
-            return true;
-        });
-        ask.Run(TAskToSave::TCaller::Leave, false, Globals->DataChanged_LeaveNode, true);
-    } catch (const std::exception& e) {
-        Globals->HandleException(LogSender(this), e);
-        return false;
-    }
+QList<TAskToSave::TPending> TJOV_frmParams_Years::PendingChanges() const {
+    return {{&DM->cDS_Years, {}}};
+}
+
+bool TJOV_frmParams_Years::SaveChanges() {
+    SaveExecute();
+    return true;
+}
+
+bool TJOV_frmParams_Years::MayLeave() {
     m_model->setDataSet(nullptr);
     return true;
 }

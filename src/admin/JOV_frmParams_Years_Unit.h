@@ -19,8 +19,6 @@ public:
     TJOV_frmParams_Years(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmParams_Years() override;
 
-    bool CanLeave() override;
-
     void FormShow() override;
     void Refresh_ALLExecute();
     void Add_YearExecute();
@@ -30,7 +28,6 @@ public:
     // The overlap check of a date typed into the row's start or end: the coded refusal, or
     // nullopt when the date may stand.
     std::optional<QString> CheckYear(int Row, const QString& FieldName, TDateTime Day);
-    bool SaveOk() const { return m_saveOk; }
 
     Grid* cxGrid_Years;
     QAction* Refresh_ALL;
@@ -39,11 +36,15 @@ public:
     QAction* Save;
     QAction* Print;
 
+protected:
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
+
 private:
     void BuildGrid();
     void BuildBars();
     QVariant RowValue(int Row, const QString& FieldName) const;
 
     DataSetModel* m_model;
-    bool m_saveOk = true;
 };

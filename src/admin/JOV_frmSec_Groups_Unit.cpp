@@ -51,7 +51,7 @@ TJOV_frmSec_Groups::TJOV_frmSec_Groups(QWidget* Owner, const QString& Arguments)
 
 TJOV_frmSec_Groups::~TJOV_frmSec_Groups() {
     if (DM)
-        DisConnectPresentationLayer();
+        UnbindSources();
 }
 
 // ---- the form ----------------------------------------------------------------------------------
@@ -117,7 +117,7 @@ void TJOV_frmSec_Groups::BuildBars() {
 
 // ---- binding -----------------------------------------------------------------------------------
 
-void TJOV_frmSec_Groups::ConnectPresentationLayer() {
+void TJOV_frmSec_Groups::BindSources() {
     TDM& dm = *DM;
     FillLookupList(
         *findChild<QStandardItemModel*>(QStringLiteral("lookupEmployee")), dm.cDS_Emp_list,
@@ -136,7 +136,7 @@ void TJOV_frmSec_Groups::ConnectPresentationLayer() {
     m_connected = true;
 }
 
-void TJOV_frmSec_Groups::DisConnectPresentationLayer() {
+void TJOV_frmSec_Groups::UnbindSources() {
     m_connected = false;
     cxDBTreeList_Group_ID->setDataSource(nullptr);
     m_approvers->setDataSet(nullptr);
@@ -152,18 +152,19 @@ void TJOV_frmSec_Groups::FormShow() {
     Timer->setInterval(Globals->TimerInterval);
 }
 
-void TJOV_frmSec_Groups::AskToSave() {
-    const TAskToSave ask({{&DM->cDS_SecUsers_List, {}}}, [this] {
-        SaveExecute();
-        return true;
-    });
-    ask.Run(TAskToSave::TCaller::RowChange, Globals->DataChanged_LeaveDetail, false, true);
+QList<TAskToSave::TPending> TJOV_frmSec_Groups::PendingChanges() const {
+    return {{&DM->cDS_SecUsers_List, {}}};
+}
+
+bool TJOV_frmSec_Groups::SaveChanges() {
+    SaveExecute();
+    return true;
 }
 
 void TJOV_frmSec_Groups::Refresh_ALLExecute() {
-    AskToSave();
+    AskToSave(TAskToSave::TCaller::RowChange);
     HourGlass hourglass;
-    DisConnectPresentationLayer();
+    UnbindSources();
     TDM& dm = *DM;
     if (dm.cDS_SecGroup.Active())
         dm.Refresh_List(&dm.cDS_SecGroup, kGroupID, false);
@@ -174,7 +175,7 @@ void TJOV_frmSec_Groups::Refresh_ALLExecute() {
     else
         dm.Get_Employee_List();
     Add_Access->setEnabled(!dm.cDS_Emp_list.IsEmpty());
-    ConnectPresentationLayer();
+    BindSources();
     LastGroupRecNo = dm.cDS_SecGroup.RecNo();
     Timer->stop();
     Show_DetailExecute();
@@ -198,7 +199,7 @@ void TJOV_frmSec_Groups::cxDBTreeList_Group_IDFocusedNodeChanged() {
     LastGroupRecNo = groups.RecNo();
     // A refused save keeps its approvers on the screen: no other group's are loaded over them.
     Guarded([this] {
-        AskToSave();
+        AskToSave(TAskToSave::TCaller::RowChange);
         Timer->stop();
         Timer->start();
     });
@@ -213,7 +214,7 @@ void TJOV_frmSec_Groups::Show_DetailExecute() {
 // ---- approvers ---------------------------------------------------------------------------------
 
 void TJOV_frmSec_Groups::Add_AccessExecute() {
-    AskToSave();
+    AskToSave(TAskToSave::TCaller::RowChange);
     TDM& dm = *DM;
     TClientDataSet& approvers = dm.cDS_SecUsers_List;
     if (!approvers.Active() || approvers.State() != dsBrowse || FocusedGroup() < 0)
@@ -259,13 +260,7 @@ void TJOV_frmSec_Groups::Delete_AccessExecute() {
     Delete_Access->setEnabled(!approvers.IsEmpty());
 }
 
-bool TJOV_frmSec_Groups::CanLeave() {
-    try {
-        AskToSave();
-    } catch (const std::exception& e) {
-        Globals->HandleException(LogSender(this), e);
-        return false;
-    }
-    DisConnectPresentationLayer();
+bool TJOV_frmSec_Groups::MayLeave() {
+    UnbindSources();
     return true;
 }

@@ -8,7 +8,6 @@ class Grid;
 class QAction;
 class QSplitter;
 class QTimer;
-class TAskToSave;
 class TSecGroupTree;
 
 // The approvers of each security group: who may see and approve the employees of the group and
@@ -21,8 +20,6 @@ public:
 
     TJOV_frmSec_Groups(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmSec_Groups() override;
-
-    bool CanLeave() override;
 
     void FormShow() override;
     void Refresh_ALLExecute();
@@ -46,10 +43,12 @@ private:
     void BuildLayout();
     void BuildGrid();
     void BuildBars();
-    void ConnectPresentationLayer();
-    void DisConnectPresentationLayer();
+    void BindSources() override;
+    void UnbindSources() override;
     void cxDBTreeList_Group_IDFocusedNodeChanged();
-    void AskToSave();
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
     void RebuildScope();
     int FocusedGroup() const;
 

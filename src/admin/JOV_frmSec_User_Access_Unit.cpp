@@ -43,9 +43,6 @@ TClientDataSet& detail() {
 
 } // namespace
 
-const QString TJOV_frmSec_User_Access::MandatoryMessage =
-    QStringLiteral("10010|%1 is a mandatory field. You may have left this field blank.\r\nPlease "
-                   "enter your %1 and try again.");
 const QString TJOV_frmSec_User_Access::DuplicateMessage = QStringLiteral(
     "100150|User name already exists.\r\nPlease change the user name and try again.");
 
@@ -67,7 +64,7 @@ TJOV_frmSec_User_Access::TJOV_frmSec_User_Access(QWidget* Owner, const QString& 
 
 TJOV_frmSec_User_Access::~TJOV_frmSec_User_Access() {
     if (DM)
-        DisConnectPresentationLayer();
+        UnbindSources();
 }
 
 // ---- the form ----------------------------------------------------------------------------------
@@ -173,7 +170,7 @@ void TJOV_frmSec_User_Access::BuildBars() {
 
 // ---- binding -----------------------------------------------------------------------------------
 
-void TJOV_frmSec_User_Access::ConnectPresentationLayer() {
+void TJOV_frmSec_User_Access::BindSources() {
     TDM& dm = *DM;
     m_listModel->setDataSet(&dm.cDS_uSERS_ACCESS_List);
     cxDBUserName->setDataSource(&dm.dsUSERS_ACCESS_DETAIL);
@@ -188,7 +185,7 @@ void TJOV_frmSec_User_Access::ConnectPresentationLayer() {
     m_connected = true;
 }
 
-void TJOV_frmSec_User_Access::DisConnectPresentationLayer() {
+void TJOV_frmSec_User_Access::UnbindSources() {
     m_connected = false;
     for (LookupCombo* lookup : {lookup_Profile_ID, lookup_Person_ID}) {
         lookup->setDataSource(nullptr);
@@ -216,7 +213,7 @@ void TJOV_frmSec_User_Access::FormShow() {
     LastRecNo = -1;
     HookMandatoryEditors();
     tmr_Sec_Access_Detail->setInterval(Globals->TimerInterval);
-    m_saveOk = true;
+    m_mayReload = true;
     Refresh_ALLExecute();
 }
 
@@ -242,10 +239,9 @@ void TJOV_frmSec_User_Access::CancelDetail() {
 bool TJOV_frmSec_User_Access::AskToSave(bool asks) {
     if (!asks || !HasPendingWork())
         return true;
-    if (Dialogs::messageDlg(TAskToSave::Question(), DialogKind::Confirmation,
-                            DialogButton::Yes | DialogButton::No) == DialogButton::Yes)
+    if (AskSaveChanges())
         return SaveUserAccount();
-    m_saveOk = true;
+    m_mayReload = true;
     CancelDetail();
     return true;
 }
@@ -253,9 +249,9 @@ bool TJOV_frmSec_User_Access::AskToSave(bool asks) {
 void TJOV_frmSec_User_Access::Refresh_ALLExecute() {
     HourGlass hourglass;
     AskToSave(Globals->DataChanged_LeaveDetail);
-    if (!m_saveOk)
+    if (!m_mayReload)
         return;
-    DisConnectPresentationLayer();
+    UnbindSources();
     detail().Close();
     cxDBPassword->clear();
     LastRecNo = -1;
@@ -271,7 +267,7 @@ void TJOV_frmSec_User_Access::Refresh_ALLExecute() {
         dm.Get_Employee_List();
     dm.cDS_Emp_list.setIndexFieldNames(QStringLiteral("EMP_NUM"));
     dm.Get_zrGroups_List();
-    ConnectPresentationLayer();
+    BindSources();
     if (m_listModel->currentRow() < 0 && m_listModel->rowCount() > 0)
         m_listModel->setCurrentRow(0);
     LastRecNo = dm.cDS_uSERS_ACCESS_List.RecNo();
@@ -305,7 +301,7 @@ void TJOV_frmSec_User_Access::ListFocusChanged() {
             list.setRecNo(LastRecNo);
         }
     });
-    if (m_saveOk) {
+    if (m_mayReload) {
         LastRecNo = list.RecNo();
         tmr_Sec_Access_Detail->stop();
         tmr_Sec_Access_Detail->start();
@@ -314,7 +310,7 @@ void TJOV_frmSec_User_Access::ListFocusChanged() {
 
 void TJOV_frmSec_User_Access::Show_DetailExecute() {
     HourGlass hourglass;
-    m_saveOk = true;
+    m_mayReload = true;
     tmr_Sec_Access_Detail->stop();
     const TClientDataSet& list = DM->cDS_uSERS_ACCESS_List;
     const int code = list.Active() && !list.IsEmpty() ? list.FieldByName(kUserCode)->AsInteger()
@@ -332,7 +328,7 @@ void TJOV_frmSec_User_Access::Show_DetailExecute() {
 
 void TJOV_frmSec_User_Access::New_AccountExecute() {
     AskToSave(Globals->DataChanged_LeaveDetail);
-    if (!m_saveOk)
+    if (!m_mayReload)
         return;
     tmr_Sec_Access_Detail->stop();
     DM->GetUsers_Access_Detail(-1);
@@ -348,7 +344,7 @@ bool TJOV_frmSec_User_Access::MandatoryCheck() {
     QWidget* empty = m_mandatory->lastEmpty();
     if (!empty)
         return true;
-    Globals->HandleException(LogSender(this), Exception(MandatoryMessage.arg(empty->toolTip())));
+    Globals->HandleException(LogSender(this), Exception(MandatoryMessage(empty->toolTip())));
     empty->setFocus();
     return false;
 }
@@ -379,9 +375,11 @@ bool TJOV_frmSec_User_Access::SaveUserAccount() {
     const TField* profileField = account.FieldByName(kProfile);
     const int profile = profileField->IsNull() ? -1 : profileField->AsInteger();
     // No old password: the store takes a typed one as a reset, and keeps its own otherwise.
-    if (!DM_COM->Save_Security_User(oldName, name, QString(), password, oldProfile, profile)) {
-        TSecurityStoreFailure::Report(QStringLiteral("Update"));
-        m_saveOk = false;
+    QString refusal;
+    if (!DM_COM->Save_Security_User(oldName, name, QString(), password, oldProfile, profile,
+                                    &refusal)) {
+        TSecurityStoreFailure::Report(QStringLiteral("Update"), refusal);
+        m_mayReload = false;
         CancelDetail();
         return false;
     }
@@ -389,19 +387,19 @@ bool TJOV_frmSec_User_Access::SaveUserAccount() {
     dm.Audit_Message(QStringLiteral("I"), dm.Current_FullName,
                      QStringLiteral("Security COM success"), QStringLiteral("COM Security"),
                      QStringLiteral("Update"));
-    m_saveOk = !HasChanges(account) || dm.Audit_ApplyUpdates(&account, 0, kCaption) == 0;
-    if (m_saveOk) {
+    m_mayReload = !HasChanges(account) || dm.Audit_ApplyUpdates(&account, 0, kCaption) == 0;
+    if (m_mayReload) {
         m_loadedName = name;
         m_loadedProfile = profile;
         HookMandatoryEditors();
     }
-    return m_saveOk;
+    return m_mayReload;
 }
 
 void TJOV_frmSec_User_Access::Save_UserExecute() {
     HourGlass hourglass;
     SaveUserAccount();
-    if (m_saveOk)
+    if (m_mayReload)
         Refresh_ListExecute();
 }
 
@@ -411,26 +409,27 @@ void TJOV_frmSec_User_Access::Delete_AccountExecute() {
         return;
     TDM& dm = *DM;
     // The store's user goes first: an account row without one cannot log on.
-    if (dm.DeleteUserzrSecurity(account.FieldByName(kUserName)->AsString())) {
+    QString refusal;
+    if (dm.DeleteUserzrSecurity(account.FieldByName(kUserName)->AsString(), &refusal)) {
         account.Delete();
         dm.Audit_ApplyUpdates(&account, 0, kCaption);
     } else {
-        TSecurityStoreFailure::Report(QStringLiteral("Delete"));
+        TSecurityStoreFailure::Report(QStringLiteral("Delete"), refusal);
     }
     Refresh_ListExecute();
 }
 
 bool TJOV_frmSec_User_Access::CanLeave() {
     try {
-        if (m_saveOk)
+        if (m_mayReload)
             AskToSave(Globals->DataChanged_LeaveNode || Globals->DataChanged_LeaveDetail);
-        if (!m_saveOk && !MandatoryCheck())
+        if (!m_mayReload && !MandatoryCheck())
             return false;
     } catch (const std::exception& e) {
         Globals->HandleException(LogSender(this), e);
         return false;
     }
-    DisConnectPresentationLayer();
+    UnbindSources();
     m_mandatory->clear();
     return true;
 }

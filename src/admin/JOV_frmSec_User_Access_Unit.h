@@ -20,7 +20,6 @@ class QTimer;
 class TJOV_frmSec_User_Access : public TSetupScreen {
     Q_OBJECT
 public:
-    static const QString MandatoryMessage; // "10010|%s is a mandatory field. ..."
     static const QString DuplicateMessage; // "100150|User name already exists. ..."
 
     TJOV_frmSec_User_Access(QWidget* Owner, const QString& Arguments);
@@ -37,7 +36,6 @@ public:
     void Delete_AccountExecute();
     // False when the account was not saved.
     bool SaveUserAccount();
-    bool SaveOK() const { return m_saveOk; }
 
     QSplitter* cxSplitter1;
     Grid* cxSecurity_Users;
@@ -58,8 +56,8 @@ private:
     void BuildLayout();
     void BuildStylesPanel();
     void BuildBars();
-    void ConnectPresentationLayer();
-    void DisConnectPresentationLayer();
+    void BindSources() override;
+    void UnbindSources() override;
     void ListFocusChanged();
     void HookMandatoryEditors();
     void CancelDetail();
@@ -76,6 +74,5 @@ private:
     QString m_loadedName;
     int m_loadedProfile = -1;
     int LastRecNo = -1;
-    bool m_saveOk = true;
     bool m_connected = false;
 };

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "Grid.h"
 #include "GridPostsAtOnce.h"
+#include "GridRowKeys.h"
 #include "GridTreeView.h"
 #include "HourGlass.h"
 #include "JOV_DM_COM_Unit.h"
@@ -38,6 +39,9 @@ TJOV_frmSec_User_Profiles::TJOV_frmSec_User_Profiles(QWidget* Owner, const QStri
     dbUserProfiles2->setObjectName(QStringLiteral("dbUserProfiles2"));
     dbUserProfiles2->setModel(m_model);
     body->addWidget(dbUserProfiles2);
+    GridRowKeys::Watch(
+        *dbUserProfiles2, [this] { Guarded([this] { Add_zrSecGroupExecute(); }); },
+        [this] { Guarded([this] { DeleteProfile(); }); });
     BuildBars();
     cDS_UserProf.AfterPost = [this](TClientDataSet&) { ++m_changes; };
     cDS_UserProf.BeforeScroll = [this](TClientDataSet&) { BeforeRowChange(); };
@@ -46,7 +50,7 @@ TJOV_frmSec_User_Profiles::TJOV_frmSec_User_Profiles(QWidget* Owner, const QStri
 TJOV_frmSec_User_Profiles::~TJOV_frmSec_User_Profiles() {
     cDS_UserProf.BeforeScroll = nullptr;
     if (DM)
-        Unbind();
+        UnbindSources();
 }
 
 void TJOV_frmSec_User_Profiles::BuildBars() {
@@ -87,7 +91,7 @@ void TJOV_frmSec_User_Profiles::BuildColumns() {
     GridPostsAtOnce::Watch(*dbUserProfiles2, m_permissions);
 }
 
-void TJOV_frmSec_User_Profiles::Unbind() {
+void TJOV_frmSec_User_Profiles::UnbindSources() {
     DM->dsUserProf_COM.setEnabled(false);
     DM->dsUserProf_COM.setDataSet(nullptr);
     m_model->setDataSet(nullptr);
@@ -104,7 +108,7 @@ void TJOV_frmSec_User_Profiles::Refresh_ALLExecute() {
     m_reloadPending = false;
     m_rowChangeSuspended = true;
     const auto resume = qScopeGuard([this] { m_rowChangeSuspended = false; });
-    Unbind();
+    UnbindSources();
     cDS_UserProf.Close();
     TOwnedDataSet<TDM_COM> loaded(*DM_COM,
                                   DM_COM->Get_App_Group_Permissions(Globals->ApplicationName, -1));
@@ -144,8 +148,7 @@ void TJOV_frmSec_User_Profiles::BeforeRowChange() {
     if (m_rowChangeSuspended || m_reloadPending || m_changes == 0)
         return;
     Guarded([this] {
-        if (Dialogs::messageDlg(TAskToSave::Question(), DialogKind::Confirmation,
-                                DialogButton::Yes | DialogButton::No) == DialogButton::Yes) {
+        if (AskSaveChanges()) {
             HourGlass hourglass;
             SaveProfile();
         } else {
@@ -188,9 +191,10 @@ bool TJOV_frmSec_User_Profiles::SaveProfile() {
         return true;
     const int code = cDS_UserProf.FieldByName(kGroupCode)->AsInteger();
     const QString name = cDS_UserProf.FieldByName(kGroupName)->AsString();
+    QString refusal;
     if (!DM_COM->Save_Security_Group(code, Globals->ApplicationName, name, oldName, GrantList(),
-                                     RevokeList())) {
-        TSecurityStoreFailure::Report(QStringLiteral("Update Group"));
+                                     RevokeList(), &refusal)) {
+        TSecurityStoreFailure::Report(QStringLiteral("Update Group"), refusal);
         return false;
     }
     DM->Audit_Message(QStringLiteral("I"), DM->Current_FullName,
@@ -217,8 +221,7 @@ void TJOV_frmSec_User_Profiles::Add_zrSecGroupExecute() {
         return;
     PostIfEditing(cDS_UserProf);
     if (m_changes > 0) {
-        if (Dialogs::messageDlg(TAskToSave::Question(), DialogKind::Confirmation,
-                                DialogButton::Yes | DialogButton::No) == DialogButton::Yes)
+        if (AskSaveChanges())
             SaveProfile();
         if (m_changes > 0 || m_reloadPending)
             Refresh_ALLExecute();
@@ -236,13 +239,29 @@ void TJOV_frmSec_User_Profiles::Add_zrSecGroupExecute() {
 void TJOV_frmSec_User_Profiles::Delete_zrSecGroupExecute() {
     if (!cDS_UserProf.Active() || cDS_UserProf.IsEmpty() || !ConfirmDelete())
         return;
+    const int code = cDS_UserProf.FieldByName(kGroupCode)->AsInteger();
+    if (code > 0)
+        DeleteProfile();
+}
+
+void TJOV_frmSec_User_Profiles::DeleteProfile() {
+    if (!cDS_UserProf.Active() || (cDS_UserProf.IsEmpty() && !IsEditing(cDS_UserProf)))
+        return;
     m_rowChangeSuspended = true;
     const auto resume = qScopeGuard([this] { m_rowChangeSuspended = false; });
     const int code = cDS_UserProf.FieldByName(kGroupCode)->AsInteger();
-    if (code <= 0)
+    if (code <= 0) {
+        // Never saved: the store has nothing of it.
+        if (cDS_UserProf.State() == dsInsert)
+            cDS_UserProf.Cancel();
+        else
+            cDS_UserProf.Delete();
+        m_changes = 0;
         return;
-    if (!DM->DeleteGroupSecurity(code)) {
-        TSecurityStoreFailure::Report(QStringLiteral("Delete Group"));
+    }
+    QString refusal;
+    if (!DM->DeleteGroupSecurity(code, &refusal)) {
+        TSecurityStoreFailure::Report(QStringLiteral("Delete Group"), refusal);
         return;
     }
     cDS_UserProf.Delete();
@@ -259,16 +278,14 @@ bool TJOV_frmSec_User_Profiles::AsksToSave() const {
 
 bool TJOV_frmSec_User_Profiles::CanLeave() {
     try {
-        if (AsksToSave() &&
-            Dialogs::messageDlg(TAskToSave::Question(), DialogKind::Confirmation,
-                                DialogButton::Yes | DialogButton::No) == DialogButton::Yes)
+        if (AsksToSave() && AskSaveChanges())
             SaveProfile();
     } catch (const std::exception& e) {
         Globals->HandleException(LogSender(this), e);
         return false;
     }
     m_reloadPending = false;
-    Unbind();
+    UnbindSources();
     cDS_UserProf.Close();
     return true;
 }

@@ -43,12 +43,14 @@ public:
 private:
     void BuildBars();
     void BuildColumns();
-    void Unbind();
+    void UnbindSources() override;
     void BeforeRowChange();
     void ReloadAfterMove();
     QString CodesOf(bool granted) const;
     QString OldName();
     bool AsksToSave() const;
+    // The focused profile leaves the store and the matrix; one never saved, the matrix only.
+    void DeleteProfile();
 
     TClientDataSet cDS_UserProf{this, QStringLiteral("cDS_UserProf")};
     DataSetModel* m_model;

@@ -213,7 +213,7 @@ void TJOV_frm_Wizard_Migration::ClearMigrationMark() {
 void TJOV_frm_Wizard_Migration::btnFinishClick() {
     const bool recalculate = cxRecalc->isChecked();
     const bool exclude = cxExEmloyees->isChecked();
-    BeginRun();
+    BeginRun(m_run.Employees());
     QElapsedTimer started;
     started.start();
     try {
@@ -225,6 +225,11 @@ void TJOV_frm_Wizard_Migration::btnFinishClick() {
                       years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime(), WizardDate,
                       exclude, Progress());
             ShowOutcome(m_run.Employees());
+            // Cancelled: the mark stays until a run has done every employee.
+            if (m_run.Employees().Cancelled()) {
+                EndRun(false);
+                return;
+            }
         }
         EndRun(true);
         ClearMigrationMark();

@@ -305,18 +305,19 @@ void TJOV_frm_Wizard_New_Year::tb_Close_YearShow() {
 void TJOV_frm_Wizard_New_Year::btnFinishClick() {
     const bool recalculate = cxRecalc->isChecked();
     const bool closeYears = cxClose_Year->isChecked();
-    BeginRun();
+    BeginRun(m_run.Employees());
     bool completed = false;
     try {
         m_run.Run(yearField("YEAR_CODE").AsInteger(), yearField("YEAR_START").AsDateTime(),
-                  yearField("YEAR_END").AsDateTime(), recalculate, closeYears, Progress());
+                  yearField("YEAR_END").AsDateTime(), DM->Get_DatabaseDateTime(), recalculate,
+                  closeYears, Progress());
         DefaultYearSet = true;
-        completed = true;
+        completed = !m_run.Employees().Cancelled();
     } catch (const std::exception& e) {
         ShowOutcome(m_run.Employees());
         Globals->HandleException(LogSender(this), e);
     }
-    if (completed)
+    if (completed || m_run.Employees().Cancelled())
         ShowOutcome(m_run.Employees());
     EndRun(completed);
 }

@@ -72,6 +72,7 @@ TfrmParameters_Main::TfrmParameters_Main(QWidget* Owner, const QString& Argument
     Options.Read(ArgumentsIni);
     if (Options.ParamsGroupHeader) {
         pcParams->setCurrentWidget(tsSplashView);
+        cxTreeViewSideMenu->hide();
         dxBarManager1->clearBars();
         return;
     }
@@ -124,9 +125,20 @@ void TfrmParameters_Main::BuildLayout() {
     selectorLayout->addStretch();
     body->addWidget(selector);
 
-    pcParams = new QStackedWidget(this);
+    // The side tree stays beside every page: a parameter without rights must not take it away.
+    auto* sides = new QSplitter(Qt::Horizontal, this);
+    body->addWidget(sides, 1);
+    cxTreeViewSideMenu = new QTreeWidget(sides);
+    cxTreeViewSideMenu->setObjectName(QStringLiteral("cxTreeViewSideMenu"));
+    cxTreeViewSideMenu->setHeaderHidden(true);
+    cxTreeViewSideMenu->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxTreeViewSideMenu->setMinimumWidth(161);
+    pcParams = new QStackedWidget(sides);
     pcParams->setObjectName(QStringLiteral("pcParams"));
-    body->addWidget(pcParams, 1);
+    sides->addWidget(cxTreeViewSideMenu);
+    sides->addWidget(pcParams);
+    sides->setStretchFactor(1, 1);
+    sides->setSizes({161, 583});
 
     tsParamsView = new QWidget(pcParams);
     tsParamsView->setObjectName(QStringLiteral("tsParamsView"));
@@ -150,19 +162,9 @@ void TfrmParameters_Main::BuildLayout() {
 
     auto* work = new QHBoxLayout(tsParamsView);
     work->setContentsMargins(0, 0, 0, 0);
-    auto* sides = new QSplitter(Qt::Horizontal, tsParamsView);
-    work->addWidget(sides);
-    cxTreeViewSideMenu = new QTreeWidget(sides);
-    cxTreeViewSideMenu->setObjectName(QStringLiteral("cxTreeViewSideMenu"));
-    cxTreeViewSideMenu->setHeaderHidden(true);
-    cxTreeViewSideMenu->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxTreeViewSideMenu->setMinimumWidth(161);
-    panClient = new QStackedWidget(sides);
+    panClient = new QStackedWidget(tsParamsView);
     panClient->setObjectName(QStringLiteral("panClient"));
-    sides->addWidget(cxTreeViewSideMenu);
-    sides->addWidget(panClient);
-    sides->setStretchFactor(1, 1);
-    sides->setSizes({161, 583});
+    work->addWidget(panClient);
 
     cxDefaultContent = new QWidget(panClient);
     cxDefaultContent->setObjectName(QStringLiteral("cxDefaultContent"));
@@ -492,6 +494,8 @@ void TfrmParameters_Main::actParamChangeExecute() {
         }
     SelectCurrentInViews();
     if (cdsParams->FieldByName(QStringLiteral("ParamGroup"))->AsInteger() < 1) {
+        // A form parameter has no rights of its own: it leaves a no-access page.
+        pcParams->setCurrentWidget(tsParamsView);
         if (panClient->currentWidget() != cxChildForm) {
             panClient->setCurrentWidget(cxChildForm);
             SetCategoryVisible(DbNavigator, false);
@@ -539,6 +543,58 @@ void TfrmParameters_Main::HideChildForm() {
         ChildForm->hide();
     }
     lblChildFormMissing->hide();
+    RemoveDockedBars();
+}
+
+namespace {
+
+// The entries of `source` under `target`, on the same actions.
+void mirrorEntries(BarItem& target, const BarItem& source) {
+    for (const auto& entry : source.items) {
+        switch (entry->kind) {
+        case BarItem::Kind::Button:
+            target.addButton(entry->action, entry->name, entry->category);
+            break;
+        case BarItem::Kind::SubMenu:
+            mirrorEntries(target.addSubMenu(entry->action, entry->name, entry->category), *entry);
+            break;
+        case BarItem::Kind::Control:
+            target.addControl(entry->action, entry->name, entry->category);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void TfrmParameters_Main::MergeDockedBars(QWidget* Form) {
+    auto* shell = qobject_cast<TzrShellForm*>(Form);
+    BarManager* docked = shell ? shell->GetBarManager() : nullptr;
+    if (!docked || docked->bars().empty())
+        return;
+    m_ownMenuEntries = dxBarManager1Bar1->root.items.size();
+    m_ownBars = dxBarManager1->bars().size();
+    for (const auto& bar : docked->bars()) {
+        if (bar->kind == Bar::Kind::MainMenu) {
+            mirrorEntries(dxBarManager1Bar1->root, bar->root);
+            continue;
+        }
+        Bar& mine =
+            dxBarManager1->addBar(QStringLiteral("Docked ") + bar->name, bar->kind, bar->dockRow);
+        mine.visible = bar->visible;
+        mirrorEntries(mine.root, bar->root);
+    }
+    dxBarManager1->announceChange();
+}
+
+void TfrmParameters_Main::RemoveDockedBars() {
+    if (m_ownBars == 0)
+        return;
+    while (dxBarManager1->bars().size() > m_ownBars)
+        dxBarManager1->removeBar(*dxBarManager1->bars().back());
+    dxBarManager1Bar1->root.items.resize(m_ownMenuEntries);
+    m_ownBars = 0;
+    dxBarManager1->announceChange();
 }
 
 void TfrmParameters_Main::ShowChildForm() {
@@ -565,6 +621,7 @@ void TfrmParameters_Main::ShowChildForm() {
     form->show();
     form->raise();
     ChildForm = form;
+    MergeDockedBars(form);
 }
 
 void TfrmParameters_Main::ShowNoAccess() {
@@ -614,16 +671,13 @@ void TfrmParameters_Main::RefreshData() {
             RefreshDataSet(field->LookupDataSet);
 }
 
-void TfrmParameters_Main::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
+void TfrmParameters_Main::FormShow() {
     if (m_shown || Options.ParamsGroupHeader)
         return;
     m_shown = true;
-    Guarded([this] {
-        actParamChangeExecute();
-        if (Options.InitialInsert && cdsParameter->Active())
-            cdsParameter->Append();
-    });
+    actParamChangeExecute();
+    if (Options.InitialInsert && cdsParameter->Active())
+        cdsParameter->Append();
 }
 
 // ---- The generic editor -------------------------------------------------------------------------

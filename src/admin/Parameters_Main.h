@@ -107,7 +107,8 @@ public:
     void UpdateActions();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // The first show only: the parameter's rows, and a new row when the options ask for one.
+    void FormShow() override;
 
 private:
     void BuildLayout();
@@ -124,6 +125,10 @@ private:
     // The combo and the side tree show the catalogue's current parameter.
     void SelectCurrentInViews();
     void HideChildForm();
+    // The docked screen's menu entries and tool bars among this screen's, as the shell merges a
+    // node screen's; and out again when it is hidden.
+    void MergeDockedBars(QWidget* Form);
+    void RemoveDockedBars();
     void SetCategoryVisible(const QString& Category, bool Visible);
     void ShowNoAccess();
     QString Catalogue(const char* FieldName) const;
@@ -141,6 +146,9 @@ private:
     DataSetModel* m_gridModel;
     bool m_syncing = false;
     bool m_shown = false;
+    // This screen's own main-menu entries and bars; those after them are the docked screen's.
+    size_t m_ownMenuEntries = 0;
+    size_t m_ownBars = 0;
 };
 
 // The text with [Control] ModalMode set to 1 (On) or 0.

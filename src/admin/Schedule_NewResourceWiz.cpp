@@ -38,6 +38,9 @@ const QString kSlotsIncorrect = QStringLiteral(
     "Time Per Slot or Time Available is incorrect .\r\nWould you like to exit without saving?");
 const QString kDataIncorrect =
     QStringLiteral("The data is incorrect .\r\nWould you like to exit without saving?");
+const QString kPeriodReversed =
+    QStringLiteral("The period's start date lies after its end date.\r\nCheck the Period Dates "
+                   "and try again!");
 
 const QStringList kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                "Thursday", "Friday", "Saturday"};
@@ -309,6 +312,10 @@ void TfrmSchedule_NewResourceWiz::ApplyPeriodDates() {
         return;
     const TDateTime start = TDateTime::fromDate(dtStartDate->date());
     const TDateTime end = TDateTime::fromDate(dtEndDate->date());
+    if (start > end) {
+        Dialogs::messageDlg(kPeriodReversed, DialogKind::Warning, DialogButton::Ok);
+        return;
+    }
     if (!m_data.PeriodIsFree(index, start, end)) {
         Dialogs::messageDlg(QStringLiteral("Check the Period Dates and try again!"),
                             DialogKind::Warning, DialogButton::Ok);

@@ -275,12 +275,6 @@ void TfrmSchedule_Resource_Configuration::BuildActions() {
 
 // ---- showing -----------------------------------------------------------------------------------
 
-void TfrmSchedule_Resource_Configuration::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TfrmSchedule_Resource_Configuration::FormShow() {
     HourGlass hourglass;
     if (!m_data) {

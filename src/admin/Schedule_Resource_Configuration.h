@@ -33,7 +33,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void ResourceChange();
     void PeriodChange();
     void Action_RefreshExecute();
@@ -89,16 +89,14 @@ public:
     TDataSource dsDaysOffTypes;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildLayout();
     QWidget* BuildTimeSlotsPage();
     QWidget* BuildDaysOffPage();
     Grid* BuildWeekDayGrid(int DayOfWeek);
     void BuildActions();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void WatchWeekView();
     bool SetVoid(bool Void);
     void ReloadResources();

@@ -20,8 +20,9 @@ void TMigrationRun::Run(int YearCode, TDateTime YearStart, TDateTime YearEnd, TD
         m_steps, key,
         [&](const TRunEmployee& employee) {
             if (ExcludeExEmployees && IsExEmployee(employee.END_DATE, WizardDate))
-                return;
+                return false;
             m_steps.Calculate(employee, YearStart, YearEnd, asOf, false);
+            return true;
         },
         Report);
 }

@@ -17,6 +17,7 @@ public:
     void Run(int YearCode, TDateTime YearStart, TDateTime YearEnd, TDateTime WizardDate,
              bool ExcludeExEmployees, const TEmployeeRun::Progress& Report = {});
     const TEmployeeRun& Employees() const { return m_employees; }
+    TEmployeeRun& Employees() { return m_employees; }
 
 private:
     TEmployeeRunSteps& m_steps;

@@ -1,8 +1,11 @@
 #include "TNewYearRun.h"
 
-void TNewYearRun::Run(int YearCode, TDateTime YearStart, TDateTime YearEnd, bool Recalculate,
-                      bool Close, const TEmployeeRun::Progress& Report) {
+#include <algorithm>
+
+void TNewYearRun::Run(int YearCode, TDateTime YearStart, TDateTime YearEnd, TDateTime RunDate,
+                      bool Recalculate, bool Close, const TEmployeeRun::Progress& Report) {
     m_steps.SetDefaultYear(YearCode);
+    const TDateTime asOf = std::min(YearEnd, RunDate);
     if (!Recalculate && !Close)
         return;
     const QString key = QStringLiteral("%1 %2 %3").arg(YearCode).arg(Recalculate).arg(Close);
@@ -11,7 +14,8 @@ void TNewYearRun::Run(int YearCode, TDateTime YearStart, TDateTime YearEnd, bool
         [&](const TRunEmployee& employee) {
             if (Recalculate)
                 m_steps.DeleteClosedYear(employee.EMP_HID);
-            m_steps.Calculate(employee, YearStart, YearEnd, YearEnd, Close);
+            m_steps.Calculate(employee, YearStart, YearEnd, asOf, Close);
+            return true;
         },
         Report);
 }

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// What the security screens do when the security store refuses a change: the error box and an
-// "E" audit message for the action.
+// What the security screens do when the security store refuses a change: the error box with the
+// store's own reason under it, and an "E" audit message for the action.
 class TSecurityStoreFailure {
 public:
     static const QString Message; // "Com object failed. Changes have not been applied. ..."
-    static void Report(const QString& Action);
+    static void Report(const QString& Action, const QString& Reason);
 };

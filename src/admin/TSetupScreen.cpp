@@ -10,7 +10,6 @@
 #include "zrGlobals.h"
 
 #include <QAction>
-#include <QShowEvent>
 #include <QTimer>
 
 const QString TSetupScreen::DeleteQuestion = QStringLiteral(
@@ -18,14 +17,6 @@ const QString TSetupScreen::DeleteQuestion = QStringLiteral(
 
 TSetupScreen::TSetupScreen(QWidget* Owner, const QString& Arguments)
     : TfrmzrShell_BaseNode(Owner, Arguments) {}
-
-bool TSetupScreen::IsEditing(const TClientDataSet& DataSet) {
-    return DataSet.Active() && (DataSet.State() == dsEdit || DataSet.State() == dsInsert);
-}
-
-bool TSetupScreen::HasChanges(const TClientDataSet& DataSet) {
-    return DataSet.Active() && DataSet.ChangeCount() > 0;
-}
 
 void TSetupScreen::PostIfEditing(TClientDataSet& DataSet) {
     if (IsEditing(DataSet))
@@ -73,10 +64,4 @@ QAction* TSetupScreen::BarButton(const char* name, const QString& caption,
     if (handler)
         OnExecute(action, std::move(handler));
     return action;
-}
-
-void TSetupScreen::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
 }

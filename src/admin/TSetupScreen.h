@@ -10,8 +10,8 @@ class QAction;
 class QTimer;
 class TClientDataSet;
 
-// What the set-up screens share: their bar buttons, their start each time they are shown, and
-// the delete question under the [Message] switch.
+// What the set-up screens share: their bar buttons, their detail timers, and the delete question
+// under the [Message] switch.
 class TSetupScreen : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
@@ -20,10 +20,8 @@ public:
     TSetupScreen(QWidget* Owner, const QString& Arguments);
 
     // Runs each time the screen is shown by the program.
-    virtual void FormShow() = 0;
+    void FormShow() override = 0;
 
-    static bool IsEditing(const TClientDataSet& DataSet);
-    static bool HasChanges(const TClientDataSet& DataSet);
     static void PostIfEditing(TClientDataSet& DataSet);
     // True when a row may go: at once without the switch, otherwise when the user says yes.
     static bool ConfirmDelete();
@@ -39,5 +37,4 @@ protected:
     // A button of the "Standard" bar whose handler runs guarded.
     QAction* BarButton(const char* name, const QString& caption, std::function<void()> handler,
                        const QKeySequence& key = {});
-    void showEvent(QShowEvent* event) override;
 };

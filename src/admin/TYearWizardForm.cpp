@@ -1,8 +1,10 @@
 #include "TYearWizardForm.h"
 
+#include "Dialogs.h"
 #include "WizardFrame.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -115,11 +117,43 @@ void TYearWizardForm::BuildExecute(const QString& Explanation) {
     layout->addWidget(aniBusy);
     layout->addWidget(lblResult);
     layout->addStretch(1);
-    cxpanBase->addPage(tb_Execute);
+    const int page = cxpanBase->addPage(tb_Execute);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), cxpanBase);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setEnabled(false);
+    cxpanBase->addPageButton(page, btnCancel);
+    connect(btnCancel, &QPushButton::clicked, this, &TYearWizardForm::CancelClick);
 }
 
-void TYearWizardForm::BeginRun() {
+void TYearWizardForm::reject() {
+    if (!m_running)
+        QDialog::reject();
+}
+
+void TYearWizardForm::closeEvent(QCloseEvent* event) {
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TYearWizardForm::CancelClick() {
+    if (!m_running)
+        return;
+    if (Dialogs::messageDlg(QStringLiteral("Stop the wizard after the employee in hand?\r\nWhat "
+                                           "is done is kept; Finish goes on from the next "
+                                           "employee."),
+                            DialogKind::Confirmation,
+                            DialogButton::Yes | DialogButton::No) == DialogButton::Yes &&
+        m_running)
+        m_running->RequestStop();
+}
+
+void TYearWizardForm::BeginRun(TEmployeeRun& Run) {
+    m_running = &Run;
     cxpanBase->setCurrentPage(cxpanBase->pageCount() - 1);
+    btnCancel->setEnabled(true);
     cxpanBase->btnFinish->setEnabled(false);
     cxpanBase->btnClose->setVisible(true);
     cxpanBase->btnClose->setEnabled(false);
@@ -140,17 +174,29 @@ TEmployeeRun::Progress TYearWizardForm::Progress() {
 }
 
 void TYearWizardForm::ShowOutcome(const TEmployeeRun& Run) {
-    if (Run.Stopped())
-        lblResult->setText(QStringLiteral("%1 of %2 employees done. Stopped at %3: %4")
+    // The wizards skip only ex-employees.
+    const QString skipped = Run.Skipped() > 0
+                                ? QStringLiteral(", %1 ex-employees skipped").arg(Run.Skipped())
+                                : QString();
+    if (Run.Cancelled())
+        lblResult->setText(QStringLiteral("%1 of %2 employees done%3. Cancelled: Finish goes on "
+                                          "from %4.")
                                .arg(Run.Done())
                                .arg(Run.Count())
-                               .arg(Run.StoppedAt(), ShownText(Run.Reason())));
+                               .arg(skipped, Run.StoppedAt()));
+    else if (Run.Stopped())
+        lblResult->setText(QStringLiteral("%1 of %2 employees done%3. Stopped at %4: %5")
+                               .arg(Run.Done())
+                               .arg(Run.Count())
+                               .arg(skipped, Run.StoppedAt(), ShownText(Run.Reason())));
     else
-        lblResult->setText(QStringLiteral("%1 employees done.").arg(Run.Done()));
+        lblResult->setText(QStringLiteral("%1 employees done%2.").arg(Run.Done()).arg(skipped));
 }
 
 void TYearWizardForm::EndRun(bool Completed) {
     QCoreApplication::processEvents();
+    m_running = nullptr;
+    btnCancel->setEnabled(false);
     if (Completed)
         cxProgBar->setValue(cxProgBar->maximum());
     aniBusy->hide();

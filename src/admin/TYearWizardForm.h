@@ -7,6 +7,7 @@
 class QCheckBox;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class WizardFrame;
 
 // What the new-year and migration wizards share: the title over the frame of pages, the welcome
@@ -24,6 +25,11 @@ public:
     QLabel* lblResult;
     QProgressBar* cxProgBar;
     QProgressBar* aniBusy;
+    // On the execution page, in reach only while a run works.
+    QPushButton* btnCancel;
+
+    // While a run works the wizard stays open: Esc and the window's close button do nothing.
+    void reject() override;
 
 protected:
     TYearWizardForm(QWidget* Owner, const QString& Title);
@@ -40,13 +46,20 @@ protected:
     // Ends the building: Finish on that page, the detected panel shown or not, and the setting
     // that the box writes at once and again when the wizard closes.
     void FinishBuilding(bool Detected, int FinishPage, bool& DontShowAgain);
-    // Shows the execution page with Finish, Back and Close out of reach until EndRun.
-    void BeginRun();
+    // Shows the execution page with Finish, Back and Close out of reach until EndRun; Cancel
+    // asks the run to stop after the employee in hand.
+    void BeginRun(TEmployeeRun& Run);
     TEmployeeRun::Progress Progress();
-    // Tells how many employees were done, and where and why the run stopped when it did.
+    // Tells how many employees were done and skipped, and where and why the run stopped when
+    // it did.
     void ShowOutcome(const TEmployeeRun& Run);
     void EndRun(bool Completed);
 
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void CancelClick();
+
     bool* m_dontShowAgain = nullptr;
+    TEmployeeRun* m_running = nullptr;
 };

@@ -5,10 +5,15 @@
 #include "zrApplication.h"
 #include "zrRazavodaPooler.h"
 
+#include <QIcon>
 #include <memory>
 
 int main(int argc, char** argv) {
     TzrApplication app(argc, argv);
+    // An installed program's desktop entry and icon (jov.desktop, the theme's "jov"), for the
+    // desktop to show with its windows; the build tree's program has neither.
+    QGuiApplication::setDesktopFileName(QStringLiteral("jov"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("jov")));
     const QString environmentPassword = qEnvironmentVariable("JOV_PASSWORD");
     qunsetenv("JOV_PASSWORD");
     const TzrCommandLine commandLine =

@@ -31,7 +31,7 @@ QString stamped(const QString& name, const char* what) {
 
 bool TDM_COM::Save_Security_Group(int GroupCode, const QString& Application, const QString& NewName,
                                   const QString& OldName, const QString& Grants,
-                                  const QString& Revokes) {
+                                  const QString& Revokes, QString* Refusal) {
     try {
         TdmZRMB& store = ConnectionModule();
         int code = GroupCode;
@@ -47,22 +47,35 @@ bool TDM_COM::Save_Security_Group(int GroupCode, const QString& Application, con
         return true;
     } catch (const std::exception& e) {
         Globals->HandleException(LogSender(this), e);
+        if (Refusal)
+            *Refusal = messageOf(e);
         return false;
     }
 }
 
 bool TDM_COM::Save_Security_User(const QString& OldUserID, const QString& UserID,
                                  const QString& OldPassword, const QString& NewPassword,
-                                 int OldProfile, int NewProfile) {
+                                 int OldProfile, int NewProfile, QString* Refusal) {
     try {
         TdmZRMB& store = ConnectionModule();
         const QString& application = Globals->ApplicationName;
         const QString surname = UserID + QStringLiteral(" surname");
         const QString firstName = UserID + QStringLiteral(" firstname");
         int oldProfile = OldProfile;
+        // User ids ignore case: a new spelling is the same user, not a rename.
+        bool renamed =
+            !OldUserID.trimmed().isEmpty() && OldUserID.compare(UserID, Qt::CaseInsensitive) != 0;
         if (!store.UserRegistered(UserID)) {
-            store.CreateNewUser(UserID, surname, firstName, NewPassword);
-            oldProfile = -1;
+            // A user of this application alone goes over to the new id whole, password and all.
+            if (renamed && store.UserRegistered(OldUserID) &&
+                store.UserApplicationRegistered(OldUserID, application) &&
+                store.UserApplicationCount(OldUserID) == 1) {
+                store.RenameUser(OldUserID, UserID);
+                renamed = false;
+            } else {
+                store.CreateNewUser(UserID, surname, firstName, NewPassword);
+                oldProfile = -1;
+            }
         }
         if (!store.UserApplicationRegistered(UserID, application))
             store.AddUserApplication(UserID, application);
@@ -70,9 +83,8 @@ bool TDM_COM::Save_Security_User(const QString& OldUserID, const QString& UserID
             store.ResetUserPassword(UserID, NewPassword);
         else if (NewPassword != OldPassword)
             store.UpdateUserDetails(UserID, surname, firstName, OldPassword, NewPassword);
-        // User ids ignore case: a new spelling is the same user, not a rename. The old id keeps
-        // its other applications; only this one's registration and profile move.
-        if (!OldUserID.trimmed().isEmpty() && OldUserID.compare(UserID, Qt::CaseInsensitive) != 0) {
+        // The old id keeps its other applications; only this one's registration and profile move.
+        if (renamed) {
             if (OldProfile >= 0 && store.UserRegistered(OldUserID))
                 store.RemoveUserGroup(OldUserID, OldProfile);
             if (!TUserRegistration::Withdraw(store, OldUserID, application))
@@ -88,6 +100,8 @@ bool TDM_COM::Save_Security_User(const QString& OldUserID, const QString& UserID
         return true;
     } catch (const std::exception& e) {
         Globals->HandleException(LogSender(this), e);
+        if (Refusal)
+            *Refusal = messageOf(e);
         return false;
     }
 }

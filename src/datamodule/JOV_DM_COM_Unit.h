@@ -67,13 +67,16 @@ public:
                                           TDateTime ReferenceDate);
 
     // ---- Security store ----------------------------------------------------------------------
-    // Grants and revokes are comma texts of permission codes.
+    // Grants and revokes are comma texts of permission codes. A refusal of the store puts its
+    // reason into Refusal when given.
     bool Save_Security_Group(int GroupCode, const QString& Application, const QString& NewName,
-                             const QString& OldName, const QString& Grants, const QString& Revokes);
-    // Without an old password a new one is an administrator's reset of the user's password.
+                             const QString& OldName, const QString& Grants, const QString& Revokes,
+                             QString* Refusal = nullptr);
+    // Without an old password a new one is an administrator's reset of the user's password, and
+    // no new one keeps the password, also under a new user id.
     bool Save_Security_User(const QString& OldUserID, const QString& UserID,
                             const QString& OldPassword, const QString& NewPassword, int OldProfile,
-                            int NewProfile);
+                            int NewProfile, QString* Refusal = nullptr);
     // GroupCode -1: every profile of the application.
     TClientDataSet* Get_App_Group_Permissions(const QString& Application, int GroupCode);
 

@@ -252,21 +252,35 @@ bool TDM::Is_Transaction_Between(int EMP_HID, TDateTime FromDate, TDateTime ToDa
 
 namespace {
 
-// Drops the employee's unclosed rows and marks the closed ones as no longer standing for a
-// calculation, each from `from` on when given; without an employee, every unclosed row.
-void invalidate(TDM& dm, std::optional<int> empHid, std::optional<TDateTime> from) {
+// The employees whose cached rows go: one, those of a grade, or (neither) every employee.
+struct TCachedOf {
+    std::optional<int> empHid;
+    std::optional<int> grade;
+};
+
+// Drops the employees' unclosed rows and marks their closed ones as no longer standing for a
+// calculation, each from `from` on when given; without an employee or grade, every unclosed row.
+void invalidate(TDM& dm, TCachedOf of, std::optional<TDateTime> from) {
     QString where;
     TParamValues params;
-    if (empHid) {
+    if (of.empHid) {
         where += QStringLiteral(" and EMP_HID=:EMP_HID");
-        params.append({QStringLiteral("EMP_HID"), Variant(*empHid)});
+        params.append({QStringLiteral("EMP_HID"), Variant(*of.empHid)});
+    }
+    if (of.grade) {
+        // A history version of a grade is held through the grade it refers to.
+        where += QStringLiteral(
+            " and EMP_HID in (select EMP_HID from JOV_EMPLOYEE where GRADE_CODE=:GRADE_CODE or "
+            "GRADE_CODE=(select PARENT_GRADE_CODE from JOV_GRADES where GRADE_CODE=:VERSION))");
+        params.append({QStringLiteral("GRADE_CODE"), Variant(*of.grade)});
+        params.append({QStringLiteral("VERSION"), Variant(*of.grade)});
     }
     if (from) {
         where += QStringLiteral(" and START_DATE>=:FROM_DATE");
         params.append({QStringLiteral("FROM_DATE"), Variant(*from)});
     }
     QStringList commands{QStringLiteral("delete from JOV_CLOSED_YEAR where ") + kNotClosed + where};
-    if (empHid)
+    if (of.empHid || of.grade)
         commands << QStringLiteral("update JOV_CLOSED_YEAR set CACHED=NULL where CLOSED='T'") +
                         where;
     for (const QString& sql : commands) {
@@ -283,7 +297,7 @@ void invalidate(TDM& dm, std::optional<int> empHid, std::optional<TDateTime> fro
 } // namespace
 
 bool TDM::Delete_Closed_Year(int EMP_HID, TDateTime FromDate) {
-    invalidate(*this, EMP_HID, FromDate.datePart());
+    invalidate(*this, {.empHid = EMP_HID, .grade = std::nullopt}, FromDate.datePart());
     Globals->DebugLog({this},
                       QStringLiteral(" Delete_Closed_Year for employee ID: ") +
                           QString::number(EMP_HID) + QStringLiteral(" from date : ") +
@@ -293,14 +307,21 @@ bool TDM::Delete_Closed_Year(int EMP_HID, TDateTime FromDate) {
 }
 
 void TDM::Delete_Closed_Year(int EMP_HID) {
-    invalidate(*this, EMP_HID, std::nullopt);
+    invalidate(*this, {.empHid = EMP_HID, .grade = std::nullopt}, std::nullopt);
     Globals->DebugLog(
         {this}, QStringLiteral(" Delete_Closed_Year for employee ID: ") + QString::number(EMP_HID),
         QString());
 }
 
 bool TDM::Delete_Closed_Year() {
-    invalidate(*this, std::nullopt, std::nullopt);
+    invalidate(*this, {}, std::nullopt);
     Globals->DebugLog({this}, QStringLiteral(" Delete_Closed_Year "), QString());
     return true;
+}
+
+void TDM::Delete_Closed_Year_Of_Grade(int GRADE_CODE) {
+    invalidate(*this, {.empHid = std::nullopt, .grade = GRADE_CODE}, std::nullopt);
+    Globals->DebugLog(
+        {this}, QStringLiteral(" Delete_Closed_Year for grade: ") + QString::number(GRADE_CODE),
+        QString());
 }

@@ -1,9 +1,11 @@
 #include "JOV_DataModule_Unit.h"
 
+#include "DelphiFormat.h"
 #include "Dialogs.h"
 #include "Exception.h"
 #include "FieldText.h"
 #include "JOV_DM_COM_Unit.h"
+#include "JOV_weekNum.h"
 #include "LogSender.h"
 #include "TField.h"
 #include "TemporaryDataSet.h"
@@ -22,7 +24,8 @@ const QString kLogo = QStringLiteral("logobig.jpg");
 const QString kCrLf = QStringLiteral("\r\n");
 
 const QString kParseSql = QStringLiteral(
-    "select e.SURNAME, e.FIRSTNAME, c.DESCRIPT, t.START_DATE, t.END_DATE, t.DURATION, t.HOURS, "
+    "select e.SURNAME, e.FIRSTNAME, e.DAYS_SYSTEM, c.DESCRIPT, t.START_DATE, t.END_DATE, "
+    "t.DURATION, t.HOURS, "
     "t.COMMENTS, p.PRD_DESC from JOV_EMPLOYEE e left join JOV_TRANSACT t on (t.EMP_HID = "
     "e.EMP_HID) left join JOV_TRANSCOD c on (c.TRANS_CODE = t.TRANS_CODE) left join JOV_PERIOD p "
     "on (p.PRD_CODE = t.PRD_CODE) where t.EMP_HID = :EMP_HID and t.TRANS_HID = :TRANS_HID");
@@ -56,6 +59,29 @@ QString fieldText(const TField& field) {
     default:
         return field.AsString();
     }
+}
+
+// A duration reads as the employee keeps his absences: in days ("4 days"), or in hours and
+// minutes ("30:00 hours") for an employee in hours; the hours alone read as hours and minutes,
+// never as the stored minutes.
+QString placeholderText(const TClientDataSet& absence, const QString& column) {
+    const TField& field = *absence.FieldByName(column);
+    const auto hoursAndMinutes = [](const TField& minutes) {
+        return minutes.IsNull() ? QString() : MinutesToHRSInt(minutes.AsInteger());
+    };
+    if (column.compare(QLatin1String("HOURS"), Qt::CaseInsensitive) == 0)
+        return hoursAndMinutes(field);
+    if (column.compare(QLatin1String("DURATION"), Qt::CaseInsensitive) != 0)
+        return fieldText(field);
+    if (absence.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString() == QLatin1String("F")) {
+        const QString hours = hoursAndMinutes(*absence.FieldByName(QStringLiteral("HOURS")));
+        return hours.isEmpty() ? hours : hours + QStringLiteral(" hours");
+    }
+    if (field.IsNull())
+        return QString();
+    const double days = field.AsFloat();
+    return DelphiFormat::FormatFloat(QStringLiteral("0.##"), days) +
+           (days == 1 ? QStringLiteral(" day") : QStringLiteral(" days"));
 }
 
 QByteArray logo() {
@@ -114,7 +140,7 @@ void TDM::ParseEmail(int EMP_HID, int TRANS_HID, QString& Text, const QString& T
             if (name.isEmpty())
                 continue;
             // A placeholder of a column the query lacks is the template's fault: it raises.
-            values.insert(name.toUpper(), fieldText(*absence->FieldByName(column)));
+            values.insert(name.toUpper(), placeholderText(*absence.get(), column));
             names << QRegularExpression::escape(name);
         }
         Text = Template;
@@ -155,11 +181,18 @@ bool TDM::PrepareNotice(const QList<MailAddress>& Recipients, int Sender, int Em
         Get_EmpFullName(Sender, idMSG.from.name);
     }
     idMSG.subject = kind.Subject;
-    if (!Get_Employee_EmailFormat(Employee, kAbsenceModule))
+    const auto text = [this, &kind] {
+        return cDS_EMAIL_FORMAT.IsEmpty() ? QString()
+                                          : cDS_EMAIL_FORMAT.FieldByName(kind.Column)->AsString();
+    };
+    // A column the employee's own template leaves empty is the organisation's.
+    QString Template;
+    if (Get_Employee_EmailFormat(Employee, kAbsenceModule))
+        Template = text();
+    if (Template.isEmpty()) {
         Get_Setup_EmailFormat(kAbsenceModule);
-    const QString Template = cDS_EMAIL_FORMAT.IsEmpty()
-                                 ? QString()
-                                 : cDS_EMAIL_FORMAT.FieldByName(kind.Column)->AsString();
+        Template = text();
+    }
     // The absence is the employee's, whoever sends: his id finds it.
     if (!Template.isEmpty())
         ParseEmail(Employee, TRANS_HID, idMSG.body, Template);

@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "LogSender.h"
 #include "ScheduleCOM_ConfData.h"
+#include "TField.h"
 #include "TemporaryDataSet.h"
 #include "zrGlobals.h"
 
@@ -57,4 +58,17 @@ bool TDM::Delete_EMPLOYEE(int EMP_HID) {
                       kSource, kAction);
         return false;
     }
+}
+
+bool TDM::Employee_Number_Held(const QString& EMP_NUM, int EMP_HID) {
+    TemporaryDataSet held(m_zrmb, QStringLiteral("cDS_EmpNumHeld"));
+    Load(
+        *held.get(),
+        {.requestName = Suffixed(QStringLiteral("cDS_EmpNumHeld")),
+         .sql = QStringLiteral("select count(*) as HELD from JOV_EMPLOYEE where EMP_NUM = :EMP_NUM "
+                               "and EMP_HID <> :EMP_HID"),
+         .params = {{QStringLiteral("EMP_NUM"), EMP_NUM}, {QStringLiteral("EMP_HID"), EMP_HID}},
+         .packetRecords = 1},
+        QStringLiteral(" Employee_Number_Held "));
+    return held->FieldByName(QStringLiteral("HELD"))->AsInteger() > 0;
 }

@@ -242,6 +242,10 @@ TClientDataSet* TDM::Get_Entitlement_Detail_Summary(int EMP_HID, int GRADE_CODE,
     return summary.release();
 }
 
+bool TDM::Grade_Entitlement_Changed() const {
+    return entitlementChanged(cDS_Grades_Detail);
+}
+
 bool TDM::Save_Grade_History(bool ShowingAllVersions, TDateTime ChangeDate) {
     if (ShowingAllVersions)
         return true;

@@ -32,8 +32,9 @@ QString weekColumn(const char* prefix, int week, const char* suffix = "") {
 
 const char* const kDurations[] = {"TOTAL_OT", "TOTAL_AL", "SCHEDULE_TIME", "TOTAL_TIME"};
 
-// The sheets with overtime in the period, with the employee's department and consultant (the
-// parent of the employee's group); only employees with a consultant when it is required.
+// The submitted and approved sheets with overtime in the period, with the employee's department
+// and consultant (the parent of the employee's group); only employees with a consultant when it
+// is required. A rejected sheet is being corrected, and its overtime is not yet what was worked.
 TReportQuery& overtimeSheets(TReportQuery& query, TDateTime StartDate, TDateTime EndDate,
                              bool consultantRequired) {
     return query
@@ -50,7 +51,10 @@ TReportQuery& overtimeSheets(TReportQuery& query, TDateTime StartDate, TDateTime
         .param(QStringLiteral("END_DATE"), EndDate)
         // Only the sheets with overtime.
         .where(QStringLiteral("JOV_TIMESHEETS.TOTAL_OT <> :TIMESTAMP_ZERO"))
-        .param(QStringLiteral("TIMESTAMP_ZERO"), TDateTime());
+        .param(QStringLiteral("TIMESTAMP_ZERO"), TDateTime())
+        .where(QStringLiteral("JOV_TIMESHEETS.STATUS in (:SUBMITTED, :APPROVED)"))
+        .param(QStringLiteral("SUBMITTED"), TDM::SheetSubmitted())
+        .param(QStringLiteral("APPROVED"), TDM::SheetApproved());
 }
 
 // The rows of one key of the column; 0 stands for every key.

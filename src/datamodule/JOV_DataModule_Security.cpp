@@ -151,22 +151,26 @@ int TDM::Get_User_Code(const QString& UserName) {
     return user->IsEmpty() ? -1 : user->FieldByName(QStringLiteral("USER_CODE"))->AsInteger();
 }
 
-bool TDM::DeleteUserzrSecurity(const QString& UserID) {
+bool TDM::DeleteUserzrSecurity(const QString& UserID, QString* Refusal) {
     try {
         // Only this application's registration is ours to take away.
         return TUserRegistration::Withdraw(m_zrmb, UserID, Globals->ApplicationName);
     } catch (const std::exception& e) {
         Globals->HandleException(LogSender(this), e);
+        if (Refusal)
+            *Refusal = messageOf(e);
         return false;
     }
 }
 
-bool TDM::DeleteGroupSecurity(int GroupCode) {
+bool TDM::DeleteGroupSecurity(int GroupCode, QString* Refusal) {
     try {
         m_zrmb.DeleteGroup(GroupCode);
         return !m_zrmb.GroupCodeRegistered(GroupCode, Globals->ApplicationName);
     } catch (const std::exception& e) {
         Globals->HandleException(LogSender(this), e);
+        if (Refusal)
+            *Refusal = messageOf(e);
         return false;
     }
 }

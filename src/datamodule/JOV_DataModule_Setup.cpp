@@ -97,8 +97,7 @@ bool TDM::Set_Round_TC(int Minutes) {
 }
 
 int TDM::Get_Last_Employee_Num() {
-    int digits = 0;
-    return Get_Last_Employee_Num(digits);
+    return SetupValue(QStringLiteral("LAST_EMP_NUMBER"));
 }
 
 int TDM::Get_Last_Employee_Num(int& Digits) {
@@ -121,6 +120,14 @@ int TDM::Get_Last_Employee_Num(int& Digits) {
         Digits = -1;
         return -1;
     }
+}
+
+int TDM::Take_Last_Employee_Num() {
+    TemporaryDataSet taken(m_zrmb, QStringLiteral("cDS_TakeEmpNum"));
+    Load(*taken.get(),
+         {.requestName = QStringLiteral("rel_Take_Employee_Number"), .packetRecords = 1},
+         QStringLiteral(" Take_Last_Employee_Num "));
+    return taken->FieldByName(QStringLiteral("LAST_EMP_NUMBER"))->AsInteger();
 }
 
 bool TDM::Set_Last_Employee_Num(int Value) {

@@ -11,6 +11,7 @@
 #include "TSecurityScope.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -84,9 +85,14 @@ public:
     bool Set_Round_ABS(int Decimals);
     int Get_Round_TC();
     bool Set_Round_TC(int Minutes);
+    // The set-up's last employee number (JOV_SETUP.LAST_EMP_NUMBER), -1 when unreadable.
     int Get_Last_Employee_Num();
+    // The highest number of JOV_EMPLOYEE.EMP_NUM and its number of digits.
     int Get_Last_Employee_Num(int& Digits);
     bool Set_Last_Employee_Num(int Value);
+    // Moves the set-up's last employee number on by one on the server and returns it: a number
+    // given to one caller only.
+    int Take_Last_Employee_Num();
     // "###,##0" with ".#" per decimal: "," and "." are placeholders the number formatter
     // localises.
     static QString AbsenceNumberFormat(int Decimals);
@@ -192,6 +198,8 @@ public:
                                                    TDateTime PeriodStart, TDateTime PeriodEnd,
                                                    TEntitlementReads& Reads);
     bool Save_Grade_History(bool ShowingAllVersions, TDateTime ChangeDate);
+    // True when the grade detail's pending changes reach more than its names.
+    bool Grade_Entitlement_Changed() const;
     bool Safe_Save_Service(int FromGrade, int ToGrade);
     bool Safe_Save_Grade_Employee(int EMP_HID, int GRADE_CODE, TDateTime FromDate,
                                   TDateTime ChangeDate);
@@ -221,6 +229,9 @@ public:
     bool Delete_Closed_Year(int EMP_HID, TDateTime FromDate);
     void Delete_Closed_Year(int EMP_HID);
     bool Delete_Closed_Year();
+    // Every employee of the grade (or of the grade a history version refers to): a change of its
+    // entitlements makes their cached balances stale.
+    void Delete_Closed_Year_Of_Grade(int GRADE_CODE);
 
     // ---- Audit trail -----------------------------------------------------------------------
     // Writes the audit rows of the dataset's pending changes, then applies the changes; returns
@@ -239,6 +250,8 @@ public:
     // entitlements and cached years, and writes the outcome as an audit message. Nothing of the
     // employee is deleted when any step fails; false then, with the error shown and logged.
     bool Delete_EMPLOYEE(int EMP_HID);
+    // Whether an employee other than EMP_HID holds the number.
+    bool Employee_Number_Held(const QString& EMP_NUM, int EMP_HID);
 
     // ---- E-mail notices --------------------------------------------------------------------
     // Kinds of absence notice: a request, and its reply granted or declined.
@@ -277,8 +290,9 @@ public:
     bool GetUsers_Access_List();
     bool GetUsers_Access_Detail(int UserCode);
     int Get_User_Code(const QString& UserName);
-    bool DeleteUserzrSecurity(const QString& UserID);
-    bool DeleteGroupSecurity(int GroupCode);
+    // A refusal of the security store puts its reason into Refusal when given.
+    bool DeleteUserzrSecurity(const QString& UserID, QString* Refusal = nullptr);
+    bool DeleteGroupSecurity(int GroupCode, QString* Refusal = nullptr);
 
     // ---- Time-sheet and expense-sheet workflow ----------------------------------------------
     // Sheet status codes and the text of a set lock flag.
@@ -296,15 +310,18 @@ public:
     // The same for expenses; a sheet submitted again keeps what its last decision wrote.
     bool SubmitWeek_EXP(int ExpenseSheetsCode, int EMP_HID, int WeekNum, TDateTime StartDate,
                         TDateTime EndDate, const QString& Notes, double TotalExpense);
+    // The approver's notes by sheet key, for the sheets the approver typed one for.
+    using TSheetNotes = QMap<int, QString>;
     // Decides every submitted sheet of the period whose employee is in Scope (the text form of
-    // TSecurityScope; any other text raises). Status is SheetApproved() or SheetRejected().
+    // TSecurityScope; any other text raises). Status is SheetApproved() or SheetRejected(). A
+    // sheet of Notes takes its note; every other sheet keeps its own.
     void Update_Approve_ALL_TMS(int ApproverID, const QString& Scope, TDateTime StartDate,
                                 TDateTime EndDate, const QString& ApproverName,
-                                const QString& Status, const QString& Notes,
+                                const QString& Status, const TSheetNotes& Notes,
                                 TDateTime DecisionDate);
     void Update_Approve_ALL_EXP(int ApproverID, const QString& Scope, TDateTime StartDate,
                                 TDateTime EndDate, const QString& ApproverName,
-                                const QString& Status, const QString& Notes,
+                                const QString& Status, const TSheetNotes& Notes,
                                 TDateTime DecisionDate);
     // One sheet, for a single decision.
     TClientDataSet& GetApprove_TMS_DataSet(int TimeSheetID);
@@ -586,7 +603,8 @@ private:
                     const std::function<void(TClientDataSet&)>& setTotals);
     void Update_Approve_ALL(const TSheetTable& sheets, int ApproverID, const QString& Scope,
                             TDateTime StartDate, TDateTime EndDate, const QString& ApproverName,
-                            const QString& Status, const QString& Notes, TDateTime DecisionDate);
+                            const QString& Status, const TSheetNotes& Notes,
+                            TDateTime DecisionDate);
     bool GetApprove_List(const TSheetTable& sheets, const QString& Scope, TDateTime StartDate,
                          TDateTime EndDate);
     void LoadRights();

@@ -163,7 +163,7 @@ bool TDM::SubmitWeek(const TSheetTable& sheets, int SheetID, int EMP_HID, int We
 
 void TDM::Update_Approve_ALL_TMS(int ApproverID, const QString& Scope, TDateTime StartDate,
                                  TDateTime EndDate, const QString& ApproverName,
-                                 const QString& Status, const QString& Notes,
+                                 const QString& Status, const TSheetNotes& Notes,
                                  TDateTime DecisionDate) {
     Update_Approve_ALL(kTimeSheets, ApproverID, Scope, StartDate, EndDate, ApproverName, Status,
                        Notes, DecisionDate);
@@ -171,7 +171,7 @@ void TDM::Update_Approve_ALL_TMS(int ApproverID, const QString& Scope, TDateTime
 
 void TDM::Update_Approve_ALL_EXP(int ApproverID, const QString& Scope, TDateTime StartDate,
                                  TDateTime EndDate, const QString& ApproverName,
-                                 const QString& Status, const QString& Notes,
+                                 const QString& Status, const TSheetNotes& Notes,
                                  TDateTime DecisionDate) {
     Update_Approve_ALL(kExpenseSheets, ApproverID, Scope, StartDate, EndDate, ApproverName, Status,
                        Notes, DecisionDate);
@@ -179,28 +179,41 @@ void TDM::Update_Approve_ALL_EXP(int ApproverID, const QString& Scope, TDateTime
 
 void TDM::Update_Approve_ALL(const TSheetTable& sheets, int ApproverID, const QString& Scope,
                              TDateTime StartDate, TDateTime EndDate, const QString& ApproverName,
-                             const QString& Status, const QString& Notes, TDateTime DecisionDate) {
+                             const QString& Status, const TSheetNotes& Notes,
+                             TDateTime DecisionDate) {
     if (Status != SheetApproved() && Status != SheetRejected())
         throw Exception(QStringLiteral("'%1' is no decision on a sheet").arg(Status));
+    TParamValues params = {{QStringLiteral("Approved_by"), ApproverName},
+                           {QStringLiteral("Approved_Date"), DecisionDate},
+                           {QStringLiteral("status"), Status},
+                           {QStringLiteral("approved_by_id"), ApproverID},
+                           {QStringLiteral("SUBMIT_UPDATE"),
+                            Status == SheetApproved() ? Variant(SheetLocked()) : Variant()},
+                           {QStringLiteral("scheduledatetime"), StartDate},
+                           {QStringLiteral("scheduleenddatetime"), EndDate}};
+    // One statement: each sheet the approver wrote a note for takes it, the others keep theirs.
+    QString notes;
+    if (!Notes.isEmpty()) {
+        QStringList cases;
+        int n = 0;
+        for (auto note = Notes.cbegin(); note != Notes.cend(); ++note, ++n) {
+            cases << QStringLiteral("when %1 = :sheet%2 then :notes%2").arg(sheets.key).arg(n);
+            params.append({QStringLiteral("sheet%1").arg(n), note.key()});
+            params.append({QStringLiteral("notes%1").arg(n), note.value()});
+        }
+        notes = QStringLiteral("Notes = case %1 else Notes end, ").arg(cases.join(u' '));
+    }
     Load(cDS_Qry_Update,
          inScope(cDS_Qry_Update,
                  {.sql = QStringLiteral(
                              "update %1 set Approved_by = :Approved_by, Approved_Date = "
                              ":Approved_Date, approved_by_id = :approved_by_id, Status = :status, "
-                             "Notes = :notes, APPROVE_UPDATE = 'disabled', SUBMIT_UPDATE = "
-                             ":SUBMIT_UPDATE where START_DATE >= :scheduledatetime and END_DATE <= "
-                             ":scheduleenddatetime and STATUS = 'S' and EMP_HID in (select EMP_HID "
-                             "from JOV_EMPLOYEE where %SCOPE)")
-                             .arg(sheets.table),
-                  .params = {{QStringLiteral("Approved_by"), ApproverName},
-                             {QStringLiteral("Approved_Date"), DecisionDate},
-                             {QStringLiteral("status"), Status},
-                             {QStringLiteral("notes"), Notes},
-                             {QStringLiteral("approved_by_id"), ApproverID},
-                             {QStringLiteral("SUBMIT_UPDATE"),
-                              Status == SheetApproved() ? Variant(SheetLocked()) : Variant()},
-                             {QStringLiteral("scheduledatetime"), StartDate},
-                             {QStringLiteral("scheduleenddatetime"), EndDate}},
+                             "%2APPROVE_UPDATE = 'disabled', SUBMIT_UPDATE = :SUBMIT_UPDATE where "
+                             "START_DATE >= :scheduledatetime and END_DATE <= :scheduleenddatetime "
+                             "and STATUS = 'S' and EMP_HID in (select EMP_HID from JOV_EMPLOYEE "
+                             "where %SCOPE)")
+                             .arg(sheets.table, notes),
+                  .params = params,
                   .execute = true},
                  QStringLiteral("GROUP_ID"), Scope),
          label(sheets.updateLabel));

@@ -1,14 +1,29 @@
 #include "TPluginLibrary.h"
 
 #include "EPluginError.h"
+#include "ProgramFolders.h"
 #include "zrGlobals.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The library in the first of the program's plug-in folders that holds it; in the first folder
+// when none does, so that the error names where it was looked for first.
+QString programLibrary(const QString& baseName) {
+    const QStringList folders = ProgramFolders::ofThisProgram().pluginFolders();
+    for (const QString& folder : folders)
+        if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("lib%1.so").arg(baseName))))
+            return QDir(folder).absoluteFilePath(baseName);
+    return QDir(folders.first()).absoluteFilePath(baseName);
+}
+
+} // namespace
 
 TPluginLibrary::TPluginLibrary(const QString& baseName, const QString& folder)
-    : m_library(QDir(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
-                    .absoluteFilePath(baseName)) {}
+    : m_library(folder.isEmpty() ? programLibrary(baseName)
+                                 : QDir(folder).absoluteFilePath(baseName)) {}
 
 void TPluginLibrary::Load() {
     if (IsLoaded())

@@ -9,7 +9,8 @@
 // by its name without the platform's prefix and suffix.
 class TPluginLibrary {
 public:
-    // An empty folder stands for the program's folder.
+    // An empty folder stands for the program's plug-in folders (ProgramFolders): the first that
+    // holds the library.
     explicit TPluginLibrary(const QString& baseName, const QString& folder = QString());
 
     // Loads the library and resolves its entries once; throws EPluginError when either fails.

@@ -10,6 +10,7 @@
 #include "FieldText.h"
 #include "FontNameEdit.h"
 #include "Grid.h"
+#include "GridDelegate.h"
 #include "HourGlass.h"
 #include "JOV_AbsenceSummary_Unit.h"
 #include "JOV_DM_COM_Unit.h"
@@ -69,7 +70,13 @@ struct PageRow {
     int group;
     int parameters;
     const char* description;
+    // What the page says of its data below the description; none for most.
+    const char* note = nullptr;
 };
+
+const char* const kOvertimeNote =
+    "Built from submitted and approved time sheets only: a rejected sheet is left out until it is "
+    "submitted again.";
 
 const PageRow kPages[] = {
     {"JOV_Master_Report", "Master Report", "TS_Master_Report", "Action_ABS_MasterReport",
@@ -126,12 +133,13 @@ const PageRow kPages[] = {
      " Organisation Of Working Time Act, 1997"},
     {"TMS_OT_by_Dept", "OverTime by Department", "TS_OT_By_Dept", "Action_TMS_Time_By_Dept",
      "ppReport_Time_by_DEPT", 1, P::pDepartment | P::pFromTo | dPeriodWeek,
-     " Report OverTime by Department"},
+     " Report OverTime by Department", kOvertimeNote},
     {"TMS_OT_by_NCHD", "OverTime by NCHD", "TS_OT_by_NCHD", "Action_TMS_Time_By_NCHD",
-     "ppReport_Time_by_NCHD", 1, P::pFromTo | dPeriodWeek, " Report OverTime by NCHD"},
+     "ppReport_Time_by_NCHD", 1, P::pFromTo | dPeriodWeek, " Report OverTime by NCHD",
+     kOvertimeNote},
     {"TMS_OT_by_Consultant", "OverTime by Consultant", "TS_OT_by_Consultant",
      "Action_TMS_Time_By_Consultant", "ppReport_Time_by_Consultant", 1, P::pFromTo | dYearToToday,
-     " Report OverTime by Consultant"},
+     " Report OverTime by Consultant", kOvertimeNote},
     {"TMS_Unsigned_T_R", "Unsigned Time Report", "TS_Unsigned_TMS", "Action_TMS_Unsigned",
      "ppUnsigned_TR", 1, P::pWeekStart | dToMonday, " Unsigned TimeSheet Report"},
     {"TC_Employee_Status", "Employee Status", "TS_TC_Employee_Status", "Action_TC_Employee_Status",
@@ -184,6 +192,8 @@ TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments)
         p.group = row.group;
         p.parameters = row.parameters;
         p.description = QString::fromUtf8(row.description);
+        if (row.note)
+            p.note = QString::fromUtf8(row.note);
         Pages.append(p);
     }
     BuildDesigns();
@@ -648,10 +658,11 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
         form->addRow(p.extract);
     v->addWidget(box, 1);
 
-    auto* info =
-        new QLabel(QStringLiteral("<b>%1</b><br>%2")
-                       .arg(p.caption.toHtmlEscaped(), p.description.trimmed().toHtmlEscaped()),
-                   p.widget);
+    auto* info = new QLabel(
+        QStringLiteral("<b>%1</b><br>%2%3")
+            .arg(p.caption.toHtmlEscaped(), p.description.trimmed().toHtmlEscaped(),
+                 p.note.isEmpty() ? QString() : QStringLiteral("<br>") + p.note.toHtmlEscaped()),
+        p.widget);
     info->setObjectName(p.page + QStringLiteral("_Info"));
     info->setWordWrap(true);
     info->setAutoFillBackground(true);
@@ -660,12 +671,6 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
     info->setPalette(pal);
     info->setMargin(6);
     v->addWidget(info);
-}
-
-void TJOV_frmReports::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
 }
 
 void TJOV_frmReports::FormShow() {
@@ -858,15 +863,17 @@ void TJOV_frmReports::ShowMonthAndYear(QLineEdit* field) {
 }
 
 void TJOV_frmReports::FilterLeavers() {
-    TClientDataSet& employees = DM->cDS_Emp_list;
     const bool all = Globals->IncludeEx_Employees;
-    if (employees.Active()) {
-        employees.setFilter(all ? QString() : QStringLiteral("END_DATE is null"));
-        employees.setFiltered(!all);
-    }
     for (TReportPage& p : Pages) {
         if (!p.employees)
             continue;
+        // The grids list the employees without an end date; the data module's list, which
+        // other screens and the year wizards read, keeps every employee.
+        p.employees->setRowCondition(all ? std::function<bool(int)>() : [](int row) {
+            TClientDataSet& list = DM->cDS_Emp_list;
+            const TField* end = list.FindField(QStringLiteral("END_DATE"));
+            return !end || row >= list.rowCount() || list.valueAt(row, *end).isNull();
+        });
         if (!all) {
             p.employees->setRowStyleHook({});
             continue;
@@ -925,8 +932,13 @@ void TJOV_frmReports::OnShow(int pageIndex) {
     if (has & pEmployees) {
         DM->Get_Employee_List();
         FilterLeavers();
-        if (p.employees->view()->currentIndex().row() < 0 && p.employees->model()->rowCount() > 0)
-            p.employees->view()->setCurrentIndex(p.employees->model()->index(0, 0));
+        // The first employee the grid lists (not the list's first) takes the focus, chosen by
+        // no one.
+        QAbstractItemView* view = p.employees->view();
+        const QAbstractItemModel* shown = view->model();
+        if (view->currentIndex().row() < 0 && shown->rowCount() > 0)
+            view->selectionModel()->setCurrentIndex(shown->index(0, 0),
+                                                    QItemSelectionModel::NoUpdate);
     }
     if (has & pTypes)
         DM->Get_Transaction_Codes();
@@ -959,8 +971,8 @@ QStringList TJOV_frmReports::SelectedEmployees(const TReportPage& page) const {
     TClientDataSet& list = DM->cDS_Emp_list;
     const TField* id = list.Active() ? list.FindField(QStringLiteral("EMP_HID")) : nullptr;
     for (const QModelIndex& index : page.employees->view()->selectionModel()->selectedRows())
-        if (id && index.row() < list.rowCount())
-            ids.append(list.valueAt(index.row(), *id).toString());
+        if (const int row = GridDelegate::sourceRow(index); id && row >= 0 && row < list.rowCount())
+            ids.append(list.valueAt(row, *id).toString());
     return ids;
 }
 
@@ -1294,7 +1306,8 @@ void TJOV_frmReports::Action_TMS_UnsignedExecute(const TReportPage& Page, TDateT
     TClientDataSet& consultants = dm.cDS_Consultant_Users_List;
     if (!consultants.Active())
         dm.Consultant_List();
-    const bool all = Page.allConsultants->isChecked();
+    // No consultant chosen means every one, as on the overtime-by-consultant page.
+    const bool all = IdOrAll(Page.allConsultants->isChecked(), Page.consultant->key()) == 0;
     if (all)
         consultants.First();
     while (consultants.Active() && !consultants.Eof()) {

@@ -62,6 +62,7 @@ public:
         QString action;
         QString design;
         QString description;
+        QString note; // what the page says of its data, below the description
         int group = 0;
         int parameters = 0;
         QWidget* widget = nullptr;
@@ -142,7 +143,7 @@ public:
     QAction* ActionForPage(int pageIndex) const;
     static QString GroupCaption(int group);
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_AllExecute();
     void ConnectDataSources();
     void DisconnectDataSources();
@@ -235,8 +236,6 @@ public:
     static void RunHiddenMasterReport(TDateTime CallerDate, TClientDataSet& Employees);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildNavBar();
     void BuildPages();

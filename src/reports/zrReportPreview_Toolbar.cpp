@@ -1,6 +1,7 @@
 #include "zrReportPreview_Toolbar.h"
 
 #include "Dialogs.h"
+#include "TppHtmlDevice.h"
 #include "TppReport.h"
 #include "TppViewer.h"
 #include "zrGlobals.h"
@@ -9,11 +10,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -48,6 +53,31 @@ QAction* TzrReportPreviewToobar::Add(const QString& caption, const char* name) {
     return a;
 }
 
+namespace {
+
+// The style greys these dark glyphs only a little when disabled, so a page button that cannot be
+// used looked like one that can: its disabled glyph is the same one, faded to a trace.
+QIcon fadedWhenDisabled(const QIcon& icon) {
+    QIcon faded;
+    for (const int size : {16, 22, 24, 32, 48}) {
+        const QPixmap normal = icon.pixmap(size);
+        if (normal.isNull())
+            continue;
+        QPixmap light(normal.size());
+        light.setDevicePixelRatio(normal.devicePixelRatio());
+        light.fill(Qt::transparent);
+        QPainter painter(&light);
+        painter.setOpacity(0.3);
+        painter.drawPixmap(0, 0, normal);
+        painter.end();
+        faded.addPixmap(normal, QIcon::Normal);
+        faded.addPixmap(light, QIcon::Disabled);
+    }
+    return faded;
+}
+
+} // namespace
+
 TzrReportPreviewToobar::TzrReportPreviewToobar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TzrReportPreviewToobar"));
     QStyle* s = style();
@@ -55,10 +85,10 @@ TzrReportPreviewToobar::TzrReportPreviewToobar(QWidget* parent) : QWidget(parent
     actPreviousPage = Add(QStringLiteral("&Previous"), "actPreviousPage");
     actNextPage = Add(QStringLiteral("&Next"), "actNextPage");
     actLastPage = Add(QStringLiteral("&Last"), "actLastPage");
-    actFirstPage->setIcon(s->standardIcon(QStyle::SP_MediaSkipBackward));
-    actPreviousPage->setIcon(s->standardIcon(QStyle::SP_MediaSeekBackward));
-    actNextPage->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
-    actLastPage->setIcon(s->standardIcon(QStyle::SP_MediaSkipForward));
+    actFirstPage->setIcon(fadedWhenDisabled(s->standardIcon(QStyle::SP_MediaSkipBackward)));
+    actPreviousPage->setIcon(fadedWhenDisabled(s->standardIcon(QStyle::SP_MediaSeekBackward)));
+    actNextPage->setIcon(fadedWhenDisabled(s->standardIcon(QStyle::SP_MediaSeekForward)));
+    actLastPage->setIcon(fadedWhenDisabled(s->standardIcon(QStyle::SP_MediaSkipForward)));
     actAutoSearch = Add(QStringLiteral("&Autosearch"), "actAutoSearch");
     actPrint = Add(QStringLiteral("&Print"), "actPrint");
     actPrint->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
@@ -301,6 +331,18 @@ bool TzrReportPreviewToobar::SendToDevice(const QString& deviceType, const QStri
     const FileSaveAnswer answer = Dialogs::instance().saveFileName(request);
     if (!answer.accepted || answer.fileName.isEmpty())
         return false;
+    // The style sheet's page is written beside it: replaced, like the file chosen, only when the
+    // user says so.
+    if (deviceType.compare(QLatin1String("CSS2FILE"), Qt::CaseInsensitive) == 0) {
+        const QString page = TppCssDevice::HtmlFileName(answer.fileName);
+        if (QFileInfo::exists(page) &&
+            Dialogs::messageDlg(
+                QStringLiteral("\"%1\" already exists.\r\nDo you want to replace it?")
+                    .arg(QDir::toNativeSeparators(page)),
+                DialogKind::Confirmation,
+                DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
+            return false;
+    }
     // A later Print asks again, and the preview stays on the screen.
     const PrintSettingsGuard restore(*report);
     report->DeviceType = deviceType;

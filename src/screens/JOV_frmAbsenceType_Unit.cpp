@@ -3,6 +3,7 @@
 #include "JOV_DataModule_Unit.h"
 #include "LookupCombo.h"
 #include "TAbsenceLists.h"
+#include "TField.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -53,6 +54,19 @@ TJOV_frmAbsenceType::TJOV_frmAbsenceType(QWidget* Owner) : QDialog(Owner) {
                               QStringLiteral("PRD_DESC"));
     dblcTransCode->setDataSource(&DM->dsTRANSACT_LIST);
     dblcPeriod->setDataSource(&DM->dsTRANSACT_LIST);
+    connect(dblcTransCode, &LookupCombo::changed, this, &TJOV_frmAbsenceType::EnableOK);
+    EnableOK();
+}
+
+// An absence without a type has no duration and lists as a blank row.
+bool TJOV_frmAbsenceType::TypeChosen() const {
+    const TClientDataSet& list = DM->cDS_TRANSACT_List;
+    const TField* type = list.Active() ? list.FindField(QStringLiteral("TRANS_CODE")) : nullptr;
+    return type && !list.IsEmpty() && !type->IsNull();
+}
+
+void TJOV_frmAbsenceType::EnableOK() {
+    btnOK->setEnabled(TypeChosen());
 }
 
 TJOV_frmAbsenceType::~TJOV_frmAbsenceType() {
@@ -60,6 +74,8 @@ TJOV_frmAbsenceType::~TJOV_frmAbsenceType() {
 }
 
 void TJOV_frmAbsenceType::done(int result) {
+    if (result == QDialog::Accepted && !TypeChosen())
+        return;
     Unbind();
     QDialog::done(result);
 }

@@ -6,8 +6,8 @@ class LookupCombo;
 class QPushButton;
 
 // The type and period of an absence booked from a time sheet: both are chosen for the current
-// row of the data module's absence list, each choice posted at once. The type and period lists
-// are read when the dialog is made.
+// row of the data module's absence list, each choice posted at once; O.K. waits for a type. The
+// type and period lists are read when the dialog is made.
 class TJOV_frmAbsenceType : public QDialog {
     Q_OBJECT
 public:
@@ -22,5 +22,7 @@ public:
     QPushButton* btnCancel;
 
 private:
+    bool TypeChosen() const;
+    void EnableOK();
     void Unbind();
 };

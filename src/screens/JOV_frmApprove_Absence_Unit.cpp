@@ -128,12 +128,6 @@ void TJOV_frmApprove_Absence::BuildBars() {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TJOV_frmApprove_Absence::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TJOV_frmApprove_Absence::FormShow() {
     HourGlass hourglass;
     if (JOV_frmEmpBriefDetail) {
@@ -250,17 +244,18 @@ void TJOV_frmApprove_Absence::Decide(const QString& TAKEN) {
     const int errors =
         DM->Audit_ApplyUpdates(&absence, 0, QStringLiteral("Approve/Reject absence"));
     if (TAbsenceNotice::MaySend(TAbsenceNotice::Kind::Reply, Globals->SMTPEnabled,
-                                Globals->SMTPConfirmBeforeSending, errors,
-                                [] {
+                                Globals->SMTPConfirmBeforeSending, errors, [] {
                                     return Dialogs::messageDlg(
                                                QStringLiteral("Send e-mail confirmations."),
                                                DialogKind::Confirmation,
                                                DialogButton::Yes | DialogButton::No) ==
                                            DialogButton::Yes;
-                                }) &&
+                                })) {
+        // Prepared without a text, the notice is refused by the sending, which says why.
         DM->Prepare_Email_Approve_Reject_Absence(
-            DM->Current_EMP_HID, EMP_HID, TAKEN == QLatin1String("U") ? 'G' : 'D', TRANS_HID))
+            DM->Current_EMP_HID, EMP_HID, TAKEN == QLatin1String("U") ? 'G' : 'D', TRANS_HID);
         DM->SendEmail(Globals->SMTPConfirmBeforeSending);
+    }
     // A rejected request leaves the balance, an approved one stays in it: both change what the
     // cache holds for the year.
     if (Globals->Allow_cached_ABS && DM->cDS_Years.Active() && !DM->cDS_Years.IsEmpty())

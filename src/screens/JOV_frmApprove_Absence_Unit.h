@@ -20,7 +20,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_ALLExecute();
     void Refresh_List();
     void Show_Detail();
@@ -41,12 +41,10 @@ public:
     QAction* act_DAYS_HOURS;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void Decide(const QString& TAKEN);
     void EnableDecisions(bool enabled);
     void cxRequestTVFocusedRecordChanged();

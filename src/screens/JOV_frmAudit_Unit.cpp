@@ -147,12 +147,6 @@ void TJOV_frmAudit::BuildBars() {
             &TJOV_frmAudit::cxActive_YearPropertiesCloseUp);
 }
 
-void TJOV_frmAudit::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TJOV_frmAudit::FormShow() {
     HourGlass hourglass;
     if (JOV_frmEmpBriefDetail)

@@ -22,7 +22,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_All();
     void Refresh_List();
     void FULL_AUDITClick();
@@ -39,13 +39,11 @@ public:
     QAction* Refresh;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildGrid();
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void ShowFullColumns(bool Visible);
 
     DataSetModel* m_model;

@@ -3,6 +3,7 @@
 #include "BarManager.h"
 #include "DBMemo.h"
 #include "DataSetModel.h"
+#include "DelphiFormat.h"
 #include "Dialogs.h"
 #include "Grid.h"
 #include "GridFooter.h"
@@ -58,7 +59,25 @@ QString money(double value) {
     return QString::number(value, 'f', 2);
 }
 
+QString dayText(TDateTime day) {
+    return DelphiFormat::FormatDateTime(QStringLiteral("dd/mm/yyyy"), day);
+}
+
+TDateTime dateOf(const QVariant& value) {
+    try {
+        return DataSetModel::fromQVariant(value).toDateTime();
+    } catch (const std::exception&) {
+        return TDateTime();
+    }
+}
+
 } // namespace
+
+const QString TJOV_frmExpense_Entry::OutsideWeekMessage =
+    QStringLiteral("%1 lies outside the week: a line's date is from %2 to %3.");
+const QString TJOV_frmExpense_Entry::OutsideWeekLineMessage = QStringLiteral(
+    "Line %1 (%2 of %3) lies outside the week from %4 to %5.\r\nPlease change its date and "
+    "save again.");
 
 TJOV_frmExpense_Entry::TJOV_frmExpense_Entry(QWidget* Owner, const QString& Arguments)
     : TfrmzrShell_BaseNode(Owner, Arguments), m_model(new DataSetModel(nullptr, this)),
@@ -153,6 +172,13 @@ void TJOV_frmExpense_Entry::BuildGrid() {
     GridColumn date(QStringLiteral("EXP_DATE"), QStringLiteral("Date"), GridColumnKind::DateTime);
     date.displayFormat = QStringLiteral("dd/mm/yyyy");
     date.width = dbGrid_EXPENSE->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000"));
+    // A line dated outside the week would move into another week's sheet.
+    date.validate = [this](const QVariant& value, int) -> std::optional<QString> {
+        const TDateTime day = dateOf(value);
+        if (day.isEmpty() || WithinWeek(day))
+            return std::nullopt;
+        return OutsideWeekMessage.arg(dayText(day), dayText(PeriodStart), dayText(PeriodEnd));
+    };
     GridColumn rate(QStringLiteral("EXP_RATE"), QStringLiteral("Rate"));
     rate.readOnly = true;
     GridColumn total(QStringLiteral("EXP_TOTAL"), QStringLiteral("Expense Total"));
@@ -172,12 +198,6 @@ void TJOV_frmExpense_Entry::BuildGrid() {
 }
 
 // ---- showing and refreshing --------------------------------------------------------------------
-
-void TJOV_frmExpense_Entry::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
 
 void TJOV_frmExpense_Entry::FormShow() {
     HourGlass hourglass;
@@ -339,6 +359,30 @@ void TJOV_frmExpense_Entry::SaveExecute() {
     SaveLines();
 }
 
+bool TJOV_frmExpense_Entry::WithinWeek(TDateTime Day) const {
+    const TDateTime day = Day.datePart();
+    return day >= PeriodStart.datePart() && day <= PeriodEnd.datePart();
+}
+
+bool TJOV_frmExpense_Entry::LinesWithinWeek() {
+    TClientDataSet& lines = Lines();
+    const TField& date = field(lines, "EXP_DATE");
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const Variant value = lines.valueAt(row, date);
+        if (!value.hasValue() || WithinWeek(value.toDateTime()))
+            continue;
+        const QModelIndex type = dbGrid_EXPENSE->cell(row, QStringLiteral("TYPE_CODE"));
+        const QString name = type.isValid() ? dbGrid_EXPENSE->delegate()->textOf(type) : QString();
+        Dialogs::showMessage(OutsideWeekLineMessage.arg(row + 1).arg(
+            name, dayText(value.toDateTime()), dayText(PeriodStart), dayText(PeriodEnd)));
+        if (const QModelIndex cell = dbGrid_EXPENSE->cell(row, QStringLiteral("EXP_DATE"));
+            cell.isValid())
+            dbGrid_EXPENSE->view()->setCurrentIndex(cell);
+        return false;
+    }
+    return true;
+}
+
 bool TJOV_frmExpense_Entry::SaveLines() {
     TClientDataSet& lines = Lines();
     if (!lines.Active())
@@ -347,6 +391,8 @@ bool TJOV_frmExpense_Entry::SaveLines() {
         field(lines, "EXP_CREATED").setAsDateTime(DM->Get_DatabaseDateTime().datePart());
     if (Editing())
         lines.Post();
+    if (!LinesWithinWeek())
+        return false;
     int refused = 0;
     if (lines.ChangeCount() > 0)
         refused = DM->Audit_ApplyUpdates(&lines, 0, QStringLiteral("Expense"));
@@ -391,18 +437,20 @@ void TJOV_frmExpense_Entry::goto_TMSExecute() {
 bool TJOV_frmExpense_Entry::CanLeave() {
     if (!m_shown)
         return false;
-    Guarded([this] {
+    bool mayLeave = true;
+    Guarded([this, &mayLeave] {
         TClientDataSet& lines = Lines();
         const bool pending = Editing() || (lines.Active() && lines.ChangeCount() > 0);
         if (!pending || (!Globals->DataChanged_LeaveNode && !Globals->DataChanged_LeaveDetail))
             return;
         if (AskSaveChanges()) {
-            SaveLines();
+            // A line the week refuses stays in front of the user.
+            mayLeave = SaveLines();
         } else {
             if (Editing())
                 lines.Cancel();
             lines.CancelUpdates();
         }
     });
-    return true;
+    return mayLeave;
 }

@@ -24,12 +24,17 @@ class TSheetSubmitBox;
 class TJOV_frmExpense_Entry : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
+    // A typed date outside the week: the date, the week's first and last day.
+    static const QString OutsideWeekMessage;
+    // A line outside the week on Save: its number, type, date, the week's first and last day.
+    static const QString OutsideWeekLineMessage;
+
     TJOV_frmExpense_Entry(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmExpense_Entry() override;
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_AllExecute();
     void Refresh_ListExecute();
     void SaveExecute();
@@ -67,16 +72,17 @@ public:
     TDataSource dsSubmitWeek_Details{this, QStringLiteral("dsSubmitWeek_Details")};
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildActions();
     void BuildLayout();
     void BuildGrid();
-    void BindSources();
-    void UnbindSources();
-    // Saves the pending lines; false when the server refused any.
+    void BindSources() override;
+    void UnbindSources() override;
+    // Saves the pending lines; false when the server refused any or a line lies outside the week.
     bool SaveLines();
+    bool WithinWeek(TDateTime Day) const;
+    // Says which line lies outside the week and focuses its date; false then.
+    bool LinesWithinWeek();
     bool Editing() const;
     void ApplyType(bool Inserting);
     void EnableDelete();

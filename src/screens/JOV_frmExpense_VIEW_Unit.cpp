@@ -2,13 +2,18 @@
 
 #include "DataSetModel.h"
 #include "Grid.h"
+#include "GridTreeView.h"
 #include "HourGlass.h"
 #include "JOV_DM_COM_Unit.h"
 #include "JOV_DataModule_Unit.h"
 #include "TSheetStatus.h"
 #include "TSheetSubmitDetails.h"
 
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TJOV_frmExpense_View::TJOV_frmExpense_View(QWidget* Owner, int EMP_HID, TDateTime FirstDay,
                                            TDateTime LastDay)
@@ -57,6 +62,21 @@ void TJOV_frmExpense_View::Refresh_AllExecute() {
     m_model->setDataSet(DM_COM->dsExpense_detail.DataSet());
     DM_COM->Get_SubmitWeek_Details_EXP(m_EMP_HID, m_firstDay, m_lastDay);
     TSheetStatus::ShowDecider(*GB_Submit->lbA_R, DM_COM->cDS_SubmitWeek_Details);
+    OpenWideEnoughForLines();
+}
+
+// The dialog's layout alone makes it narrower than the lines' columns: it widens to show them
+// all, as far as the screen allows.
+void TJOV_frmExpense_View::OpenWideEnoughForLines() {
+    DBSqlGrid->fitColumnsToContent();
+    const QAbstractItemView& view = *DBSqlGrid->view();
+    const int columns = DBSqlGrid->view()->header()->length();
+    const int chrome = view.frameWidth() * 2 + view.verticalScrollBar()->sizeHint().width();
+    int wanted = columns + chrome + (width() - DBSqlGrid->width());
+    if (const QScreen* shown = screen())
+        wanted = std::min(wanted, shown->availableGeometry().width());
+    if (wanted > width())
+        resize(wanted, height());
 }
 
 void TJOV_frmExpense_View::FormClose() {

@@ -25,6 +25,7 @@ protected:
 
 private:
     void BuildGrid();
+    void OpenWideEnoughForLines();
 
     DataSetModel* m_model;
 };

@@ -220,25 +220,11 @@ QWidget* TJOV_frmExpenses_Type::BuildDetail() {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TJOV_frmExpenses_Type::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TJOV_frmExpenses_Type::FormShow() {
-    m_mayLeave = true;
+    m_mayReload = true;
     refresh_AllExecute();
     pcFrequency->setVisible(true);
     m_shown = true;
-}
-
-bool TJOV_frmExpenses_Type::HasChanges() const {
-    return List().Active() && List().ChangeCount() > 0;
-}
-
-bool TJOV_frmExpenses_Type::UserModified() const {
-    return List().Active() && List().UserModified();
 }
 
 void TJOV_frmExpenses_Type::PostEdit() {
@@ -249,7 +235,7 @@ void TJOV_frmExpenses_Type::PostEdit() {
 void TJOV_frmExpenses_Type::refresh_AllExecute() {
     HourGlass hourglass;
     PostEdit();
-    if (Globals->DataChanged_LeaveDetail && UserModified()) {
+    if (Globals->DataChanged_LeaveDetail && IsModified()) {
         if (AskSaveChanges())
             Save();
         else
@@ -397,7 +383,7 @@ void TJOV_frmExpenses_Type::action_saveExecute() {
 
 void TJOV_frmExpenses_Type::Save() {
     PostEdit();
-    if (!HasChanges())
+    if (!HasChanges(List()))
         return;
     m_rules.PrepareSave();
     DM->Audit_ApplyUpdates(&List(), 0, QStringLiteral("Modify Expense type"));
@@ -410,7 +396,7 @@ void TJOV_frmExpenses_Type::act_delete_freqExecute() {
         return;
     if (Globals->RecordDeleted) {
         PostEdit();
-        if (HasChanges() || !AskDeleteRecord())
+        if (HasChanges(List()) || !AskDeleteRecord())
             return;
     }
     List().Delete();
@@ -423,30 +409,32 @@ void TJOV_frmExpenses_Type::cxExpenseGridDBTVFocusedRecordChanged() {
     if (m_showingKind || List().State() == dsInsert)
         return;
     PostEdit();
-    if (Globals->DataChanged_LeaveDetail && UserModified()) {
+    if (Globals->DataChanged_LeaveDetail && IsModified()) {
         if (AskSaveChanges()) {
             Save();
         } else {
             List().CancelUpdates();
-            m_mayLeave = true;
+            m_mayReload = true;
         }
     }
-    if (m_mayLeave)
+    if (m_mayReload)
         act_showRadioExecute();
 }
 
 bool TJOV_frmExpenses_Type::CanLeave() {
-    if (!m_shown)
-        return false;
-    Guarded([this] {
-        PostEdit();
-        if (Globals->DataChanged_LeaveNode && UserModified()) {
-            if (AskSaveChanges())
-                Save();
-            else
-                List().CancelUpdates();
-        }
-    });
+    return m_shown && TfrmzrShell_BaseNode::CanLeave();
+}
+
+QList<TAskToSave::TPending> TJOV_frmExpenses_Type::PendingChanges() const {
+    return {{&List(), {}}};
+}
+
+bool TJOV_frmExpenses_Type::SaveChanges() {
+    Save();
+    return true;
+}
+
+bool TJOV_frmExpenses_Type::MayLeave() {
     UnbindSources();
     return true;
 }

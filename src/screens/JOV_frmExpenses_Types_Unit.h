@@ -26,7 +26,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void refresh_AllExecute();
     void action_saveExecute();
     void act_new_freqExecute();
@@ -68,26 +68,25 @@ public:
     TDataSource dsDAY_List{this, QStringLiteral("dsDAY_List")};
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildLayout();
     QWidget* BuildDetail();
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void PostEdit();
     void Save();
-    bool HasChanges() const;
     // A change of the user's pending, what leaving or moving on asks about.
-    bool UserModified() const;
     void cxExpenseGridDBTVFocusedRecordChanged();
     void EnableDelete();
 
     DataSetModel* m_model;
     TFrequencyRules m_rules;
     bool m_shown = false;
-    bool m_mayLeave = true;
     bool m_showingKind = false;
 };

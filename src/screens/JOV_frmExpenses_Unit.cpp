@@ -150,15 +150,9 @@ QWidget* TJOV_frmExpenses::BuildGeneral() {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TJOV_frmExpenses::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TJOV_frmExpenses::FormShow() {
     m_lastRecNo = -1;
-    m_mayLeave = true;
+    m_mayReload = true;
     Timer->setInterval(Globals->TimerInterval);
     const int grid = panBase->height() / 2;
     cxSplitter->setSizes({grid, std::max(cxSplitter->height() - grid, 1)});
@@ -175,7 +169,7 @@ void TJOV_frmExpenses::AskAboutTypeChanges() {
     if (AskSaveChanges()) {
         SaveAll();
     } else {
-        m_mayLeave = true;
+        m_mayReload = true;
         DM->cDS_EXP_TYPE_DETAILS.CancelUpdates();
     }
 }
@@ -186,7 +180,7 @@ void TJOV_frmExpenses::refresh_AllExecute() {
     if (editing(details))
         details.Post();
     AskAboutTypeChanges();
-    if (!m_mayLeave)
+    if (!m_mayReload)
         return;
     UnbindSources();
     DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
@@ -234,7 +228,7 @@ void TJOV_frmExpenses::cxExpenseGridDBTVFocusedRecordChanged() {
     if (editing(DM->cDS_EXP_TYPE_DETAILS))
         DM->cDS_EXP_TYPE_DETAILS.Post();
     AskAboutTypeChanges();
-    if (m_mayLeave)
+    if (m_mayReload)
         Timer->start();
 }
 
@@ -318,21 +312,16 @@ void TJOV_frmExpenses::Delete_ExpenseExecute() {
     ShowDetailExecute();
 }
 
-bool TJOV_frmExpenses::CanLeave() {
-    Guarded([this] {
-        if (editing(DM->cDS_EXP_TYPE_DETAILS))
-            DM->cDS_EXP_TYPE_DETAILS.Post();
-    });
-    if (!m_mayLeave)
-        return false;
-    Guarded([this] {
-        if (Globals->DataChanged_LeaveNode && TypeChanged()) {
-            if (AskSaveChanges())
-                SaveAll();
-            else
-                DM->cDS_EXP_TYPE_DETAILS.CancelUpdates();
-        }
-    });
+QList<TAskToSave::TPending> TJOV_frmExpenses::PendingChanges() const {
+    return {{&DM->cDS_EXP_TYPE_DETAILS, {}}};
+}
+
+bool TJOV_frmExpenses::SaveChanges() {
+    SaveAll();
+    return true;
+}
+
+bool TJOV_frmExpenses::MayLeave() {
     UnbindSources();
     return true;
 }

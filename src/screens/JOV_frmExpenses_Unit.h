@@ -21,9 +21,7 @@ public:
     TJOV_frmExpenses(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmExpenses() override;
 
-    bool CanLeave() override;
-
-    void FormShow();
+    void FormShow() override;
     void refresh_AllExecute();
     void Add_ExpenseExecute();
     void Delete_ExpenseExecute();
@@ -51,14 +49,16 @@ public:
     TDataSource dsEXP_TYPE_DETAILS{this, QStringLiteral("dsEXP_TYPE_DETAILS")};
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
 
 private:
     void BuildLayout();
     QWidget* BuildGeneral();
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void PostEdits();
     bool TypeChanged() const;
     void SaveAll();
@@ -68,6 +68,5 @@ private:
 
     DataSetModel* m_model;
     int m_lastRecNo = -1;
-    bool m_mayLeave = true;
     bool m_bound = false;
 };

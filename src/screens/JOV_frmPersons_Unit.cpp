@@ -57,12 +57,12 @@ const QString kModeWarning = QStringLiteral(
     "You have changed the recording mode from %1. \r\nYou must also change the Employee's Grade so "
     "that the recording modes for both the Grade and the Employee match.\r\n\r\nJOV won't perform "
     "any conversion operations on employee transactions.");
-const QString kMandatoryMessage =
-    QStringLiteral("10010|%1 is a mandatory field. You may have left this field blank.\r\nPlease "
-                   "enter your %1 and try again.");
 const QString kRecordingModeMessage =
     QStringLiteral("1008910|An employee's recording mode (Days/Hours) must be the same as their "
                    "selected grade.");
+const QString kNumberHeld =
+    QStringLiteral("10010|The Employee Number %1 is already held by another employee.\r\nPlease "
+                   "enter another Employee Number and try again.");
 const QString kSaveFailed = QStringLiteral("There are some problems with new employee.");
 const QString kStyle = QStringLiteral("TJOV_frmPersons_cxStyle");
 // The splitter's detail panel while it is open.
@@ -512,28 +512,30 @@ void TJOV_frmPersons::UnbindSources() {
 
 // ---- asking to save ----------------------------------------------------------------------------
 
-TAskToSave TJOV_frmPersons::AskToSave() {
+QList<TAskToSave::TPending> TJOV_frmPersons::PendingChanges() const {
     TDM& dm = *DM;
-    return TAskToSave({{&dm.cDS_Emp_Details, {}},
-                       {&dm.cDS_EMPLOC_List, [this] { tsExtra->SAVE_EMPLOC(); }},
-                       {&dm.cDS_Entitlement_Detail, [this] { tsEntitlements->SAVE_ENTExecute(); }},
-                       {&dm.cDS_EMPWG_List, [this] { tsEmployment->Save_Employment(); }},
-                       {&dm.cDS_Address_detail, [this] { Save_Address(); }},
-                       {&dm.cDS_EMAIL_FORMAT, [this] { Save_EmailFormat(); }}},
-                      [this] { return Save(); });
+    auto* self = const_cast<TJOV_frmPersons*>(this);
+    return {{&dm.cDS_Emp_Details, {}},
+            {&dm.cDS_EMPLOC_List, [self] { self->tsExtra->SAVE_EMPLOC(); }},
+            {&dm.cDS_Entitlement_Detail, [self] { self->tsEntitlements->SAVE_ENTExecute(); }},
+            {&dm.cDS_EMPWG_List, [self] { self->tsEmployment->Save_Employment(); }},
+            {&dm.cDS_Address_detail, [self] { self->Save_Address(); }},
+            {&dm.cDS_EMAIL_FORMAT, [self] { self->Save_EmailFormat(); }}};
+}
+
+bool TJOV_frmPersons::SaveChanges() {
+    return Save();
 }
 
 void TJOV_frmPersons::RunAskToSave(TAskToSave::TCaller Caller) {
-    m_mayReload = AskToSave().Run(Caller, Globals->DataChanged_LeaveDetail,
-                                  Globals->DataChanged_LeaveNode, m_mayReload);
+    m_mayReload = AskToSave(Caller, m_mayReload);
 }
 
 bool TJOV_frmPersons::Save() {
     Globals->DebugLog({this}, QStringLiteral(" SW_ALL - start"), QString());
     HourGlass hourglass;
     TDM& dm = *DM;
-    const TAskToSave ask = AskToSave();
-    for (const TAskToSave::TPending& pending : ask.Pending())
+    for (const TAskToSave::TPending& pending : PendingChanges())
         if (isEditing(*pending.DataSet))
             pending.DataSet->Post();
     if (!CheckMandatory() || !CheckRecordingMode()) {
@@ -541,6 +543,10 @@ bool TJOV_frmPersons::Save() {
         return false;
     }
     try {
+        if (NewEmployee ? !TakeEmployeeNumber() : !CheckEmployeeNumber()) {
+            m_mayReload = false;
+            return false;
+        }
         int errors = NewEmployee ? InsertNewEmployee() : 0;
         if (errors == 0 && hasChanges(dm.cDS_WORKGRP_List))
             errors = dm.Audit_ApplyUpdates(&dm.cDS_WORKGRP_List, 0,
@@ -587,7 +593,7 @@ bool TJOV_frmPersons::CheckMandatory() {
     QWidget* empty = m_mandatory->lastEmpty();
     if (!empty)
         return true;
-    Globals->HandleException(LogSender(this), Exception(kMandatoryMessage.arg(empty->toolTip())));
+    Globals->HandleException(LogSender(this), Exception(MandatoryMessage(empty->toolTip())));
     empty->setFocus();
     return false;
 }
@@ -604,6 +610,40 @@ bool TJOV_frmPersons::CheckRecordingMode() {
         return true;
     Globals->HandleException(LogSender(this), Exception(kRecordingModeMessage));
     cxGRADE_CODE->setFocus();
+    return false;
+}
+
+bool TJOV_frmPersons::TakeEmployeeNumber() {
+    TDM& dm = *DM;
+    TClientDataSet& employee = dm.cDS_Emp_Details;
+    TField& number = *employee.FieldByName(QStringLiteral("EMP_NUM"));
+    const bool proposed = number.AsString() == m_proposedNumber;
+    // A number of the user's own is checked before one is taken for nothing.
+    if (!proposed && !CheckEmployeeNumber())
+        return false;
+    // Taken and moved on in one step on the server: nobody else is given it, and the set-up's
+    // last number counts every new employee, as it always has.
+    const int taken = dm.Take_Last_Employee_Num();
+    if (!proposed)
+        return true;
+    employee.Edit();
+    number.setAsString(TNewEmployeeRules::EmployeeNumber(taken - 1, Globals->EmployeeNumberLength));
+    employee.Post();
+    m_proposedNumber = number.AsString();
+    // A set-up number behind the numbers held gives one already held: refused, and the next
+    // save takes the one after it.
+    return CheckEmployeeNumber();
+}
+
+bool TJOV_frmPersons::CheckEmployeeNumber() {
+    const TClientDataSet& employee = DM->cDS_Emp_Details;
+    if (!employee.Active() || employee.IsEmpty())
+        return true;
+    const TField& number = *employee.FieldByName(QStringLiteral("EMP_NUM"));
+    if (!DM->Employee_Number_Held(number.AsString(), ShownEmployee()))
+        return true;
+    Globals->HandleException(LogSender(this), Exception(kNumberHeld.arg(number.AsString())));
+    cxEMP_NUM->setFocus();
     return false;
 }
 
@@ -626,13 +666,16 @@ int TJOV_frmPersons::InsertNewEmployee() {
                             yearDate("YEAR_START") > start;
     // Nothing may point at an employee the server refused.
     const int errors = dm.Audit_ApplyUpdates(&employee, 0, QStringLiteral("Insert Employee"));
-    if (errors > 0)
+    if (errors > 0) {
+        // Another administrator may have stored the number in the meantime: say so plainly.
+        CheckEmployeeNumber();
         return errors;
+    }
     if (closedYear)
         AddClosedYear(start);
     Globals->DebugLog({this}, QStringLiteral(" SW_SCH - start"), QString());
     AddSchedulerResource();
-    dm.Set_Last_Employee_Num(dm.Get_Last_Employee_Num() + 1);
+    m_proposedNumber.clear();
     return 0;
 }
 
@@ -697,12 +740,6 @@ void TJOV_frmPersons::Save_Address() {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TJOV_frmPersons::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TJOV_frmPersons::FormShow() {
     HourGlass hourglass;
     LastEmployeeRecNo = -1;
@@ -731,10 +768,13 @@ void TJOV_frmPersons::refresh_ALLExecute() {
     if (!m_mayReload)
         return;
     HourGlass hourglass;
+    TDM& dm = *DM;
+    const TClientDataSet& listed = dm.cDS_Emp_List_GR_DEP;
+    const Variant focused =
+        listed.Active() && !listed.IsEmpty() ? listed.FieldByName(kEmpHid)->Value() : Variant();
     UnbindSources();
     TodayDate = DM->Get_DatabaseDateTime();
     LastEmployeeRecNo = -1;
-    TDM& dm = *DM;
     reload(dm.cDS_ADDR_TYPE_List, QStringLiteral("ADDR_CODE"), &TDM::Get_ADDRESS_TYPE_List);
     dm.Get_Grades_Lsit();
     reload(dm.cDS_Location_List, QStringLiteral("LOC_CODE"), &TDM::Get_Location_List);
@@ -754,6 +794,9 @@ void TJOV_frmPersons::refresh_ALLExecute() {
         dm.Refresh_Full_Dataset(details, false);
     BindSources();
     pcPerson->setCurrentWidget(tsDetails);
+    // The list read again stays on the employee the user was looking at.
+    if (focused.hasValue() && dm.cDS_Emp_List_GR_DEP.Active())
+        dm.cDS_Emp_List_GR_DEP.Locate(kEmpHid, focused);
     if (m_empModel->currentRow() < 0 && m_empModel->rowCount() > 0)
         m_empModel->setCurrentRow(0);
     // A list shown again on the same row hears of no change: its detail is loaded all the same.
@@ -859,8 +902,9 @@ void TJOV_frmPersons::INSERT_EMPLOYEE_DETAILExecute() {
     employee.FieldByName(QStringLiteral("START_DATE"))->setAsDateTime(TodayDate.datePart());
     const int length = Globals->EmployeeNumberLength;
     cxEMP_NUM->setInputMask(TNewEmployeeRules::EmployeeNumberInputMask(length));
-    employee.FieldByName(QStringLiteral("EMP_NUM"))
-        ->setAsString(TNewEmployeeRules::EmployeeNumber(dm.Get_Last_Employee_Num(), length));
+    // Only proposed: the number is taken when the employee is saved.
+    m_proposedNumber = TNewEmployeeRules::EmployeeNumber(dm.Get_Last_Employee_Num(), length);
+    employee.FieldByName(QStringLiteral("EMP_NUM"))->setAsString(m_proposedNumber);
     SetEmployeeDefaults();
     for (const QPointer<QWidget>& editor : m_mandatory->editors())
         if (editor)
@@ -870,6 +914,7 @@ void TJOV_frmPersons::INSERT_EMPLOYEE_DETAILExecute() {
     m_mandatory->refresh();
     cxEMP_NUM->setFocus();
     cxEMP_NUM->selectAll();
+    m_emailLoaded = false;
     for (TEmployeeDetailPage* page : Pages())
         page->MarkNotLoaded();
 }
@@ -919,7 +964,8 @@ void TJOV_frmPersons::ShowPage() {
 void TJOV_frmPersons::ShowDetail_EMAIL() {
     HourGlass hourglass;
     m_emailLoaded = true;
-    DM->Get_Employee_EmailFormat(DM->cDS_Emp_List_GR_DEP.FieldByName(kEmpHid)->AsInteger(), 5);
+    // The page is the shown employee's, a new one not yet listed too.
+    DM->Get_Employee_EmailFormat(ShownEmployee(), 5);
 }
 
 void TJOV_frmPersons::cxCBFormatClick() {
@@ -949,8 +995,7 @@ void TJOV_frmPersons::dbmEmailFormatExit() {
     DM->NewRecord(&format, QStringLiteral("EMAIL_FORMAT_CODE"),
                   QStringLiteral("JOV_EMAIL_FORMAT_G_NEW_REC"));
     format.Edit();
-    format.FieldByName(kEmpHid)->setAsInteger(
-        DM->cDS_Emp_List_GR_DEP.FieldByName(kEmpHid)->AsInteger());
+    format.FieldByName(kEmpHid)->setAsInteger(ShownEmployee());
     format.FieldByName(QStringLiteral("LICENCE_CODE"))->setAsInteger(5);
     format.Post();
 }
@@ -1004,21 +1049,11 @@ void TJOV_frmPersons::DELETE_EMPLOYEE_DETAILExecute() {
                             DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
         return;
     if (DM->Delete_EMPLOYEE(list.FieldByName(kEmpHid)->AsInteger()))
-        AskToSave().Discard(); // what was pending belonged to the employee who is gone
+        DiscardChanges(); // what was pending belonged to the employee who is gone
     Refresh_List();
 }
 
-bool TJOV_frmPersons::CanLeave() {
-    if (!m_mayReload)
-        return false;
-    try {
-        RunAskToSave(TAskToSave::TCaller::Leave);
-    } catch (const std::exception& e) {
-        Globals->HandleException(LogSender(this), e);
-        return false;
-    }
-    if (!m_mayReload)
-        return false;
+bool TJOV_frmPersons::MayLeave() {
     UnbindSources();
     return true;
 }

@@ -39,9 +39,7 @@ public:
     TJOV_frmPersons(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmPersons() override;
 
-    bool CanLeave() override;
-
-    void FormShow();
+    void FormShow() override;
     void refresh_ALLExecute();
     void Refresh_List();
     void ShowDetail_Detail();
@@ -63,7 +61,6 @@ public:
     void MandatoryEvent(QWidget* Editor);
     void MandatoryKeyUp(QWidget* Editor, int Key);
 
-    bool MayReload() const { return m_mayReload; }
     bool IsNewEmployee() const { return NewEmployee; }
     TDateTime Today() const { return TodayDate; }
     // The employee whose details are shown; 0 before the first detail load.
@@ -125,7 +122,6 @@ public:
     TDataSource dsEMFIELD{this, QStringLiteral("dsEMFIELD")};
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -145,14 +141,21 @@ private:
     void BuildBars();
     void OpenDetailPanel();
     QList<TSourceBinding> Sources();
-    void BindSources();
-    void UnbindSources();
-    TAskToSave AskToSave();
+    void BindSources() override;
+    void UnbindSources() override;
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
     void RunAskToSave(TAskToSave::TCaller Caller);
     void BuildMandatoryControls();
     void SetEmployeeDefaults();
     bool CheckMandatory();
     bool CheckRecordingMode();
+    // A new employee keeping the proposed number gets the next one the server gives out; false,
+    // with the message, when his number is held by another employee.
+    bool TakeEmployeeNumber();
+    // False, with the message, when another employee holds the number.
+    bool CheckEmployeeNumber();
     // Applies the new employee, then what only exists once it does; the rows the server refused.
     int InsertNewEmployee();
     void AddClosedYear(TDateTime StartDate);
@@ -165,11 +168,11 @@ private:
 
     DataSetModel* m_empModel;
     MandatoryStyle* m_mandatory;
-    bool m_mayReload = true;
     bool NewEmployee = false;
     bool m_bound = false;
     bool m_emailLoaded = false;
     bool m_watchRecordingMode = false;
+    QString m_proposedNumber; // the number a new employee was given, until he is saved
     int LastEmployeeRecNo = -1;
     TDateTime TodayDate;
 };

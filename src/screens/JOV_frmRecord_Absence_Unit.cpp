@@ -49,9 +49,6 @@ const QString kDaysView = QStringLiteral("cxTRAN_LIST_TV");
 const QString kHoursView = QStringLiteral("cxTRAN_LIST_TV_HRS");
 const QString kEndBeforeStart =
     QStringLiteral("10010|Transaction End Date must be greater than Start Date.");
-const QString kMandatory = QStringLiteral(
-    "10010|%1 is a mandatory field. You may have left this field blank.\r\nPlease enter your %1 "
-    "and try again.");
 
 // The message part of a coded user message, as a box shows it.
 QString shownText(const QString& message) {
@@ -366,12 +363,6 @@ TDateTime TJOV_frmRecord_Absence::RowDate(int row, const QString& field) const {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TJOV_frmRecord_Absence::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TJOV_frmRecord_Absence::FormShow() {
     HourGlass hourglass;
     if (auto* left = findChild<QSplitter*>(QStringLiteral("splitLeft"))) {
@@ -634,7 +625,7 @@ void TJOV_frmRecord_Absence::cxTRAN_LIST_TVFocusedRecordChanged() {
     QTimer::singleShot(0, this, [this] {
         Guarded([this] {
             PostTransactions();
-            if (Globals->RecordChanged && HasChanges() &&
+            if (Globals->RecordChanged && HasChanges(Transactions()) &&
                 Dialogs::messageDlg(QStringLiteral("Would you like to save changes now?\r\n(You "
                                                    "will able to save changes latter)"),
                                     DialogKind::Confirmation,
@@ -882,10 +873,6 @@ std::optional<std::pair<QString, QString>> TJOV_frmRecord_Absence::MissingMandat
     return std::nullopt;
 }
 
-bool TJOV_frmRecord_Absence::HasChanges() const {
-    return Transactions().Active() && Transactions().ChangeCount() > 0;
-}
-
 void TJOV_frmRecord_Absence::PostTransactions() {
     TClientDataSet& list = Transactions();
     if (list.Active() && (list.State() == dsEdit || list.State() == dsInsert))
@@ -893,7 +880,7 @@ void TJOV_frmRecord_Absence::PostTransactions() {
 }
 
 bool TJOV_frmRecord_Absence::AskToSave(bool ask) {
-    if (!ask || !HasChanges())
+    if (!ask || !HasChanges(Transactions()))
         return true;
     if (!AskSaveChanges()) {
         Transactions().CancelUpdates();
@@ -901,7 +888,7 @@ bool TJOV_frmRecord_Absence::AskToSave(bool ask) {
         return true;
     }
     SaveExecute();
-    return !HasChanges();
+    return !HasChanges(Transactions());
 }
 
 void TJOV_frmRecord_Absence::SaveExecute() {
@@ -919,11 +906,11 @@ void TJOV_frmRecord_Absence::SaveExecute() {
                 cell.isValid())
                 cxTrans_List->view()->setCurrentIndex(cell);
             m_mayReload = false;
-            throw Exception(kMandatory.arg(missing->second));
+            throw Exception(MandatoryMessage(missing->second));
         }
     if (!m_mayReload)
         return;
-    if (HasChanges()) {
+    if (HasChanges(Transactions())) {
         if (Globals->Allow_cached_ABS)
             DM->Delete_Closed_Year(
                 m_shown.EMP_HID,
@@ -940,7 +927,8 @@ void TJOV_frmRecord_Absence::Del_TRANSExecute() {
     if (!list.Active() || list.IsEmpty())
         return;
     PostTransactions();
-    if (Globals->RecordDeleted && !(HasChanges() ? AskSaveChanges() : AskDeleteRecord()))
+    if (Globals->RecordDeleted &&
+        !(HasChanges(Transactions()) ? AskSaveChanges() : AskDeleteRecord()))
         return;
     {
         Deleting = true;

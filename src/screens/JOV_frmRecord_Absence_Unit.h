@@ -34,7 +34,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_ALLExecute();
     // The employee of the focused list row: years, absences and summary.
     void Show_Detail();
@@ -52,7 +52,6 @@ public:
     void Calculate_Days();
     void Calculate_Hours();
 
-    bool MayReload() const { return m_mayReload; }
     const TAbsenceSummary* Summary() const { return m_summary.get(); }
     // The employee whose absences and summary are shown; 0 before the first detail load.
     int ShownEmployee() const { return m_shown.EMP_HID; }
@@ -86,8 +85,6 @@ public:
     QTimer* Timer;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     // What Show_Detail read from the employee row; every booking and calculation is for this one.
     struct TShownEmployee {
@@ -105,8 +102,8 @@ private:
     void BuildEmployeeGrid();
     void BuildTransactionGrid();
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void BuildCalendarMenu();
     // A new taken absence of the shown employee, filled in by `fill` and posted.
     void AppendAbsence(const std::function<void(TClientDataSet&)>& fill);
@@ -131,7 +128,6 @@ private:
     std::optional<QString> CheckHours(const QVariant& value);
     // The caption of the first mandatory column of the focused row without a value.
     std::optional<std::pair<QString, QString>> MissingMandatory() const;
-    bool HasChanges() const;
     // Asks to save the list's changes when `ask` is on; Yes saves, No cancels them.
     // True when the list may be read again: nothing was asked, the user declined, or it saved.
     bool AskToSave(bool ask);
@@ -145,7 +141,6 @@ private:
     DataSetModel* m_transModel;
     std::unique_ptr<TAbsenceSummary> m_summary;
     TShownEmployee m_shown;
-    bool m_mayReload = true;
     bool GoToDefaultYear = true;
     bool Adding = false;
     bool Deleting = false;

@@ -40,9 +40,6 @@
 
 namespace {
 
-const QString kMandatory = QStringLiteral(
-    "10010|%1 is a mandatory field. You may have left this field blank.\r\nPlease enter your %1 "
-    "and try again.");
 const QString kClickOnButton = QStringLiteral("Click on button ...");
 
 const StyleRepository& styles() {
@@ -276,12 +273,6 @@ bool TJOV_frmRequest_Absence::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TJOV_frmRequest_Absence::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TJOV_frmRequest_Absence::FormShow() {
     HourGlass hourglass;
     m_daysMode = true;
@@ -478,6 +469,8 @@ void TJOV_frmRequest_Absence::dateEnter(DBDateEdit& entered, const DBDateEdit& o
             request().Edit();
         own->setAsDateTime(both ? TDateTime::fromDate(QDate::currentDate())
                                 : theOther->AsDateTime());
+        // A default date is a date set like a typed one: the duration follows it.
+        Calculate_Duration();
     }
     m_mandatory->refresh(entered);
 }
@@ -518,7 +511,7 @@ void TJOV_frmRequest_Absence::Save_TRANSACT() {
     if (QWidget* empty = m_mandatory->lastEmpty()) {
         m_mayReload = false;
         empty->setFocus();
-        Globals->HandleException(LogSender(this), Exception(kMandatory.arg(empty->toolTip())));
+        Globals->HandleException(LogSender(this), Exception(MandatoryMessage(empty->toolTip())));
         return;
     }
     Calculate_Duration();
@@ -539,10 +532,12 @@ void TJOV_frmRequest_Absence::Save_TRANSACT() {
     const int TRANS_HID = requestField("TRANS_HID")->AsInteger();
     const int errors = DM->Audit_ApplyUpdates(&row, 0, QStringLiteral("Transaction"));
     if (TAbsenceNotice::MaySend(TAbsenceNotice::Kind::Request, Globals->SMTPEnabled,
-                                Globals->SMTPConfirmBeforeSending, errors, {}) &&
+                                Globals->SMTPConfirmBeforeSending, errors, {})) {
+        // Prepared without a text, the notice is refused by the sending, which says why.
         DM->Prepare_Email_Request_Absence(DM->Current_EMP_HID, DM->Current_GROUP_ID, 'R',
-                                          TRANS_HID))
+                                          TRANS_HID);
         DM->SendEmail(Globals->SMTPConfirmBeforeSending);
+    }
     if (Globals->Allow_cached_ABS && YearShown()) {
         DM->Delete_Closed_Year(
             DM->Current_EMP_HID,
@@ -575,27 +570,22 @@ void TJOV_frmRequest_Absence::sbDays_LeftClick() {
                    : MinutesToHRSFloat(summary->REMAINING_HRS));
 }
 
-bool TJOV_frmRequest_Absence::CanLeave() {
-    if (!m_mayReload)
-        return false;
-    try {
-        TClientDataSet& row = request();
-        if (row.Active() && row.State() == dsInsert)
-            row.Post();
-        // Without an employee no request can be stored: there is nothing to ask.
-        if (Globals->DataChanged_LeaveNode && row.Active() && row.UserModified() &&
-            DM->Current_EMP_HID > 0 && AskSaveChanges()) {
-            Save_TRANSACT();
-            // A Yes that could not save keeps the user on the screen.
-            if (!m_mayReload)
-                return false;
-        }
-        if (row.Active())
-            row.CancelUpdates();
-    } catch (const std::exception& e) {
-        Globals->HandleException(LogSender(this), e);
-        return false;
-    }
+// Without an employee no request can be stored: there is nothing to ask.
+QList<TAskToSave::TPending> TJOV_frmRequest_Absence::PendingChanges() const {
+    if (!DM || DM->Current_EMP_HID <= 0)
+        return {};
+    return {{&request(), {}}};
+}
+
+// A Yes that could not save keeps the user on the screen.
+bool TJOV_frmRequest_Absence::SaveChanges() {
+    Save_TRANSACT();
+    return m_mayReload;
+}
+
+bool TJOV_frmRequest_Absence::MayLeave() {
+    if (TClientDataSet& row = request(); row.Active())
+        row.CancelUpdates();
     UnbindSources();
     m_mandatory->clear();
     return true;

@@ -24,9 +24,7 @@ public:
     TJOV_frmRequest_Absence(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmRequest_Absence() override;
 
-    bool CanLeave() override;
-
-    void FormShow();
+    void FormShow() override;
     void Refresh_ALLExecute();
     void Refresh_List();
     void New_Transaction();
@@ -39,7 +37,6 @@ public:
     void dbmNotesEnter();
     void sbDays_LeftClick();
 
-    bool MayReload() const { return m_mayReload; }
     bool DaysMode() const { return m_daysMode; }
     const MandatoryStyle& MandatoryControls() const { return *m_mandatory; }
 
@@ -66,15 +63,17 @@ public:
     QAction* Refresh_ALL;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildLayout();
     void BuildList();
     QWidget* BuildEntry();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void UseMode();
     void StartRow(int TRANS_HID);
     void cxActive_YearPropertiesCloseUp(int index);
@@ -86,7 +85,6 @@ private:
     DataSetModel* m_typesModel;
     DataSetModel* m_statusModel;
     MandatoryStyle* m_mandatory;
-    bool m_mayReload = true;
     bool m_daysMode = true;
     bool GoToDefaultYear = true;
     bool m_bound = false;

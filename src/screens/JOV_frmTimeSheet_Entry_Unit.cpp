@@ -280,12 +280,6 @@ QGroupBox* TJOV_frmTimeSheet_Entry::BuildSubmitBox() {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TJOV_frmTimeSheet_Entry::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TJOV_frmTimeSheet_Entry::FormShow() {
     HourGlass hourglass;
     LastRecNo = -1;

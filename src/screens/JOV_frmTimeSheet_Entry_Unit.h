@@ -34,7 +34,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_AllExecute();
     // Shows the focused week row in the day panel.
     void act_ShowDetailExecute();
@@ -97,16 +97,14 @@ public:
     TDataSource dsDayShown{this, QStringLiteral("dsDayShown")};
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildLayout();
     QWidget* BuildDayPanel();
     QGroupBox* BuildSubmitBox();
     void BuildGrid();
     void BuildActions();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     // Before the week's cursor leaves a day: offers to save it, then shows the next one later.
     void act_List_changedExecute();
     void timet_TMSTimer();

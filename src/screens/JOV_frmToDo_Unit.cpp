@@ -228,12 +228,6 @@ void TJOV_frmToDo::BuildGrids() {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TJOV_frmToDo::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 TToDoRules::Rights TJOV_frmToDo::Rights() const {
     return {DM->Right_Enter_Timesheets, DM->Right_Enter_Expenses, DM->Right_Approve_Timesheets,
             DM->Right_Approve_Expenses};

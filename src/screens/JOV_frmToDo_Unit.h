@@ -25,7 +25,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_AllExecute();
     void Refresh_ListExecute();
     void act_timesheetsExecute();
@@ -51,14 +51,12 @@ public:
     Grid* cxGrid_Approve;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildLayout();
     void BuildGrids();
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void ReleaseLists();
     void ChooseMode(TToDoRules::Mode mode);
     // The two lists of a list refresh, at the server's time now.

@@ -9,6 +9,7 @@
 #include "JOV_AllImages_Unit.h"
 #include "JOV_DataModule_Unit.h"
 #include "JOV_frmEmpBriefDetail_Unit.h"
+#include "TDataPacket.h"
 #include "TSheetListColumns.h"
 
 #include <QAction>
@@ -188,12 +189,6 @@ void TSheetApproval::BuildBars() {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TSheetApproval::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TSheetApproval::FormShow() {
     HourGlass hourglass;
     btnGoTo->setVisible(true);
@@ -346,9 +341,32 @@ void TSheetApproval::DecideAll(const QString& Status) {
     PostNotes();
     HourGlass hourglass;
     (DM->*m_kind.DecideAll)(DM->Current_EMP_HID, DM->Security_Groups, DM->Week_Start, DM->Week_End,
-                            DM->Current_FullName, Status, appNotes->toPlainText(),
+                            DM->Current_FullName, Status, TypedNotes(),
                             DM->Get_DatabaseDateTime().datePart());
     DM->Refresh_List(&DM->cDS_Approve_list, m_kind.Key, false);
+}
+
+QMap<int, QString> TSheetApproval::TypedNotes() const {
+    QMap<int, QString> typed;
+    const TClientDataSet& list = DM->cDS_Approve_list;
+    if (!list.Active() || list.ChangeCount() == 0)
+        return typed;
+    // A modified row follows its unmodified before-image, which holds the key.
+    const TDataPacket changes = list.Delta();
+    const int key = changes.fieldIndex(m_kind.Key);
+    const int notes = changes.fieldIndex(QStringLiteral("NOTES"));
+    if (key < 0 || notes < 0)
+        return typed;
+    for (int row = 1; row < changes.rowCount(); ++row) {
+        const Variant note = changes.value(row, notes);
+        if (changes.status(row) != usModified || !note.isAssigned())
+            continue;
+        const Variant before = changes.value(row - 1, notes);
+        const QString text = note.hasValue() ? note.toString() : QString();
+        if (text != (before.hasValue() ? before.toString() : QString()))
+            typed.insert(changes.value(row - 1, key).toInt(), text);
+    }
+    return typed;
 }
 
 // ---- the list ----------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "zrShell_BaseNode.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <functional>
 
@@ -43,7 +44,7 @@ struct TSheetApprovalKind {
     TClientDataSet& (TDM::*SheetOf)(int SheetID);
     void (TDM::*DecideAll)(int ApproverID, const QString& Scope, TDateTime StartDate,
                            TDateTime EndDate, const QString& ApproverName, const QString& Status,
-                           const QString& Notes, TDateTime DecisionDate);
+                           const QMap<int, QString>& Notes, TDateTime DecisionDate);
     // Shows the sheet of the list's current row, modally.
     std::function<void(QWidget* Owner, int EMP_HID, TDateTime FirstDay, TDateTime LastDay)>
         ShowSheet;
@@ -61,7 +62,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_AllExecute();
     void Refresh_ListExecute();
     void Show_SubmittedExecute();
@@ -94,21 +95,21 @@ public:
     TDataSource dsApprove_list{this, QStringLiteral("dsApprove_list")};
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void FormCreate();
     void BuildLayout();
     void BuildGrid();
     void BuildButtons(QWidget* parent);
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     // The week's submitted sheets only, while the button is pressed.
     void FilterList();
     // A decision on the focused sheet, which must still be submitted.
     void Decide(const QString& Status, const QString& Caption);
     void DecideAll(const QString& Status);
+    // The notes the approver typed, by sheet: those that differ from the list's.
+    QMap<int, QString> TypedNotes() const;
     void PostNotes();
     void ShowNotes();
     void NotesChanged();

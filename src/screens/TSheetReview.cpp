@@ -96,12 +96,6 @@ void TSheetReview::BuildBars() {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TSheetReview::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TSheetReview::FormShow() {
     HourGlass hourglass;
     if (JOV_frmEmpBriefDetail)

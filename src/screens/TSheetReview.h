@@ -32,7 +32,7 @@ public:
 
     bool CanLeave() override;
 
-    void FormShow();
+    void FormShow() override;
     void Refresh_ALLExecute();
     void Refresh_ListExecute();
     void Enable_FilteringClick();
@@ -51,14 +51,13 @@ protected:
     void Build(TSheetReviewKind Kind);
     // After each load of the list.
     virtual void ListLoaded() {}
-    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildLayout();
     void BuildGrid();
     void BuildBars();
-    void BindSources();
-    void UnbindSources();
+    void BindSources() override;
+    void UnbindSources() override;
     void cxActive_YearPropertiesCloseUp(int index);
 
     TSheetReviewKind m_kind;

@@ -163,12 +163,6 @@ void TCLOCKIN_frmINPUT::BuildLayout() {
 
 // ---- showing and refreshing --------------------------------------------------------------------
 
-void TCLOCKIN_frmINPUT::showEvent(QShowEvent* event) {
-    TfrmzrShell_BaseNode::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
-}
-
 void TCLOCKIN_frmINPUT::FormShow() {
     HourGlass hourglass;
     panTRANSCODE->setFixedHeight(panJOBCODE->sizeHint().height());

@@ -24,7 +24,7 @@ public:
 
     bool CanLeave() override { return true; }
 
-    void FormShow();
+    void FormShow() override;
     void RefreshExecute();
     void TimerTimer();
     void btnInClick();
@@ -56,8 +56,6 @@ public:
     QTimer* Timer;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildLayout();
     void BuildBars();

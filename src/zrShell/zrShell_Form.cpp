@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "EditorCommit.h"
 #include "LogSender.h"
+#include "TClientDataSet.h"
 #include "TzrShellAdvanced.h"
 #include "zrGlobals.h"
 
@@ -13,6 +14,7 @@
 #include <QLayout>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,10 +79,53 @@ void TzrShellForm::ConnectShell() {
     ShellAdvanced = TzrShellAdvanced::Instance();
 }
 
+bool TzrShellForm::IsModified() const {
+    for (const TAskToSave::TPending& pending : PendingChanges())
+        if (pending.DataSet && pending.DataSet->Active() && pending.DataSet->UserModified())
+            return true;
+    return false;
+}
+
+bool TzrShellForm::AskToSave(TAskToSave::TCaller Caller, bool MayReload) {
+    if (!EditorCommit::commitFocused())
+        return false;
+    // A screen that edits nothing has nothing to ask.
+    const QList<TAskToSave::TPending> pending = PendingChanges();
+    if (pending.isEmpty())
+        return true;
+    const TAskToSave ask(pending, [this] { return SaveChanges(); });
+    // A row still being edited is the user's too when he leaves: it is posted before the question
+    // (posting is no change of his; UserModified tells).
+    if (Caller == TAskToSave::TCaller::Leave)
+        for (const TAskToSave::TPending& edited : pending)
+            if (IsEditing(*edited.DataSet))
+                edited.DataSet->Post();
+    return ask.Run(Caller, Globals->DataChanged_LeaveDetail, Globals->DataChanged_LeaveNode,
+                   MayReload);
+}
+
+void TzrShellForm::DiscardChanges() {
+    TAskToSave(PendingChanges(), {}).Discard();
+}
+
+bool TzrShellForm::CanLeave() {
+    bool may = false;
+    Guarded([&] {
+        may = EditorCommit::commitFocused() && m_mayReload &&
+              AskToSave(TAskToSave::TCaller::Leave) && MayLeave();
+    });
+    return may;
+}
+
 bool TzrShellForm::AskSaveChanges() {
-    return Dialogs::messageDlg(QStringLiteral("Would you like to save changes?"),
-                               DialogKind::Confirmation,
+    return Dialogs::messageDlg(TAskToSave::Question(), DialogKind::Confirmation,
                                DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
+}
+
+QString TzrShellForm::MandatoryMessage(const QString& FieldName) {
+    return QStringLiteral("10010|%1 is a mandatory field. You may have left this field blank.\r\n"
+                          "Please enter your %1 and try again.")
+        .arg(FieldName);
 }
 
 bool TzrShellForm::AskDeleteRecord() {
@@ -114,6 +159,12 @@ bool TzrShellForm::GoToNode(const QString& NodeName) {
     ShellAdvanced->BeginUpdate();
     const auto done = qScopeGuard([this] { ShellAdvanced->EndUpdate(); });
     return ShellAdvanced->GoToNodeByKey(NodeName, 0);
+}
+
+void TzrShellForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
 }
 
 void TzrShellForm::keyPressEvent(QKeyEvent* event) {

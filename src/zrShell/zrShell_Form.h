@@ -2,6 +2,7 @@
 
 #include "IWeekHost.h"
 #include "IniFile.h"
+#include "TAskToSave.h"
 #include "zrShell_Intf.h"
 
 #include <QAction>
@@ -10,11 +11,24 @@
 
 #include <functional>
 
+class QShowEvent;
+class TClientDataSet;
 class TzrShellAdvanced;
 
 // The base of every screen. A screen is made unparented with the node's argument text, which its
 // constructor reads as ini lines from ArgumentsIni, and is embedded in the main window's content
 // panel the first time its node is activated.
+//
+// Every screen lives the same life, which this class runs; a screen says only what is its own:
+// - FormShow: each time the program shows it (not when the window system shows it again);
+// - BindSources / UnbindSources: its controls on the data module's datasets, and off them;
+// - PendingChanges: the datasets the user edits on it, the record first, each detail with its
+//   save; IsModified is true when the user changed one of them (what the screen filled in by
+//   itself is no change of his);
+// - SaveChanges: the record's save; false keeps the user on the screen (a mandatory field left
+//   empty, a save the server refused).
+// AskToSave commits the editor the user is in, asks "Would you like to save changes?" under the
+// [Message] switches and saves or drops his changes; CanLeave is AskToSave for the departure.
 class TzrShellForm : public QWidget, public IzrShell, public IWeekHost {
     Q_OBJECT
 public:
@@ -47,7 +61,9 @@ public:
     void SetArguments(const QStringList& Arguments) override { this->Arguments = Arguments; }
     // Gives up the arguments, which the screen no longer needs once the shell closes.
     bool CanClose() override;
-    bool CanLeave() override { return true; }
+    // The user may leave: the focused editor took its value, and his changes, if any, were
+    // saved or dropped as he answered; then what the screen itself does as he goes (MayLeave).
+    bool CanLeave() override;
     TKeyEvent GetKeyDownHandler() override { return OnKeyDown; }
 
     // IWeekHost: runs the form-level action, when there is one.
@@ -55,10 +71,38 @@ public:
 
     void ConnectShell();
 
+    // The user changed something on the screen that is not saved yet.
+    bool IsModified() const;
+    // False while what the user saved was refused (a mandatory field left empty, a date that
+    // overlaps): the screen keeps him until he puts it right or it is shown again.
+    bool MayReload() const { return m_mayReload; }
+    // The coded message of a mandatory field left empty, naming the field.
+    static QString MandatoryMessage(const QString& FieldName);
+    // The dataset is being edited (an edit or an insert), and holds changes not applied yet.
+    static bool IsEditing(const TClientDataSet& DataSet) { return TAskToSave::IsEditing(DataSet); }
+    static bool HasChanges(const TClientDataSet& DataSet) {
+        return TAskToSave::HasChanges(DataSet);
+    }
+
 protected:
-    // The question of a screen that is left with unsaved changes: true when the user wants them
-    // saved.
+    virtual void FormShow() {}
+    virtual void BindSources() {}
+    virtual void UnbindSources() {}
+    virtual QList<TAskToSave::TPending> PendingChanges() const { return {}; }
+    virtual bool SaveChanges() { return true; }
+    // Leaving without the question: what the screen does as the user goes; true by default.
+    virtual bool MayLeave() { return true; }
+
+    // The editor the user is in writes its value, then the save question for the caller runs:
+    // true when the screen may go on (reload, move to another row, be left).
+    // MayReload: what the question answers when only details were saved.
+    bool AskToSave(TAskToSave::TCaller Caller, bool MayReload = true);
+    // What No does: the user's changes of every pending dataset are dropped.
+    void DiscardChanges();
+    // The save question alone: true when the user wants his changes saved.
     static bool AskSaveChanges();
+
+    bool m_mayReload = true;
     // The question before a record is deleted: true for Yes.
     static bool AskDeleteRecord();
     // Runs the work of a handler; an exception goes to the global handler.
@@ -73,4 +117,5 @@ protected:
     // when there is no such node, or no shell.
     bool GoToNode(const QString& NodeName);
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };

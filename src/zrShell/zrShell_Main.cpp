@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -185,6 +186,9 @@ void TfrmzrShell_Main::createComponents() {
     dxDBTreeView1 = new QTreeView(Splitter1);
     dxDBTreeView1->setObjectName(QStringLiteral("dxDBTreeView1"));
     dxDBTreeView1->setHeaderHidden(true);
+    // A pane narrower than a node's name scrolls rather than cut the name.
+    dxDBTreeView1->header()->setStretchLastSection(false);
+    dxDBTreeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     dxDBTreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dxDBTreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     dxDBTreeView1->setDragDropMode(QAbstractItemView::DragOnly);
@@ -700,6 +704,14 @@ void TfrmzrShell_Main::activate() {
         if (other && other != screen)
             other->SetScreenVisible(false);
     mergeBars(screenBars);
+    // A screen that docks another takes in the other's bars while it is shown.
+    disconnect(m_screenBarsChanged);
+    if (screenBars)
+        m_screenBarsChanged =
+            connect(screenBars, &BarManager::barsChanged, this, [this, screenBars] {
+                keepToolBarStyles();
+                mergeBars(screenBars);
+            });
     m_treePopup = screen->GetPopupMenu();
     m_screenKeyDown = screen->GetKeyDownHandler();
     Image1->setPixmap(RazaVoda->imageOf(node).pixmap(kHeaderImageSize));

@@ -180,6 +180,8 @@ private:
     BarPopupMenu* m_treePopup = nullptr;
     QMenu* m_treePopupMenu = nullptr;
     TzrShellForm* m_extraForm = nullptr;
+    // The shown screen's bars merged again when they change.
+    QMetaObject::Connection m_screenBarsChanged;
 };
 
 // The main window while it exists.

@@ -1,11 +1,15 @@
 #include "JOV_frmBrowse_Wizard_unit.h"
 
+#include "HelpBrowser.h"
+#include "TUserGuide.h"
+
 #include "AppServerEngine.h"
 #include "AppServerEngineFactory.h"
 #include "BarItem.h"
 #include "DataModuleFixture.h"
 #include "DbConnection.h"
 #include "DemoLogins.h"
+#include "HelpBrowser.h"
 #include "HoverIconList.h"
 #include "JOV_AllImages_Unit.h"
 #include "JOV_DataModule_Unit.h"
@@ -13,6 +17,7 @@
 #include "JOV_frmEmpBriefDetail_Unit.h"
 #include "Screenshot.h"
 #include "TShellNodeTable.h"
+#include "TUserGuide.h"
 #include "TzrScreenRegistry.h"
 #include "WaitUntil.h"
 #include "zrGlobals.h"
@@ -23,11 +28,18 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTreeView>
+#include <QUrl>
 
 TEST(BrowseWizardRules, TheItemInfoLineOfTheArgumentsDescribesTheShortcut) {
     struct Case {
@@ -163,6 +175,63 @@ TEST_F(BrowseWizard, CheckForUpdatesWaitsForItsAddress) {
     EXPECT_TRUE(page->CheckForUpdates->isEnabled());
 }
 
+TEST_F(BrowseWizard, HelpContentsAndIndexOpenTheUserGuide) {
+    show();
+    page->ShowHelp->trigger();
+    HelpBrowser* help = HelpBrowser::instance();
+    ASSERT_NE(help, nullptr);
+    const auto closeHelp = qScopeGuard([] {
+        if (HelpBrowser* open = HelpBrowser::instance())
+            delete open;
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    QTextBrowser& text = *help->browser();
+    EXPECT_EQ(help->windowTitle(), "JOV User Guide");
+    EXPECT_TRUE(text.source().toLocalFile().endsWith("/doc/user-guide.html"));
+    const QString guide = text.toPlainText();
+    for (const char* topic :
+         {"Logging in", "Requesting leave", "Approving leave", "Time sheets", "Expenses",
+          "The time clock", "Reports", "The administrator's set-up"})
+        EXPECT_TRUE(guide.contains(QLatin1String(topic))) << topic;
+    saveScreenshot(*help, "contents");
+
+    // The guide's anchors, which the links of the contents and the index go to.
+    QStringList anchors;
+    QStringList links;
+    const auto readLinks = [&text](QStringList& names, QStringList& hrefs) {
+        for (QTextBlock block = text.document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                names << format.anchorNames();
+                if (format.isAnchor() && !format.anchorHref().isEmpty())
+                    hrefs << format.anchorHref();
+            }
+    };
+    QStringList contentsLinks;
+    readLinks(anchors, contentsLinks);
+    for (const QString& link : contentsLinks) {
+        if (link.startsWith('#')) {
+            EXPECT_TRUE(anchors.contains(link.mid(1))) << qPrintable(link);
+        }
+    }
+
+    page->menuHelpIndex->trigger();
+    EXPECT_EQ(HelpBrowser::instance(), help) << "one help window";
+    EXPECT_EQ(help->windowTitle(), "JOV User Guide: Index");
+    QStringList none;
+    readLinks(none, links);
+    ASSERT_GT(links.size(), 20);
+    for (const QString& link : links) {
+        SCOPED_TRACE(qPrintable(link));
+        const QUrl target = QUrl(link);
+        EXPECT_EQ(target.path(), TUserGuide::ContentsPage);
+        EXPECT_TRUE(anchors.contains(target.fragment()));
+    }
+    // A link followed goes to the guide's section.
+    text.setSource(text.source().resolved(QUrl(links.first())));
+    EXPECT_EQ(help->windowTitle(), "JOV User Guide");
+}
+
 TEST_F(BrowseWizard, TheAboutBoxIsShownModally) {
     globals->Wizard_New_Year = true;
     show();
@@ -294,6 +363,33 @@ TEST_F(BrowseWizardLogOn, AnotherUsersLogOnClosesThePreviousScreensAndBuildsThei
     EXPECT_EQ(window->Screen(1), page) << "the start page stays";
     window->resize(1100, 700);
     saveScreenshot(*window);
+}
+
+TEST_F(BrowseWizardLogOn, TheShortcutsGrowWithTheWindowSoEveryOneIsSeen) {
+    ASSERT_GE(page->lvOptions->count(), 25) << "an administrator's shortcuts";
+    const auto allSeen = [this] {
+        const QRect seen = page->lvOptions->viewport()->rect();
+        for (int row = 0; row < page->lvOptions->count(); ++row)
+            if (!seen.contains(page->lvOptions->visualItemRect(page->lvOptions->item(row))))
+                return false;
+        return !page->lvOptions->verticalScrollBar()->isVisible();
+    };
+    // The offscreen screen is 800 pixels high.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->resize(1280, 780);
+    ASSERT_TRUE(waitUntil("the window resized", [&] { return window->width() == 1280; }))
+        << window->width() << "x" << window->height();
+    EXPECT_TRUE(waitUntil("every shortcut seen", allSeen));
+    saveScreenshot(*window, "1280x780");
+    // Centred, within the page.
+    EXPECT_TRUE(page->rect().contains(page->panBase->geometry()));
+    EXPECT_LE(std::abs(page->panBase->geometry().center().x() - page->rect().center().x()), 1);
+    EXPECT_GT(page->panBase->width(), 560);
+
+    // Smaller again, it shrinks with the window and the rest scroll.
+    window->resize(800, 600);
+    EXPECT_TRUE(waitUntil("the page laid out", [&] { return !allSeen(); }));
+    EXPECT_TRUE(page->rect().contains(page->panBase->geometry()));
 }
 
 TEST_F(BrowseWizardLogOn, AWrongPasswordThenACancelLeavesTheUserWorking) {

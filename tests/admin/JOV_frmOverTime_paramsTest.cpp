@@ -34,6 +34,14 @@ protected:
     }
     static TDateTime at(int hour, int minute = 0) { return TDateTime::encodeTime(hour, minute); }
     int bands() const { return count(QStringLiteral("select count(*) from JOV_OVERTIME_RATE")); }
+    // The ends of the kind's bands as the grid shows them, in order.
+    QStringList tosShown() const {
+        QStringList ends;
+        for (int row = 0; row < rows(*screen->cxGrid_OverTime); ++row)
+            ends << cell(*screen->cxGrid_OverTime, row, "TOH_TS");
+        ends.sort();
+        return ends;
+    }
 };
 
 } // namespace
@@ -134,4 +142,64 @@ TEST_F(OvertimeBands, ADeleteIsSavedAtOnceAndAsksOnlyWhenTheSettingSaysSo) {
         EXPECT_EQ(dialogs().asked().size(), c.asked);
         EXPECT_EQ(bands(), c.left);
     }
+}
+
+TEST_F(OvertimeBands, ADeleteAnsweredNoStillSavesTheBandBeingTyped) {
+    showBands();
+    screen->New_OT->trigger();
+    const int row = screen->cxGrid_OverTime->model()->currentRow();
+    typeInto(*screen->cxGrid_OverTime, row, "TOH_TS", QStringLiteral("02:00"));
+    dialogs().answerNext(DialogButton::No);
+    screen->Delete_OT->trigger();
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].text, TSetupScreen::DeleteQuestion);
+    EXPECT_EQ(bands(), 6) << "the five of the demo and the new one";
+    screen->Refresh_ALL->trigger();
+    EXPECT_EQ(tosShown(), QStringList({"01:00", "02:00", "23:59"}));
+}
+
+// The grid's own keys: Insert starts a band as "Add Record" does, Ctrl+Del deletes the focused
+// one after the grid's question and saves at once.
+TEST_F(OvertimeBands, TheGridInsertsWithInsertAndDeletesWithCtrlDel) {
+    showBands();
+    QAbstractItemView& view = *screen->cxGrid_OverTime->view();
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Insert);
+    TClientDataSet& list = dm->cDS_OverTime;
+    ASSERT_EQ(rows(*screen->cxGrid_OverTime), 3);
+    EXPECT_EQ(list.FieldByName(QStringLiteral("RATE"))->AsFloat(), 1);
+    EXPECT_FALSE(list.FieldByName(QStringLiteral("OVERTIME_IDCODE"))->IsNull());
+    const int row = screen->cxGrid_OverTime->model()->currentRow();
+    typeInto(*screen->cxGrid_OverTime, row, "TOH_TS", QStringLiteral("03:00"));
+    screen->Save_OT->trigger();
+    ASSERT_EQ(bands(), 6);
+
+    screen->Refresh_ALL->trigger();
+    ASSERT_EQ(tosShown(), QStringList({"01:00", "03:00", "23:59"}));
+    int third = 0;
+    while (cell(*screen->cxGrid_OverTime, third, "TOH_TS") != "03:00")
+        ++third;
+    view.setCurrentIndex(screen->cxGrid_OverTime->cell(third, "RATE"));
+    view.setFocus();
+    dialogs().answerNext(DialogButton::No);
+    QTest::keyClick(&view, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].text, "Delete record?");
+    EXPECT_EQ(bands(), 6);
+    dialogs().answerNext(DialogButton::Yes);
+    QTest::keyClick(&view, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(dialogs().asked().size(), 2) << "the grid's question only";
+    EXPECT_EQ(bands(), 5);
+    screen->Refresh_ALL->trigger();
+    EXPECT_EQ(tosShown(), QStringList({"01:00", "23:59"}));
+}
+
+TEST_F(OvertimeBands, ANewBandDeletedBeforeItIsSavedIsNeverStored) {
+    globals->RecordDeleted = false;
+    showBands();
+    screen->New_OT->trigger();
+    ASSERT_EQ(rows(*screen->cxGrid_OverTime), 3);
+    screen->Delete_OT->trigger();
+    EXPECT_EQ(rows(*screen->cxGrid_OverTime), 2);
+    EXPECT_EQ(bands(), 5) << "the band the user dropped is not saved blank";
 }

@@ -201,3 +201,39 @@ TEST_F(ClosedYears, ANewRowBeingTypedStaysWhereItIsUntilItIsSavedAndKeepsTheFocu
     EXPECT_EQ(rows().FieldByName("START_DATE")->AsDateTime(), day(2019, 1, 1));
     EXPECT_EQ(GridDelegate::sourceRow(grid.view()->currentIndex()), grid.model()->currentRow());
 }
+
+TEST_F(ClosedYears, ASaveTheServerRefusesKeepsTheCorrectionsToSaveAgain) {
+    db->exec(QStringLiteral("delete from JOV_CLOSED_YEAR where EMP_HID = 2"));
+    show();
+    addClosed2025(7);
+    const int code2025 = rows().FieldByName("CLOSED_YEAR_CODE")->AsInteger();
+    rows().Edit();
+    rows().FieldByName("CARRYFWD")->setAsFloat(4);
+    screen->Add_TRANS->trigger();
+    rows().FieldByName("START_DATE")->setAsDateTime(day(2024, 1, 1));
+    rows().FieldByName("END_DATE")->setAsDateTime(day(2024, 12, 31));
+    rows().FieldByName("CARRYFWD")->setAsFloat(2);
+    db->exec("delete from JOV_CLOSED_YEAR where EMP_HID = 2"); // someone else was quicker
+    screen->Save->trigger();
+    EXPECT_EQ(dialogs().reconcileErrorsShown().size(), 1);
+    EXPECT_EQ(stored("1 = 1"), 0);
+    // Not read again over the corrections: both rows stand as typed.
+    EXPECT_GT(rows().ChangeCount(), 0);
+    ASSERT_EQ(rows().RecordCount(), 2);
+    ASSERT_TRUE(rows().Locate(QStringLiteral("START_DATE"), day(2024, 1, 1)));
+    EXPECT_DOUBLE_EQ(rows().FieldByName("CARRYFWD")->AsFloat(), 2);
+    ASSERT_TRUE(rows().Locate(QStringLiteral("START_DATE"), day(2025, 1, 1)));
+    EXPECT_DOUBLE_EQ(rows().FieldByName("CARRYFWD")->AsFloat(), 4);
+
+    // The year back as it was read, the same corrections are saved and read again.
+    db->exec("insert into JOV_CLOSED_YEAR (CLOSED_YEAR_CODE, EMP_HID, START_DATE, END_DATE, "
+             "CARRYFWD, CLOSED) values (?, 2, '2025-01-01 00:00:00.000', '2025-12-31 "
+             "00:00:00.000', 7, 'T')",
+             {code2025});
+    dialogs().clear();
+    screen->Save->trigger();
+    EXPECT_TRUE(dialogs().reconcileErrorsShown().isEmpty());
+    EXPECT_EQ(rows().ChangeCount(), 0);
+    EXPECT_EQ(stored("CARRYFWD = 2 and START_DATE = '2024-01-01 00:00:00.000'"), 1);
+    EXPECT_EQ(stored("CARRYFWD = 4 and START_DATE = '2025-01-01 00:00:00.000'"), 1);
+}

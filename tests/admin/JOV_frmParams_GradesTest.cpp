@@ -136,12 +136,12 @@ TEST_F(Grades, TheHoursTextTakesHoursAndMinutesAndRefusesLessThanAMinute) {
         dialogs().clear();
         type(*screen->cxHoursText, QString::fromLatin1(c.typed));
         if (c.minutes > 0) {
-            EXPECT_TRUE(screen->SaveOk());
+            EXPECT_TRUE(screen->MayReload());
             EXPECT_TRUE(dialogs().asked().isEmpty());
             EXPECT_EQ(detail().FieldByName(QStringLiteral("ANNUALHRS"))->AsInteger(), c.minutes);
             EXPECT_EQ(screen->cxHoursText->text(), c.shown);
         } else {
-            EXPECT_FALSE(screen->SaveOk());
+            EXPECT_FALSE(screen->MayReload());
             EXPECT_EQ(lastMessage(), "Duration of your request must be grater than zero.");
             EXPECT_FALSE(screen->CanLeave()) << "a refused value holds the screen";
         }
@@ -175,7 +175,7 @@ TEST_F(Grades, SavingNamesTheFirstEmptyMandatoryEditor) {
                                                 "again.")
                                      .arg(QString::fromLatin1(c.named)));
         EXPECT_EQ(screen->cxPageControl1->currentWidget(), screen.get()->*c.page);
-        EXPECT_FALSE(screen->SaveOk());
+        EXPECT_FALSE(screen->MayReload());
         EXPECT_EQ(grades(code), 0);
     }
     // The mandatory style marks the scheme still empty, not the description.
@@ -364,3 +364,41 @@ INSTANTIATE_TEST_SUITE_P(Engines, GradeDeletion,
                          ::testing::Values(ServerTestDatabase::Engine::SQLite,
                                            ServerTestDatabase::Engine::PostgreSQL),
                          [](const auto& info) { return std::string(engineName(info.param)); });
+
+// Mary Murphy holds Management (3) and Sean Kelly Staff (1); each has this year's balance cached,
+// and Mary last year's closed. Record Absence would show a cached figure until Re-Calculate.
+TEST_F(Grades, AChangedEntitlementDropsTheCachedBalancesOfTheGradesEmployees) {
+    const auto cache = [this](int code, int employee, int year, const char* closed) {
+        db->exec("insert into JOV_CLOSED_YEAR (CLOSED_YEAR_CODE, EMP_HID, START_DATE, END_DATE, "
+                 "CACHED, CLOSED) values (?, ?, ?, ?, 'T', ?)",
+                 {code, employee, QStringLiteral("%1-01-01 00:00:00.000").arg(year),
+                  QStringLiteral("%1-12-31 00:00:00.000").arg(year), QString::fromLatin1(closed)});
+    };
+    cache(901, 1, 2026, "F");
+    cache(902, 1, 2025, "T");
+    cache(903, 2, 2026, "F");
+    const auto cached = [this] {
+        QStringList rows;
+        for (const int code : {901, 902, 903}) {
+            const QVariant value = db->value(
+                "select coalesce(CACHED, 'stale') from JOV_CLOSED_YEAR where CLOSED_YEAR_CODE = ?",
+                {code});
+            rows << (value.isValid() ? value.toString() : QStringLiteral("gone"));
+        }
+        return rows;
+    };
+    showGrades();
+    type(*screen->cxDESCRIPT, QStringLiteral("Managers"));
+    ASSERT_TRUE(screen->save_GradeExecute());
+    EXPECT_EQ(cached(), QStringList({"T", "T", "T"})) << "a new name changes no balance";
+
+    type(*screen->cxANNUAL->findChild<QLineEdit*>(), QStringLiteral("27"));
+    ASSERT_TRUE(screen->save_GradeExecute());
+    EXPECT_EQ(cached(), QStringList({"gone", "stale", "T"}));
+
+    // Sean's grade gets a service year.
+    focus(1);
+    screen->add_ServiceDay->trigger();
+    screen->save_ServiceDay->trigger();
+    EXPECT_EQ(cached(), QStringList({"gone", "stale", "gone"}));
+}

@@ -32,6 +32,28 @@ protected:
 
 } // namespace
 
+TEST_F(LeaveYears, TheYearsAreListedFromTheEarliestStart) {
+    db->exec("insert into JOV_YEARS (YEAR_CODE, DESCRIPT, YEAR_START, YEAR_END) values (3, "
+             "'2025', '2025-01-01 00:00:00.000', '2025-12-31 00:00:00.000')");
+    show({700, 400});
+    const QAbstractItemModel& shown = *screen->cxGrid_Years->view()->model();
+    const int column = screen->cxGrid_Years->cell(0, "DESCRIPT").column();
+    QStringList listed;
+    for (int row = 0; row < shown.rowCount(); ++row)
+        listed << shown.index(row, column).data().toString().trimmed();
+    EXPECT_EQ(listed, QStringList({"2025", "2026", "2027"}));
+    saveScreenshot(*screen);
+
+    // Refreshed, they keep that order; the data module's list keeps its own, latest first.
+    screen->Refresh_ALL->trigger();
+    listed.clear();
+    for (int row = 0; row < shown.rowCount(); ++row)
+        listed << shown.index(row, column).data().toString().trimmed();
+    EXPECT_EQ(listed, QStringList({"2025", "2026", "2027"}));
+    dm->cDS_Years.First();
+    EXPECT_EQ(dm->cDS_Years.FieldByName("DESCRIPT")->AsString().trimmed(), "2027");
+}
+
 TEST_F(LeaveYears, ADateMayNotMakeAYearOverlapAnotherNorEndBeforeItStarts) {
     showYears();
     struct Case {
@@ -52,7 +74,7 @@ TEST_F(LeaveYears, ADateMayNotMakeAYearOverlapAnotherNorEndBeforeItStarts) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(screen->CheckYear(0, QString::fromLatin1(c.field), TDateTime::fromDate(c.day)),
                   c.refusal);
-        EXPECT_EQ(screen->SaveOk(), !c.refusal.has_value());
+        EXPECT_EQ(screen->MayReload(), !c.refusal.has_value());
     }
 
     // A new year with only its start is not checked until its end is there.
@@ -73,7 +95,7 @@ TEST_F(LeaveYears, ARefusedDateHoldsTheScreenUntilADateIsAccepted) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 
     enterDate(0, "YEAR_START", {2027, 1, 2});
-    EXPECT_TRUE(screen->SaveOk());
+    EXPECT_TRUE(screen->MayReload());
     dialogs().answerNext(DialogButton::Yes);
     EXPECT_TRUE(screen->CanLeave());
     EXPECT_TRUE(db->value("select YEAR_START from JOV_YEARS where YEAR_CODE = 2")

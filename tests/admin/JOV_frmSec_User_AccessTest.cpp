@@ -112,8 +112,8 @@ TEST_F(UserAccess, TheLastEmptyMandatoryEditorIsNamed) {
                    c.person);
         dialogs().clear();
         EXPECT_FALSE(screen->SaveUserAccount());
-        EXPECT_EQ(asked(), TJOV_frmSec_User_Access::MandatoryMessage.section('|', 1).arg(
-                               QString::fromLatin1(c.named)));
+        EXPECT_EQ(asked(), TJOV_frmSec_User_Access::MandatoryMessage(QString::fromLatin1(c.named))
+                               .section('|', 1));
         EXPECT_EQ(accounts(), 4);
     }
     saveScreenshot(*screen);
@@ -217,18 +217,56 @@ TEST_F(UserAccess, AStoreFailureLeavesNoAccountRow) {
     newAccount(QStringLiteral("refused"), kPassword, 50, 7);
     dialogs().clear();
     EXPECT_FALSE(screen->SaveUserAccount());
-    EXPECT_FALSE(screen->SaveOK());
-    EXPECT_EQ(asked(), TSecurityStoreFailure::Message);
+    EXPECT_FALSE(screen->MayReload());
+    // The box says what the store said, not only that it failed.
+    EXPECT_TRUE(asked().startsWith(TSecurityStoreFailure::Message + "\r\n\r\n"))
+        << asked().toStdString();
+    EXPECT_GT(asked().size(), TSecurityStoreFailure::Message.size() + 4);
     EXPECT_EQ(accounts(), 4);
     EXPECT_EQ(audits("E", "Security COM failed"), 1);
     EXPECT_EQ(account().ChangeCount(), 0) << "the changes are cancelled";
+}
+
+TEST_F(UserAccess, ARenameWithoutAPasswordKeepsThePasswordAndTheUserLevel) {
+    showAccounts();
+    newAccount(QStringLiteral("jbloggs"), kPassword, 3, 7);
+    ASSERT_TRUE(screen->SaveUserAccount());
+    const auto rename = [this](const char* name) {
+        screen->cxDBUserName->setFocus();
+        screen->cxDBUserName->selectAll();
+        QTest::keyClicks(screen->cxDBUserName, QString::fromLatin1(name));
+        QTest::keyClick(screen->cxDBUserName, Qt::Key_Tab);
+        dialogs().clear();
+    };
+    rename("jbloggs2");
+    EXPECT_TRUE(screen->cxDBPassword->text().isEmpty());
+    ASSERT_TRUE(screen->SaveUserAccount()) << asked().toStdString();
+    EXPECT_TRUE(dialogs().asked().isEmpty());
+    EXPECT_EQ(count("select count(*) from JOV_USERS where USER_NAME = 'JBLOGGS2'"), 1);
+    EXPECT_TRUE(logsOn(QStringLiteral("JBLOGGS2"), kPassword));
+    EXPECT_FALSE(logsOn(QStringLiteral("JBLOGGS"), kPassword));
+    EXPECT_EQ(count("select count(*) from SysSecUsers where lower(UserID) = 'jbloggs'"), 0);
+    EXPECT_EQ(count("select count(*) from SysSecUserGroups where UserID = 'JBLOGGS2' and "
+                    "GroupCode = 3"),
+              1);
+
+    // A store user of another application too keeps its id there; the new one needs a password,
+    // and the box gives the store's reason.
+    db->exec("insert into SysApplication (Application) values ('Payroll')");
+    module->AddUserApplication(QStringLiteral("JBLOGGS2"), QStringLiteral("Payroll"));
+    rename("jbloggs3");
+    EXPECT_FALSE(screen->SaveUserAccount());
+    EXPECT_EQ(asked(), TSecurityStoreFailure::Message +
+                           "\r\n\r\nCreateNewUser: Initial Password must be specified.");
+    EXPECT_EQ(count("select count(*) from JOV_USERS where USER_NAME = 'JBLOGGS2'"), 1);
+    EXPECT_TRUE(logsOn(QStringLiteral("JBLOGGS2"), kPassword));
 }
 
 TEST_F(UserAccess, DeletingAnAccountTakesItsStoreUserFirst) {
     showAccounts();
     newAccount(QStringLiteral("leaver"), kPassword, 3, 8);
     screen->Save_User->trigger();
-    ASSERT_TRUE(screen->SaveOK());
+    ASSERT_TRUE(screen->MayReload());
     globals->RecordDeleted = false;
     screen->Delete_Account->trigger();
     EXPECT_TRUE(dialogs().asked().isEmpty());

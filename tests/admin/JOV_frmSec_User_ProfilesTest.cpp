@@ -159,3 +159,35 @@ TEST_F(UserProfiles, LeavingARowWithUnsavedTicksAsksAndNoReloadsTheMatrix) {
     EXPECT_EQ(stored(3).contains(code), !before);
     EXPECT_EQ(matrix().State(), dsInsert);
 }
+
+// The matrix's own keys: Insert starts a profile as "&Add Profile" does, Ctrl+Del takes the
+// focused one out of the store after the grid's question; one never saved only leaves the matrix.
+TEST_F(UserProfiles, TheMatrixInsertsWithInsertAndDeletesWithCtrlDel) {
+    show({1000, 500});
+    const int profiles = count("select count(*) from SysSecGroups");
+    const int rows = matrix().RecordCount();
+    QAbstractItemView& view = *screen->dbUserProfiles2->view();
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Insert);
+    ASSERT_EQ(matrix().State(), dsInsert);
+    dialogs().answerNext(DialogButton::Yes);
+    QTest::keyClick(&view, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].text, "Delete record?");
+    EXPECT_NE(matrix().State(), dsInsert);
+    EXPECT_EQ(matrix().RecordCount(), rows);
+    EXPECT_EQ(count("select count(*) from SysSecGroups"), profiles);
+
+    goTo(3);
+    view.setCurrentIndex(screen->dbUserProfiles2->cell(int(matrix().RecNo() - 1), "GroupName"));
+    view.setFocus();
+    dialogs().answerNext(DialogButton::No);
+    QTest::keyClick(&view, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(count("select count(*) from SysSecGroups where GroupCode = 3"), 1);
+    dialogs().answerNext(DialogButton::Yes);
+    QTest::keyClick(&view, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(dialogs().asked().size(), 3) << "the grid's question only";
+    EXPECT_EQ(count("select count(*) from SysSecGroups where GroupCode = 3"), 0);
+    EXPECT_FALSE(matrix().Locate(QStringLiteral("GroupCode"), 3));
+    EXPECT_EQ(audits("I", "Delete Security Group"), 1);
+}

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -34,6 +35,22 @@ public:
     static inline bool mayLeave = true;
 };
 
+// A set-up screen with bars of its own: a Save on its tool bar and a menu of its main-menu bar.
+class TTestBarsScreen : public TfrmzrShell_BaseNode {
+public:
+    TTestBarsScreen(QWidget* Owner, const QString& Arguments)
+        : TfrmzrShell_BaseNode(Owner, Arguments) {
+        Save = dxBarManager1
+                   ->addButton(dxBarManager1Bar2->root, QStringLiteral("Save"),
+                               QStringLiteral("&Save"), QStringLiteral("Options"))
+                   .action;
+        Save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        dxBarManager1->addSubMenu(dxBarManager1Bar1->root, QStringLiteral("dxBarSubItemYears"),
+                                  QStringLiteral("&Years"), QStringLiteral("Menus"));
+    }
+    QAction* Save;
+};
+
 const QString NodeArguments =
     QStringLiteral("[Params]\nParameterMode=0\n[Options]\nCaption=Parameters\n");
 
@@ -49,15 +66,21 @@ protected:
         TTestSetupScreen::made = 0;
         TTestSetupScreen::mayLeave = true;
         TzrScreenRegistry::Register<TTestSetupScreen>(QStringLiteral("TTestSetupScreen"));
+        TzrScreenRegistry::Register<TTestBarsScreen>(QStringLiteral("TTestBarsScreen"));
         db->exec("insert into SysRelations (RelationID, RelationName, RelationDescription) "
                  "values (9900, 'TTestSetupScreen', 'Test set-up')");
+        db->exec("insert into SysRelations (RelationID, RelationName, RelationDescription) "
+                 "values (9950, 'TTestBarsScreen', 'Test set-up with bars')");
         db->exec("update SysParameters set RelationName = 'TTestSetupScreen' "
                  "where ParameterName = 'Grades'");
+        db->exec("update SysParameters set RelationName = 'TTestBarsScreen' "
+                 "where ParameterName = 'LeaveYears'");
         firstAudit = count("select coalesce(max(AUDITID), 0) + 1 from JOV_AUDIT");
     }
     void TearDown() override {
         screen.reset();
         TzrScreenRegistry::Unregister(QStringLiteral("TTestSetupScreen"));
+        TzrScreenRegistry::Unregister(QStringLiteral("TTestBarsScreen"));
         images.reset();
         DataModuleTest::TearDown();
     }
@@ -186,14 +209,51 @@ TEST_F(ParametersMain, DeletingFromARelationWithAVoidFlagOnlyMarksTheRow) {
     EXPECT_EQ(screen->cdsParameter->ChangeCount(), 0) << "every change applied";
 }
 
-TEST_F(ParametersMain, AParameterWithoutRightsShowsTheNoAccessPage) {
+TEST_F(ParametersMain, AParameterWithoutRightsShowsTheNoAccessPageBesideTheTree) {
     show(NodeArguments + "[Security]\nUseSecurity=1\n");
     choose("Departments");
     EXPECT_EQ(screen->pcParams->currentWidget(), screen->tsNoSecurityAccess);
     EXPECT_EQ(screen->dxInspect->dataSource(), nullptr);
     EXPECT_EQ(screen->lblNoSecurityAccess->text(),
               "No Security Permission to View, Add, Edit or Delete records in this parameters");
+    EXPECT_TRUE(screen->cxTreeViewSideMenu->isVisible());
     saveScreenshot(*screen, "no access");
+
+    // A docked screen after it: its page, and the tree still there.
+    choose("Grades");
+    EXPECT_EQ(screen->pcParams->currentWidget(), screen->tsParamsView);
+    EXPECT_EQ(screen->panClient->currentWidget(), screen->cxChildForm);
+    ASSERT_TRUE(screen->ChildForm);
+    EXPECT_TRUE(screen->ChildForm->isVisible());
+    EXPECT_FALSE(screen->lblNoSecurityAccess->isVisible());
+    EXPECT_TRUE(screen->cxTreeViewSideMenu->isVisible());
+    saveScreenshot(*screen, "docked after no access");
+}
+
+TEST_F(ParametersMain, ADockedScreensBarsAreAmongItsOwnWhileItIsShown) {
+    show();
+    BarManager& bars = *screen->dxBarManager1;
+    const size_t own = bars.bars().size();
+    QSignalSpy changed(&bars, &BarManager::barsChanged);
+    choose("Leave Years");
+    auto* docked = dynamic_cast<TTestBarsScreen*>(screen->ChildForm.data());
+    ASSERT_NE(docked, nullptr);
+    EXPECT_GE(changed.count(), 1) << "the shell is told to merge them";
+    ASSERT_EQ(bars.bars().size(), own + 1);
+    ASSERT_FALSE(bars.bars().back()->items().empty());
+    EXPECT_EQ(bars.bars().back()->items().front()->action, docked->Save);
+    ASSERT_NE(bars.item("dxBarSubItemYears"), nullptr);
+    EXPECT_EQ(bars.item("dxBarSubItemYears")->action,
+              docked->dxBarManager1->item("dxBarSubItemYears")->action);
+
+    choose("Departments");
+    EXPECT_EQ(bars.bars().size(), own);
+    EXPECT_EQ(bars.item("dxBarSubItemYears"), nullptr);
+    choose("Leave Years");
+    EXPECT_EQ(screen->ChildForm, docked);
+    EXPECT_EQ(bars.bars().size(), own + 1);
+    choose("Grades"); // a screen without bars
+    EXPECT_EQ(bars.bars().size(), own);
 }
 
 TEST_F(ParametersMain, HiddenNoAccessParametersLeaveTheListsAndTheAdministratorSeesThemAll) {

@@ -4,6 +4,7 @@
 #include "TEmployeeRun.h"
 
 #include <QStringList>
+#include <functional>
 
 // The year wizards' steps as a list of what was asked, over a fixed list of employees; one
 // employee's calculation may be made to fail.
@@ -31,6 +32,8 @@ public:
     }
     void Calculate(const TRunEmployee& Employee, TDateTime, TDateTime, TDateTime AsOf,
                    bool CloseYears) override {
+        if (whileCalculating)
+            whileCalculating(Employee.EMP_HID);
         if (Employee.EMP_HID == failAt)
             throw Exception(QStringLiteral("10001|No grade for the employee."));
         calls << QStringLiteral("calculate %1 %2 %3")
@@ -42,4 +45,6 @@ public:
     QList<TRunEmployee> list;
     QStringList calls;
     int failAt = 0;
+    // What the user does while an employee is calculated (the wizard takes his input meanwhile).
+    std::function<void(int EMP_HID)> whileCalculating;
 };

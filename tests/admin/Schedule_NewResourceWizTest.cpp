@@ -256,6 +256,30 @@ TEST_F(NewResourceWiz, PeriodsTakeOnlyDatesThatLeaveTheOthersAlone) {
     EXPECT_EQ(wizard->dxDays->model()->dataSet(), &days(0));
 }
 
+TEST_F(NewResourceWiz, APeriodThatStartsAfterItEndsIsRefusedSayingSo) {
+    open(-1);
+    wizard->Frame->btnNext->click();
+    const auto type = [](DateTimeEdit* edit, const char* text) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+    };
+    type(wizard->dtStartDate, "01/07/2026");
+    type(wizard->dtEndDate, "30/06/2026");
+    QTest::mouseClick(wizard->btnApplyDates, Qt::LeftButton);
+    EXPECT_EQ(askedTexts(), QStringList({"The period's start date lies after its end date.\r\n"
+                                         "Check the Period Dates and try again!"}));
+    EXPECT_EQ(wizard->TabControl_PeriodTables->tabText(0), "");
+    EXPECT_EQ(config->FResTimeConfig_WorkRec[0].StartDate, date(2026, 12, 16)) << "kept";
+    EXPECT_EQ(config->FResTimeConfig_WorkRec[0].EndDate, date(2026, 12, 16));
+
+    dialogs().clear();
+    type(wizard->dtEndDate, "01/07/2026");
+    QTest::mouseClick(wizard->btnApplyDates, Qt::LeftButton);
+    EXPECT_TRUE(askedTexts().isEmpty()) << "a single day is a period";
+    EXPECT_EQ(wizard->TabControl_PeriodTables->tabText(0), "01/07/2026  -  01/07/2026");
+}
+
 TEST_F(NewResourceWiz, AResourceMadeInTheWizardIsStoredWithBothPeriods) {
     dialogs().answerModalNext([this](QObject& form) {
         auto& w = static_cast<TfrmSchedule_NewResourceWiz&>(form);
@@ -298,6 +322,35 @@ TEST_F(NewResourceWiz, AnExistingResourceShowsItsNameAndPeriodsWithoutTheExterna
     EXPECT_EQ(wizard->TabControl_PeriodTables->tabTexts(),
               QStringList({"16/12/2026  -  16/12/2026"}));
     EXPECT_EQ(field(config->cdsResourceType, "Code").AsString(), "ROOM");
+}
+
+TEST_F(NewResourceWiz, AnExistingResourcesPeriodsAreTabsOneClicksThrough) {
+    config->LoadPeriods(-1);
+    config->AddNewPeriod();
+    const TDateTime starts[] = {date(2026, 1, 1), date(2026, 7, 1)};
+    const TDateTime ends[] = {date(2026, 6, 30), date(2026, 12, 31)};
+    for (int i = 0; i < 2; ++i) {
+        config->FResTimeConfig_WorkRec[i].StartDate = starts[i];
+        config->FResTimeConfig_WorkRec[i].EndDate = ends[i];
+        config->FResTimeConfig_WorkRec[i].Caption = "x";
+    }
+    const int id = config->SaveResource("Van 3", "", -1, "", "ROOM", "Schedule");
+    ASSERT_GT(id, 0);
+    open(id);
+    wizard->Frame->btnNext->click();
+    QCoreApplication::processEvents(); // the page's layout settles
+    saveScreenshot(*wizard, "existing resource periods");
+
+    FlatTabBar& tabs = *wizard->TabControl_PeriodTables;
+    ASSERT_EQ(tabs.count(), 2);
+    EXPECT_GE(tabs.height(), tabs.sizeHint().height()) << "the tabs are seen";
+    EXPECT_TRUE(tabs.rect().contains(tabs.tabRect(1))) << "the second tab is within reach";
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(1).center());
+    EXPECT_EQ(tabs.currentIndex(), 1);
+    EXPECT_EQ(wizard->dtStartDate->date(), QDate(2026, 7, 1));
+    EXPECT_EQ(wizard->dtEndDate->date(), QDate(2026, 12, 31));
+    EXPECT_EQ(wizard->dxDays->model()->dataSet(), &days(1));
+    EXPECT_EQ(tabs.count(), 2) << "no period was added to reach it";
 }
 
 TEST_F(NewResourceWiz, AnExternalResourceIsTakenByDoubleClickEnterOrDrop) {

@@ -74,6 +74,8 @@ TEST(MigrationRun, ExEmployeesAreLeftOutOnlyWhenAskedAndNoYearIsClosed) {
             expected << "calculate 2 2026-06-15 open";
         expected << "calculate 3 2026-06-15 open";
         EXPECT_EQ(steps.calls, expected);
+        EXPECT_EQ(run.Employees().Done(), exclude ? 2 : 3);
+        EXPECT_EQ(run.Employees().Skipped(), exclude ? 1 : 0);
     }
 }
 
@@ -113,6 +115,13 @@ TEST_F(WizardMigration, TheDefaultsAreStoredTheEmployeesRecalculatedAndTheMarkCl
     ASSERT_EQ(dialogs().asked().size(), 1);
     EXPECT_TRUE(dialogs().asked()[0].text.startsWith("Comlete! \r\n  total time hours: "));
     saveScreenshot(*wizard, "execute");
+    // The demo's leaver is skipped, and the outcome says so.
+    const int leavers = count("select count(*) from JOV_EMPLOYEE where END_DATE is not null");
+    ASSERT_GT(leavers, 0);
+    EXPECT_EQ(wizard->lblResult->text(),
+              QStringLiteral("%1 employees done, %2 ex-employees skipped.")
+                  .arg(count("select count(*) from JOV_EMPLOYEE") - leavers)
+                  .arg(leavers));
     EXPECT_EQ(mark(), "F");
     EXPECT_GE(auditRows(), 1);
     EXPECT_EQ(db->value("select LAST_EMP_NUMBER from JOV_SETUP").toInt(), lastNumber);
@@ -167,6 +176,32 @@ TEST_F(WizardMigration, AFailureKeepsTheMarkAndARunAgainGoesOn) {
               "1 of 3 employees done. Stopped at Emp 2: No grade for the employee.");
 
     steps.failAt = 0;
+    steps.calls.clear();
+    back();
+    finish();
+    EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 2);
+    EXPECT_EQ(mark(), "F");
+}
+
+TEST_F(WizardMigration, ACancelledRunKeepsTheMarkAndARunAgainGoesOn) {
+    auto recording = std::make_unique<RecordingRunSteps>(3);
+    RecordingRunSteps& steps = *recording;
+    steps.whileCalculating = [&](int emp) {
+        if (emp != 1)
+            return;
+        dialogs().answerNext(DialogButton::Yes);
+        QTest::mouseClick(wizard->btnCancel, Qt::LeftButton);
+    };
+    open(std::move(recording));
+    next();
+    next();
+    finish();
+    EXPECT_EQ(wizard->lblResult->text(),
+              "1 of 3 employees done. Cancelled: Finish goes on from Emp 2.");
+    ASSERT_EQ(dialogs().asked().size(), 1) << "no \"Comlete!\" after a cancel";
+    EXPECT_EQ(mark(), "T");
+
+    steps.whileCalculating = nullptr;
     steps.calls.clear();
     back();
     finish();

@@ -72,34 +72,43 @@ TEST(NewYearRules, TheWizardIsDueForAMaySetterOnceTheDefaultYearHasEnded) {
     }
 }
 
-TEST(NewYearRun, TheOptionsChooseWhatEachEmployeeGets) {
+TEST(NewYearRun, TheOptionsChooseWhatEachEmployeeGetsAsOfTheRunsDate) {
     struct Case {
         const char* what;
         bool recalculate, close;
+        TDateTime runDate;
         QStringList calls;
     };
     const Case cases[] = {
         {"both",
          true,
          true,
-         {"default 7", "list", "delete 1", "calculate 1 2027-12-31 close", "delete 2",
-          "calculate 2 2027-12-31 close"}},
+         day(2027, 1, 5) + 0.5,
+         {"default 7", "list", "delete 1", "calculate 1 2027-01-05 close", "delete 2",
+          "calculate 2 2027-01-05 close"}},
         {"recalculate only",
          true,
          false,
-         {"default 7", "list", "delete 1", "calculate 1 2027-12-31 open", "delete 2",
-          "calculate 2 2027-12-31 open"}},
+         day(2027, 1, 5) + 0.5,
+         {"default 7", "list", "delete 1", "calculate 1 2027-01-05 open", "delete 2",
+          "calculate 2 2027-01-05 open"}},
         {"close only",
          false,
          true,
+         day(2027, 1, 5) + 0.5,
+         {"default 7", "list", "calculate 1 2027-01-05 close", "calculate 2 2027-01-05 close"}},
+        {"neither", false, false, day(2027, 1, 5) + 0.5, {"default 7"}},
+        {"run after the year's end: as of its last day",
+         false,
+         true,
+         day(2028, 2, 1),
          {"default 7", "list", "calculate 1 2027-12-31 close", "calculate 2 2027-12-31 close"}},
-        {"neither", false, false, {"default 7"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingRunSteps steps(2);
         TNewYearRun run(steps);
-        run.Run(7, day(2027, 1, 1), day(2027, 12, 31), c.recalculate, c.close);
+        run.Run(7, day(2027, 1, 1), day(2027, 12, 31), c.runDate, c.recalculate, c.close);
         EXPECT_EQ(steps.calls, c.calls);
     }
 }
@@ -108,7 +117,7 @@ TEST(NewYearRun, AnEmptyEmployeeListRunsNothing) {
     RecordingRunSteps steps(0);
     TNewYearRun run(steps);
     int reports = 0;
-    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), true, true,
+    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), true, true,
             [&reports](int, int, const QString&) { ++reports; });
     EXPECT_EQ(steps.calls, QStringList({"default 7", "list"}));
     EXPECT_EQ(reports, 0);
@@ -119,7 +128,8 @@ TEST(NewYearRun, AFailureStopsAtTheEmployeeAndTheNextRunGoesOnFromHim) {
     RecordingRunSteps steps(4);
     steps.failAt = 3;
     TNewYearRun run(steps);
-    EXPECT_THROW(run.Run(7, day(2027, 1, 1), day(2027, 12, 31), false, true), Exception);
+    EXPECT_THROW(run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true),
+                 Exception);
     const TEmployeeRun& employees = run.Employees();
     EXPECT_TRUE(employees.Stopped());
     EXPECT_EQ(employees.Done(), 2);
@@ -128,27 +138,53 @@ TEST(NewYearRun, AFailureStopsAtTheEmployeeAndTheNextRunGoesOnFromHim) {
 
     steps.failAt = 0;
     steps.calls.clear();
-    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), false, true);
-    EXPECT_EQ(steps.calls, QStringList({"default 7", "calculate 3 2027-12-31 close",
-                                        "calculate 4 2027-12-31 close"}));
+    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true);
+    EXPECT_EQ(steps.calls, QStringList({"default 7", "calculate 3 2027-01-05 close",
+                                        "calculate 4 2027-01-05 close"}));
     EXPECT_FALSE(employees.Stopped());
     EXPECT_EQ(employees.Done(), 4);
 
     // Once finished, or for other options, a run starts again from the first.
     steps.calls.clear();
-    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), false, true);
+    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true);
     EXPECT_EQ(steps.calls.count(QStringLiteral("list")), 1);
     EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 4);
+}
+
+TEST(NewYearRun, AStopAskedForEndsAfterTheEmployeeInHandAndTheNextRunGoesOn) {
+    RecordingRunSteps steps(4);
+    TNewYearRun run(steps);
+    steps.whileCalculating = [&run](int emp) {
+        if (emp == 2)
+            run.Employees().RequestStop();
+    };
+    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true);
+    const TEmployeeRun& employees = run.Employees();
+    EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 2) << "Emp 2 is finished";
+    EXPECT_TRUE(employees.Stopped());
+    EXPECT_TRUE(employees.Cancelled());
+    EXPECT_EQ(employees.Done(), 2);
+    EXPECT_EQ(employees.StoppedAt(), "Emp 3");
+
+    steps.whileCalculating = nullptr;
+    steps.calls.clear();
+    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true);
+    EXPECT_EQ(steps.calls, QStringList({"default 7", "calculate 3 2027-01-05 close",
+                                        "calculate 4 2027-01-05 close"}));
+    EXPECT_FALSE(employees.Stopped());
+    EXPECT_FALSE(employees.Cancelled());
+    EXPECT_EQ(employees.Done(), 4);
 }
 
 TEST(NewYearRun, ARunForOtherOptionsAfterAFailureStartsFromTheFirst) {
     RecordingRunSteps steps(3);
     steps.failAt = 2;
     TNewYearRun run(steps);
-    EXPECT_THROW(run.Run(7, day(2027, 1, 1), day(2027, 12, 31), false, true), Exception);
+    EXPECT_THROW(run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true),
+                 Exception);
     steps.failAt = 0;
     steps.calls.clear();
-    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), true, true);
+    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), true, true);
     EXPECT_EQ(steps.calls.filter(QStringLiteral("delete")),
               QStringList({"delete 1", "delete 2", "delete 3"}));
 }
@@ -264,7 +300,7 @@ TEST_F(WizardNewYear, TheNewYearIsDefaultAndClosedWithTheBalancesOfADirectCalcul
         SCOPED_TRACE(emp);
         const auto direct = dm->Calculate_Absence(
             emp, field("GRADE_CODE")->AsInteger(), field("START_DATE")->AsDateTime(),
-            field("END_DATE")->AsDateTime(), day(2027, 1, 1), day(2027, 12, 31), day(2027, 12, 31));
+            field("END_DATE")->AsDateTime(), day(2027, 1, 1), day(2027, 12, 31), now());
         EXPECT_DOUBLE_EQ(stored.toDouble(), direct->ANNUAL);
     }
 
@@ -277,6 +313,28 @@ TEST_F(WizardNewYear, TheNewYearIsDefaultAndClosedWithTheBalancesOfADirectCalcul
     finish();
     EXPECT_EQ(closedRows(), rows);
     EXPECT_EQ(db->value(balances), annual);
+}
+
+TEST_F(WizardNewYear, TheNewYearIsCachedAsOfTheRunsDateSoLeaveStillToComeIsPlanned) {
+    const int emp = count("select min(EMP_HID) from JOV_EMPLOYEE where END_DATE is null and "
+                          "YEARS_SYSTEM <> 'F'");
+    // Five days of annual leave in March, after the run's date.
+    db->exec("insert into JOV_TRANSACT (TRANS_HID, EMP_HID, TRANS_CODE, START_DATE, END_DATE, "
+             "DURATION, HOURS, HRS_VIEW, TAKEN) values (9001, ?, 1, '2027-03-01 00:00:00.000', "
+             "'2027-03-05 00:00:00.000', 5, 2250, '37:30', 'Y')",
+             {emp});
+    open();
+    addSuggestedYear();
+    finish();
+    const QString year = QStringLiteral(" from JOV_CLOSED_YEAR where EMP_HID = ? and START_DATE = "
+                                        "'2027-01-01 00:00:00.000'");
+    EXPECT_EQ(db->value("select PLANNED" + year, {emp}).toDouble(), 5);
+    EXPECT_EQ(db->value("select CACHED" + year, {emp}).toString(), "T");
+    EXPECT_EQ(db->value("select substr(CREATED, 1, 10)" + year, {emp}).toString(), "2027-01-05")
+        << "cached as of the run's date, not in the future";
+    EXPECT_EQ(closedRows("START_DATE = '2027-01-01 00:00:00.000' and CREATED > "
+                         "'2027-01-05 23:59:59.999'"),
+              0);
 }
 
 TEST_F(WizardNewYear, WithoutCachingFinishOnlySetsTheDefaultYear) {
@@ -314,6 +372,53 @@ TEST_F(WizardNewYear, AFailedRunNamesTheEmployeeAndFinishGoesOnFromHim) {
     EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 2);
     EXPECT_EQ(steps.calls.filter(QStringLiteral("delete")), QStringList({"delete 2", "delete 3"}));
     EXPECT_EQ(wizard->lblResult->text(), "3 employees done.");
+}
+
+TEST_F(WizardNewYear, WhileTheRunWorksTheWizardStaysAndCancelStopsAfterTheEmployeeInHand) {
+    auto recording = std::make_unique<RecordingRunSteps>(4);
+    RecordingRunSteps& steps = *recording;
+    open(std::move(recording));
+    addSuggestedYear();
+    EXPECT_FALSE(wizard->btnCancel->isVisible()) << "Cancel belongs to the run";
+    bool stayed = false;
+    steps.whileCalculating = [&](int emp) {
+        if (emp != 2)
+            return;
+        EXPECT_TRUE(wizard->btnCancel->isVisible());
+        EXPECT_TRUE(wizard->btnCancel->isEnabled());
+        QTest::keyClick(wizard.get(), Qt::Key_Escape);
+        wizard->close(); // the window's close button
+        stayed = wizard->isVisible();
+        saveScreenshot(*wizard, "running");
+        dialogs().answerNext(DialogButton::No);
+        QTest::mouseClick(wizard->btnCancel, Qt::LeftButton);
+        dialogs().answerNext(DialogButton::Yes);
+        QTest::mouseClick(wizard->btnCancel, Qt::LeftButton);
+    };
+    finish();
+    EXPECT_TRUE(stayed) << "Esc and closing do nothing while the run works";
+    ASSERT_EQ(dialogs().asked().size(), 2);
+    EXPECT_EQ(dialogs().asked()[0].kind, DialogKind::Confirmation);
+    EXPECT_EQ(dialogs().asked()[0].text, "Stop the wizard after the employee in hand?\r\nWhat is "
+                                         "done is kept; Finish goes on from the next employee.");
+    EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 2)
+        << "No goes on; Yes stops once Emp 2 is done";
+    EXPECT_EQ(wizard->lblResult->text(),
+              "2 of 4 employees done. Cancelled: Finish goes on from Emp 3.");
+    EXPECT_FALSE(wizard->btnCancel->isEnabled());
+    EXPECT_TRUE(wizard->cxpanBase->btnClose->isEnabled());
+    EXPECT_TRUE(wizard->cxpanBase->btnBack->isEnabled());
+
+    steps.whileCalculating = nullptr;
+    steps.calls.clear();
+    back();
+    finish();
+    EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")),
+              QStringList({"calculate 3 2027-01-05 close", "calculate 4 2027-01-05 close"}));
+    EXPECT_EQ(wizard->lblResult->text(), "4 employees done.");
+    // Once the run is over, Esc closes the wizard again.
+    QTest::keyClick(wizard.get(), Qt::Key_Escape);
+    EXPECT_FALSE(wizard->isVisible());
 }
 
 TEST_F(WizardNewYear, TheDontShowAgainBoxIsStoredWhenTheWizardCloses) {

@@ -14,6 +14,7 @@
 #include "ScriptedDialogs.h"
 #include "ServerTestDatabase.h"
 #include "SettingsSandbox.h"
+#include "ShownNodes.h"
 #include "TField.h"
 #include "TShellNodeTable.h"
 #include "TempFolder.h"
@@ -54,20 +55,6 @@ struct Deployment {
 
 std::string deploymentName(const Deployment& d) {
     return std::string(engineName(d.engine)) + (d.tls ? "Tls" : "Plain");
-}
-
-// The tree's nodes as the navigation shows them, parents before their children.
-QList<QModelIndex> shownNodes(const QTreeView& tree) {
-    QList<QModelIndex> nodes;
-    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
-        for (int row = 0; row < tree.model()->rowCount(parent); ++row) {
-            const QModelIndex index = tree.model()->index(row, 0, parent);
-            nodes << index;
-            walk(index);
-        }
-    };
-    walk(QModelIndex());
-    return nodes;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ServerLogon.h"
 #include "ServerTestDatabase.h"
 #include "SettingsSandbox.h"
+#include "TDMEmployeeRunSteps.h"
 #include "TShellNodeTable.h"
 #include "TempFolder.h"
 #include "TerminateRequest.h"
@@ -596,6 +597,36 @@ TEST_F(DemoFirstRun, TheAdministratorRecordsTheAbsencesOfTheDemoStaff) {
                                            "null"))
                       .toInt());
         saveScreenshot(*frmzrShell_Main);
+    };
+    EXPECT_EQ(run({"-login", "admin", ServerLogon::AdminPassword}), 7);
+    EXPECT_TRUE(mainWindowShown);
+}
+
+// The year wizards read every employee from the data module's list, whichever screens that show
+// the list have been opened and left before.
+TEST_F(DemoFirstRun, TheYearWizardsSeeEveryEmployeeAfterEachScreenOfTheListHasBeenLeft) {
+    RegisterScreenClasses();
+    const int employees = db->value(QStringLiteral("select count(*) from JOV_EMPLOYEE")).toInt();
+    ASSERT_GT(employees,
+              db->value(QStringLiteral("select count(*) from JOV_EMPLOYEE where END_DATE is null"))
+                  .toInt())
+        << "the demo has a leaver";
+    // Each with its parent node.
+    const std::pair<const char*, int> screens[] = {{"Reports", 0},       {"Record Absence", 0},
+                                                   {"Closed Years", 0},  {"Employees", 0},
+                                                   {"User Accounts", 0}, {"Approvers", 30}};
+    inLoop = [&] {
+        frmzrShell_Main->resize(1280, 800);
+        for (const auto& [node, parent] : screens) {
+            SCOPED_TRACE(node);
+            ASSERT_TRUE(frmzrShell_Main->GoToNodeByKey(QString::fromLatin1(node), parent));
+            ASSERT_TRUE(waitUntil("the screen shown", [&] {
+                return frmzrShell_Main->Screen(frmzrShell_Main->CurrentNodeID()) != nullptr;
+            }));
+            ASSERT_TRUE(frmzrShell_Main->GoToNodeByKey(QStringLiteral("Home"), 0));
+            TDMEmployeeRunSteps steps(*DM);
+            EXPECT_EQ(steps.Employees().size(), employees);
+        }
     };
     EXPECT_EQ(run({"-login", "admin", ServerLogon::AdminPassword}), 7);
     EXPECT_TRUE(mainWindowShown);

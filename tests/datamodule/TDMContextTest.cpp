@@ -593,8 +593,18 @@ TEST_F(DataModuleTest, LastEmployeeNumberAndItsDigits) {
         int digits = 0;
         EXPECT_EQ(dm->Get_Last_Employee_Num(digits), c.number);
         EXPECT_EQ(digits, c.digits);
-        EXPECT_EQ(dm->Get_Last_Employee_Num(), c.number);
+        EXPECT_EQ(dm->Get_Last_Employee_Num(), 20) << "the set-up's, whatever the numbers held";
     }
+}
+
+TEST_F(DataModuleTest, TheSetUpsLastEmployeeNumberIsTakenOneByOne) {
+    db->exec("update JOV_SETUP set LAST_EMP_NUMBER = 41");
+    EXPECT_EQ(dm->Get_Last_Employee_Num(), 41);
+    EXPECT_EQ(dm->Take_Last_Employee_Num(), 42);
+    EXPECT_EQ(dm->Take_Last_Employee_Num(), 43);
+    EXPECT_EQ(dm->Get_Last_Employee_Num(), 43);
+    db->exec("update JOV_SETUP set LAST_EMP_NUMBER = NULL");
+    EXPECT_EQ(dm->Take_Last_Employee_Num(), 1) << "none given out yet";
 }
 
 TEST_F(DataModuleTest, EmployeeGroupAndFullName) {

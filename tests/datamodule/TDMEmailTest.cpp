@@ -78,7 +78,8 @@ TEST_F(EmailNotices, ARequestReachesTheApproversWithItsHtmlPartsAndInlineLogo) {
                                 "<body background=\"cid:logobig.jpg\">\r\n<PRE>Sean Kelly asks "
                                 "for Annual Leave from 21/12/2026 to 24/12/2026"))
         << page.toStdString();
-    EXPECT_TRUE(page.contains("1800 hours")) << "hours as the stored minutes";
+    EXPECT_TRUE(page.contains("24/12/2026\n(4 days).\nChristmas"))
+        << "his request in days, as he keeps them";
     EXPECT_TRUE(page.endsWith("Christmas</PRE>\r\n</body></html>\r\n"));
     const QJsonObject plain = part(mail, 1);
     EXPECT_EQ(plain["content_type"].toString(), "text/plain");
@@ -123,10 +124,33 @@ TEST_F(EmailNotices, PlaceholdersAreReplacedInAnyCaseOnceAndOnlyForTheEmployeesA
     EXPECT_THROW(parsed(Kelly, Christmas, "<<Surname>>"), std::exception);
 }
 
-TEST_F(EmailNotices, AnEmployeeWithoutATemplateOfHisOwnGetsTheDefaultOne) {
+TEST_F(EmailNotices, ADurationReadsInDaysOrInHoursAsTheEmployeeKeepsHisAbsences) {
+    const QString text = QStringLiteral("<<Duration>>|<<Hours>>");
+    struct Case {
+        int EMP_HID;
+        int TRANS_HID;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Kelly, Christmas, "4 days|30:00"}, // in days: four days of 7.5 hours
+        {3, 8, "0.5 days|03:45"},           // a morning off
+        {2, 4, "1 day|07:30"},
+        {10, 18, "36:00 hours|36:00"}, // Orla Gallagher keeps hers in hours
+        {10, 19, "09:00 hours|09:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.TRANS_HID);
+        EXPECT_EQ(parsed(c.EMP_HID, c.TRANS_HID, text), c.expected);
+    }
+    db->exec("update JOV_TRANSACT set HOURS = NULL, DURATION = NULL where TRANS_HID in (5, 18)");
+    EXPECT_EQ(parsed(Kelly, Christmas, text), "|");
+    EXPECT_EQ(parsed(10, 18, text), "|");
+}
+
+TEST_F(EmailNotices, AnEmployeeWithoutATemplateOfHisOwnGetsTheDefaultOneColumnByColumn) {
     db->exec("insert into JOV_EMAIL_FORMAT (EMAIL_FORMAT_CODE, EMP_HID, LICENCE_CODE, REQFORMAT, "
              "ACCFORMAT, REFFORMAT) values (90, 3, 5, 'Own request of <<Surname>>', NULL, "
-             "'Own refusal')");
+             "'Own refusal'), (91, 4, 5, 'Byrne asks', '', NULL)");
     struct Case {
         int EMP_HID;
         int TRANS_HID;
@@ -137,7 +161,15 @@ TEST_F(EmailNotices, AnEmployeeWithoutATemplateOfHisOwnGetsTheDefaultOne) {
     const Case cases[] = {
         {3, 8, TDM::EmailRequest, true, "Own request of O'Brien"},
         {3, 8, TDM::EmailDeclined, true, "Own refusal"},
-        {3, 8, TDM::EmailGranted, false, ""}, // his own template has no text for it
+        // His own template has no text for it: the organisation's is used.
+        {3, 8, TDM::EmailGranted, true,
+         "Your request for Annual Leave from 29/12/2026 to 29/12/2026 has been granted."},
+        // Given only his own request text, he still gets both replies.
+        {4, 9, TDM::EmailRequest, true, "Byrne asks"},
+        {4, 9, TDM::EmailGranted, true,
+         "Your request for Annual Leave from 07/04/2026 to 10/04/2026 has been granted."},
+        {4, 9, TDM::EmailDeclined, true,
+         "Your request for Annual Leave from 07/04/2026 to 10/04/2026 has been declined."},
         {Kelly, Christmas, TDM::EmailDeclined, true,
          "Your request for Annual Leave from 21/12/2026 to 24/12/2026 has been declined."},
     };

@@ -51,7 +51,7 @@ protected:
                            "SCHEDULE_TIME, TOTAL_OT, TOTAL_AL) values (?, ?, ?, ?, ?, ?, ?, ?, "
                            "?, ?, ?)"),
             {s.id, s.employee, s.week, sqlDate(monday(s.week)), sqlDate(monday(s.week) + 6),
-             QString::fromLatin1(s.status),
+             s.status ? QVariant(QString::fromLatin1(s.status)) : QVariant(),
              s.submitLock ? QVariant(QString::fromLatin1(s.submitLock)) : QVariant(),
              duration(38, 30), duration(37, 30), s.overtime, duration(0, 30)});
     }
@@ -78,6 +78,30 @@ protected:
         return result;
     }
 };
+
+// A rejected sheet is being corrected and a sheet without a status was never submitted: the
+// overtime of neither counts, in any of the three reports.
+TEST_P(ReportTimeFeeders, OvertimeReportsCountSubmittedAndApprovedSheetsOnly) {
+    const struct {
+        const char* status;
+        bool counted;
+    } cases[] = {{"S", true}, {"A", true}, {"R", false}, {nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status ? c.status : "no status");
+        db->exec("delete from JOV_TIMESHEETS");
+        addSheet({1, kKelly, 49, duration(1, 15)});
+        addSheet({2, kKelly, 50, duration(2, 0), c.status ? "disabled" : nullptr, c.status});
+        const QStringList expected = {
+            c.counted ? "0002 w49 30/11/2026 Head Office ot=3:15 al=1:00 plan=75:00 worked=77:00"
+                      : "0002 w49 30/11/2026 Head Office ot=1:15 al=0:30 plan=37:30 worked=38:30"};
+        ASSERT_TRUE(dm->Report_Time_by_Dept(-1, monday(49), monday(50) + 6));
+        EXPECT_EQ(overtimeRows(), expected);
+        ASSERT_TRUE(dm->Report_Time_by_NCHD(kKelly, monday(49), monday(50) + 6));
+        EXPECT_EQ(overtimeRows(), expected);
+        ASSERT_TRUE(dm->Report_Time_by_Consultant(1, monday(49), monday(50) + 6));
+        EXPECT_EQ(overtimeRows(), expected);
+    }
+}
 
 TEST_P(ReportTimeFeeders, OvertimeReportsFoldEachEmployeesWeeksIntoOneRow) {
     addSheet({1, kKelly, 49, duration(1, 15)});

@@ -84,11 +84,16 @@ protected:
                                                  duration(38, 45), notes);
     }
 
-    void decideAll(const Kind& kind, const QString& scope, const QString& status) {
+    // The approver wrote a note for the sheets of `noted` only.
+    void decideAll(const Kind& kind, const QString& scope, const QString& status,
+                   const QList<int>& noted) {
         const auto decide =
             kind.expense ? &TDM::Update_Approve_ALL_EXP : &TDM::Update_Approve_ALL_TMS;
+        TDM::TSheetNotes notes;
+        for (const int sheet : noted)
+            notes.insert(sheet, "Approver's note");
         (dm.get()->*decide)(kWalsh, scope, monday(49), monday(50) + 6, "Walsh Siobhan", status,
-                            "Approver's note", day(2026, 12, 16));
+                            notes, day(2026, 12, 16));
     }
 
     // A single decision as the approval screens make it.
@@ -146,7 +151,7 @@ TEST_F(SheetWorkflow, ASheetGoesFromSubmittedThroughRejectionBackToSubmitted) {
                   kind.expense ? 0 : 1);
 
         // A bulk rejection locks the decision but not the week.
-        decideAll(kind, kFinance, TDM::SheetRejected());
+        decideAll(kind, kFinance, TDM::SheetRejected(), {id});
         EXPECT_EQ(storedSheets(kind),
                   QStringList{key + " 50 R ~ disabled Walsh Siobhan Approver's note"});
         ASSERT_TRUE(submit(kind, id, 50, "third"));
@@ -193,13 +198,16 @@ TEST_F(SheetWorkflow, ABulkDecisionTakesOnlyTheSubmittedSheetsOfThePeriodAndScop
         QString status;
         QStringList decided; // 801 and 802
     };
+    // The approver wrote a note for 801 and for 803, which the period leaves out; 802 keeps the
+    // employee's.
     const QString note = QStringLiteral("Walsh Siobhan Approver's note");
+    const QString own = QStringLiteral("Walsh Siobhan mine");
     const QList<Case> cases = {
         {"approved",
          kFinance,
          "A",
-         {"801 50 A disabled disabled " + note, "802 49 A disabled disabled " + note}},
-        {"rejected", kFinance, "R", {"801 50 R ~ disabled " + note, "802 49 R ~ disabled " + note}},
+         {"801 50 A disabled disabled " + note, "802 49 A disabled disabled " + own}},
+        {"rejected", kFinance, "R", {"801 50 R ~ disabled " + note, "802 49 R ~ disabled " + own}},
         {"a scope without groups",
          TSecurityScope::None(),
          "A",
@@ -211,13 +219,13 @@ TEST_F(SheetWorkflow, ABulkDecisionTakesOnlyTheSubmittedSheetsOfThePeriodAndScop
             db->exec("delete from " + kind.table());
             for (const Sheet& sheet : sheets)
                 addSheet(kind, sheet);
-            decideAll(kind, c.scope, c.status);
+            decideAll(kind, c.scope, c.status, {801, 803});
             EXPECT_EQ(storedSheets(kind), c.decided + untouched);
             EXPECT_EQ(count("select count(*) from " + kind.table() + " where APPROVED_DATE = ?",
                             {sqlDate(day(2026, 12, 16))}),
                       c.scope == kFinance ? 2 : 0);
         }
-        EXPECT_THROW(decideAll(kind, kFinance, "S"), Exception) << "only A and R are decisions";
+        EXPECT_THROW(decideAll(kind, kFinance, "S", {}), Exception) << "only A and R are decisions";
     }
 }
 
@@ -274,7 +282,7 @@ TEST_F(SheetWorkflow, AScopeThatIsNotAListOfGroupsNeverReachesTheServer) {
     addSheet(kTimeSheets, {801, kKelly, 50, "S", "disabled"});
     const auto suffix = [] { return TProviderLoader::UniqueSuffix().toLongLong(nullptr, 36); };
     const QList<std::function<void(const QString&)>> operations = {
-        [&](const QString& scope) { decideAll(kTimeSheets, scope, TDM::SheetApproved()); },
+        [&](const QString& scope) { decideAll(kTimeSheets, scope, TDM::SheetApproved(), {801}); },
         [&](const QString& scope) { dm->GetApprove_List_TMS(scope, monday(48), monday(50) + 6); },
         [&](const QString& scope) {
             dm->GET_Approve_Request_ABS_List(scope, day(2026, 1, 1), day(2026, 12, 31));

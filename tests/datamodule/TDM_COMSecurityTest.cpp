@@ -67,6 +67,28 @@ protected:
         }
         return rows;
     }
+    // A user of this application alone goes over to the new id whole, with the password; one of
+    // another application too keeps the old id there, and the new one needs a password of its
+    // own: the store's reason says so.
+    void renameWithoutAPassword() {
+        registerUser(QStringLiteral("alone"), {QStringLiteral("JOV")}, 2);
+        registerUser(QStringLiteral("shared"), {QStringLiteral("JOV"), QStringLiteral("Scheduler")},
+                     2);
+        QString refusal;
+        EXPECT_FALSE(com->Save_Security_User(QStringLiteral("shared"), QStringLiteral("split"),
+                                             QString(), QString(), 2, 2, &refusal));
+        EXPECT_EQ(refusal, "CreateNewUser: Initial Password must be specified.");
+        EXPECT_EQ(applicationsOf(QStringLiteral("shared")), QStringList({"JOV", "Scheduler"}));
+        EXPECT_FALSE(exists(QStringLiteral("split")));
+
+        EXPECT_TRUE(com->Save_Security_User(QStringLiteral("alone"), QStringLiteral("renamed"),
+                                            QString(), QString(), 2, 2, &refusal));
+        EXPECT_FALSE(exists(QStringLiteral("alone")));
+        EXPECT_EQ(applicationsOf(QStringLiteral("renamed")), QStringList({"JOV"}));
+        EXPECT_EQ(profilesOf(QStringLiteral("renamed")), QList<int>({2}));
+        EXPECT_TRUE(module->AuthenticateUser(QStringLiteral("JOV"), QStringLiteral("renamed"),
+                                             kPassword, false));
+    }
     void registerUser(const QString& user, const QStringList& applications, int profile) {
         module->CreateNewUser(user, user + QStringLiteral(" surname"),
                               user + QStringLiteral(" firstname"), kPassword);
@@ -220,4 +242,24 @@ TEST_F(CommonQuerySecurity, TheMatrixHasAColumnPerPermissionAndARowPerProfile) {
     TClientDataSet* one = com->Get_App_Group_Permissions(QStringLiteral("Matrix"), 72);
     EXPECT_EQ(matrixOf(*one), QStringList({"72 Writers x - x"}));
     com->Destroy_Dataset(one);
+}
+
+TEST_F(CommonQuerySecurity, ARenameWithoutAPasswordKeepsItWhereTheUserIsThisApplicationsAlone) {
+    renameWithoutAPassword();
+}
+
+namespace {
+
+// The store's statements on PostgreSQL, whose client login may not touch the password hashes.
+class CommonQuerySecurityOnPostgreSQL : public CommonQuerySecurity {
+protected:
+    ServerTestDatabase::Engine engine() const override {
+        return ServerTestDatabase::Engine::PostgreSQL;
+    }
+};
+
+} // namespace
+
+TEST_F(CommonQuerySecurityOnPostgreSQL, ARenameWithoutAPasswordKeepsThePassword) {
+    renameWithoutAPassword();
 }

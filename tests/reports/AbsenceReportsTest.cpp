@@ -1,5 +1,6 @@
 #include "CatalogueFixture.h"
 #include "DateTimeEdit.h"
+#include "Grid.h"
 #include "JOV_frmReports_Rules.h"
 #include "JOV_frmReports_Unit.h"
 #include "ReportFixture.h"
@@ -108,6 +109,29 @@ TEST_F(CatalogueTest, HolidaysInHoursThenDaysPrintsEachFormWithItsOwnFieldsAndFo
     EXPECT_EQ(sum->DisplayFormat, "#0.00;-#0.00");
     for (const QString& t : textsOf(days, "txtLeave") + textsOf(days, "sumTaken"))
         EXPECT_TRUE(QRegularExpression("^-?\\d+\\.\\d\\d$").match(t).hasMatch()) << t.toStdString();
+}
+
+TEST_F(CatalogueTest, AnAbsenceTypeListLeftUntouchedMeansEveryType) {
+    // The year's Attendance Report as the page opens: the sick, study and compassionate days too.
+    const TppPageListDevice attendance =
+        run("TS_Attendance_Report", true, "ppReport_Attendance_Report_EveryType",
+            [](TJOV_frmReports::TReportPage& p) {
+                EXPECT_TRUE(p.types->view()->selectionModel()->selectedRows().isEmpty());
+            });
+    const QStringList types = textsOf(attendance, "txtType");
+    for (const char* type : {"Annual Leave", "Uncertified Sick Leave", "Certified Sick Leave",
+                             "Exam/Study Leave", "Compassionate Leave"})
+        EXPECT_TRUE(types.contains(type)) << type << " not in " << qPrintable(types.join('|'));
+    // November has no annual leave: its calendar shows the sick employee.
+    const TppPageListDevice november = run(
+        "TS_Monthly_Absences", true, "MonthlyReport_November", [](TJOV_frmReports::TReportPage& p) {
+            EXPECT_TRUE(p.types->view()->selectionModel()->selectedRows().isEmpty());
+            p.month->selectAll();
+            QTest::keyClicks(p.month, "November 2026");
+        });
+    ASSERT_FALSE(november.Pages().isEmpty())
+        << (dialogs().asked().isEmpty() ? "" : qPrintable(dialogs().asked()[0].text));
+    EXPECT_TRUE(november.Dump().contains("Eoin Doyle")) << qPrintable(november.Dump());
 }
 
 TEST_F(CatalogueTest, AttendanceSheetsFromAWednesdayHeadTheWeekWednesdayToTuesday) {

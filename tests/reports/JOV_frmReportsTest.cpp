@@ -1,5 +1,6 @@
 #include "DataModuleFixture.h"
 #include "DateTimeEdit.h"
+#include "Grid.h"
 #include "JOV_frmReports_Unit.h"
 #include "ListLookupCombo.h"
 #include "RegisterScreenClasses.h"
@@ -216,20 +217,28 @@ TEST_F(ReportCatalogue, PrintSetsTheActionsTagToOneAndPreviewToZero) {
     EXPECT_EQ(action->data().toInt(), 0);
 }
 
-TEST_F(ReportCatalogue, LeaversAreHiddenOrDrawnInTheLeaverFont) {
+TEST_F(ReportCatalogue, LeaversAreHiddenOrDrawnInTheLeaverFontWhileTheSharedListKeepsThem) {
+    const int everyone = count("select count(*) from JOV_EMPLOYEE");
+    const int employed = count("select count(*) from JOV_EMPLOYEE where END_DATE is null");
+    ASSERT_LT(employed, everyone) << "the demo has a leaver";
     globals->IncludeEx_Employees = false;
     show();
-    auto endDates = [&] {
-        int withEnd = 0;
-        const TField* end = dm->cDS_Emp_list.FieldByName("END_DATE");
-        for (int row = 0; row < dm->cDS_Emp_list.rowCount(); ++row)
-            withEnd += dm->cDS_Emp_list.valueAt(row, *end).hasValue();
-        return withEnd;
+    const Grid& master = *screen->Pages[0].employees;
+    auto listed = [&] {
+        QAbstractItemModel* rows = master.view()->model();
+        while (rows->canFetchMore({}))
+            rows->fetchMore({});
+        return rows->rowCount();
     };
-    EXPECT_EQ(endDates(), 0);
+    EXPECT_EQ(listed(), employed);
+    TClientDataSet& shared = dm->cDS_Emp_list;
+    EXPECT_FALSE(shared.Filtered());
+    EXPECT_EQ(shared.RecordCount(), everyone) << "the data module's list keeps every employee";
+
     globals->IncludeEx_Employees = true;
     screen->NavBarLinkPress(0);
-    EXPECT_FALSE(dm->cDS_Emp_list.Filtered());
+    EXPECT_EQ(listed(), everyone);
+    EXPECT_FALSE(shared.Filtered());
 }
 
 TEST_F(ReportCatalogue, CanLeaveUnbindsTheSourcesAndAnswersYes) {

@@ -16,6 +16,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace zrReportPreviewRules;
@@ -172,6 +173,34 @@ TEST_F(PreviewFixture, OpensOnPageOneAtPageWidthAndPagesWithTheBarAndKeys) {
     EXPECT_EQ(bar->RememberedZoomIndex(), 9);
 }
 
+TEST_F(PreviewFixture, APageButtonLooksPlainlyOtherWhenItCannotBeUsed) {
+    QToolButton* first = nullptr;
+    for (auto* b : bar->findChildren<QToolButton*>())
+        if (b->defaultAction() == bar->actFirstPage)
+            first = b;
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(first->isEnabled()); // on the first page
+    const QImage disabled = first->grab().toImage();
+    saveScreenshotAs(*first, "TzrReportPreview_FirstPageDisabled");
+    bar->actLastPage->trigger();
+    ASSERT_TRUE(first->isEnabled());
+    const QImage enabled = first->grab().toImage();
+    saveScreenshotAs(*first, "TzrReportPreview_FirstPageEnabled");
+    saveScreenshotAs(*form, "TzrReportPreview_LastPage");
+    ASSERT_EQ(disabled.size(), enabled.size());
+    // How far the glyph's darkest strokes are from the button's face: the disabled glyph fades.
+    auto contrast = [](const QImage& image) {
+        const int face = qGray(image.pixel(1, image.height() / 2));
+        int darkest = face;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        return face - darkest;
+    };
+    EXPECT_GT(contrast(enabled), 2 * contrast(disabled))
+        << contrast(enabled) << " against " << contrast(disabled);
+}
+
 TEST_F(PreviewFixture, SendToWritesEachDeviceAndRestoresThePrintDialog) {
     TempFolder dir;
     for (const TzrReportPreviewToobar::SendTo& s : bar->SendToActions) {
@@ -189,6 +218,31 @@ TEST_F(PreviewFixture, SendToWritesEachDeviceAndRestoresThePrintDialog) {
     const auto excel = std::find_if(bar->SendToActions.begin(), bar->SendToActions.end(),
                                     [](const auto& s) { return s.deviceType == "ExcelFile"; });
     EXPECT_EQ(excel->filterCaption, "Excel File (*.xlsx)");
+}
+
+TEST_F(PreviewFixture, TheCssSendToAsksBeforeReplacingThePageBesideTheStyleSheet) {
+    TempFolder dir;
+    dir.write("out.html", "an earlier page");
+    const auto css = std::find_if(bar->SendToActions.begin(), bar->SendToActions.end(),
+                                  [](const auto& s) { return s.deviceType == "CSS2FILE"; });
+    ASSERT_NE(css, bar->SendToActions.end());
+    struct Case {
+        DialogButton answer;
+        bool replaced;
+    };
+    for (const Case c : {Case{DialogButton::No, false}, Case{DialogButton::Yes, true}}) {
+        dialogs->clear();
+        dialogs->answerSaveFileNext({true, dir.file("out.css"), 1});
+        dialogs->answerNext(c.answer);
+        css->action->trigger();
+        ASSERT_EQ(dialogs->asked().size(), 1);
+        EXPECT_EQ(dialogs->asked()[0].kind, DialogKind::Confirmation);
+        EXPECT_TRUE(
+            dialogs->asked()[0].text.contains(QDir::toNativeSeparators(dir.file("out.html"))))
+            << qPrintable(dialogs->asked()[0].text);
+        EXPECT_EQ(dir.read("out.html") != "an earlier page", c.replaced);
+        EXPECT_EQ(dir.exists("out.css"), c.replaced);
+    }
 }
 
 TEST_F(PreviewFixture, ACancelledSaveWritesNothing) {

@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+
 #include "Grid.h"
 #include "JOV_frmReports_Rules.h"
 #include "ListLookupCombo.h"
@@ -6,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -72,6 +74,19 @@ TEST_F(CatalogueTest, TheTimeClockStatusAndOvertimeReportsPreviewTheDemoData) {
     EXPECT_EQ(textsOf(dept, "END_DATE").value(0), "31/12/2026");
 }
 
+TEST_F(CatalogueTest, TheOvertimePagesSayWhichSheetsTheyCount) {
+    for (const char* page : {"TS_OT_By_Dept", "TS_OT_by_NCHD", "TS_OT_by_Consultant"}) {
+        SCOPED_TRACE(page);
+        const auto* info = screen->findChild<QLabel*>(QLatin1String(page) + "_Info");
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->text().contains("Built from submitted and approved time sheets only"))
+            << info->text().toStdString();
+    }
+    const auto* other = screen->findChild<QLabel*>("TS_Working_Time_Act_Info");
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->text().contains("Built from"));
+}
+
 TEST(TimeReportRules, TheEmployerNumberFillsEightBoxesOneCharacterEach) {
     struct Case {
         const char* number;
@@ -122,6 +137,10 @@ QStringList distinctValues(TClientDataSet& ds, const char* field) {
 
 // The demo's approvers: McCarthy over IT's parent group (Doyle, Doherty), Murphy over Head Office
 // (its three departments' staff), Murray and Walsh over groups without sub-groups.
+namespace {
+void choose(ListLookupCombo& box, int column, const QString& text);
+} // namespace
+
 TEST_F(CatalogueTest, UnsignedSheetsByConsultantAndByIndividual) {
     const int unsigned_ = page("TS_Unsigned_TMS");
     screen->NavBarLinkPress(unsigned_);
@@ -143,12 +162,18 @@ TEST_F(CatalogueTest, UnsignedSheetsByConsultantAndByIndividual) {
               QStringList({"Doyle Eoin", "Doherty Declan"}));
     dm->cDS_Report.setFiltered(false);
 
-    // Without "For All Consultants", only the consultant the drop-down shows.
+    // Without "For All Consultants" and none chosen: every consultant, as overtime by
+    // consultant has it.
     p.allConsultants->setChecked(false);
-    ASSERT_TRUE(dm->cDS_Consultant_Users_List.Locate(QStringLiteral("EMP_HID"), 1));
+    ASSERT_TRUE(p.consultant->textEmpty());
+    preview("ppUnsigned_TR_byCon_none_chosen");
+    EXPECT_EQ(distinctValues(dm->cDS_Report, "Consultant_Name"),
+              QStringList({"McCarthy Brian", "Murphy Mary"}));
+    // Only the consultant the drop-down shows.
+    choose(*p.consultant, 0, "Murphy");
     preview("ppUnsigned_TR_byCon_one");
     EXPECT_EQ(distinctValues(dm->cDS_Report, "Consultant_Name"), QStringList({"Murphy Mary"}));
-    ASSERT_TRUE(dm->cDS_Consultant_Users_List.Locate(QStringLiteral("EMP_HID"), 14));
+    choose(*p.consultant, 2, "0014");
     dialogs().clear();
     screen->btnPreviewClick();
     ASSERT_EQ(dialogs().asked().size(), 1);

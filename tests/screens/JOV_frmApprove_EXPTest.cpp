@@ -5,15 +5,18 @@
 
 #include "DataSetModel.h"
 #include "Grid.h"
+#include "GridTreeView.h"
 #include "JOV_DM_COM_Unit.h"
 #include "Screenshot.h"
 #include "TSheetSubmitDetails.h"
 #include "TimeSheetScreens.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -152,6 +155,22 @@ TEST_F(ExpenseView, ShowsTheLinesAndGivesTheSharedExpenseSourceBackToTheEntry) {
     entry.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&entry));
     EXPECT_EQ(com->dsExpense_detail.DataSet(), &com->cDS_Expense_detail);
+}
+
+// Opened as the approval list opens it, at its own size: every column and its sum are whole, also
+// under a type's long name.
+TEST_F(ExpenseView, OpensWideEnoughForItsColumns) {
+    db->exec("update JOV_EXP_TYPE set TYPE_DESC = 'Subsistence, overnight outside the county' "
+             "where TYPE_CODE = 2");
+    TJOV_frmExpense_View view(nullptr, kOBrien, monday(49), monday(49) + 6);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QAbstractItemView& lines = *view.DBSqlGrid->view();
+    EXPECT_LE(view.DBSqlGrid->view()->header()->length(), lines.viewport()->width());
+    EXPECT_EQ(lines.horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view.DBSqlGrid->footerText("EXP_TOTAL"), "87.50");
+    saveScreenshot(view, "own size");
+    view.accept();
 }
 
 TEST_F(ExpenseReview, ListsTheYearsSheetsWithTheirTotalsAndOpensAWeekInTheEntry) {

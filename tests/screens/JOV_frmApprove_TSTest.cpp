@@ -161,12 +161,16 @@ TEST_F(TimeSheetApproval, ASheetAlreadyDecidedIsNeitherApprovedNorRejectedAgain)
 TEST_F(TimeSheetApproval, DecidingAllTakesOnlyTheSubmittedSheetsOfTheWeekAndTheGroups) {
     addSheet(20, kKelly, "2026-12-14 00:00:00.000", "2026-12-20 00:00:00.000", "week 51");
     addSheet(21, kOBrien, "2026-12-06 00:00:00.000", "2026-12-12 00:00:00.000", "from Sunday");
+    db->exec("update JOV_TIMESHEETS set NOTES = 'Friday in Cork' where TIMESHEETID = 6");
     show();
-    screen->appNotes->setPlainText("Week closed");
+    // The approver writes a note for Kelly's sheet only: O'Brien's keeps her own.
+    focus(3);
+    screen->appNotes->setFocus();
+    QTest::keyClicks(screen->appNotes, "Week closed");
     screen->btnApproveAll->click();
     EXPECT_TRUE(dialogs().asked().isEmpty()); // no question
-    for (const int id : {3, 6})
-        EXPECT_EQ(decision(id), "A|disabled|disabled|Walsh Siobhan|5|Week closed|2026-12-16") << id;
+    EXPECT_EQ(decision(3), "A|disabled|disabled|Walsh Siobhan|5|Week closed|2026-12-16");
+    EXPECT_EQ(decision(6), "A|disabled|disabled|Walsh Siobhan|5|Friday in Cork|2026-12-16");
     EXPECT_EQ(sheet(9, "STATUS"), "S"); // the Cork office
     EXPECT_EQ(decision(20), "S|disabled|~|~|~|week 51|~");
     EXPECT_EQ(decision(21), "S|disabled|~|~|~|from Sunday|~");
@@ -174,9 +178,18 @@ TEST_F(TimeSheetApproval, DecidingAllTakesOnlyTheSubmittedSheetsOfTheWeekAndTheG
 
     brief->spNext->click(); // week 51
     EXPECT_EQ(listed(), QList<int>({20}));
-    screen->appNotes->setPlainText("Too early");
     screen->btnRejectAll->click();
-    EXPECT_EQ(decision(20), "R|~|disabled|Walsh Siobhan|5|Too early|2026-12-16");
+    EXPECT_EQ(decision(20), "R|~|disabled|Walsh Siobhan|5|week 51|2026-12-16")
+        << "no note written for it: the employee's stays";
+    db->exec("update JOV_TIMESHEETS set STATUS = 'S', SUBMIT_UPDATE = 'disabled' where "
+             "TIMESHEETID = 20");
+    screen->Refresh_All->trigger();
+    focus(20);
+    screen->appNotes->setFocus();
+    QTest::keyClick(screen->appNotes, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(screen->appNotes, ": too early");
+    screen->btnRejectAll->click();
+    EXPECT_EQ(decision(20), "R|~|disabled|Walsh Siobhan|5|week 51: too early|2026-12-16");
     EXPECT_FALSE(locked(kKelly, 51));
     EXPECT_EQ(sheet(3, "STATUS"), "A");
     EXPECT_EQ(decision(21), "S|disabled|~|~|~|from Sunday|~");

@@ -12,6 +12,7 @@
 #include "WaitUntil.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
@@ -74,6 +75,19 @@ protected:
         lines().Post();
     }
     Grid& grid() const { return *screen->dbGrid_EXPENSE; }
+    // Types into the cell's editor over what it shows and presses Enter, as the user does.
+    void typeInto(int row, const char* field, const QString& text) {
+        const QModelIndex cell = grid().cell(row, QString::fromLatin1(field));
+        grid().view()->setCurrentIndex(cell);
+        grid().view()->edit(cell);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor, grid().view());
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
 
     std::unique_ptr<TJOV_frmEmpBriefDetail> brief;
     std::unique_ptr<TJOV_frmExpense_Entry> screen;
@@ -199,4 +213,70 @@ TEST_F(ExpenseEntry, ALockedWeekShowsItsLinesReadOnly) {
     EXPECT_EQ(screen->lbA_R->text(), "Week Approved by :");
     EXPECT_TRUE(screen->btnTimesheets->isEnabled());
     saveScreenshot(*screen);
+}
+
+TEST_F(ExpenseEntry, ALinesDateStaysWithinItsWeek) {
+    show();
+    screen->Add_Expense->trigger();
+    setType(kParking);
+    struct Case {
+        const char* typed;
+        std::optional<QString> refusal;
+        TDateTime stored;
+    };
+    const Case cases[] = {
+        {"21/12/2026",
+         "21/12/2026 lies outside the week: a line's date is from 14/12/2026 to "
+         "20/12/2026.",
+         day(2026, 12, 14)},
+        {"13/12/2026",
+         "13/12/2026 lies outside the week: a line's date is from 14/12/2026 to "
+         "20/12/2026.",
+         day(2026, 12, 14)},
+        {"20/12/2026", std::nullopt, day(2026, 12, 20)},
+        {"16/12/2026", std::nullopt, day(2026, 12, 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const qsizetype before = dialogs().asked().size();
+        typeInto(0, "EXP_DATE", QString::fromLatin1(c.typed));
+        if (c.refusal) {
+            ASSERT_EQ(dialogs().asked().size(), before + 1);
+            EXPECT_EQ(dialogs().asked().last().text, *c.refusal);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            EXPECT_EQ(dialogs().asked().size(), before);
+        }
+        EXPECT_EQ(lines().FieldByName("EXP_DATE")->AsDateTime(), c.stored);
+    }
+    saveScreenshot(*screen);
+    screen->Save->trigger();
+    EXPECT_EQ(stored("EMP_HID = 2 and EXP_DATE = '2026-12-16 00:00:00.000'"), 1);
+}
+
+// A line that came to the week with a date outside it, as the grid no longer lets one be typed:
+// Save names it and stores nothing, and the week is not submitted with it.
+TEST_F(ExpenseEntry, SaveNamesALineOutsideTheWeekAndStoresNothing) {
+    show();
+    screen->Add_Expense->trigger();
+    screen->Add_Expense->trigger();
+    setType(kParking);
+    lines().Edit();
+    lines().FieldByName("EXP_DATE")->setAsDateTime(day(2026, 12, 21));
+    lines().Post();
+    screen->Save->trigger();
+    ASSERT_EQ(dialogs().asked().size(), 1);
+    EXPECT_EQ(dialogs().asked()[0].text,
+              "Line 2 (Parking of 21/12/2026) lies outside the week from 14/12/2026 to "
+              "20/12/2026.\r\nPlease change its date and save again.");
+    EXPECT_EQ(stored("EMP_HID = 2 and EXP_DATE >= '2026-12-14'"), 0);
+    EXPECT_EQ(grid().view()->currentIndex(), grid().cell(1, QStringLiteral("EXP_DATE")));
+
+    screen->BtnSubmitWeek->click();
+    EXPECT_EQ(dialogs().asked().size(), 2) << "the line again, and no question of submitting";
+    EXPECT_EQ(count("select count(*) from JOV_EXPENSE_SHEETS where EMP_HID = 2 and WEEK_NUM = 51"),
+              0);
+    globals->DataChanged_LeaveNode = true;
+    dialogs().answerNext(DialogButton::Yes);
+    EXPECT_FALSE(screen->CanLeave()) << "the line stays in front of the user";
 }

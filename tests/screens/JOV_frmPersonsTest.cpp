@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTest>
 
 #include <memory>
 
@@ -344,7 +345,7 @@ TEST_F(Persons, SavingANewEmployeeStoresItWithItsWorkingHoursAndNextNumber) {
                     {EMP_HID}),
               1);
     EXPECT_EQ(addresses(EMP_HID), 1);
-    EXPECT_EQ(lastNumber(), 22) << "one past the highest number, which the next proposal reads";
+    EXPECT_EQ(lastNumber(), 21) << "the number given out, which the next proposal follows";
     EXPECT_EQ(closedYears(), 0) << "a start in the current year needs no closed year";
     const QString resource = QStringLiteral(
         "select ResourceID from Resources where OwnerLinkID = ? and ResourceOwner = 'JOV'");
@@ -418,7 +419,7 @@ TEST_F(Persons, AnInsertTheServerRefusesLeavesNoRowsPointingAtTheEmployee) {
     EXPECT_EQ(count("select count(*) from JOV_EMPLOYEE where SURNAME = 'Quinlan'"), 0);
     EXPECT_EQ(closedYears(), 0);
     EXPECT_EQ(resources(), resourcesBefore);
-    EXPECT_EQ(lastNumber(), 20) << "the number is not used up";
+    EXPECT_EQ(lastNumber(), 21) << "a number once taken is never given out again";
 }
 
 TEST_F(Persons, TheMandatoryCheckNamesTheLastEmptyEditorAndStoresNothing) {
@@ -468,7 +469,7 @@ TEST_F(Persons, WorkingHoursTheSchedulerCannotHoldFailTheSaveWithAnAuditRow) {
                     "'Administrator' and ADESC = 'General failure' and ASOURCE = 'Person - "
                     "General failure' and AACTION = 'Create/Update employee'"),
               1);
-    EXPECT_EQ(lastNumber(), 20);
+    EXPECT_EQ(lastNumber(), 21) << "the employee stored holds it";
 }
 
 TEST_F(Persons, AFieldPlaceholderTypedIntoAnEmptyTemplateStartsTheEmployeesOwnTemplate) {
@@ -792,4 +793,121 @@ TEST_F(Persons, LookingAtEmployeesWithoutAnAddressAsksNothingOnMovingRefreshingO
     EXPECT_TRUE(screen->CanLeave());
     EXPECT_TRUE(dialogs().asked().isEmpty()) << dialogs().asked().value(0).text.toStdString();
     EXPECT_EQ(count("select count(*) from JOV_EMPADDR"), addresses);
+}
+
+TEST_F(Persons, RefreshKeepsTheFocusedEmployee) {
+    show();
+    for (const int EMP_HID : {7, 19}) { // Niamh O'Connor, then the last one listed
+        SCOPED_TRACE(EMP_HID);
+        focus(EMP_HID);
+        screen->refresh_ALL->trigger(); // F5
+        waitFor(EMP_HID);
+        EXPECT_EQ(list().FieldByName("EMP_HID")->AsInteger(), EMP_HID);
+        const int row = screen->cxEmp_List->view()->currentIndex().row();
+        EXPECT_EQ(
+            screen->cxEmp_List->cell(row, QStringLiteral("EMP_NUM")).data().toString(),
+            db->value("select EMP_NUM from JOV_EMPLOYEE where EMP_HID = ?", {EMP_HID}).toString());
+    }
+    EXPECT_TRUE(dialogs().asked().isEmpty());
+}
+
+TEST_F(Persons, ATemplateTypedForANewEmployeeIsSavedWithHimAndNotForTheFocusedOne) {
+    show();
+    screen->pcPerson->setCurrentWidget(screen->tsEmailTemplates); // Mary Murphy's, empty
+    ASSERT_TRUE(dm->cDS_EMAIL_FORMAT.IsEmpty());
+    const int EMP_HID = addEmployee();
+    screen->pcPerson->setCurrentWidget(screen->tsEmailTemplates);
+    EXPECT_TRUE(screen->dbmEmailFormat->toPlainText().isEmpty());
+    screen->dbmEmailFormat->setFocus();
+    QTest::keyClicks(screen->dbmEmailFormat, "Quinlan asks for <<Absence Type>>");
+    screen->cxCBFormat->setFocus();
+    QCoreApplication::processEvents();
+    screen->SAVE_EMPLOYEE_DETAIL->trigger();
+    EXPECT_TRUE(screen->MayReload()) << lastQuestion().toStdString();
+    EXPECT_EQ(count("select count(*) from JOV_EMAIL_FORMAT where EMP_HID = ? and LICENCE_CODE = 5 "
+                    "and REQFORMAT = 'Quinlan asks for <<Absence Type>>'",
+                    {EMP_HID}),
+              1);
+    EXPECT_EQ(count("select count(*) from JOV_EMAIL_FORMAT where EMP_HID = 1"), 0)
+        << "Mary Murphy's notices stay as they were";
+}
+
+TEST_F(Persons, NewEmployeesAreNumberedFromTheSetUpsLastNumberOneByOne) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {"a deleted employee's number is not offered again",
+         "delete from JOV_EMPLOYEE where EMP_HID = 20", "0021"},
+        {"the set-up's last number is the one followed",
+         "update JOV_SETUP set LAST_EMP_NUMBER = 41", "0042"},
+    };
+    show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(c.sql);
+        screen->INSERT_EMPLOYEE_DETAIL->trigger();
+        EXPECT_EQ(screen->cxEMP_NUM->text(), c.proposed);
+        dialogs().answerNext(DialogButton::No);
+        screen->refresh_ALL->trigger();
+    }
+
+    // Two employees added after a "0042": "0043" and "0044", each once.
+    db->exec("update JOV_EMPLOYEE set EMP_NUM = '0042' where EMP_HID = 19");
+    db->exec("update JOV_SETUP set LAST_EMP_NUMBER = 42");
+    for (const char* expected : {"0043", "0044"}) {
+        SCOPED_TRACE(expected);
+        const int EMP_HID = addEmployee(expected);
+        EXPECT_EQ(screen->cxEMP_NUM->text(), expected);
+        screen->SAVE_EMPLOYEE_DETAIL->trigger();
+        EXPECT_EQ(count("select count(*) from JOV_EMPLOYEE where EMP_NUM = ?", {expected}), 1);
+        EXPECT_EQ(count("select count(*) from JOV_EMPLOYEE where EMP_HID = ? and EMP_NUM = ?",
+                        {EMP_HID, expected}),
+                  1);
+    }
+    EXPECT_EQ(lastNumber(), 44);
+
+    // Another administrator saved the "0045" proposed here meanwhile: this one gets the next.
+    const int EMP_HID = addEmployee("Nolan");
+    EXPECT_EQ(screen->cxEMP_NUM->text(), "0045");
+    db->exec("update JOV_SETUP set LAST_EMP_NUMBER = 45");
+    screen->SAVE_EMPLOYEE_DETAIL->trigger();
+    EXPECT_EQ(count("select count(*) from JOV_EMPLOYEE where EMP_HID = ? and EMP_NUM = '0046'",
+                    {EMP_HID}),
+              1);
+    EXPECT_EQ(lastNumber(), 46);
+}
+
+TEST_F(Persons, ANumberAnotherEmployeeHoldsIsNeverStoredTwice) {
+    show();
+    addEmployee();
+    screen->cxEMP_NUM->setFocus();
+    screen->cxEMP_NUM->selectAll();
+    QTest::keyClicks(screen->cxEMP_NUM, "0005"); // Siobhan Walsh's
+    dialogs().clear();
+    screen->SAVE_EMPLOYEE_DETAIL->trigger();
+    EXPECT_FALSE(screen->MayReload());
+    EXPECT_EQ(lastQuestion(), "The Employee Number 0005 is already held by another employee."
+                              "\r\nPlease enter another Employee Number and try again.");
+    EXPECT_TRUE(screen->cxEMP_NUM->hasFocus());
+    EXPECT_EQ(count("select count(*) from JOV_EMPLOYEE where EMP_NUM = '0005'"), 1);
+    EXPECT_EQ(count("select count(*) from JOV_EMPLOYEE where SURNAME = 'Quinlan'"), 0);
+    EXPECT_EQ(lastNumber(), 20) << "no number taken for it";
+
+    // An existing employee given a held number is refused the same way.
+    dialogs().clear();
+    dialogs().answerNext(DialogButton::No);
+    screen->refresh_ALL->trigger();
+    focus(2);
+    screen->cxEMP_NUM->setFocus();
+    screen->cxEMP_NUM->selectAll();
+    QTest::keyClicks(screen->cxEMP_NUM, "0005");
+    screen->SAVE_EMPLOYEE_DETAIL->trigger();
+    EXPECT_FALSE(screen->MayReload());
+    EXPECT_EQ(count("select EMP_NUM from JOV_EMPLOYEE where EMP_HID = 2"), 2);
+
+    // The server's own rule, whoever writes.
+    EXPECT_ANY_THROW(db->exec("update JOV_EMPLOYEE set EMP_NUM = '0005' where EMP_HID = 3"));
 }

@@ -2,6 +2,7 @@
 
 #include "DBDateEdit.h"
 #include "DBEdit.h"
+#include "DBMemo.h"
 #include "DataModuleFixture.h"
 #include "Grid.h"
 #include "JOV_frmEmpBriefDetail_Unit.h"
@@ -186,6 +187,51 @@ TEST_F(RequestAbsence, EnteringADateDefaultsItToTodayOrToTheOtherDate) {
     EXPECT_EQ(row().FieldByName("END_DATE")->AsDateTime(), day(2026, 10, 20));
 }
 
+TEST_F(RequestAbsence, AcceptedDefaultDatesWorkTheDurationOutForTheComment) {
+    show();
+    const auto choose = [this](const QString& type) {
+        const int index = screen->cxTransCode->findText(type);
+        screen->cxTransCode->setCurrentIndex(index);
+        emit screen->cxTransCode->activated(index);
+    };
+    const auto clickInto = [](QWidget* editor) {
+        QTest::mouseClick(editor, Qt::LeftButton);
+        editor->setFocus(); // the offscreen window may be inactive, which a click would not be
+        QCoreApplication::processEvents();
+    };
+    struct Case {
+        const char* typedEnd; // typed into End Date before the clicks, or none
+        const char* comment;  // the comment filled in on entry; empty: checked against today
+    };
+    const Case cases[] = {
+        {"13/10/2026",
+         "Annual Leave from 13/10/2026 to 13/10/2026.\r\nDuration[days] = 1."}, // a Tuesday
+        {nullptr, ""}, // both dates today's, whatever day it is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typedEnd ? c.typedEnd : "today");
+        screen->btnClear->click();
+        choose(QStringLiteral("Annual Leave"));
+        if (c.typedEnd) {
+            clickInto(screen->dtpEnd);
+            screen->dtpEnd->selectAll();
+            QTest::keyClicks(screen->dtpEnd, QString::fromLatin1(c.typedEnd));
+            QTest::keyClick(screen->dtpEnd, Qt::Key_Tab);
+        }
+        clickInto(screen->dtpStart);
+        clickInto(screen->dtpEnd);
+        EXPECT_FALSE(row().FieldByName("DURATION")->IsNull()) << "worked out for the defaults";
+        clickInto(screen->dbmNotes);
+        const QString comment = row().FieldByName("COMMENTS")->AsString();
+        if (*c.comment) {
+            EXPECT_EQ(comment, c.comment);
+        }
+        EXPECT_FALSE(comment.endsWith("= .")) << comment.toStdString();
+        EXPECT_TRUE(comment.endsWith(
+            "Duration[days] = " + row().FieldByName("DURATION")->AsString() + "."));
+    }
+}
+
 TEST_F(RequestAbsence, AnHoursEmployeeTypesMinutesAndZeroIsRefused) {
     show(nullptr);
     dm->Current_EMP_HID = 10; // Orla Gallagher keeps her absences in hours
@@ -264,6 +310,18 @@ TEST_F(RequestAbsence, AStoredRequestReachesTheApproversBySmtp) {
     ASSERT_TRUE(sink.waitForMessages(1));
     EXPECT_EQ(SmtpSink::header(sink.messages().at(0), "Subject"), "Absence Request");
     EXPECT_EQ(SmtpSink::header(sink.messages().at(0), "To"), "Walsh Siobhan <swalsh@example.ie>");
+
+    // Without a request text anywhere, the request is stored and the user is told why no
+    // notice went out.
+    db->exec("update JOV_EMAIL_FORMAT set REQFORMAT = NULL");
+    dialogs().clear();
+    enter(kAnnualLeave, day(2026, 10, 20), day(2026, 10, 20));
+    dialogs().answerNext(DialogButton::Yes);
+    screen->btnSubmit->click();
+    ASSERT_EQ(dialogs().asked().size(), 2);
+    EXPECT_EQ(dialogs().asked()[1].text, "No message specified. Unable to send e-mail.");
+    EXPECT_EQ(requests("START_DATE = '2026-10-20 00:00:00.000'"), 1);
+    EXPECT_EQ(sink.messages().size(), 1);
 }
 
 TEST(AbsenceNodes, TheRequestApprovalAndClosedYearsNodesOpenTheirScreens) {

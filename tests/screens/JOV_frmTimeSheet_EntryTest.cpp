@@ -503,6 +503,37 @@ TEST_F(TimeSheetEntry, ADayMayBeBookedAsAnAbsenceOfTheTypeChosen) {
                                         "record this absence?"}));
 }
 
+TEST_F(TimeSheetEntry, TheAbsenceTypeDialogRefusesOKUntilATypeIsChosen) {
+    globals->Allow_TMS_TO_ABS = true;
+    show();
+    bool acceptedWithoutType = true;
+    bool enabledWithoutType = true;
+    dialogs().answerModalNext([&](QObject& form) {
+        auto& dialog = dynamic_cast<TJOV_frmAbsenceType&>(form);
+        enabledWithoutType = dialog.btnOK->isEnabled();
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+        acceptedWithoutType = dialog.result() == QDialog::Accepted;
+        const int leave = dialog.dblcTransCode->findText(QStringLiteral("Annual Leave"));
+        dialog.dblcTransCode->setCurrentIndex(leave);
+        emit dialog.dblcTransCode->activated(leave);
+        EXPECT_TRUE(dialog.btnOK->isEnabled());
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+        return dialog.result();
+    });
+    dialogs().answerNext(DialogButton::Yes);
+    enterDay(3, QTime(9, 0), QTime(13, 0));
+    EXPECT_FALSE(enabledWithoutType);
+    EXPECT_FALSE(acceptedWithoutType) << "O.K. without a type stores nothing";
+    EXPECT_EQ(count("select count(*) from JOV_TRANSACT where EMP_HID = 2 and TAKEN = 'Y' and "
+                    "START_DATE = ? and (TRANS_CODE is null or DURATION is null)",
+                    {sqlDate(day(2026, 12, 17))}),
+              0);
+    EXPECT_EQ(count("select count(*) from JOV_TRANSACT where EMP_HID = 2 and TAKEN = 'Y' and "
+                    "START_DATE = ? and TRANS_CODE = 1 and DURATION = 1",
+                    {sqlDate(day(2026, 12, 17))}),
+              1);
+}
+
 TEST_F(TimeSheetEntry, TheAbsenceTypeDialogListsTypesAndPeriods) {
     show();
     dm->Get_TRANSACTION_LIST(kKelly, day(2026, 12, 16), day(2026, 12, 16));

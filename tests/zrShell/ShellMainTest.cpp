@@ -332,6 +332,38 @@ TEST_F(ShellMain, MergesTheMenusAndToolBarsOfTheScreenShown) {
     EXPECT_EQ(menuCaptions(), QStringList({"&View", "Back", "Forward", "&Employee"}));
 }
 
+// A screen that docks another takes the other's bars in while it is shown and tells the shell.
+TEST_F(ShellMain, MergesTheBarsOfTheScreenShownAgainWhenTheyChange) {
+    showWindow();
+    FakeScreen* home = screen(1);
+    BarManager& bars = *home->dxBarManager1;
+    Bar& docked = bars.addBar(QStringLiteral("Docked Standard"), Bar::Kind::ToolBar, 1);
+    QAction* save = bars.addButton(docked.root, QStringLiteral("Save"), QStringLiteral("&Save"),
+                                   QStringLiteral("Options"))
+                        .action;
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    int saved = 0;
+    QObject::connect(save, &QAction::triggered, [&saved] { ++saved; });
+    bars.announceChange();
+    ASSERT_EQ(window->ScreenToolBars().size(), 2);
+    EXPECT_EQ(window->ScreenToolBars()[1]->actions(), QList<QAction*>({save}));
+    home->setFocus();
+    QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saved, 1) << "its shortcut reaches it";
+
+    bars.removeBar(docked);
+    bars.announceChange();
+    EXPECT_EQ(window->ScreenToolBars().size(), 1);
+
+    // A screen no longer shown changes nothing of the window's bars.
+    activate(2);
+    bars.addBar(QStringLiteral("Docked again"), Bar::Kind::ToolBar, 1);
+    bars.announceChange();
+    ASSERT_EQ(window->ScreenToolBars().size(), 1);
+    EXPECT_EQ(window->ScreenToolBars()[0]->actions(),
+              QList<QAction*>({screen(2)->dxBarManager1->item("dxBarButtonPrint")->action}));
+}
+
 TEST_F(ShellMain, AnUnknownClassIsReportedAtEachActivationAndTheScreenBeforeStays) {
     showWindow();
     const QString error = QStringLiteral("CreateInterface - UNKNOWN form type: TNoSuchScreen");

@@ -8,7 +8,10 @@
 // the first time it is used (see SqliteDatabaseBuilder), or the database zrmb.ini names.
 class EmbeddedDatabase {
 public:
-    // zrmb.ini [DCOM_Configuration] Database (an SQLite file, or PostgreSQL settings
-    // "host=... dbname=..."), else SqliteDatabaseBuilder::DefaultFileName in the home folder.
-    static DatabaseLocation defaultLocation(const QString& homeFolder);
+    // zrmb.ini [DCOM_Configuration] Database of the home folder (an SQLite file, relative to the
+    // data folder, or PostgreSQL settings "host=... dbname=..."), else
+    // SqliteDatabaseBuilder::DefaultFileName in the data folder. An empty data folder is the home
+    // folder.
+    static DatabaseLocation defaultLocation(const QString& homeFolder,
+                                            const QString& dataFolder = QString());
 };

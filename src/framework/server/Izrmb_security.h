@@ -35,6 +35,8 @@ public:
                                    const QString& NewPassword) = 0;
     virtual void ResetUserPassword(const QString& UserID, const QString& NewPassword) = 0;
     virtual void DeleteUser(const QString& UserID) = 0;
+    // The user under a new id, with the password, applications, groups and rights they had.
+    virtual void RenameUser(const QString& UserID, const QString& NewUserID) = 0;
 
     virtual bool GroupCodeRegistered(int GroupCode, const QString& Application) = 0;
     virtual int CreateNewGroup(const QString& Application, const QString& GroupName,

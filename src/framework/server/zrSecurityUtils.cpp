@@ -251,6 +251,20 @@ void TzrSecurityUtils::DeleteUser(const QString& UserID) {
               {{QStringLiteral("UserID"), UserID}});
 }
 
+void TzrSecurityUtils::RenameUser(const QString& UserID, const QString& NewUserID) {
+    ArgumentChecks checks("RenameUser");
+    checks.require(!blank(UserID), QStringLiteral("UserID must be specified."))
+        .require(!blank(NewUserID), QStringLiteral("The new UserID must be specified."))
+        .require(UserRegistered(UserID), notRegistered(QStringLiteral("UserID"), UserID))
+        .require(!UserRegistered(NewUserID),
+                 QStringLiteral("UserID: \"%1\" already registered.").arg(NewUserID));
+    // The server moves every row of the user in one transaction; the password's hash stays.
+    TemporaryDataSet rename(module(), QStringLiteral("SYS_Security_RenameUser"));
+    prepare(rename, QStringLiteral("SYS_Security_RenameUser"), QString(),
+            {{QStringLiteral("UserID"), UserID}, {QStringLiteral("NewUserID"), NewUserID}});
+    rename->Execute();
+}
+
 bool TzrSecurityUtils::GroupCodeRegistered(int GroupCode, const QString& Application) {
     if (GroupCode < 0)
         return false;

@@ -33,6 +33,8 @@ public:
     // from a session that may change the security tables.
     void ResetUserPassword(const QString& UserID, const QString& NewPassword);
     void DeleteUser(const QString& UserID);
+    // Raises when either id is blank, the user is not registered or the new id is taken.
+    void RenameUser(const QString& UserID, const QString& NewUserID);
 
     bool GroupCodeRegistered(int GroupCode, const QString& Application);
     // Returns the new group's code.

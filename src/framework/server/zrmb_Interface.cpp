@@ -87,9 +87,10 @@ TdmZRMB* TdmZRMB::CreateSocket(QObject* Owner, const QString& ServerAddress, con
 
 TdmZRMB* TdmZRMB::CreateDCOM(QObject* Owner, const QString& ComputerName, const QString& Alias) {
     const QString home = Globals ? Globals->HomeFolder : QString();
+    const QString data = Globals ? Globals->DataFolder : QString();
     return new TdmZRMB(Owner,
                        std::make_unique<InProcessConnection>(
-                           EmbeddedDatabase::defaultLocation(home), ComputerName),
+                           EmbeddedDatabase::defaultLocation(home, data), ComputerName),
                        Alias);
 }
 
@@ -545,6 +546,10 @@ void TdmZRMB::ResetUserPassword(const QString& UserID, const QString& NewPasswor
 
 void TdmZRMB::DeleteUser(const QString& UserID) {
     security().DeleteUser(UserID);
+}
+
+void TdmZRMB::RenameUser(const QString& UserID, const QString& NewUserID) {
+    security().RenameUser(UserID, NewUserID);
 }
 
 bool TdmZRMB::GroupCodeRegistered(int GroupCode, const QString& Application) {

@@ -129,6 +129,7 @@ public:
                            const QString& OldPassword, const QString& NewPassword);
     void ResetUserPassword(const QString& UserID, const QString& NewPassword);
     void DeleteUser(const QString& UserID);
+    void RenameUser(const QString& UserID, const QString& NewUserID);
     bool GroupCodeRegistered(int GroupCode, const QString& Application);
     int CreateNewGroup(const QString& Application, const QString& GroupName,
                        const QString& GroupDescription);

@@ -261,6 +261,10 @@ void Tdmzrmb_security::DeleteUser(const QString& UserID) {
     m_utils.DeleteUser(UserID);
 }
 
+void Tdmzrmb_security::RenameUser(const QString& UserID, const QString& NewUserID) {
+    m_utils.RenameUser(UserID, NewUserID);
+}
+
 bool Tdmzrmb_security::GroupCodeRegistered(int GroupCode, const QString& Application) {
     return m_utils.GroupCodeRegistered(GroupCode, Application);
 }

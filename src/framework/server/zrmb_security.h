@@ -46,6 +46,7 @@ public:
                            const QString& OldPassword, const QString& NewPassword) override;
     void ResetUserPassword(const QString& UserID, const QString& NewPassword) override;
     void DeleteUser(const QString& UserID) override;
+    void RenameUser(const QString& UserID, const QString& NewUserID) override;
     bool GroupCodeRegistered(int GroupCode, const QString& Application) override;
     int CreateNewGroup(const QString& Application, const QString& GroupName,
                        const QString& GroupDescription) override;

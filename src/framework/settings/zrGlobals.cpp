@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Exception.h"
 #include "IniFile.h"
+#include "ProgramFolders.h"
 #include "Registry.h"
 #include "SecretProtector.h"
 #include "VersionResource.h"
@@ -116,7 +117,14 @@ QString withoutPasswords(QString connection) {
 
 TGlobals::TGlobals(const QString& homeFolder) {
     VersionInfo = GetFileVersionInfo(QCoreApplication::applicationFilePath());
-    HomeFolder = homeFolder.isEmpty() ? QDir::currentPath() : homeFolder;
+    if (homeFolder.isEmpty()) {
+        const ProgramFolders folders = ProgramFolders::ofThisProgram();
+        folders.create();
+        HomeFolder = folders.settingsFolder();
+        DataFolder = folders.dataFolder();
+    } else {
+        HomeFolder = DataFolder = homeFolder;
+    }
     HelpFile = QDir(HomeFolder).filePath(QStringLiteral("JOVHELP.CHM"));
     HelpSystem = std::make_unique<THelpSystem>();
     HelpSystem->Open(HelpFile);
@@ -402,13 +410,13 @@ void TGlobals::HandleException(const LogSender& sender, const std::exception& e)
 
 void TGlobals::LogException(const LogSender& sender, const std::exception& e) {
     const TDateTime now = Clock::instance().now();
-    TzrLogFile(TzrLogFile::Kind::Exception, HomeFolder, ExceptionFile)
+    TzrLogFile(TzrLogFile::Kind::Exception, DataFolder, ExceptionFile)
         .Append(zrLogEntries::ExceptionEntry(sender, messageOf(e), now), now);
 }
 
 void TGlobals::DebugLog(const QList<LogSender>& objects, const QString& caption,
                         const QString& detail) {
     const TDateTime now = Clock::instance().now();
-    TzrLogFile(TzrLogFile::Kind::Debug, HomeFolder, DebugFile)
+    TzrLogFile(TzrLogFile::Kind::Debug, DataFolder, DebugFile)
         .Append(zrLogEntries::DebugEntry(objects, caption, detail, now), now);
 }

@@ -63,10 +63,12 @@ private:
 
 // The process-wide settings and diagnostics object: created first, freed last. Settings are read
 // from zrJOV.ini and zrmb.ini in the home folder when it is created and the user-editable ones are
-// written back when it is destroyed.
+// written back when it is destroyed; the logs go to the data folder.
 class TGlobals {
 public:
-    // The home folder is the current directory unless one is given (tests).
+    // The home and data folders are the program's (ProgramFolders: the current directory, or the
+    // user's configuration and data folders for an installed program) unless a home folder is
+    // given (tests), which then holds both.
     explicit TGlobals(const QString& homeFolder = QString());
     ~TGlobals();
     TGlobals(const TGlobals&) = delete;
@@ -97,6 +99,7 @@ public:
 
     // Files and folders
     QString HomeFolder;
+    QString DataFolder;
     QString HelpFile;
     std::unique_ptr<THelpSystem> HelpSystem;
     QString ExceptionFile;

@@ -167,8 +167,16 @@ TppPage pageOf(const QCborMap& map) {
             TppTextAlignment(check.code(m.value(QStringLiteral("align")),
                                         int(TppTextAlignment::taRightJustified), "alignment"));
         c.wordWrap = m.value(QStringLiteral("wrap")).toBool();
+        c.autoSize = m.value(QStringLiteral("autoSize")).toBool();
         c.pageText = TppPageText(check.code(m.value(QStringLiteral("pageText")),
                                             int(TppPageText::PageNoDesc), "page text"));
+        // Archives written before numbers were kept hold texts only.
+        if (const QCborValue number = m.value(QStringLiteral("number"));
+            number.isDouble() || number.isInteger()) {
+            c.isNumber = std::isfinite(number.toDouble());
+            c.number = c.isNumber ? number.toDouble() : 0;
+            c.numberFormat = check.text(m.value(QStringLiteral("format")), 200, false);
+        }
         c.image = check.image(m.value(QStringLiteral("image")));
         c.transparent = m.value(QStringLiteral("transparent")).toBool(true);
         const QCborArray brush = m.value(QStringLiteral("brush")).toArray();
@@ -219,7 +227,13 @@ QCborMap PageToCbor(const TppPage& page) {
             m.insert(QStringLiteral("font"), fontToCbor(c.font));
             m.insert(QStringLiteral("align"), int(c.alignment));
             m.insert(QStringLiteral("wrap"), c.wordWrap);
+            if (c.autoSize)
+                m.insert(QStringLiteral("autoSize"), true);
             m.insert(QStringLiteral("pageText"), int(c.pageText));
+            if (c.isNumber) {
+                m.insert(QStringLiteral("number"), c.number);
+                m.insert(QStringLiteral("format"), c.numberFormat);
+            }
         }
         if (c.kind == TppDrawCommand::Image)
             m.insert(QStringLiteral("image"), c.image);

@@ -27,10 +27,10 @@ QList<TppCellGrid::Cell> TppCellGrid::AddPage(const TppPage& page, int pageCount
             c.isNumber = false;
             continue;
         }
-        bool ok = false;
-        const double number = text.toDouble(&ok);
+        const TppDrawCommand& c = *t.command;
         at.insert({row, column}, int(cells.size()));
-        cells.append({row, column, text, ok, ok ? number : 0});
+        cells.append({row, column, text, c.isNumber, c.isNumber ? c.number : 0,
+                      c.isNumber ? c.numberFormat : QString()});
     }
     m_nextRow = row + 2;
     return cells;

@@ -6,7 +6,8 @@
 #include <QString>
 
 // The texts of pages as spreadsheet cells: a row for each line of a page, a column for each
-// 5 mm of the page's width, a blank row between pages. Texts that read as numbers are numbers.
+// 5 mm of the page's width, a blank row between pages. A number the report prints is a number
+// with the report's display format (empty: none); every other text is text, however it reads.
 class TppCellGrid {
 public:
     struct Cell {
@@ -15,6 +16,7 @@ public:
         QString text;
         bool isNumber;
         double number;
+        QString format;
     };
     // The cells of the next page, rows counted on from the pages before.
     QList<Cell> AddPage(const TppPage& page, int pageCount);

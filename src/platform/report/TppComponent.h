@@ -34,6 +34,8 @@ public:
     // Adds the component's drawing for the current record to the band's image; returns the bottom
     // it reached, in millimetres.
     virtual double Generate(TppBandImage& image) = 0;
+    // A pass of the report begins: what the last pass printed counts no more.
+    virtual void StartPass() {}
 
 protected:
     TppDrawCommand MakeCommand(TppDrawCommand::Kind kind) const;

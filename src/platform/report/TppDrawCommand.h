@@ -25,7 +25,17 @@ struct TppDrawCommand {
     TppFont font;
     TppTextAlignment alignment = TppTextAlignment::taLeftJustified;
     bool wordWrap = false;
+    // Sized to its text: a device whose own metrics make the text wider widens it to fit.
+    bool autoSize = false;
     TppPageText pageText = TppPageText::None;
+    // The value of a text that leaves out a value repeating the line above: the first such line
+    // of a page prints it again.
+    QString pageTopText;
+    // A text that shows a number as the report formats it (an empty format: as numbers print
+    // by default), for the devices that write cells.
+    bool isNumber = false;
+    double number = 0;
+    QString numberFormat;
 
     // Text background and shapes
     bool transparent = true;

@@ -4,6 +4,10 @@
 #include "TppReport.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -26,21 +30,59 @@ void TppHtmlDevice::Begin(QIODevice& out, TppReport& report, int) {
 }
 
 void TppHtmlDevice::WritePage(QIODevice& out, const TppPage& page) {
-    out.write("<table class=\"page\" id=\"page" + QByteArray::number(page.PageNo) + "\">\n");
+    const QList<TppPlacedText> texts = TppPageTexts(page, KnownPageCount());
+    // The page's columns: every left and right edge of its texts, so each text spans the columns
+    // of its own place and sits under the texts above it as it does on the page.
+    auto edge = [](double mm) { return std::lround(mm * 10); };
+    std::set<long> edges = {0};
+    for (const TppPlacedText& t : texts) {
+        edges.insert(edge(t.rect.left()));
+        edges.insert(edge(std::max(t.rect.right(), t.rect.left() + 0.1)));
+    }
+    const std::vector<long> columns(edges.begin(), edges.end());
+    auto columnOf = [&](double mm) {
+        return int(std::lower_bound(columns.begin(), columns.end(), edge(mm)) - columns.begin());
+    };
+    // Widths as shares of the page, so a reader with narrower paper shrinks the columns rather
+    // than cut off the last.
+    const double width = columns.size() > 1 ? double(columns.back()) : 1;
+    auto share = [&](long tenthsOfMm) {
+        return QByteArray::number(100.0 * double(tenthsOfMm) / width, 'f', 2) + '%';
+    };
+    out.write("<table class=\"page\" id=\"page" + QByteArray::number(page.PageNo) +
+              "\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\" "
+              "style=\"table-layout:fixed\">\n<colgroup>");
+    for (size_t i = 1; i < columns.size(); ++i)
+        out.write("<col width=\"" + share(columns[i] - columns[i - 1]) + "\">");
+    out.write("</colgroup>\n");
+    // Column i spans from edge i to edge i + 1; the first edge is the page's left.
     double rowTop = -1000;
-    bool open = false;
-    for (const TppPlacedText& t : TppPageTexts(page, KnownPageCount())) {
-        if (std::abs(t.rect.top() - rowTop) > 0.5) {
-            out.write(open ? "</tr>\n<tr>" : "<tr>");
-            open = true;
+    int at = -1; // the open row's next free column; -1: no row open
+    for (const TppPlacedText& t : texts) {
+        const int a = columnOf(t.rect.left());
+        const int b = columnOf(std::max(t.rect.right(), t.rect.left() + 0.1));
+        // A new line of the page, or a text over one already in the row: a row of its own.
+        if (at < 0 || std::abs(t.rect.top() - rowTop) > 0.5 || a < at) {
+            out.write(at < 0 ? "<tr>" : "</tr>\n<tr>");
+            at = 0;
             rowTop = t.rect.top();
         }
-        const char* align = t.command->alignment == TppTextAlignment::taRightJustified ? "right"
-                            : t.command->alignment == TppTextAlignment::taCentered     ? "center"
-                                                                                       : "left";
-        out.write("<td align=\"" + QByteArray(align) + "\">" + esc(t.text) + "</td>");
+        if (a > at)
+            out.write("<td colspan=\"" + QByteArray::number(a - at) + "\"></td>");
+        const TppDrawCommand& c = *t.command;
+        const char* align = c.alignment == TppTextAlignment::taRightJustified ? "right"
+                            : c.alignment == TppTextAlignment::taCentered     ? "center"
+                                                                              : "left";
+        QByteArray style = "font-size:" + QByteArray::number(c.font.Size) + "pt";
+        if (c.font.Bold)
+            style += ";font-weight:bold";
+        if (c.font.Italic)
+            style += ";font-style:italic";
+        out.write("<td colspan=\"" + QByteArray::number(b - a) + "\" align=\"" + align +
+                  "\" style=\"" + style + "\">" + esc(t.text) + "</td>");
+        at = b;
     }
-    if (open)
+    if (at >= 0)
         out.write("</tr>\n");
     out.write("</table>\n<hr>\n");
 }

@@ -2,7 +2,8 @@
 
 #include "TppFileDevice.h"
 
-// "HTMLFile": one HTML document, each page a table of its lines of text.
+// "HTMLFile": one HTML document, each page a table of its lines of text over the columns the
+// page's texts make, so each text keeps its place under the texts above it.
 class TppHtmlDevice : public TppFileDevice {
 public:
     using TppFileDevice::TppFileDevice;

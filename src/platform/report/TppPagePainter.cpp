@@ -2,6 +2,7 @@
 
 #include "TppTextMetrics.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -39,16 +40,30 @@ namespace TppPagePainter {
 void Paint(QPainter& painter, const TppPage& page, int pageCount, double f) {
     painter.save();
     for (const TppDrawCommand& c : page.Commands) {
-        const QRectF r = scaled(c.rect, f);
+        QRectF r = scaled(c.rect, f);
         switch (c.kind) {
         case TppDrawCommand::Text: {
+            const QString text = page.TextOf(c, pageCount);
+            const QFont font = TppTextMetrics::ToQFont(c.font);
+            painter.setFont(font);
+            if (c.autoSize) {
+                // Sized with the report's metrics; this device's own may need a little more.
+                const double w = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+                if (w > r.width()) {
+                    if (c.alignment == TppTextAlignment::taRightJustified)
+                        r.setLeft(r.right() - w);
+                    else if (c.alignment == TppTextAlignment::taCentered)
+                        r.adjust(-(w - r.width()) / 2, 0, (w - r.width()) / 2, 0);
+                    else
+                        r.setWidth(w);
+                }
+            }
             if (!c.transparent)
                 painter.fillRect(r, c.brushColor);
-            painter.setFont(TppTextMetrics::ToQFont(c.font));
             painter.setPen(c.font.Color);
             const int flags = int(alignmentOf(c.alignment)) | Qt::AlignTop |
                               (c.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
-            painter.drawText(r, flags, page.TextOf(c, pageCount));
+            painter.drawText(r, flags, text);
             break;
         }
         case TppDrawCommand::Shape: {

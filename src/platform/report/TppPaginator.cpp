@@ -18,6 +18,7 @@ void TppPaginator::OpenPage() {
     m_page.PageNo = ++m_pages;
     m_page.PaperSize = QSizeF(w, h);
     m_open = true;
+    m_pageTopShown.clear();
 }
 
 void TppPaginator::StartPage() {
@@ -50,6 +51,14 @@ void TppPaginator::FinishPage() {
 
 void TppPaginator::PlaceAt(TppBandImage& image, double top) {
     for (TppDrawCommand& c : image.Commands) {
+        // A value left out because the line above shows it is shown again at a page's top.
+        if (!c.pageTopText.isEmpty()) {
+            const QString key = c.band + u'|' + c.userName + u'|' + QString::number(c.rect.left());
+            if (!m_pageTopShown.contains(key)) {
+                m_pageTopShown.insert(key);
+                c.text = c.pageTopText;
+            }
+        }
         c.rect.translate(m_left, top);
         m_page.Commands.append(std::move(c));
     }

@@ -3,6 +3,7 @@
 #include "TppBandImage.h"
 #include "TppPage.h"
 
+#include <QSet>
 #include <functional>
 #include <vector>
 
@@ -55,4 +56,6 @@ private:
     std::vector<TppBandImage> m_buffer;
     std::vector<size_t> m_openBlocks;
     std::vector<Block> m_blocks;
+    // The texts leaving out repeated values that have printed on this page.
+    QSet<QString> m_pageTopShown;
 };

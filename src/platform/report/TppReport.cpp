@@ -125,6 +125,8 @@ bool TppReport::PrintToDevice(TppDevice& device) {
         return false;
 
     auto runPass = [&](const TppPaginator::PageSink& sink) {
+        for (TppComponent* c : AllComponents())
+            c->StartPass();
         TppPaginator paginator(*this, sink);
         if (noData) {
             paginator.BlankPage(NoDataBehaviors & ndBlankReport,

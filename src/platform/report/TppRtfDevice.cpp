@@ -33,11 +33,15 @@ void TppRtfDevice::Begin(QIODevice& out, TppReport&, int) {
 }
 
 void TppRtfDevice::WritePage(QIODevice& out, const TppPage& page) {
-    if (!m_first)
-        out.write("\\page\n");
+    const QByteArray w = twips(page.PaperSize.width()), h = twips(page.PaperSize.height());
+    if (m_first)
+        out.write("\\paperw" + w + "\\paperh" + h + "\\margl0\\margr0\\margt0\\margb0\n");
+    else
+        out.write("\\sect\n");
     m_first = false;
-    out.write("\\paperw" + twips(page.PaperSize.width()) + "\\paperh" +
-              twips(page.PaperSize.height()) + "\\margl0\\margr0\\margt0\\margb0\n");
+    // Each page is a section of its own, starting a new page: its frames are placed on it.
+    out.write("\\sectd\\sbkpage\\pgwsxn" + w + "\\pghsxn" + h +
+              "\\marglsxn0\\margrsxn0\\margtsxn0\\margbsxn0\n");
     for (const TppPlacedText& t : TppPageTexts(page, KnownPageCount())) {
         const TppDrawCommand& c = *t.command;
         QByteArray font =
@@ -56,6 +60,8 @@ void TppRtfDevice::WritePage(QIODevice& out, const TppPage& page) {
                   twips(t.rect.top()) + "\\absw" + twips(std::max(t.rect.width(), 1.0)) + align +
                   font + ' ' + Escape(t.text) + "\\par}\n");
     }
+    // The page's own paragraph, which its frames are anchored to.
+    out.write("\\pard\\plain\\fs2\\par\n");
 }
 
 void TppRtfDevice::End(QIODevice& out, int) {

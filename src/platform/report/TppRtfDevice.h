@@ -2,8 +2,8 @@
 
 #include "TppFileDevice.h"
 
-// "RTFFile": Rich Text with every text in a frame at its place on the page, a page break between
-// pages.
+// "RTFFile": Rich Text with every text in a frame at its place on the page, each page a section
+// of its own.
 class TppRtfDevice : public TppFileDevice {
 public:
     using TppFileDevice::TppFileDevice;

@@ -27,3 +27,8 @@ double TppSubReport::Generate(TppBandImage& image) {
     walker.Walk();
     return y;
 }
+
+void TppSubReport::StartPass() {
+    for (TppComponent* c : m_child->AllComponents())
+        c->StartPass();
+}

@@ -16,6 +16,7 @@ public:
 
     TppReport* ChildReport() const { return m_child.get(); }
     double Generate(TppBandImage& image) override;
+    void StartPass() override;
 
 private:
     std::unique_ptr<TppReport> m_child;

@@ -36,16 +36,34 @@ QString TppCustomText::Text() {
     return text;
 }
 
+bool TppCustomText::NumberShown(double&, QString&) const {
+    return false;
+}
+
+TppCustomText::ShownNumber TppCustomText::NumberOf(const Variant& value, const QString& format) {
+    if (value.type() != Variant::Type::Integer && value.type() != Variant::Type::Double)
+        return {};
+    return {true, value.toDouble(), format};
+}
+
 double TppCustomText::Generate(TppBandImage& image) {
     TppDrawCommand c = MakeCommand(TppDrawCommand::Text);
     c.pageText = PageText();
-    c.text = c.pageText == TppPageText::None ? Text() : QString();
+    if (c.pageText == TppPageText::None) {
+        const QString value = ValueText();
+        c.text = value;
+        if (OnGetText)
+            OnGetText(*this, c.text);
+        // A text the report's code rewrote (hours, words) is no longer the number.
+        c.isNumber = c.text == value && !value.isEmpty() && NumberShown(c.number, c.numberFormat);
+    }
     c.font = Font;
     c.alignment = Alignment;
     c.wordWrap = WordWrap;
     c.transparent = Transparent;
     c.brushColor = Color;
     if (AutoSize && !WordWrap && c.pageText == TppPageText::None) {
+        c.autoSize = true;
         const double w = TppTextMetrics::WidthOf(c.text, Font);
         if (Alignment == TppTextAlignment::taRightJustified)
             c.rect.setLeft(c.rect.right() - w);
@@ -61,6 +79,7 @@ double TppCustomText::Generate(TppBandImage& image) {
 
 QString TppDBText::ValueText() {
     QString text;
+    m_shown = {};
     if (TField* field = DataPipeline ? DataPipeline->FindField(DataField) : nullptr) {
         const Variant v = field->Value();
         const bool number = v.type() == Variant::Type::Integer || v.type() == Variant::Type::Double;
@@ -70,6 +89,7 @@ QString TppDBText::ValueText() {
             text = field->DisplayText();
         else
             text = TppFormatValue(v, DisplayFormat);
+        m_shown = NumberOf(v, DisplayFormat);
     }
     if (SuppressRepeatedValues) {
         if (text == m_lastPrinted)
@@ -77,6 +97,19 @@ QString TppDBText::ValueText() {
         m_lastPrinted = text;
     }
     return text;
+}
+
+bool TppDBText::NumberShown(double& number, QString& format) const {
+    number = m_shown.number;
+    format = m_shown.format;
+    return m_shown.shown;
+}
+
+double TppDBText::Generate(TppBandImage& image) {
+    const double bottom = TppCustomText::Generate(image);
+    if (SuppressRepeatedValues)
+        image.Commands.last().pageTopText = m_lastPrinted;
+    return bottom;
 }
 
 void TppVariable::Calc() {
@@ -108,6 +141,13 @@ void TppVariable::Reset() {
 
 QString TppVariable::ValueText() {
     return TppFormatValue(Value, DisplayFormat);
+}
+
+bool TppVariable::NumberShown(double& number, QString& format) const {
+    const ShownNumber shown = NumberOf(Value, DisplayFormat);
+    number = shown.number;
+    format = shown.format;
+    return shown.shown;
 }
 
 void TppDBCalc::Traverse() {
@@ -149,6 +189,12 @@ QString TppDBCalc::ValueText() {
     if (BlankWhenZero && v == 0)
         return {};
     return TppFormatValue(v, DisplayFormat);
+}
+
+bool TppDBCalc::NumberShown(double& number, QString& format) const {
+    number = Value();
+    format = DisplayFormat;
+    return true;
 }
 
 QString TppSystemVariable::ValueText() {

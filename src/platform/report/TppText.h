@@ -33,6 +33,16 @@ public:
 protected:
     virtual QString ValueText() = 0;
     virtual TppPageText PageText() const { return TppPageText::None; }
+    // The number the last ValueText showed and its display format; false when it showed none.
+    virtual bool NumberShown(double& number, QString& format) const;
+
+    // The number ValueText shows, with its format, or none.
+    struct ShownNumber {
+        bool shown = false;
+        double number = 0;
+        QString format;
+    };
+    static ShownNumber NumberOf(const Variant& value, const QString& format);
 };
 
 class TppLabel : public TppCustomText {
@@ -59,11 +69,16 @@ public:
     // Prints only when the value differs from the one printed above it.
     bool SuppressRepeatedValues = false;
 
+    double Generate(TppBandImage& image) override;
+    void StartPass() override { m_lastPrinted.clear(); }
+
 protected:
     QString ValueText() override;
+    bool NumberShown(double& number, QString& format) const override;
 
 private:
     QString m_lastPrinted;
+    ShownNumber m_shown;
 };
 
 enum class TppDataType { dtString, dtInteger, dtDouble, dtDateTime, dtBoolean };
@@ -90,6 +105,7 @@ public:
 
 protected:
     QString ValueText() override;
+    bool NumberShown(double& number, QString& format) const override;
 };
 
 enum class TppDBCalcType { dcSum, dcCount, dcMinimum, dcMaximum, dcAverage };
@@ -112,6 +128,7 @@ public:
 
 protected:
     QString ValueText() override;
+    bool NumberShown(double& number, QString& format) const override;
 
 private:
     double m_sum = 0;

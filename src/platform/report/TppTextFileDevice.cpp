@@ -3,6 +3,7 @@
 #include "TppPageTexts.h"
 
 #include <QMap>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -11,9 +12,16 @@ constexpr double kLineMM = 25.4 / 6;
 } // namespace
 
 QString TppTextFileDevice::PageText(const TppPage& page, int pageCount) {
+    // A line of the file for each line of the page: texts whose tops differ by less than a line
+    // of the file still get lines of their own, the later one pushed down.
     QMap<int, QString> lines;
+    double rowTop = -1000;
+    int line = -1;
     for (const TppPlacedText& t : TppPageTexts(page, pageCount)) {
-        const int line = int(std::lround(t.rect.top() / kLineMM));
+        if (std::abs(t.rect.top() - rowTop) > 0.5) {
+            line = std::max(line + 1, int(std::lround(t.rect.top() / kLineMM)));
+            rowTop = t.rect.top();
+        }
         const int column = int(std::lround(t.rect.left() / kColumnMM));
         QString& text = lines[line];
         if (text.size() < column)

@@ -31,11 +31,28 @@ void record(QIODevice& out, quint16 opcode, const QByteArray& data) {
     out.write(r + data);
 }
 
-QByteArray cellHead(int row, int column) {
-    QByteArray d(1, char(0xFF)); // default format, unprotected
+constexpr char kDefaultFormat = char(0xFF);
+
+QByteArray cellHead(int row, int column, char format = kDefaultFormat) {
+    QByteArray d(1, format);
     put16(d, quint16(column));
     put16(d, quint16(row));
     return d;
+}
+
+// The format byte of a number shown in the product's notation: fixed (type 0) or with thousands
+// separators (type 4), in the low bits the decimals ("#,0.00" is type 4 with 2).
+char numberFormat(const QString& displayFormat) {
+    if (displayFormat.isEmpty())
+        return kDefaultFormat;
+    const QString first = displayFormat.section(u';', 0, 0);
+    const qsizetype point = first.indexOf(u'.');
+    int decimals = 0;
+    for (qsizetype i = point + 1; point >= 0 && i < first.size(); ++i)
+        if (first.at(i) == u'0' || first.at(i) == u'#')
+            ++decimals;
+    const int type = first.left(point < 0 ? first.size() : point).contains(u',') ? 4 : 0;
+    return char((type << 4) | std::min(decimals, 15));
 }
 
 } // namespace
@@ -54,16 +71,22 @@ void TppWorksheetDevice::WritePage(QIODevice& out, const TppPage& page) {
             continue;
         m_lastRow = std::max(m_lastRow, c.row);
         m_lastColumn = std::max(m_lastColumn, c.column);
-        QByteArray d = cellHead(c.row, c.column);
         if (c.isNumber) {
+            QByteArray d = cellHead(c.row, c.column, numberFormat(c.format));
             char raw[8];
             qToLittleEndian(c.number, raw);
             d.append(raw, 8);
             record(out, NUMBER, d);
-        } else {
-            d += '\'' + c.text.left(kMaxLabel).toLatin1() + '\0';
-            record(out, LABEL, d);
+            continue;
         }
+        QByteArray d = cellHead(c.row, c.column);
+        const QByteArray text = c.text.left(kMaxLabel).toLatin1();
+        // Lotus ends a label with a zero; Quattro counts its characters in a byte first.
+        if (m_format == Quattro)
+            d += '\'' + QByteArray(1, char(text.size())) + text;
+        else
+            d += '\'' + text + '\0';
+        record(out, LABEL, d);
     }
 }
 
@@ -108,6 +131,8 @@ TppWorksheetDevice::ReadBack TppWorksheetDevice::Read(const QString& fileName) {
             if (op == NUMBER) {
                 c.isNumber = true;
                 c.number = qFromLittleEndian<double>(d + 5);
+            } else if (back.version == Quattro) {
+                c.text = QString::fromLatin1(d + 7, std::min(int(quint8(d[6])), len - 7));
             } else {
                 c.text = QString::fromLatin1(d + 6, int(qstrnlen(d + 6, len - 6)));
             }

@@ -25,6 +25,7 @@ bool TppXlsxDevice::StartJob(TppReport&, int pageCount) {
     if (!m_book)
         TppFileDevice::WriteFailed(m_fileName, QStringLiteral("The workbook could not be made."));
     m_sheet = workbook_add_worksheet(m_book, nullptr);
+    m_formats.clear();
     return true;
 }
 
@@ -35,16 +36,30 @@ void TppXlsxDevice::ReceivePage(TppPage&& page) {
             continue;
         if (c.isNumber)
             worksheet_write_number(m_sheet, lxw_row_t(c.row), lxw_col_t(c.column), c.number,
-                                   nullptr);
+                                   NumberFormat(c.format));
         else
             worksheet_write_string(m_sheet, lxw_row_t(c.row), lxw_col_t(c.column),
                                    c.text.toUtf8().constData(), nullptr);
     }
 }
 
+lxw_format* TppXlsxDevice::NumberFormat(const QString& displayFormat) {
+    if (displayFormat.isEmpty())
+        return nullptr;
+    auto it = m_formats.find(displayFormat);
+    if (it == m_formats.end()) {
+        // The product's number notation ("#,0.00;-#,0.00") is the spreadsheet's own.
+        lxw_format* format = workbook_add_format(m_book);
+        format_set_num_format(format, displayFormat.toUtf8().constData());
+        it = m_formats.insert(displayFormat, format);
+    }
+    return *it;
+}
+
 void TppXlsxDevice::EndJob(int) {
     const lxw_error error = workbook_close(m_book);
     m_book = nullptr;
+    m_formats.clear();
     if (error != LXW_NO_ERROR) {
         QFile::remove(m_partName);
         TppFileDevice::WriteFailed(m_fileName, QString::fromUtf8(lxw_strerror(error)));
@@ -60,6 +75,7 @@ void TppXlsxDevice::CancelJob() {
     if (m_book) {
         workbook_close(m_book);
         m_book = nullptr;
+        m_formats.clear();
         QFile::remove(m_partName);
     }
 }

@@ -3,6 +3,9 @@
 #include "TppCellGrid.h"
 #include "TppDevice.h"
 
+#include <QHash>
+
+struct lxw_format;
 struct lxw_workbook;
 struct lxw_worksheet;
 
@@ -26,4 +29,7 @@ private:
     lxw_worksheet* m_sheet = nullptr;
     TppCellGrid m_grid;
     int m_pageCount = 0;
+    // The workbook's number formats, by the report's display format.
+    QHash<QString, lxw_format*> m_formats;
+    lxw_format* NumberFormat(const QString& displayFormat);
 };

@@ -88,6 +88,10 @@ void BarManager::drawImage(BarItem& item) const {
         drawImage(*entry);
 }
 
+void BarManager::removeBar(const Bar& bar) {
+    std::erase_if(m_bars, [&bar](const std::unique_ptr<Bar>& b) { return b.get() == &bar; });
+}
+
 void BarManager::clearBars() {
     while (!m_bars.empty())
         m_bars.pop_back();

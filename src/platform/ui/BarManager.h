@@ -27,6 +27,10 @@ public:
     Bar* bar(const QString& name) const;
     // Frees every bar, the last first (their actions stay the manager's).
     void clearBars();
+    // Frees one bar (its actions stay whose they are).
+    void removeBar(const Bar& bar);
+    // Tells whoever shows the bars that they changed while shown, so that they show them again.
+    void announceChange() { emit barsChanged(); }
     // The first bar of the main-menu kind, null when there is none.
     Bar* mainMenuBar() const;
 
@@ -48,6 +52,9 @@ public:
     void setImages(const IconList* images);
     const IconList* images() const { return m_images; }
     void setImageIndex(BarItem& item, int index);
+
+signals:
+    void barsChanged();
 
 private:
     QAction* newAction(const QString& name, const QString& caption);

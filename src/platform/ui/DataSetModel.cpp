@@ -28,11 +28,14 @@ void DataSetModel::setDataSet(TClientDataSet* dataSet) {
             endInsertRows();
             m_notifying = false;
         });
-        connect(dataSet, &TClientDataSet::rowsAboutToBeRemoved, this,
-                [this](int first, int count) { beginRemoveRows({}, first, first + count - 1); });
+        connect(dataSet, &TClientDataSet::rowsAboutToBeRemoved, this, [this](int first, int count) {
+            m_removing = true;
+            beginRemoveRows({}, first, first + count - 1);
+        });
         connect(dataSet, &TClientDataSet::rowsRemoved, this, [this](int, int count) {
             m_rows -= count;
             endRemoveRows();
+            m_removing = false;
         });
         connect(dataSet, &TClientDataSet::rowChanged, this, &DataSetModel::rowChanged);
         connect(dataSet, &TClientDataSet::currentRowChanged, this,
@@ -93,7 +96,7 @@ int DataSetModel::currentRow() const {
 }
 
 bool DataSetModel::setCurrentRow(int row) {
-    if (!m_dataSet || !m_dataSet->Active() || row < 0)
+    if (!m_dataSet || !m_dataSet->Active() || row < 0 || m_removing)
         return false;
     if (row == m_dataSet->currentRow())
         return true;
@@ -303,7 +306,7 @@ void DataSetModel::fetchMore(const QModelIndex& parent) {
 }
 
 bool DataSetModel::submit() {
-    if (!m_dataSet || !m_dataSet->Active() || m_followingCursor)
+    if (!m_dataSet || !m_dataSet->Active() || m_followingCursor || m_removing)
         return true;
     try {
         m_dataSet->Post();

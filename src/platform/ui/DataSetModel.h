@@ -83,6 +83,9 @@ private:
     QHash<QString, QString> m_captions; // by upper-case field name
     int m_rows = 0;
     bool m_notifying = false;
+    // A row is leaving: a view moving off it submits and moves the cursor, and neither may post
+    // the edit of the row that goes (a new row cancelled would be kept).
+    bool m_removing = false;
     QString m_lastError;
     bool m_followingCursor = false;
 };

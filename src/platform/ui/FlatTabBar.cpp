@@ -34,3 +34,13 @@ QStringList FlatTabBar::tabTexts() const {
         texts << tabText(i);
     return texts;
 }
+
+void FlatTabBar::tabInserted(int index) {
+    QTabBar::tabInserted(index);
+    updateGeometry();
+}
+
+void FlatTabBar::tabRemoved(int index) {
+    QTabBar::tabRemoved(index);
+    updateGeometry();
+}

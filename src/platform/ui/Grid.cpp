@@ -14,6 +14,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -54,6 +55,10 @@ Grid::Grid(QWidget* parent)
 
     m_filter->setTextOf([this](const QModelIndex& cell) { return m_delegate->textOf(cell); });
     m_filter->setColumnOf([this](const QString& fieldName) { return sourceColumn(fieldName); });
+    m_filter->setTextsApply(false);
+    m_filter->setSortRole(Qt::EditRole);
+    // Rows read again are sorted again; a row being typed stays where it is till then.
+    connect(m_filter, &QAbstractItemModel::modelReset, this, &Grid::applySort);
     connect(m_filterRow, &GridFilterRow::textEdited, this, &Grid::setFilterText);
     connectGroupDrags(m_view->header());
     connect(m_groupBy, &GridGroupByPanel::ungroupRequested, this,
@@ -68,7 +73,11 @@ Grid::Grid(QWidget* parent)
         if (m_fitsColumns && m_rowsRead)
             fitColumnsToContent();
         m_rowsRead = false;
+        widenColumnsLater();
     });
+    // Captions are measured in the header's font, which a style may change after the columns
+    // were sized.
+    m_view->header()->installEventFilter(this);
     followCursorAfterReset();
     connect(m_fixed, &GridFixedColumns::edgeMade, this, &Grid::followCursorAfterReset);
     // A new row's cell (being inserted, or added and not stored yet) takes what is typed at
@@ -84,7 +93,11 @@ Grid::Grid(QWidget* parent)
         restoreExpansion();
         refreshFooter();
     });
-    const auto rowsChanged = [this] { refreshFooter(); };
+    const auto rowsChanged = [this] {
+        refreshFooter();
+        if (m_fitsColumns)
+            widenColumnsLater();
+    };
     connect(m_groups, &QAbstractItemModel::rowsInserted, this, rowsChanged);
     connect(m_groups, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
     connect(m_groups, &QAbstractItemModel::dataChanged, this, rowsChanged);
@@ -116,9 +129,10 @@ void Grid::setModel(DataSetModel* model) {
         m_modelConnections << connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
                                       [this] { m_rowsRead = true; });
     }
-    m_filter->setSourceModel(m_filtering ? model : nullptr);
+    m_filter->setSourceModel(filters() ? model : nullptr);
     m_groups->setSourceModel(rows());
     showView();
+    applySort();
 }
 
 bool Grid::commitEditors() {
@@ -136,12 +150,12 @@ bool Grid::commitEditors() {
 }
 
 QAbstractItemModel* Grid::rows() const {
-    return m_filtering && m_model ? static_cast<QAbstractItemModel*>(m_filter)
-                                  : static_cast<QAbstractItemModel*>(m_model);
+    return filters() && m_model ? static_cast<QAbstractItemModel*>(m_filter)
+                                : static_cast<QAbstractItemModel*>(m_model);
 }
 
 QModelIndex Grid::viewIndex(const QModelIndex& modelIndex) const {
-    return m_groups->mapFromSource(m_filtering ? m_filter->mapFromSource(modelIndex) : modelIndex);
+    return m_groups->mapFromSource(filters() ? m_filter->mapFromSource(modelIndex) : modelIndex);
 }
 
 void Grid::setFilterEnabled(bool on) {
@@ -151,10 +165,49 @@ void Grid::setFilterEnabled(bool on) {
     if (on && m_model)
         while (m_model->canFetchMore({}))
             m_model->fetchMore({});
-    const int current = m_model ? m_model->currentRow() : -1;
-    m_filter->setSourceModel(on ? m_model : nullptr);
-    m_groups->setSourceModel(rows());
+    m_filter->setTextsApply(on);
     m_filterRow->setVisible(on);
+    routeRows();
+}
+
+void Grid::setRowCondition(std::function<bool(int sourceRow)> condition) {
+    const bool had = filters();
+    m_filter->setRowCondition(std::move(condition));
+    if (filters() != had)
+        routeRows();
+}
+
+void Grid::setSortField(const QString& fieldName, Qt::SortOrder order) {
+    const bool had = filters();
+    m_sortField = fieldName;
+    m_sortOrder = order;
+    // Sorting as values change would move the row being typed; the condition is then heard at
+    // the next read too.
+    m_filter->setDynamicSortFilter(fieldName.isEmpty());
+    if (fieldName.isEmpty())
+        m_filter->sort(-1);
+    if (filters() != had)
+        routeRows();
+    applySort();
+}
+
+void Grid::applySort() {
+    const int column = sourceColumn(m_sortField);
+    if (column < 0 || !filters())
+        return;
+    const int current = m_model->currentRow();
+    m_filter->sort(column, m_sortOrder);
+    followCursor(current);
+}
+
+bool Grid::filters() const {
+    return m_filtering || m_filter->hasRowCondition() || !m_sortField.isEmpty();
+}
+
+void Grid::routeRows() {
+    const int current = m_model ? m_model->currentRow() : -1;
+    m_filter->setSourceModel(filters() ? m_model : nullptr);
+    m_groups->setSourceModel(rows());
     showView();
     followCursor(current);
 }
@@ -304,6 +357,8 @@ void Grid::layOutColumns() {
     m_delegate->setColumns(columns);
     m_groups->setColumns(std::move(columns));
     showGroupCaption();
+    // A column shown just now was sized, if at all, while it was hidden.
+    widenColumns();
 }
 
 void Grid::refreshFooter() {
@@ -434,7 +489,65 @@ void Grid::fitColumnsToContent() {
         return;
     for (const GridColumn& column : v->columns)
         fitColumnToContent(column.fieldName);
-    // A band's caption needs its columns' room too: the last of them takes what is missing.
+    widenBands();
+}
+
+void Grid::setFitsColumnsToContent(bool on) {
+    m_fitsColumns = on;
+    if (on)
+        widenColumnsLater();
+}
+
+void Grid::widenColumns() {
+    m_widenPending = false;
+    if (!m_model)
+        return;
+    QHeaderView* header = m_view->header();
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        int needed = header->isHidden() ? 0 : header->sectionSizeHint(logical);
+        // The tree view's own measure is protected; the item view's is the same, public.
+        if (m_fitsColumns)
+            needed = std::max(
+                needed, static_cast<const QAbstractItemView*>(m_view)->sizeHintForColumn(logical));
+        if (header->sectionSize(logical) < needed)
+            header->resizeSection(logical, needed);
+    }
+    widenBands();
+}
+
+void Grid::widenColumnsLater() {
+    if (m_widenPending)
+        return;
+    m_widenPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_widenPending)
+                widenColumns();
+        },
+        Qt::QueuedConnection);
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view->header() &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+         event->type() == QEvent::Polish))
+        widenColumnsLater();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Grid::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    widenColumns();
+}
+
+// A band's caption needs its columns' room too: the last of them takes what is missing.
+void Grid::widenBands() {
+    const GridView* v = activeView();
+    if (!v || !m_model)
+        return;
     QHeaderView* header = m_view->header();
     const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
     for (int band = 0; band < v->bands.size(); ++band) {
@@ -537,7 +650,13 @@ void Grid::followCursor(int row) {
             column = m_view->header()->logicalIndex(visual);
     m_following = true;
     m_model->setFollowingCursor(true);
-    m_view->setCurrentIndex(viewIndex(m_model->index(row, std::max(column, 0))));
+    const QModelIndex target = viewIndex(m_model->index(row, std::max(column, 0)));
+    // Where the user chooses several rows, the row the cursor stands on is no choice of his.
+    const auto mode = m_view->selectionMode();
+    if (mode == QAbstractItemView::ExtendedSelection || mode == QAbstractItemView::MultiSelection)
+        m_view->selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    else
+        m_view->setCurrentIndex(target);
     m_model->setFollowingCursor(false);
     m_following = false;
 }

@@ -57,6 +57,14 @@ public:
     bool filterEnabled() const { return m_filtering; }
     void setFilterText(const QString& fieldName, const QString& text);
     QString filterText(const QString& fieldName) const;
+    // A screen's own rule of which of the dataset's rows (by source row) its grid lists, under
+    // the user's filter. The dataset keeps every row, so a list other screens share stays whole.
+    // Empty: every row.
+    void setRowCondition(std::function<bool(int sourceRow)> condition);
+    // Lists the rows in the order of the field's values, the dataset's order staying as it is
+    // (an empty name: the dataset's order). Rows are put in that order as they are read; a row
+    // being typed stays where it is, and a row condition is applied as rows are read.
+    void setSortField(const QString& fieldName, Qt::SortOrder order = Qt::AscendingOrder);
 
     void setRowStyleHook(GridRowStyleHook hook);
     void setKeyHook(GridKeyHook hook);
@@ -65,8 +73,13 @@ public:
     void fitColumnToContent(const QString& fieldName);
     // Every column of the active view, so that no caption or value is cut off.
     void fitColumnsToContent();
-    // Fits them again whenever the rows are read again.
-    void setFitsColumnsToContent(bool on) { m_fitsColumns = on; }
+    // Fits them again whenever the rows are read again, and widens them whenever the values
+    // shown or the columns shown change.
+    void setFitsColumnsToContent(bool on);
+    // Widens every column shown that is narrower than its caption (a band's caption included)
+    // or, while the grid fits its columns, than the values shown; it never narrows one. The grid
+    // does it itself whenever its view, its columns, its fonts or its rows change.
+    void widenColumns();
     // Shows or hides a column of the active view; the view keeps it so, over reloads too.
     void setColumnVisible(const QString& fieldName, bool visible);
 
@@ -88,7 +101,14 @@ public:
     GridFilterRow* filterRow() const { return m_filterRow; }
     GridGroupByPanel* groupByPanel() const { return m_groupBy; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // widenColumns once the events at hand are done (a reset, a burst of changes).
+    void widenColumnsLater();
+    void widenBands();
     // The open cell editors write what they hold; false when one refuses its value.
     bool commitEditors();
     void showView();
@@ -101,8 +121,12 @@ private:
     void moveCursor(const QModelIndex& current);
     int sourceColumn(const QString& fieldName) const;
     bool hidesAsGroupColumn(int logical) const;
-    // The rows the grid groups and shows: the filter's while it is on.
+    // The rows the grid groups and shows: the filter's while it is on or a row condition holds.
     QAbstractItemModel* rows() const;
+    bool filters() const;
+    // Routes the rows through the filter or past it, keeping the current row.
+    void routeRows();
+    void applySort();
     QModelIndex viewIndex(const QModelIndex& modelIndex) const;
     void connectGroupDrags(QHeaderView* header);
     void showGroupCaption();
@@ -119,8 +143,11 @@ private:
     GridFilterRow* m_filterRow;
     GridGroupByPanel* m_groupBy;
     bool m_filtering = false;
+    QString m_sortField;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_fitsColumns = false;
     bool m_rowsRead = false; // the model is being read again
+    bool m_widenPending = false;
     QList<GridView> m_views;
     int m_active = -1;
     QString m_groupField;

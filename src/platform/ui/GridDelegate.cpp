@@ -455,6 +455,14 @@ void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
         r.setRight(buttonRect(option, *c).left() - 1);
         editor->setGeometry(r);
     }
+    // An editor with buttons beside its text (a spin box, a date, a list) reaches past a narrow
+    // cell rather than cut the value typed into it; a plain text scrolls.
+    if (qobject_cast<QAbstractSpinBox*>(editor) || qobject_cast<QComboBox*>(editor) ||
+        qobject_cast<DateTimeEdit*>(editor)) {
+        QRect r = editor->geometry();
+        r.setWidth(std::max(r.width(), editor->sizeHint().width()));
+        editor->setGeometry(r);
+    }
 }
 
 bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,

@@ -27,8 +27,22 @@ QString GridFilterModel::filterText(const QString& fieldName) const {
     return m_texts.value(fieldName.toUpper());
 }
 
+void GridFilterModel::setTextsApply(bool on) {
+    if (on == m_textsApply)
+        return;
+    m_textsApply = on;
+    invalidateRowsFilter();
+}
+
+void GridFilterModel::setRowCondition(std::function<bool(int sourceRow)> condition) {
+    m_condition = std::move(condition);
+    invalidateRowsFilter();
+}
+
 bool GridFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
-    if (m_texts.isEmpty() || !m_columnOf)
+    if (m_condition && !m_condition(sourceRow))
+        return false;
+    if (!m_textsApply || m_texts.isEmpty() || !m_columnOf)
         return true;
     const QAbstractItemModel* source = sourceModel();
     for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {

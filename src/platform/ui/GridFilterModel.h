@@ -19,6 +19,11 @@ public:
     // An empty text lets every row through for that field.
     void setFilterText(const QString& fieldName, const QString& text);
     QString filterText(const QString& fieldName) const;
+    // Whether the texts count (the user's filter is on); they are kept either way.
+    void setTextsApply(bool on);
+    // A screen's own rule of which source rows show, before the texts (none: every row).
+    void setRowCondition(std::function<bool(int sourceRow)> condition);
+    bool hasRowCondition() const { return bool(m_condition); }
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
@@ -27,4 +32,6 @@ private:
     std::function<QString(const QModelIndex&)> m_textOf;
     std::function<int(const QString&)> m_columnOf;
     QHash<QString, QString> m_texts; // by the field's name in upper case
+    bool m_textsApply = true;
+    std::function<bool(int)> m_condition;
 };

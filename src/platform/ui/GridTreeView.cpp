@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <functional>
 
 GridTreeView::GridTreeView(GridDelegate* delegate, QWidget* parent)
     : QTreeView(parent), m_delegate(delegate) {
@@ -154,6 +155,28 @@ bool GridTreeView::typeIntoCell(QKeyEvent* event) {
     QKeyEvent typed(QEvent::KeyPress, event->key(), event->modifiers(), text);
     QCoreApplication::sendEvent(target, &typed);
     return true;
+}
+
+void GridTreeView::selectAll() {
+    const SelectionMode mode = selectionMode();
+    QAbstractItemModel* rows = model();
+    if (!rows || !selectionModel() || (mode != ExtendedSelection && mode != MultiSelection))
+        return;
+    // The view's own walks its columns in shown order from the first to the last column, which
+    // finds none when those two are hidden or moved apart.
+    QItemSelection all;
+    const std::function<void(const QModelIndex&)> under = [&](const QModelIndex& parent) {
+        const int count = rows->rowCount(parent);
+        const int columns = rows->columnCount(parent);
+        if (count == 0 || columns == 0)
+            return;
+        all.select(rows->index(0, 0, parent), rows->index(count - 1, columns - 1, parent));
+        for (int r = 0; r < count; ++r)
+            if (rows->hasChildren(rows->index(r, 0, parent)))
+                under(rows->index(r, 0, parent));
+    };
+    under(rootIndex());
+    selectionModel()->select(all, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 QModelIndex GridTreeView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

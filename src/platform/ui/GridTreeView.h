@@ -39,6 +39,8 @@ public:
     // the editor; false when the value is refused: the reason is shown (again, when asked to)
     // and the editor stays.
     bool commitEditor(bool askAgain = true);
+    // Every row, in groups too, whatever columns are hidden or moved (Ctrl+A).
+    void selectAll() override;
 
 protected:
     void commitData(QWidget* editor) override;

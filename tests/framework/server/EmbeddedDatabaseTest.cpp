@@ -51,6 +51,18 @@ TEST(EmbeddedDatabase, TheLocationComesFromZrmbIniWhenSet) {
     EXPECT_EQ(EmbeddedDatabase::defaultLocation(home.path()).fileName(), home.file("jov.db"));
 }
 
+// An installed program reads zrmb.ini among the user's settings and keeps the database file among
+// his data.
+TEST(EmbeddedDatabase, TheFileLiesInTheDataFolderApartFromTheSettings) {
+    TempFolder settings;
+    TempFolder data;
+    EXPECT_EQ(EmbeddedDatabase::defaultLocation(settings.path(), data.path()).fileName(),
+              data.file("jov.db"));
+    settings.write("zrmb.ini", "[DCOM_Configuration]\r\nDatabase=own.db\r\n");
+    EXPECT_EQ(EmbeddedDatabase::defaultLocation(settings.path(), data.path()).fileName(),
+              data.file("own.db"));
+}
+
 TEST(EmbeddedDatabase, AFailedBuildLeavesNoFileBehind) {
     TempFolder scripts;
     scripts.write("schema.sql", "CREATE TABLE A (X integer);\n");

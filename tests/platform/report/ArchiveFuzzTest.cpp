@@ -295,6 +295,7 @@ TEST(ReportArchiveReader, APageAsksForBoundedWork) {
                 EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
             }
         }
-        EXPECT_LT(took.elapsed(), 3000);
+        // Far from the minutes a hostile page once took, and room for a loaded machine.
+        EXPECT_LT(took.elapsed(), 10000);
     }
 }

@@ -1,4 +1,5 @@
 #include "Exception.h"
+#include "ForeignReaders.h"
 #include "ReportFixture.h"
 #include "TempFolder.h"
 #include "TppArchive.h"
@@ -92,6 +93,40 @@ TEST(ReportDevices, PdfHasOnePagePerReportPage) {
     const QByteArray pdf = dir.read("r.pdf");
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 2);
+}
+
+TEST(ReportDevices, ALabelSizedToItsTextPrintsWholeInThePdf) {
+    REQUIRE_FOREIGN_READERS({"pdftotext", "pdfinfo", "qpdf"});
+    StaffReport r({{"A", "Ann", 1}});
+    const QStringList texts = {"31/12/2026", "Start", "End", "Period from 01/01/2026 to 30/06/2026",
+                               "Wednesday 30 December 2026"};
+    double top = 0;
+    for (const double size : {6.0, 8.0, 10.0, 14.0})
+        for (const auto alignment :
+             {TppTextAlignment::taLeftJustified, TppTextAlignment::taRightJustified})
+            for (const QString& text : texts) {
+                auto* label = r.report.DetailBand()->Make<TppLabel>(text);
+                label->AutoSize = true;
+                label->Font.Name = QStringLiteral("Arial");
+                label->Font.Size = size;
+                label->Font.Bold = size > 8;
+                label->Alignment = alignment;
+                label->Left = alignment == TppTextAlignment::taLeftJustified ? 5 : 100;
+                label->Width = 80;
+                label->Top = top;
+                label->Height = 6;
+                top += 6.5;
+            }
+    r.report.DetailBand()->Height = top;
+    TempFolder dir;
+    r.report.DeviceType = "PDFFile";
+    r.report.TextFileName = dir.file("labels.pdf");
+    ASSERT_TRUE(r.report.Print());
+    const ForeignReaders::PdfDocument pdf = ForeignReaders::ReadPdf(dir.file("labels.pdf"));
+    EXPECT_TRUE(pdf.checked) << qPrintable(pdf.checkReport);
+    for (const QString& text : texts)
+        EXPECT_EQ(pdf.findAll(text).size(), 8) << qPrintable(text) << "\n"
+                                               << qPrintable(pdf.text());
 }
 
 TEST(ReportDevices, JpegPagesAreNameThenName2) {

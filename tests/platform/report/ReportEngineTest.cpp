@@ -74,6 +74,42 @@ TEST(ReportEngine, AGroupKeptTogetherMovesWholeToTheNextPage) {
     EXPECT_FALSE(out.Pages()[0].Dump(0).contains("| Sales"));
 }
 
+TEST(ReportEngine, ARepeatedValueIsLeftOutButPrintsInEveryPassAndAtTheTopOfEachPage) {
+    struct Case {
+        const char* name;
+        std::initializer_list<StaffRow> rows;
+        TppPassSetting passes;
+        double detailHeight;
+        QStringList expected; // the detail's department texts, page after page
+    };
+    const Case cases[] = {
+        {"one pass", kStaff, TppPassSetting::psOnePass, 5, {"Finance", "", "Sales", "", ""}},
+        // The first and last lines share the value: the second pass prints it all the same.
+        {"two passes, one line", {{"Sales", "Cid", 4}}, TppPassSetting::psTwoPass, 5, {"Sales"}},
+        {"two passes", kStaff, TppPassSetting::psTwoPass, 5, {"Finance", "", "Sales", "", ""}},
+        // Two lines a page: the value prints again on top of the next page.
+        {"a page break",
+         kStaff,
+         TppPassSetting::psTwoPass,
+         110,
+         {"Finance", "", "Sales", "", "Sales"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StaffReport r(c.rows);
+        r.report.PassSetting = c.passes;
+        r.report.DetailBand()->Height = c.detailHeight;
+        auto* dept = r.report.DetailBand()->Make<TppDBText>(&r.pipeline, QStringLiteral("DEPT"));
+        dept->UserName = QStringLiteral("txtRepeat");
+        dept->Left = 70;
+        dept->Width = 25;
+        dept->Height = 5;
+        dept->SuppressRepeatedValues = true;
+        const TppPageListDevice out = r.print();
+        EXPECT_EQ(textsOf(out, "txtRepeat"), c.expected) << qPrintable(out.Dump());
+    }
+}
+
 TEST(ReportEngine, AGroupKeptTogetherButTallerThanAPageGoesOnWhereItIs) {
     StaffReport r(kStaff);
     r.report.DetailBand()->Height = 95; // Sales's three lines need more than a page

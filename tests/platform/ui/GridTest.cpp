@@ -18,6 +18,7 @@
 #include "WaitUntil.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -495,6 +496,58 @@ TEST_F(AbsenceScreen, FitsAColumnToItsWidestText) {
               metrics.horizontalAdvance("Fitzgerald-Montgomery-Ashworth"));
 }
 
+// No caption is cut: a column the view makes narrow, one shown after it was hidden and one under a
+// bolder header font take their captions' room; a fitting grid widens a column to a value typed
+// into it; a spin cell's editor is as wide as its longest value, whatever the cell's width.
+TEST_F(AbsenceScreen, ColumnsAndEditorsKeepTheirCaptionsAndValuesWhole) {
+    GridView v("narrow");
+    GridColumn surname("SURNAME", "Employee's Surname");
+    surname.width = 12;
+    GridColumn start("START_DATE", "Start of the Absence");
+    start.visible = false;
+    GridColumn mins("HOURS", "Minutes", GridColumnKind::Spin);
+    mins.width = 8;
+    mins.minimum = 0;
+    mins.maximum = 9999.99;
+    mins.decimals = 2;
+    v.columns = {surname, start, mins};
+    table->addView(v);
+    table->setActiveView("narrow");
+    table->setFitsColumnsToContent(true);
+    show();
+    QHeaderView* header = table->view()->header();
+    const auto whole = [&](const char* field) {
+        const int logical = listModel.columnOf(field);
+        return header->sectionSize(logical) >= header->sectionSizeHint(logical);
+    };
+    EXPECT_TRUE(whole("SURNAME"));
+    EXPECT_TRUE(whole("HOURS"));
+    table->setColumnVisible("START_DATE", true);
+    EXPECT_TRUE(whole("START_DATE"));
+    QFont bold = header->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 4);
+    header->setFont(bold);
+    waitUntil("the captions widened for the bolder font",
+              [&] { return whole("SURNAME") && whole("START_DATE") && whole("HOURS"); });
+
+    list.First();
+    list.Edit();
+    list.FieldByName("SURNAME")->setAsString("Fitzgerald-Montgomery-Ashworth-Smythe");
+    list.Post();
+    const int logical = listModel.columnOf("SURNAME");
+    waitUntil("the column widened to the value", [&] {
+        return header->sectionSize(logical) >= table->view()->fontMetrics().horizontalAdvance(
+                                                   "Fitzgerald-Montgomery-Ashworth-Smythe");
+    });
+
+    header->resizeSection(listModel.columnOf("HOURS"), 10);
+    auto* spin = qobject_cast<QAbstractSpinBox*>(editorAt(table, table->cell(0, "HOURS")));
+    ASSERT_TRUE(spin);
+    EXPECT_GE(spin->width(), spin->sizeHint().width());
+    saveScreenshot(screen);
+}
+
 TEST(GridOverAServer, FetchesRowsAsItScrollsAndAllOfThemToGroup) {
     ThousandEmployees employees;
     TClientDataSet& ds = employees.ds;
@@ -819,4 +872,29 @@ TEST_F(AbsenceScreen, ARowAppendedToTheDataSetStaysBeingInsertedAsTheGridFollows
     EXPECT_EQ(list.RecordCount(), rows + 1);
     EXPECT_EQ(list.FieldByName("SURNAME")->AsString(), "Added");
     EXPECT_EQ(table->view()->currentIndex().row(), rows);
+}
+
+TEST_F(AbsenceScreen, AGridOfSeveralChoicesStartsWithNoneAndCtrlASelectsEveryRow) {
+    auto* choices = new Grid(&screen);
+    screen.layout()->addWidget(choices);
+    choices->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    choices->setModel(&listModel);
+    choices->addView(tableView());
+    // The columns as a screen may leave them: the first one hidden, the others moved.
+    choices->setColumnVisible("TRANS_CODE", false);
+    QHeaderView* header = choices->view()->header();
+    header->moveSection(header->visualIndex(0), header->count() - 1);
+    show();
+    QItemSelectionModel* chosen = choices->view()->selectionModel();
+    list.First();
+    list.Next();
+    EXPECT_EQ(GridDelegate::sourceRow(choices->view()->currentIndex()), 1); // the cursor's row
+    EXPECT_TRUE(chosen->selectedRows().isEmpty());                          // ... chosen by no one
+    choices->view()->setFocus();
+    QTest::keyClick(choices->view(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(chosen->selectedRows().size(), list.rowCount());
+    saveScreenshotAs(screen, "Grid_CtrlA_SelectsEveryRow");
+    // A grid of one choice still chooses the row its cursor is on.
+    list.Next();
+    EXPECT_EQ(GridDelegate::sourceRow(table->view()->selectionModel()->selectedRows().value(0)), 2);
 }

@@ -170,6 +170,62 @@ TEST_F(AbsenceList, TheUserFilterKeepsTheRowsWhoseShownTextsContainWhatIsTyped) 
     EXPECT_EQ(shownSurnames(), QStringList({"Smyth", "Smith"}));
 }
 
+TEST_F(AbsenceList, ARowConditionListsItsRowsWhileTheDataSetKeepsEveryRow) {
+    show();
+    const TField& taken = *list.FieldByName("TAKEN");
+    grid.setRowCondition(
+        [this, &taken](int row) { return list.valueAt(row, taken).toString() == "T"; });
+    EXPECT_EQ(shownSurnames(), QStringList({"Smith", "Brown", "Smyth", "Byrne", "Kelly", "Doyle"}));
+    EXPECT_EQ(list.RecordCount(), 9) << "the dataset is not filtered";
+    EXPECT_FALSE(list.Filtered());
+    EXPECT_EQ(grid.footerText("HOURS"), "5850"); // the footer sums what is shown
+
+    // The cursor and the current row follow each other by the dataset's rows.
+    grid.view()->setCurrentIndex(grid.cell(3, "SURNAME"));
+    EXPECT_EQ(list.FieldByName("SURNAME")->AsString(), "Smyth");
+
+    // The user's filter narrows it further; off, its texts no longer count, the condition does.
+    grid.setFilterEnabled(true);
+    QTest::keyClicks(filterBox("SURNAME"), "SM");
+    EXPECT_EQ(shownSurnames(), QStringList({"Smith", "Smyth"}));
+    grid.setFilterEnabled(false);
+    EXPECT_EQ(shownSurnames().size(), 6);
+
+    // A change of a row's values is heard; no condition shows every row again.
+    ASSERT_TRUE(list.Locate("SURNAME", "Jones"));
+    list.Edit();
+    list.FieldByName("TAKEN")->setAsString("T");
+    list.Post();
+    EXPECT_EQ(shownSurnames().size(), 7);
+    grid.setRowCondition({});
+    EXPECT_EQ(shownSurnames().size(), 9);
+}
+
+TEST_F(AbsenceList, ASortFieldOrdersTheRowsShownWhileTheDataSetKeepsItsOrder) {
+    show();
+    grid.setSortField("SURNAME");
+    EXPECT_EQ(shownSurnames(), QStringList({"Brown", "Byrne", "Doyle", "Jones", "Kelly", "Ryan",
+                                            "Smith", "Smyth", "Walsh"}));
+    list.First();
+    EXPECT_EQ(list.FieldByName("SURNAME")->AsString(), "Smith") << "the dataset's order stays";
+    // The cursor and the current row follow each other by the dataset's rows.
+    grid.view()->setCurrentIndex(grid.cell(3, "SURNAME"));
+    EXPECT_EQ(list.FieldByName("SURNAME")->AsString(), "Smyth");
+    EXPECT_EQ(grid.view()->currentIndex().row(), 7);
+
+    // A row being typed stays where it is; rows read again are in order.
+    ASSERT_TRUE(list.Locate("SURNAME", "Brown"));
+    list.Edit();
+    list.FieldByName("SURNAME")->setAsString("Zeta");
+    list.Post();
+    EXPECT_EQ(shownSurnames().first(), "Zeta");
+    TDataPacket rows = list.Data();
+    list.setData(rows);
+    EXPECT_EQ(shownSurnames().last(), "Zeta");
+    grid.setSortField(QString());
+    EXPECT_EQ(shownSurnames().first(), "Smith");
+}
+
 TEST(GridUserFilter, TurningTheFilterOnFetchesEveryRowOfTheServersDataSet) {
     ThousandEmployees employees;
     TClientDataSet& ds = employees.ds;

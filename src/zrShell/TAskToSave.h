@@ -35,10 +35,11 @@ public:
     void Discard() const;
 
     static QString Question() { return QStringLiteral("Would you like to save changes?"); }
-
-private:
+    // The dataset holds changes not applied yet, and is being edited (an edit or an insert).
     static bool HasChanges(const TClientDataSet& DataSet);
     static bool IsEditing(const TClientDataSet& DataSet);
+
+private:
     void PostAll() const;
 
     QList<TPending> m_pending;

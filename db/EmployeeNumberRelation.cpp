@@ -1,0 +1,24 @@
+#include "EmployeeNumberRelation.h"
+
+#include "DbConnection.h"
+#include "Exception.h"
+
+TParams EmployeeNumberRelation::params() const {
+    return {};
+}
+
+ResultColumns EmployeeNumberRelation::columns() const {
+    return {{QStringLiteral("LAST_EMP_NUMBER"), ftInteger, 0, {}, {}}};
+}
+
+TDataPacket EmployeeNumberRelation::fetch(NativeRelationContext& context, const TParams&) const {
+    const QVariant taken = context.db.selectValue(
+        QStringLiteral("UPDATE JOV_SETUP SET LAST_EMP_NUMBER = COALESCE(LAST_EMP_NUMBER, 0) + 1"
+                       " WHERE SETUP_ID = 1 RETURNING LAST_EMP_NUMBER"));
+    if (taken.isNull())
+        throw Exception(QStringLiteral("The set-up record (JOV_SETUP) is missing: no employee "
+                                       "number can be given out"));
+    TDataPacket packet(fieldDefsOf(columns()));
+    packet.appendRow({taken.toInt()});
+    return packet;
+}
