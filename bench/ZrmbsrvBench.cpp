@@ -5,13 +5,19 @@
 // - on PostgreSQL (when JOV_TEST_PG names a database) the same fetch against libpq stepping the
 //   same query (target within 2.5x), and the server's peak memory for a fetch of 100,000 and of
 //   400,000 rows, which the packet size should bound, not the result.
+// - on SQLite one client fetching 100,000 absences of its own employee through the table
+//   policy's view, as an ordinary user, against the administrator fetching them past it (target:
+//   within 10%).
 // Prints the ratios at the end.
 //   jov_zrmbsrv_bench [--benchmark_filter=...]
 
 #include "BenchPostgres.h"
 #include "BenchRows.h"
 #include "BenchZrmbsrv.h"
+#include "DbConnection.h"
+#include "DbTransaction.h"
 #include "LibpqFloor.h"
+#include "PasswordHasher.h"
 #include "ProcessUsage.h"
 #include "RequestContext.h"
 #include "ServerLogon.h"
@@ -39,6 +45,28 @@ struct Fixture {
     std::unique_ptr<BenchZrmbsrv> overPostgres;
 };
 Fixture* fixture = nullptr;
+
+// An ordinary user whose employee has BenchRows::Count absences.
+const QString kEmployeeUser = QStringLiteral("benchuser");
+const QString kOwnAbsences = QStringLiteral("select * from JOV_TRANSACT where EMP_HID = 1");
+
+void addEmployeeWithAbsences(const QString& file) {
+    DbConnection db(DatabaseLocation::sqliteFile(file));
+    DbTransaction transaction(db);
+    db.execute(QStringLiteral("INSERT INTO JOV_EMPLOYEE (EMP_HID, SURNAME) VALUES (1, 'Bench')"));
+    db.execute(QStringLiteral("INSERT INTO JOV_USERS (USER_CODE, USER_NAME, PERSON_ID) VALUES"
+                              " (1, 'BENCHUSER', 1)"));
+    db.execute(QStringLiteral("INSERT INTO SysSecUsers (UserID, Surname, EncryptedPassword) VALUES"
+                              " (?, 'Bench', ?)"),
+               {kEmployeeUser, PasswordHasher::hash(ServerLogon::AdminPassword)});
+    db.execute(QStringLiteral("INSERT INTO SysSecUserApplications (UserID, Application) VALUES"
+                              " (?, 'JOV')"),
+               {kEmployeeUser});
+    db.execute(QStringLiteral("INSERT INTO JOV_TRANSACT (TRANS_HID, EMP_HID, START_DATE, END_DATE,"
+                              " DURATION, TAKEN, COMMENTS) SELECT ID, 1, '2026-01-05 00:00:00.000',"
+                              " '2026-01-05 00:00:00.000', 1, 'Y', 'bench' FROM BenchRows"));
+    transaction.commit();
+}
 
 QString selectRows(int rows) {
     return QStringLiteral("select * from BenchRows where ID <= %1").arg(rows);
@@ -120,6 +148,26 @@ void BM_ClientsFetchingOverSqlite(benchmark::State& state) {
     fetchConcurrently(state, *fixture->sqlite, selectRows(BenchRows::Count), BenchRows::Count);
 }
 
+// state.range(0): 0 the administrator (past the policy), 1 the employee (through its view).
+void BM_OwnAbsencesThroughThePolicyOverSqlite(benchmark::State& state) {
+    for (auto _ : state) {
+        auto connection = fixture->sqlite->open();
+        if (state.range(0) == 0)
+            ServerLogon::logOn(*connection);
+        else
+            ServerLogon::logOn(*connection, kEmployeeUser, ServerLogon::AdminPassword,
+                               QStringLiteral("JOV"));
+        const auto started = std::chrono::steady_clock::now();
+        const int rows = fetchRows(*connection, kOwnAbsences);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        if (rows != BenchRows::Count) {
+            state.SkipWithError("the fetch did not get every row");
+            break;
+        }
+    }
+}
+
 bool skippedWithoutPostgres(benchmark::State& state) {
     if (fixture->postgres)
         return false;
@@ -143,6 +191,12 @@ BENCHMARK(BM_ClientsFetchingOverSqlite)
     ->Arg(1)
     ->Arg(20)
     ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OwnAbsencesThroughThePolicyOverSqlite)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientsFetchingOverPostgres)
@@ -204,6 +258,14 @@ void reportRatios(const SummaryReporter& reporter) {
                           " of scaling)"
                         : "");
     }
+    const double past =
+        reporter.time("BM_OwnAbsencesThroughThePolicyOverSqlite/0/iterations:5/manual_time");
+    const double through =
+        reporter.time("BM_OwnAbsencesThroughThePolicyOverSqlite/1/iterations:5/manual_time");
+    if (past > 0 && through > 0)
+        std::printf("SQLite: an employee's fetch through the table policy's view / past it %.2f"
+                    " (target below 1.10)\n",
+                    through / past);
     if (!fixture->postgres) {
         std::printf("PostgreSQL: skipped, %s\n", qPrintable(fixture->postgresSkipped));
         return;
@@ -220,6 +282,7 @@ void reportRatios(const SummaryReporter& reporter) {
 void setUp(Fixture& f) {
     const QString file = f.dir.filePath(QStringLiteral("bench.db"));
     BenchRows::fill(file);
+    addEmployeeWithAbsences(file);
     ServerLogon::createAdministrator(DatabaseLocation::sqliteFile(file));
     f.sqlite = std::make_unique<BenchZrmbsrv>(DatabaseLocation::sqliteFile(file));
     f.postgresSkipped = BenchPostgres::unavailableReason();

@@ -1,12 +1,25 @@
 #include "AppServerEngineFactory.h"
 
+#include "Exception.h"
 #include "FrameworkRelations.h"
+
+#include <QFile>
 
 std::unique_ptr<AppServerEngine> AppServerEngineFactory::create(const DatabaseLocation& location,
                                                                 ServerOptions options) {
-    // Who a log-in is, as the program takes it: the employee and profile of its row.
-    options.tableRights.require(QStringLiteral("JOV_USERS"), QStringLiteral("JOV_MODIFY_USERS"));
+    if (!options.policy)
+        options.policy = policy();
     return std::make_unique<AppServerEngine>(location, relations(), std::move(options));
+}
+
+std::shared_ptr<const TablePolicy> AppServerEngineFactory::policy() {
+    static const std::shared_ptr<const TablePolicy> loaded = [] {
+        QFile file(QStringLiteral(":/db/policy.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("The table policy is missing from the program"));
+        return std::make_shared<const TablePolicy>(TablePolicy::fromJson(file.readAll()));
+    }();
+    return loaded;
 }
 
 RelationRegistry AppServerEngineFactory::relations() {

@@ -12,4 +12,6 @@ public:
     static std::unique_ptr<AppServerEngine> create(const DatabaseLocation& location,
                                                    ServerOptions options = {});
     static RelationRegistry relations();
+    // The rights policy of the product's tables (db/policy.json).
+    static std::shared_ptr<const TablePolicy> policy();
 };

@@ -1,3 +1,4 @@
+#include "InProcessConnection.h"
 #include "JOV_frmSec_User_Access_Unit.h"
 
 #include "DBEdit.h"
@@ -49,8 +50,11 @@ protected:
             account().FieldByName(QStringLiteral("PERSON_ID"))->setAsInteger(person);
         QCoreApplication::processEvents();
     }
+    // On a desktop of its own: the screen's session stays the administrator's.
     bool logsOn(const QString& user, const QString& password) const {
-        return module->AuthenticateUser(QStringLiteral("JOV"), user, password, false);
+        InProcessConnection desktop(db->location());
+        desktop.Open();
+        return ServerLogon::checkCredentials(desktop, user, password, QStringLiteral("JOV"));
     }
     int accounts() const { return count(QStringLiteral("select count(*) from JOV_USERS")); }
     // Every row of the store's user tables, to show that nothing changed.

@@ -1,6 +1,7 @@
 // zrmbsrv attacked through the statements a client may send: the password and token hashes stay
 // out of reach, the statement kinds the server keeps to itself are refused, the security tables
 // change only for administrators, and a statement that runs too long is cancelled.
+#include "ClientCalls.h"
 #include "DbConnection.h"
 #include "Exception.h"
 #include "PasswordHasher.h"
@@ -82,32 +83,11 @@ protected:
     }
 
     TDataPacket fetch(IAppServerCalls& c, const QString& sql) {
-        Variant ownerData = requestContext();
-        const QString provider = c.RequestProvider({}, sql, "dbRazaVoda", Variant(), ownerData);
-        const FetchResult result = c.getRecords(provider, -1, true, Variant(), ownerData);
-        c.ReleaseProvider(provider);
-        return result.Packet;
+        return ClientCalls::fetch(c, sql, "dbRazaVoda");
     }
-
-    // The error text of a statement the server must refuse; empty when it ran.
-    QString refusal(const std::function<void()>& run) {
-        try {
-            run();
-        } catch (const Exception& e) {
-            return e.message();
-        }
-        return {};
-    }
-
-    // The refusals of a statement sent both ways a client may send one: ExecuteSQL, and a
-    // provider for it (RequestProvider) executed.
+    QString refusal(const std::function<void()>& run) { return ClientCalls::refusal(run); }
     QStringList refusals(IAppServerCalls& c, const QString& sql) {
-        return {refusal([&] { c.ExecuteSQL("dbRazaVoda", sql); }), refusal([&] {
-                    Variant ownerData = requestContext();
-                    const QString provider =
-                        c.RequestProvider({}, sql, "dbRazaVoda", Variant(), ownerData);
-                    c.execute(provider, Variant(), ownerData);
-                })};
+        return ClientCalls::refusals(c, sql, "dbRazaVoda");
     }
     void expectRefused(IAppServerCalls& c, const QString& sql, const QString& why = {}) {
         SCOPED_TRACE(sql.toStdString());
@@ -126,28 +106,10 @@ protected:
                 rows << QVariant(row).toStringList().join(u'|');
         return rows;
     }
-    // The refusal of an apply that sets one field of the one row `sql` reads (with these text
-    // parameters); empty when it was written.
     QString applyRefusal(IAppServerCalls& c, const QString& sql, const QString& keyFields,
                          const QString& field, const QString& value,
                          const QList<QPair<QString, QString>>& params = {}) {
-        TClientDataSet ds;
-        ds.setRemoteServer(&c);
-        Variant ownerData = requestContext();
-        ownerData.setAt(RequestContext::KeyFields, keyFields);
-        ds.setProviderName(c.RequestProvider("Rows", sql, "dbRazaVoda", Variant(), ownerData));
-        for (const auto& [name, text] : params)
-            ds.Params().CreateParam(ftString, name).setAsString(text);
-        ds.Open();
-        if (ds.RecordCount() != 1)
-            return QStringLiteral("no row");
-        ds.Edit();
-        ds.FieldByName(field)->setAsString(value);
-        ds.Post();
-        return refusal([&] {
-            if (ds.ApplyUpdates(0) != 0)
-                throw Exception(QStringLiteral("the row was not written"));
-        });
+        return ClientCalls::applyRefusal(c, sql, keyFields, field, value, params, "dbRazaVoda");
     }
 
     // The refusal of a user's field saved as the user accounts screen and the password change

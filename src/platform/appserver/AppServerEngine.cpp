@@ -45,7 +45,7 @@ AppServerEngine::AppServerEngine(DatabaseLocation location, RelationRegistry rel
     if (m_location.isSQLite())
         proveSqliteSeal(m_location, m_options.passwordColumns);
     else if (m_location.clientLogin())
-        PostgresSeal(db, m_location, m_options.passwordColumns, m_options.tableRights)
+        PostgresSeal(db, m_location, m_options.passwordColumns, m_options.policy.get())
             .establish(m_options.startLockSeconds);
     else if (m_options.clientsMustLogOn)
         throw Exception(QStringLiteral(

@@ -64,6 +64,11 @@ std::optional<DatabaseLocation> DatabaseLocation::clientLogin() const {
     return login;
 }
 
+QString DatabaseLocation::schema() const {
+    const QString named = value(QStringLiteral("schema"));
+    return named.isEmpty() ? QStringLiteral("public") : named;
+}
+
 QString DatabaseLocation::sealedSchema(const QString& schema) {
     return schema + QStringLiteral("_sealed");
 }

@@ -28,6 +28,8 @@ public:
     std::optional<DatabaseLocation> clientLogin() const;
     // Where the views stand that show a schema's password tables without their hashes.
     static QString sealedSchema(const QString& schema);
+    // The schema the server's own login works in (PostgreSQL).
+    QString schema() const;
     // For messages: the file, or host, port and database; never the password.
     QString displayName() const;
     // The text parse() reads back into this location.

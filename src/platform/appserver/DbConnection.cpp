@@ -79,6 +79,19 @@ void DbConnection::sealForClients(const PasswordColumns& passwords,
         m_seal = std::make_unique<SqliteSeal>(sqliteHandle(), passwords, rule);
 }
 
+void DbConnection::followPolicy() {
+    if (!m_seal || m_seal->followsPolicy())
+        return;
+    finishReader(); // a statement still stepping would stand in the way of the views' change
+    m_seal->followPolicy();
+}
+
+TablePolicy::Names DbConnection::policyNames(const QString& row) const {
+    if (isSQLite())
+        return {row, QStringLiteral("main."), QString()};
+    return {row, QString(), DatabaseLocation::sealedSchema(m_location.schema()) + u'.'};
+}
+
 void DbConnection::setStatementSeconds(int seconds, int writeSeconds) {
     m_statementSeconds = std::max(seconds, 0);
     m_timer.reset();
@@ -208,8 +221,10 @@ void DbConnection::readyForStatement() {
 
 std::unique_ptr<DbCursor> DbConnection::openCursor(const QString& sql, const QVariantList& values) {
     readyForStatement();
-    if (isSQLite())
-        return std::make_unique<SqliteCursor>(*this, sqliteHandle(), sql, values);
+    if (isSQLite()) {
+        const ClientText client(*this, sql);
+        return std::make_unique<SqliteCursor>(*this, sqliteHandle(), client.text, values);
+    }
     return openPostgresCursor(sql, values);
 }
 
@@ -275,9 +290,32 @@ void DbConnection::fail(const QSqlError& error) {
     throw errorFor(text.trimmed(), error.nativeErrorCode());
 }
 
+DbConnection::ClientText::ClientText(DbConnection& db, const QString& sql) : seal(db.m_seal.get()) {
+    bool rewritten = false;
+    text = seal && db.m_owner == StatementOwner::Client ? seal->clientText(sql, &rewritten) : sql;
+    if (!rewritten)
+        seal = nullptr;
+    if (seal)
+        seal->setWritingThrough(true);
+}
+
+DbConnection::ClientText::~ClientText() {
+    if (seal)
+        seal->setWritingThrough(false);
+}
+
 qint64 DbConnection::execute(const QString& sql, const QVariantList& values) {
     if (isSQLite() && m_owner == StatementOwner::Server)
         return executeKept(sql, values);
+    if (isSQLite() && m_seal) {
+        const ClientText client(*this, sql);
+        if (client.seal)
+            return executeClient(client.text, values);
+    }
+    return executeClient(sql, values);
+}
+
+qint64 DbConnection::executeClient(const QString& sql, const QVariantList& values) {
     if (values.isEmpty() && m_singleStatements && !isSQLite() && m_owner == StatementOwner::Client)
         return executeSingle(sql);
     if (values.isEmpty()) {

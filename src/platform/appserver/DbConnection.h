@@ -7,6 +7,7 @@
 #include "SqlColumnType.h"
 #include "SqliteServerStatements.h"
 #include "SqliteStatementCache.h"
+#include "TablePolicy.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -66,6 +67,16 @@ public:
 
     // Client statements run on this SQLite connection: see SqliteSeal.
     void sealForClients(const PasswordColumns& passwords, const SecurityChangeRule& rule);
+    // On a sealed SQLite connection: the views that stand for the tables of the policy follow the
+    // session's context (after a log-on or a change of it).
+    void followPolicy();
+    // A table as the server's own statements name it: on SQLite the database file's, past the
+    // session's views of it.
+    QString serverTable(const QString& table) const {
+        return isSQLite() ? QStringLiteral("main.") + table : table;
+    }
+    // How the conditions of a TablePolicy name things in the server's own statements.
+    TablePolicy::Names policyNames(const QString& row) const;
     // Each statement is cancelled when it runs longer (SQLite: interrupted; PostgreSQL: a client
     // statement's statement_timeout, set again before each so a client cannot lift it). On
     // SQLite a client's statements hold the write lock at most writeSeconds (0: no shorter limit),
@@ -135,6 +146,15 @@ private:
     QSqlQuery& prepared(const QString& sql);
     QSqlQuery& run(const QString& sql, const QVariantList& values);
     qint64 executeSingle(const QString& sql);
+    qint64 executeClient(const QString& sql, const QVariantList& values);
+    // A client's statement as it runs on a sealed SQLite connection (SqliteSeal::clientText),
+    // and the seal told of it while it runs.
+    struct ClientText {
+        ClientText(DbConnection& db, const QString& sql);
+        ~ClientText();
+        QString text;
+        SqliteSeal* seal = nullptr;
+    };
     // A server statement on SQLite, through the C API with its text prepared once.
     qint64 executeKept(const QString& sql, const QVariantList& values);
     sqlite3* sqliteHandle() const;

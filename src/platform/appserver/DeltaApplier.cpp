@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DbConnection.h"
 #include "DbTransaction.h"
+#include "ERightRefused.h"
 #include "Exception.h"
 #include "LogonSessions.h"
 #include "PasswordHasher.h"
@@ -34,14 +35,89 @@ constexpr char kNull = 'n';
 
 DeltaApplier::DeltaApplier(DbConnection& db, const UpdateTarget& target,
                            const SecurityChangeRule& rule)
-    : m_db(db), m_target(target), m_rule(rule), m_keys(findColumns()), m_match(matchColumns()),
-      m_keyInMatch(primaryKeyInMatch()) {}
+    : m_db(db), m_target(target), m_rule(rule), m_table(db.serverTable(target.table)),
+      m_keys(findColumns()), m_match(matchColumns()), m_keyInMatch(primaryKeyInMatch()) {}
+
+TablePolicy::Operation DeltaApplier::operationOf(TUpdateKind kind) {
+    return kind == ukInsert   ? TablePolicy::Operation::Insert
+           : kind == ukDelete ? TablePolicy::Operation::Delete
+                              : TablePolicy::Operation::Update;
+}
+
+bool DeltaApplier::checksRows(TablePolicy::Operation operation) const {
+    if (!m_rule.policyHolds() || !m_rule.policy()->restricts(m_target.table, operation))
+        return false;
+    return !m_rule.session().isAdministrator() ||
+           m_rule.policy()->need(m_target.table, operation).administratorsToo;
+}
+
+QString DeltaApplier::rowCondition(TablePolicy::Operation operation,
+                                   TablePolicy::Image image) const {
+    return m_rule.policy()->condition(m_target.table, operation, image,
+                                      m_db.policyNames(QStringLiteral("jov_row")));
+}
+
+// The row as it is may be reached: none that the statement's originals find breaks the rule.
+void DeltaApplier::checkRowsAsTheyAre(const Change& change, const Statement& statement) {
+    const TablePolicy::Operation operation = operationOf(change.kind);
+    if (!checksRows(operation))
+        return;
+    const QByteArrayView where = QByteArrayView(statement.shape).sliced(statement.whereAt);
+    qsizetype set = 0;
+    for (const char letter : QByteArrayView(statement.shape).sliced(1, statement.whereAt - 1))
+        set += letter == kValue ? 1 : 0;
+    const QString found = whereText(m_match, where);
+    const qint64 refused =
+        m_db.selectValue(QStringLiteral("SELECT count(*) FROM %1 AS jov_row WHERE %2 AND NOT (%3)")
+                             .arg(m_table, found.isEmpty() ? QStringLiteral("1=1") : found,
+                                  rowCondition(operation, TablePolicy::Image::Old)),
+                         statement.values.mid(set))
+            .toLongLong();
+    if (refused > 0)
+        throw ERightRefused(SecurityChangeRule::rowRefusal(m_target.table, operation));
+}
+
+// The row as it is now written keeps the rule: found again by its keys.
+void DeltaApplier::checkRowAsWritten(const TDataPacket& delta, const Change& change) {
+    const TablePolicy::Operation operation = operationOf(change.kind);
+    if (change.kind == ukDelete || !checksRows(operation))
+        return;
+    QStringList terms;
+    QVariantList values;
+    for (const UpdateTarget::Column* c : m_keys) {
+        const int f = fieldOf(*c);
+        Variant value = f < 0 ? Variant() : delta.value(change.newRow, f);
+        if (value.isUnassigned() && change.oldRow >= 0 && f >= 0)
+            value = delta.value(change.oldRow, f);
+        const QVariant bound =
+            f < 0 ? QVariant() : converted(delta.fieldDefs()[f].Name, c->type, value);
+        if (bound.isNull())
+            throw ERightRefused(SecurityChangeRule::rowRefusal(m_target.table, operation) +
+                                QStringLiteral(": the row has no key to check it by"));
+        terms << c->column + QStringLiteral(" = ?");
+        values << bound;
+    }
+    if (terms.isEmpty())
+        throw ERightRefused(SecurityChangeRule::rowRefusal(m_target.table, operation) +
+                            QStringLiteral(": the row has no key to check it by"));
+    const qint64 refused =
+        m_db.selectValue(QStringLiteral("SELECT count(*) FROM %1 AS jov_row WHERE %2 AND NOT (%3)")
+                             .arg(m_table, terms.join(QStringLiteral(" AND ")),
+                                  rowCondition(operation, TablePolicy::Image::New)),
+                         values)
+            .toLongLong();
+    if (refused > 0)
+        throw ERightRefused(SecurityChangeRule::rowRefusal(m_target.table, operation));
+}
 
 void DeltaApplier::checkAllowed(const TDataPacket& delta, const QList<Change>& changes) const {
     if (SecurityTables::isServerTable(m_target.table))
         throw Exception(QStringLiteral("The table \"%1\" is the server's own").arg(m_target.table));
-    if (const QString missing = m_rule.missingRightToChange(m_target.table); !missing.isEmpty())
-        throw Exception(SecurityChangeRule::refusal(m_target.table, missing));
+    for (const Change& change : changes)
+        if (const QString refused =
+                m_rule.refusalOfChange(m_target.table, operationOf(change.kind));
+            !refused.isEmpty())
+            throw ERightRefused(refused);
     if (!SecurityTables::isAdministratorsTable(m_target.table) || m_rule.mayChangeSecurity())
         return;
     for (const Change& change : changes) {
@@ -191,6 +267,8 @@ std::optional<TReconcileError> DeltaApplier::applyChange(const TDataPacket& delt
             delta, change,
             QStringLiteral("The record cannot be found: it has no values to find it by"), 1);
     }
+    if (change.kind != ukInsert)
+        checkRowsAsTheyAre(change, statement);
     const bool guarded = needsSavepoint(change, statement);
     if (guarded)
         m_db.savepoint();
@@ -216,6 +294,7 @@ std::optional<TReconcileError> DeltaApplier::applyChange(const TDataPacket& delt
     if (change.kind == ukInsert || affected == 1) {
         if (guarded)
             m_db.releaseSavepoint();
+        checkRowAsWritten(delta, change);
         return std::nullopt;
     }
     undo();
@@ -321,17 +400,17 @@ QString DeltaApplier::textOf(const QByteArray& shape) {
                 named << c.column;
     QString sql;
     if (kind == 'I') {
-        sql = named.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_target.table)
+        sql = named.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(m_target.table, named.join(QStringLiteral(", ")),
+                                    .arg(m_table, named.join(QStringLiteral(", ")),
                                          QStringList(named.size(), QStringLiteral("?"))
                                              .join(QStringLiteral(", ")));
     } else {
         if (kind == 'U')
             sql = QStringLiteral("UPDATE %1 SET %2 = ?")
-                      .arg(m_target.table, named.join(QStringLiteral(" = ?, ")));
+                      .arg(m_table, named.join(QStringLiteral(" = ?, ")));
         else
-            sql = QStringLiteral("DELETE FROM %1").arg(m_target.table);
+            sql = QStringLiteral("DELETE FROM %1").arg(m_table);
         const QString where = whereText(m_match, QByteArrayView(shape).sliced(at));
         if (!where.isEmpty())
             sql += QStringLiteral(" WHERE ") + where;
@@ -414,7 +493,7 @@ QList<const UpdateTarget::Column*> DeltaApplier::findColumns() const {
 // texts equal); empty otherwise.
 QList<qsizetype> DeltaApplier::primaryKeyInMatch() const {
     QList<qsizetype> positions;
-    for (const QString& key : m_db.primaryKey(m_target.table)) {
+    for (const QString& key : m_db.primaryKey(m_table)) {
         qsizetype at = -1;
         for (qsizetype i = 0; i < m_match.size() && at < 0; ++i)
             if (m_match[i]->column.compare(key, Qt::CaseInsensitive) == 0 &&
@@ -482,7 +561,7 @@ void DeltaApplier::addCurrentValues(const TDataPacket& delta, const Change& chan
         }
     const QList<QVariantList> rows =
         m_db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                        .arg(names.join(QStringLiteral(", ")), m_target.table, where),
+                        .arg(names.join(QStringLiteral(", ")), m_table, where),
                     values);
     if (rows.size() != 1)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IProviderCalls.h"
+#include "TablePolicy.h"
 #include "UpdateTarget.h"
 
 #include <QHash>
@@ -42,6 +43,13 @@ private:
     };
 
     static QList<Change> changesOf(const TDataPacket& delta);
+    static TablePolicy::Operation operationOf(TUpdateKind kind);
+    // The rows of the change pass the table policy's rule of its operation (a refusal throws
+    // ERightRefused, and the whole apply goes back).
+    bool checksRows(TablePolicy::Operation operation) const;
+    QString rowCondition(TablePolicy::Operation operation, TablePolicy::Image image) const;
+    void checkRowsAsTheyAre(const Change& change, const Statement& statement);
+    void checkRowAsWritten(const TDataPacket& delta, const Change& change);
     void checkAllowed(const TDataPacket& delta, const QList<Change>& changes) const;
     bool isOwnUserChange(const TDataPacket& delta, const Change& change) const;
     // A modified or inserted row that gives a password column a value.
@@ -83,6 +91,7 @@ private:
     DbConnection& m_db;
     const UpdateTarget& m_target;
     const SecurityChangeRule& m_rule;
+    const QString m_table; // as the server's statements name it
     // Worked out once, not for every row.
     const QList<const UpdateTarget::Column*> m_keys;
     const QList<const UpdateTarget::Column*> m_match;

@@ -13,11 +13,12 @@ PostgresAdministratorBackend::PostgresAdministratorBackend(DbConnection& server,
 void PostgresAdministratorBackend::identify() {
     m_generation = m_client.generation();
     m_pid = 0;
-    // As text, so the start time compares to the microsecond. The function is found in the
-    // sealed schema, first on the login's path, where nobody creates anything.
+    // As text, so the start time compares to the microsecond. The function stands in the sealed
+    // schema, where nobody creates anything.
     const QList<QVariantList> rows =
-        m_client.select(QStringLiteral("SELECT pg_catalog.pg_backend_pid(), CAST(%1() AS text)")
-                            .arg(PostgresSeal::BackendStartFunction));
+        m_client.select(QStringLiteral("SELECT pg_catalog.pg_backend_pid(), CAST(%1%2() AS text)")
+                            .arg(m_server.policyNames(QString()).functionPrefix,
+                                 PostgresSeal::BackendStartFunction));
     // A start the server's login may not see leaves the backend unmarked.
     if (!rows.isEmpty() && !rows.first().value(1).isNull()) {
         m_pid = rows.first().value(0).toInt();
@@ -50,12 +51,14 @@ void PostgresAdministratorBackend::mark(const Rights& rights) {
     if (rights != Rights()) {
         m_server.execute(
             QStringLiteral(
-                "INSERT INTO %1 (pid, started, administrator, permissions) VALUES (?,"
-                " CAST(? AS timestamptz), ?, COALESCE(?, '')) ON CONFLICT (pid) DO UPDATE SET"
-                " started = EXCLUDED.started, administrator = EXCLUDED.administrator,"
-                " permissions = EXCLUDED.permissions")
+                "INSERT INTO %1 (pid, started, administrator, permissions, employee, scope) VALUES"
+                " (?, CAST(? AS timestamptz), ?, COALESCE(?, ''), NULLIF(CAST(? AS integer), -1),"
+                " CAST(? AS integer[])) ON CONFLICT (pid) DO UPDATE SET started ="
+                " EXCLUDED.started, administrator = EXCLUDED.administrator, permissions ="
+                " EXCLUDED.permissions, employee = EXCLUDED.employee, scope = EXCLUDED.scope")
                 .arg(PostgresSeal::BackendsTable),
-            {m_pid, m_started, rights.administrator, rights.permissions});
+            {m_pid, m_started, rights.administrator, rights.permissions, rights.employee,
+             rights.scope});
         m_marked = rights;
         return;
     }

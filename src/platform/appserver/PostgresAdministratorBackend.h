@@ -18,10 +18,13 @@ public:
     PostgresAdministratorBackend& operator=(const PostgresAdministratorBackend&) = delete;
 
     // What the session may change: everything an administrator may, and the tables of these
-    // rights ("|CODE|...", upper case; empty: none).
+    // rights ("|CODE|...", upper case; empty: none); and the context the table policy reads:
+    // the session's employee (-1: none) and approver scope ("{1,2}").
     struct Rights {
         bool administrator = false;
         QString permissions;
+        int employee = -1;
+        QString scope = QStringLiteral("{}");
         bool operator==(const Rights&) const = default;
     };
     void follow(const Rights& rights);

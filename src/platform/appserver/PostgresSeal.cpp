@@ -9,7 +9,7 @@
 #include "RefusedStatements.h"
 #include "SecurityTables.h"
 #include "SqlIdentifier.h"
-#include "TableRights.h"
+#include "TablePolicy.h"
 
 const QString PostgresSeal::BackendsTable = QStringLiteral("sysadministratorbackends");
 const QString PostgresSeal::BackendStartFunction = QStringLiteral("jov_backend_start");
@@ -19,6 +19,10 @@ namespace {
 const QString kCheckFunction = QStringLiteral("jov_security_change_check");
 const QString kCheckTrigger = QStringLiteral("jov_security_change");
 const QString kRightCheckTrigger = QStringLiteral("jov_right_change");
+const std::pair<TablePolicy::Operation, const char*> kChangeOperations[] = {
+    {TablePolicy::Operation::Insert, "INSERT"},
+    {TablePolicy::Operation::Update, "UPDATE"},
+    {TablePolicy::Operation::Delete, "DELETE"}};
 const QString kMayCreateInDatabase =
     QStringLiteral("SELECT pg_catalog.has_database_privilege(CAST(? AS name),"
                    " pg_catalog.current_database(), 'CREATE, TEMPORARY')");
@@ -48,8 +52,8 @@ QString quotedDatabase(DbConnection& db) {
 } // namespace
 
 PostgresSeal::PostgresSeal(DbConnection& server, const DatabaseLocation& location,
-                           const PasswordColumns& passwords, const TableRights& rights)
-    : m_db(server), m_location(location), m_passwords(passwords), m_rights(rights),
+                           const PasswordColumns& passwords, const TablePolicy* policy)
+    : m_db(server), m_location(location), m_passwords(passwords), m_policy(policy),
       m_client(location.value(QStringLiteral("clientuser")).toLower()) {}
 
 void PostgresSeal::refuse(const QString& why) const {
@@ -94,6 +98,10 @@ void PostgresSeal::sealInOneTransaction(int lockSeconds) {
                                 " NOT NULL DEFAULT true, ADD COLUMN IF NOT EXISTS permissions text"
                                 " NOT NULL DEFAULT ''")
                      .arg(m_schema, BackendsTable));
+    // The session's context the table policy reads: its employee and approver scope.
+    m_db.execute(QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN IF NOT EXISTS employee integer,"
+                                " ADD COLUMN IF NOT EXISTS scope integer[] NOT NULL DEFAULT '{}'")
+                     .arg(m_schema, BackendsTable));
     // Backends gone since leave no mark a new backend could inherit.
     m_db.execute(QStringLiteral("DELETE FROM %1.%2 a WHERE NOT EXISTS (SELECT 1 FROM"
                                 " pg_catalog.pg_stat_activity s WHERE s.pid = a.pid)")
@@ -102,7 +110,9 @@ void PostgresSeal::sealInOneTransaction(int lockSeconds) {
     withholdServerControl();
     createSealedViews();
     createBackendStart();
+    createContextFunctions();
     installChangeCheck();
+    installPolicy();
     transaction.commit();
 }
 
@@ -158,6 +168,18 @@ QStringList PostgresSeal::columnsOf(const QString& table) {
 
 bool PostgresSeal::isSealedColumn(const QString& table, const QString& column) const {
     return m_passwords.contains(table, column) || SecurityTables::isServerColumn(table, column);
+}
+
+QStringList PostgresSeal::triggersOf(const QString& table) {
+    QStringList names;
+    for (const QVariantList& row :
+         m_db.select(QStringLiteral("SELECT t.tgname FROM pg_catalog.pg_trigger t JOIN"
+                                    " pg_catalog.pg_class c ON c.oid = t.tgrelid JOIN"
+                                    " pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE"
+                                    " n.nspname = ? AND c.relname = ?"),
+                     {m_schema, table}))
+        names << row.value(0).toString();
+    return names;
 }
 
 bool PostgresSeal::hasTrigger(const QString& table, const QString& trigger) {
@@ -309,15 +331,24 @@ void PostgresSeal::installChangeCheck() {
         QStringLiteral(
             "CREATE OR REPLACE FUNCTION %1.%2() RETURNS trigger LANGUAGE plpgsql"
             " SET search_path = pg_catalog, pg_temp AS $check$ BEGIN"
+            " IF TG_NARGS > 0 AND TG_ARGV[0] = '-' AND NOT pg_catalog.pg_has_role(session_user,"
+            " (SELECT c.relowner FROM pg_catalog.pg_class c WHERE c.oid = TG_RELID), 'MEMBER')"
+            " THEN RAISE EXCEPTION 'Nobody may % the table \"%\"', CASE TG_OP WHEN 'INSERT' THEN"
+            " 'add rows to' WHEN 'DELETE' THEN 'delete rows of' ELSE 'change' END,"
+            " pg_catalog.upper(TG_TABLE_NAME) USING ERRCODE = '42501'; END IF;"
             " IF NOT pg_catalog.pg_has_role(session_user, (SELECT c.relowner FROM"
             " pg_catalog.pg_class c WHERE c.oid = TG_RELID), 'MEMBER') AND NOT EXISTS (SELECT 1"
             " FROM %1.%3 a WHERE a.pid = pg_catalog.pg_backend_pid() AND a.started ="
-            " %4.%5() AND (a.administrator OR (TG_NARGS > 0 AND"
-            " pg_catalog.strpos(a.permissions, '|' || pg_catalog.upper(TG_ARGV[0]) || '|') >"
-            " 0))) THEN IF TG_NARGS > 0 THEN RAISE EXCEPTION 'Only a user with the right \"%\""
-            " may change the table \"%\"', TG_ARGV[0], TG_TABLE_NAME USING ERRCODE = '42501';"
-            " END IF; RAISE EXCEPTION 'Only an administrator may change the table \"%\"',"
-            " TG_TABLE_NAME USING ERRCODE = '42501'; END IF; RETURN NULL; END $check$")
+            " %4.%5() AND (a.administrator OR (TG_NARGS > 0 AND EXISTS (SELECT 1 FROM"
+            " pg_catalog.unnest(TG_ARGV) r WHERE pg_catalog.strpos(a.permissions, '|' ||"
+            " pg_catalog.upper(r) || '|') > 0)))) THEN IF TG_NARGS > 0 THEN RAISE EXCEPTION"
+            " 'Only a user with the right \"%\" may % the table \"%\"',"
+            " pg_catalog.array_to_string(TG_ARGV, '\" or \"'), CASE TG_OP WHEN 'INSERT' THEN"
+            " 'add rows to' WHEN 'DELETE' THEN 'delete rows of' ELSE 'change' END,"
+            " pg_catalog.upper(TG_TABLE_NAME) USING ERRCODE = '42501'; END IF; RAISE EXCEPTION "
+            "'Only an"
+            " administrator may change the table \"%\"', TG_TABLE_NAME USING ERRCODE ="
+            " '42501'; END IF; RETURN NULL; END $check$")
             .arg(m_schema, kCheckFunction, BackendsTable, DatabaseLocation::sealedSchema(m_schema),
                  BackendStartFunction));
     QStringList administrators;
@@ -331,17 +362,167 @@ void PostgresSeal::installChangeCheck() {
                            " TRUNCATE ON %2 FOR EACH STATEMENT EXECUTE FUNCTION %3.%4()")
                 .arg(kCheckTrigger, qualified, m_schema, kCheckFunction));
     }
+    // The rights a statement needs before any row is looked at, per operation.
     for (const QString& table : tables(QStringLiteral("true"))) {
-        const QString right = m_rights.permissionFor(table);
-        if (right.isEmpty())
-            continue;
-        if (!isSqlIdentifier(right))
-            refuse(QStringLiteral("the right \"%1\" of the table %2 is not a plain name")
-                       .arg(right, table));
+        // Only the checks the policy asks for stay; the one check of earlier starts goes.
+        const QStringList installed = triggersOf(table);
+        if (installed.contains(kRightCheckTrigger))
+            m_db.execute(QStringLiteral("DROP TRIGGER %1 ON %2.%3")
+                             .arg(kRightCheckTrigger, m_schema, table));
+        for (const auto& [operation, verb] : kChangeOperations) {
+            const QString trigger = kRightCheckTrigger + u'_' + QString::fromLatin1(verb).toLower();
+            TablePolicy::Need need =
+                m_policy ? m_policy->need(table, operation) : TablePolicy::Need();
+            if (need.nobody)
+                need.rights = {QStringLiteral("-")};
+            if (need.rights.isEmpty()) {
+                if (installed.contains(trigger))
+                    m_db.execute(
+                        QStringLiteral("DROP TRIGGER %1 ON %2.%3").arg(trigger, m_schema, table));
+                continue;
+            }
+            QStringList rights;
+            for (const QString& right : need.rights) {
+                if (!isSqlIdentifier(right) && right != u"-")
+                    refuse(QStringLiteral("the right \"%1\" of the table %2 is not a plain name")
+                               .arg(right, table));
+                rights << u'\'' + right + u'\'';
+            }
+            m_db.execute(QStringLiteral("CREATE OR REPLACE TRIGGER %1 BEFORE %2 ON %3.%4 FOR EACH"
+                                        " STATEMENT EXECUTE FUNCTION %3.%5(%6)")
+                             .arg(trigger, QLatin1String(verb), m_schema, table, kCheckFunction,
+                                  rights.join(QStringLiteral(", "))));
+        }
+    }
+}
+
+// What the policy's conditions read of the session's context, from the mark of the calling
+// backend (PostgresAdministratorBackend). Plain SQL functions: the planner takes them into the
+// statement and reads the mark once per statement.
+void PostgresSeal::createContextFunctions() {
+    const QString sealed = DatabaseLocation::sealedSchema(m_schema);
+    const QString mark =
+        QStringLiteral("(SELECT a.%3 FROM %1.%2 a WHERE a.pid ="
+                       " pg_catalog.pg_backend_pid() AND a.started = %4.%5())")
+            .arg(m_schema, BackendsTable, QStringLiteral("%1"), sealed, BackendStartFunction);
+    const auto define = [&](const QString& signature, const QString& returns, const QString& body) {
+        m_db.execute(QStringLiteral("CREATE OR REPLACE FUNCTION %1.%2 RETURNS %3 LANGUAGE sql"
+                                    " STABLE AS $context$ SELECT %4 $context$")
+                         .arg(sealed, signature, returns, body));
+    };
+    define(QStringLiteral("jov_administrator()"), QStringLiteral("boolean"),
+           QStringLiteral("COALESCE(%1, false)").arg(mark.arg(QStringLiteral("administrator"))));
+    define(QStringLiteral("jov_holds(text)"), QStringLiteral("boolean"),
+           QStringLiteral("COALESCE(pg_catalog.strpos(%1, '|' || pg_catalog.upper($1) || '|') > 0,"
+                          " false)")
+               .arg(mark.arg(QStringLiteral("permissions"))));
+    define(QStringLiteral("jov_employee()"), QStringLiteral("integer"),
+           mark.arg(QStringLiteral("employee")));
+    define(QStringLiteral("jov_in_scope(integer)"), QStringLiteral("boolean"),
+           QStringLiteral("COALESCE($1 = ANY (CAST(%1 AS integer[])), false)")
+               .arg(mark.arg(QStringLiteral("scope"))));
+    // A withheld value read: refused, naming the column.
+    m_db.execute(
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION %1.jov_withheld(anyelement, text, text, text) RETURNS"
+            " anyelement LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS"
+            " $withheld$"
+            " BEGIN RAISE EXCEPTION 'The column \"%\" of the table \"%\" is read only for the"
+            " user''s own employee, the employees he approves, or with the right \"%\"', $3, $2, $4"
+            " USING ERRCODE = '42501'; END $withheld$")
+            .arg(sealed));
+    for (const QString& signature :
+         {QStringLiteral("jov_administrator()"), QStringLiteral("jov_holds(text)"),
+          QStringLiteral("jov_employee()"), QStringLiteral("jov_in_scope(integer)"),
+          QStringLiteral("jov_withheld(anyelement, text, text, text)")}) {
         m_db.execute(
-            QStringLiteral("CREATE OR REPLACE TRIGGER %1 BEFORE INSERT OR UPDATE OR DELETE OR"
-                           " TRUNCATE ON %2.%3 FOR EACH STATEMENT EXECUTE FUNCTION %2.%4('%5')")
-                .arg(kRightCheckTrigger, m_schema, table, kCheckFunction, right));
+            QStringLiteral("REVOKE ALL ON FUNCTION %1.%2 FROM PUBLIC").arg(sealed, signature));
+        m_db.execute(QStringLiteral("GRANT EXECUTE ON FUNCTION %1.%2 TO %3")
+                         .arg(sealed, signature, m_client));
+    }
+}
+
+// Row-level security on the tables whose rows the policy restricts, for the login of client
+// statements; and for a table with withheld columns a view in the sealed schema that stands for
+// it (the login reads the table's other columns only).
+void PostgresSeal::installPolicy() {
+    if (!m_policy)
+        return;
+    const QString sealed = DatabaseLocation::sealedSchema(m_schema);
+    for (const QString& table : tables(QStringLiteral("true"))) {
+        if (!m_policy->governs(table))
+            continue;
+        const QString qualified = m_schema + u'.' + table;
+        const TablePolicy::Names names{table, m_schema + u'.', sealed + u'.'};
+        using Operation = TablePolicy::Operation;
+        using Image = TablePolicy::Image;
+        bool rowRules = false;
+        for (Operation o :
+             {Operation::Read, Operation::Insert, Operation::Update, Operation::Delete})
+            rowRules = rowRules ||
+                       (m_policy->restricts(table, o) && m_policy->need(table, o).rights.isEmpty());
+        rowRules = rowRules || m_policy->restricts(table, Operation::Read);
+        for (const QVariantList& row :
+             m_db.select(QStringLiteral("SELECT policyname FROM pg_catalog.pg_policies WHERE"
+                                        " schemaname = ? AND tablename = ? AND policyname LIKE"
+                                        " 'jov\\_%'"),
+                         {m_schema, table}))
+            m_db.execute(
+                QStringLiteral("DROP POLICY %1 ON %2").arg(row.value(0).toString(), qualified));
+        if (rowRules) {
+            const auto condition = [&](Operation o, Image image) {
+                return m_policy->condition(table, o, image, names);
+            };
+            m_db.execute(QStringLiteral("CREATE POLICY jov_read ON %1 FOR SELECT TO %2 USING (%3)")
+                             .arg(qualified, m_client, condition(Operation::Read, Image::Old)));
+            m_db.execute(
+                QStringLiteral("CREATE POLICY jov_insert ON %1 FOR INSERT TO %2 WITH CHECK (%3)")
+                    .arg(qualified, m_client, condition(Operation::Insert, Image::New)));
+            m_db.execute(QStringLiteral("CREATE POLICY jov_update ON %1 FOR UPDATE TO %2 USING (%3)"
+                                        " WITH CHECK (%4)")
+                             .arg(qualified, m_client, condition(Operation::Update, Image::Old),
+                                  condition(Operation::Update, Image::New)));
+            m_db.execute(
+                QStringLiteral("CREATE POLICY jov_delete ON %1 FOR DELETE TO %2 USING (%3)")
+                    .arg(qualified, m_client, condition(Operation::Delete, Image::Old)));
+            m_db.execute(QStringLiteral("ALTER TABLE %1 ENABLE ROW LEVEL SECURITY").arg(qualified));
+        } else {
+            m_db.execute(
+                QStringLiteral("ALTER TABLE %1 DISABLE ROW LEVEL SECURITY").arg(qualified));
+        }
+        const QStringList withheld = m_policy->withheldColumns(table);
+        if (withheld.isEmpty())
+            continue;
+        const TablePolicy::Names viewNames{QStringLiteral("jov_row"), m_schema + u'.',
+                                           sealed + u'.'};
+        const QString visible = m_policy->withheldCondition(table, viewNames);
+        const QString rights = m_policy->withheldRights(table).join(QStringLiteral("\" or \""));
+        QStringList columns;
+        QStringList open;
+        for (const QString& column : columnsOf(table)) {
+            if (withheld.contains(column, Qt::CaseInsensitive)) {
+                columns << QStringLiteral("CASE WHEN %1 THEN jov_row.%2 ELSE %3.jov_withheld("
+                                          "jov_row.%2, '%4', '%5', '%6') END AS %2")
+                               .arg(visible, column, sealed, table.toUpper(), column.toUpper(),
+                                    rights);
+            } else {
+                columns << QStringLiteral("jov_row.") + column;
+                open << column;
+            }
+        }
+        const QString view = sealed + u'.' + table;
+        if (holds(QStringLiteral("SELECT pg_catalog.to_regclass(CAST(? AS text)) IS NOT NULL"),
+                  {view}))
+            m_db.execute(QStringLiteral("DROP VIEW %1").arg(view));
+        m_db.execute(QStringLiteral("CREATE VIEW %1 AS SELECT %2 FROM %3 AS jov_row")
+                         .arg(view, columns.join(QStringLiteral(", ")), qualified));
+        m_db.execute(
+            QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %2").arg(view, m_client));
+        // Past the view, the table's withheld columns stay out of the login's reach.
+        m_db.execute(
+            QStringLiteral("REVOKE SELECT ON %1 FROM PUBLIC, %2").arg(qualified, m_client));
+        m_db.execute(QStringLiteral("GRANT SELECT (%1) ON %2 TO %3")
+                         .arg(open.join(QStringLiteral(", ")), qualified, m_client));
     }
 }
 
@@ -367,8 +548,12 @@ void PostgresSeal::verify() {
         }
         if (SecurityTables::isAdministratorsTable(table) && !hasTrigger(table, kCheckTrigger))
             refuse(QStringLiteral("the table %1 has no change check").arg(table));
-        if (!m_rights.permissionFor(table).isEmpty() && !hasTrigger(table, kRightCheckTrigger))
-            refuse(QStringLiteral("the table %1 has no check of its right").arg(table));
+        for (const auto& [operation, verb] : kChangeOperations)
+            if (m_policy &&
+                (!m_policy->need(table, operation).rights.isEmpty() ||
+                 m_policy->need(table, operation).nobody) &&
+                !hasTrigger(table, kRightCheckTrigger + u'_' + QString::fromLatin1(verb).toLower()))
+                refuse(QStringLiteral("the table %1 has no check of its rights").arg(table));
         if (holds(QStringLiteral("SELECT pg_catalog.has_table_privilege(CAST(? AS name), CAST(? AS"
                                  " text), 'TRUNCATE, REFERENCES, TRIGGER')"),
                   {m_client, m_schema + u'.' + table}))

@@ -242,6 +242,10 @@ const QStringList& RefusedStatements::serverControlFunctions() {
     return names;
 }
 
+QStringList RefusedStatements::tokensOf(const QString& sql) {
+    return ::tokensOf(sql);
+}
+
 void RefusedStatements::check(const QString& statement) {
     // Clients send the same few texts again and again; the verdict depends on the text alone.
     thread_local QHash<QString, QString> verdicts;

@@ -17,6 +17,9 @@ public:
     static QString refusedKind(const QString& statement);
     // Throws Exception naming the kind.
     static void check(const QString& statement);
+    // The words and punctuation outside comments and literals, in lower case; a literal is "'",
+    // a quoted name its name.
+    static QStringList tokensOf(const QString& sql);
     // The functions that signal other backends or change the database server's settings.
     static const QStringList& serverControlFunctions();
     // The functions that take or give back advisory locks.

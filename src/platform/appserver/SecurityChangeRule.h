@@ -2,38 +2,52 @@
 
 #include "Clock.h"
 #include "SessionState.h"
-#include "TableRights.h"
+#include "TablePolicy.h"
 
 // Who may change what a client's statements and applies reach. The administrators' tables
 // (SecurityTables) and the schema: anyone when clients need not log on (the in-process server),
 // otherwise an administrator only; a user may still change their own name, and their own password
-// once the session has shown the server the old one. The tables of TableRights: a session holding
-// the table's permission code too.
+// once the session has shown the server the old one. The product's tables: as the TablePolicy
+// says, for every session that has logged on.
 class SecurityChangeRule {
 public:
+    using Operation = TablePolicy::Operation;
+
     // How long a checked old password allows its change.
     static constexpr int PasswordProofSeconds = 300;
 
-    SecurityChangeRule(SessionState& session, bool enforced, const TableRights* tables = nullptr)
-        : m_session(session), m_enforced(enforced), m_tables(tables) {}
+    SecurityChangeRule(SessionState& session, bool enforced, const TablePolicy* policy = nullptr)
+        : m_session(session), m_enforced(enforced), m_policy(policy) {}
 
     bool mayChangeSecurity() const { return !m_enforced || m_session.isAdministrator(); }
-    // The permission code the session lacks to change the table; empty when it may.
-    QString missingRightToChange(const QString& table) const {
-        if (mayChangeSecurity() || !m_tables)
+    // The policy holds for the session: it has logged on (the in-process server's client too),
+    // and the policy has rules.
+    bool policyHolds() const { return m_policy && m_session.isAuthenticated(); }
+    const TablePolicy* policy() const { return m_policy; }
+    // Why the session may not make the operation on the table at all (no right of those that
+    // let a statement through); empty when some of its rows may change.
+    QString refusalOfChange(const QString& table, Operation operation) const {
+        if (!policyHolds())
             return {};
-        const QString code = m_tables->permissionFor(table);
-        return code.isEmpty() || m_session.holds(code) ? QString() : code;
+        const TablePolicy::Need need = m_policy->need(table, operation);
+        if (m_session.isAdministrator() && !need.administratorsToo)
+            return {};
+        if (need.nobody)
+            return nobodyRefusal(table, operation);
+        for (const QString& right : need.rights)
+            if (m_session.holds(right))
+                return {};
+        return need.rights.isEmpty() ? QString() : refusal(table, operation, need.rights);
     }
-    // The codes of TableRights the session holds, as "|CODE|CODE|" in upper case; empty: none.
-    QString heldTableRights() const {
+    // The codes the session holds, as "|CODE|CODE|" in upper case; empty: none.
+    QString heldCodes() const {
         QStringList held;
-        if (m_tables)
-            for (const auto& [table, code] : m_tables->tables())
-                if (m_session.holds(code) && !held.contains(code.toUpper()))
-                    held << code.toUpper();
+        for (const QString& code : m_session.permissions())
+            if (!held.contains(code.toUpper()))
+                held << code.toUpper();
         return held.isEmpty() ? QString() : u'|' + held.join(u'|') + u'|';
     }
+    const SessionState& session() const { return m_session; }
     // What the session may do changes only when this does.
     int generation() const { return m_session.generation(); }
     // The user whose own row may change; empty when nobody has logged on.
@@ -45,13 +59,35 @@ public:
         return m_session.takePasswordProof(Clock::instance().now(), PasswordProofSeconds);
     }
 
-    static QString refusal(const QString& table, const QString& permissionCode) {
-        return QStringLiteral("Only a user with the right \"%1\" may change the table \"%2\"")
-            .arg(permissionCode, table);
+    static QString verbOf(Operation operation) {
+        switch (operation) {
+        case Operation::Read:
+            return QStringLiteral("read");
+        case Operation::Insert:
+            return QStringLiteral("add rows to");
+        case Operation::Update:
+            return QStringLiteral("change");
+        case Operation::Delete:
+            return QStringLiteral("delete rows of");
+        }
+        return {};
+    }
+    static QString refusal(const QString& table, Operation operation, const QStringList& rights) {
+        return QStringLiteral("Only a user with the right \"%1\" may %2 the table \"%3\"")
+            .arg(rights.join(QStringLiteral("\" or \"")), verbOf(operation), table);
+    }
+    static QString nobodyRefusal(const QString& table, Operation operation) {
+        return QStringLiteral("Nobody may %1 the table \"%2\"").arg(verbOf(operation), table);
+    }
+    // A row the operation may not reach.
+    static QString rowRefusal(const QString& table, Operation operation) {
+        return QStringLiteral("The table policy does not let this user %1 this row of the table"
+                              " \"%2\" (its employee, scope or status)")
+            .arg(verbOf(operation), table);
     }
 
 private:
     SessionState& m_session;
     bool m_enforced;
-    const TableRights* m_tables;
+    const TablePolicy* m_policy;
 };

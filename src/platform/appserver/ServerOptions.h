@@ -1,7 +1,9 @@
 #pragma once
 
 #include "PasswordColumns.h"
-#include "TableRights.h"
+#include "TablePolicy.h"
+
+#include <memory>
 
 // Limits and table policies of an application server.
 struct ServerOptions {
@@ -24,6 +26,7 @@ struct ServerOptions {
     qint64 maxHeldResultBytes = 0;
     // Password columns besides the security store's own SysSecUsers.EncryptedPassword.
     PasswordColumns passwordColumns;
-    // Tables a session changes only with a permission code (enforced with clientsMustLogOn).
-    TableRights tableRights;
+    // Who may read and change which rows of the product's tables, for every session that has
+    // logged on; none: no rules.
+    std::shared_ptr<const TablePolicy> policy;
 };

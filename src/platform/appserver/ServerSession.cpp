@@ -1,9 +1,11 @@
 #include "ServerSession.h"
 
 #include "AppServerEngine.h"
+#include "AppServerLog.h"
 #include "Clock.h"
 #include "DbTransaction.h"
 #include "ENotLoggedOn.h"
+#include "ERightRefused.h"
 #include "Exception.h"
 #include "GeneratorStore.h"
 #include "LogonSessions.h"
@@ -15,12 +17,29 @@
 #include "RequestContext.h"
 #include "ScriptProvider.h"
 #include "SecurityStore.h"
+#include "SessionContextReader.h"
+#include "SqlDateTime.h"
 #include "SqlProvider.h"
 #include "SqlScript.h"
+
+#include <QRegularExpression>
 
 namespace {
 
 const QString kParameters = QStringLiteral("Parameters");
+// How long a session's context stands before it is read again: a change of the approvers, the
+// groups or the accounts on another desktop or server reaches it within this.
+constexpr int kContextMilliseconds = 5000;
+
+// A refusal of the session's rights: the server's own, the seal's or the engine's.
+bool isRefusal(const Exception& e) {
+    if (dynamic_cast<const ERightRefused*>(&e))
+        return true;
+    const auto* sql = dynamic_cast<const ESqlError*>(&e);
+    // PostgreSQL's insufficient privilege (row-level security, the checks of the seal); SQLite's
+    // authorizer and the policy's functions.
+    return sql && (sql->code() == u"42501" || sql->code() == u"23");
+}
 
 TParams paramsOf(const Variant& params, const Variant& ownerData) {
     TParams values = TParams::unpack(params);
@@ -46,12 +65,14 @@ QString textAt(const Variant& array, int index) {
 ServerSession::ServerSession(AppServerEngine& server)
     : m_server(server), m_gate(server.options().clientsMustLogOn),
       m_heldResults(server.options().maxHeldResultBytes), m_db(server.location()),
-      m_securityChanges(m_state, server.options().clientsMustLogOn, &server.options().tableRights),
+      m_securityChanges(m_state, server.options().clientsMustLogOn, server.options().policy.get()),
       m_providers(server.maxProvidersPerSession()) {
     if (const std::optional<DatabaseLocation> login = server.location().clientLogin()) {
         m_clientDb = std::make_unique<DbConnection>(*login);
         m_clientDb->runClientStatementsSingly();
         m_administratorBackend = std::make_unique<PostgresAdministratorBackend>(m_db, *m_clientDb);
+        // The server's own connection carries the context too: the checks of an apply read it.
+        m_serverBackend = std::make_unique<PostgresAdministratorBackend>(m_db, m_db);
     }
     m_heldResults.setCloseOldest(
         [this] { return m_providers.closeOldestHeld(m_heldResults.closedMessage()); });
@@ -71,19 +92,78 @@ ServerSession::~ServerSession() {
         // The database is gone: an unknown token resumes nothing anyway.
     }
     m_administratorBackend.reset();
+    m_serverBackend.reset();
 }
 
 void ServerSession::checkLogonStands() {
-    if (!m_gate.active() || !loggedOn())
+    if (!loggedOn())
         return;
-    if (LogonSessions(logonDb()).standing(m_state.authenticatedUser(), m_state.logonToken(),
-                                          Clock::instance().now()))
+    if (!m_gate.active() ||
+        LogonSessions(logonDb()).standing(m_state.authenticatedUser(), m_state.logonToken(),
+                                          Clock::instance().now())) {
+        refreshContext();
         return;
+    }
     const QString user = m_state.authenticatedUser();
     m_state.logOff();
     throw Exception(QStringLiteral("The log-on of \"%1\" has ended: its password or its account has"
                                    " changed since; log on again")
                         .arg(user));
+}
+
+void ServerSession::refreshContext() {
+    const TablePolicy* policy = m_securityChanges.policy();
+    if (!policy || !loggedOn())
+        return;
+    if (m_state.context().loaded && m_contextGeneration == m_state.generation() &&
+        m_contextAge.isValid() && m_contextAge.elapsed() < kContextMilliseconds)
+        return;
+    m_state.setContext(
+        SessionContextReader(logonDb(), policy->context()).read(m_state.authenticatedUser()));
+    m_contextGeneration = m_state.generation();
+    m_contextAge.start();
+    m_db.followPolicy();
+}
+
+void ServerSession::auditRefusal(const QString& refusal) {
+    // The first line of the engine's words, without its level.
+    static const QRegularExpression level(QStringLiteral("^(ERROR|FATAL):\\s*"));
+    const QString what = refusal.section(u'\n', 0, 0).remove(level).trimmed();
+    const TablePolicy* policy = m_securityChanges.policy();
+    if (!policy || policy->refusalAudit().table.isEmpty())
+        return;
+    const TablePolicy::RefusalAudit& audit = policy->refusalAudit();
+    const TDateTime now = Clock::instance().now();
+    const QString user = loggedOn() ? m_state.authenticatedUser() : m_state.clientAddress();
+    QStringList columns = {audit.key, audit.date, audit.time, audit.user, audit.what};
+    try {
+        const DbConnection::Scope server(m_db, DbConnection::StatementOwner::Server);
+        QVariantList values = {GeneratorStore(m_db).next(audit.generator, 1),
+                               SqlDateTime::toText(now.datePart()),
+                               SqlDateTime::toText(now.timePart()), user, what};
+        for (auto it = audit.fixed.begin(); it != audit.fixed.end(); ++it) {
+            columns << it.key();
+            values << it.value();
+        }
+        m_db.execute(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(m_db.serverTable(audit.table), columns.join(QStringLiteral(", ")),
+                     QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+            values);
+    } catch (const Exception& e) {
+        qCWarning(lcAppServer).noquote()
+            << QStringLiteral("the refusal of %1 could not be audited: %2").arg(user, e.message());
+    }
+}
+
+template <typename Call> auto ServerSession::refusalsAudited(Call call) {
+    try {
+        return call();
+    } catch (const Exception& e) {
+        if (isRefusal(e))
+            auditRefusal(e.message());
+        throw;
+    }
 }
 
 DbConnection& ServerSession::logonDb() {
@@ -100,9 +180,22 @@ void ServerSession::endServersLogon() {
 }
 
 void ServerSession::followClientRights() {
-    if (m_administratorBackend)
-        m_administratorBackend->follow(
-            {m_securityChanges.mayChangeSecurity(), m_securityChanges.heldTableRights()});
+    if (!m_administratorBackend)
+        return;
+    PostgresAdministratorBackend::Rights rights;
+    // Where the policy holds, an administrator's mark is for administrators only.
+    rights.administrator = m_securityChanges.policyHolds() ? m_state.isAdministrator()
+                                                           : m_securityChanges.mayChangeSecurity();
+    if (loggedOn()) {
+        rights.permissions = m_securityChanges.heldCodes();
+        rights.employee = m_state.context().employee.value_or(-1);
+        QStringList groups;
+        for (int group : m_state.context().scopeGroups)
+            groups << QString::number(group);
+        rights.scope = u'{' + groups.join(u',') + u'}';
+    }
+    m_administratorBackend->follow(rights);
+    m_serverBackend->follow(rights);
 }
 
 DbConnection& ServerSession::clientDb() {
@@ -212,6 +305,10 @@ Variant ServerSession::GenerateUniqueID(const QString& GeneratorName, int Increm
 
 void ServerSession::ExecuteSQL(const QString& ChannelName, const QString& SQL) {
     Q_UNUSED(ChannelName)
+    refusalsAudited([&] { executeSQL(SQL); });
+}
+
+void ServerSession::executeSQL(const QString& SQL) {
     checkLogonStands();
     m_gate.call(QStringLiteral("ExecuteSQL"), loggedOn());
     const QList<SqlScript::Statement> statements = SqlScript::split(SQL);
@@ -320,6 +417,11 @@ bool ServerSession::ReleaseProvider(const QString& ProviderName) {
 
 FetchResult ServerSession::getRecords(const QString& providerName, int count, bool reset,
                                       const Variant& params, Variant& ownerData) {
+    return refusalsAudited([&] { return fetch(providerName, count, reset, params, ownerData); });
+}
+
+FetchResult ServerSession::fetch(const QString& providerName, int count, bool reset,
+                                 const Variant& params, Variant& ownerData) {
     const TParams values = paramsOf(params, ownerData);
     checkLogonStands();
     const LogonGate::ProviderUse use = useOf(providerName);
@@ -348,14 +450,16 @@ Variant ServerSession::execute(const QString& providerName, const Variant& param
     const TParams values = paramsOf(params, ownerData);
     checkAboutOwnUser(use, values);
     followClientRights();
-    return m_providers.get(providerName).execute(values).pack();
+    return refusalsAudited([&] { return m_providers.get(providerName).execute(values).pack(); });
 }
 
 ApplyResult ServerSession::applyUpdates(const QString& providerName, const TDataPacket& delta,
                                         int maxErrors, Variant&) {
     checkLogonStands();
     m_gate.apply(useOf(providerName), delta, loggedOn());
-    return m_providers.get(providerName).applyUpdates(delta, maxErrors);
+    followClientRights();
+    return refusalsAudited(
+        [&] { return m_providers.get(providerName).applyUpdates(delta, maxErrors); });
 }
 
 TDataPacket ServerSession::rowRequest(const QString& providerName, const TDataPacket& rows,
@@ -363,5 +467,5 @@ TDataPacket ServerSession::rowRequest(const QString& providerName, const TDataPa
     checkLogonStands();
     m_gate.rowRequest(useOf(providerName), loggedOn());
     followClientRights();
-    return m_providers.get(providerName).rowRequest(rows);
+    return refusalsAudited([&] { return m_providers.get(providerName).rowRequest(rows); });
 }

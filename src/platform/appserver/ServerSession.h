@@ -9,6 +9,7 @@
 #include "SessionState.h"
 #include "SqlProviderContext.h"
 
+#include <QElapsedTimer>
 #include <map>
 #include <memory>
 
@@ -70,6 +71,15 @@ private:
     // Before each call of a logged-on client: its log-on still stands in the store (not ended by
     // a change of its user's password or account, here or on another server).
     void checkLogonStands();
+    // The session's context (SessionState::Context) read again when it may have changed, and
+    // what stands on it made to follow.
+    void refreshContext();
+    // A refused call leaves its audit row (TablePolicy::RefusalAudit); the refusal goes on.
+    template <typename Call> auto refusalsAudited(Call call);
+    void auditRefusal(const QString& refusal);
+    void executeSQL(const QString& SQL);
+    FetchResult fetch(const QString& providerName, int count, bool reset, const Variant& params,
+                      Variant& ownerData);
     // Where the log-on checks read: on SQLite a connection of their own, since a statement on the
     // session's connection would read its half-read results aside first.
     DbConnection& logonDb();
@@ -92,8 +102,11 @@ private:
     std::unique_ptr<DbConnection> m_clientDb;
     std::unique_ptr<DbConnection> m_logonDb; // opened at the first check
     std::unique_ptr<PostgresAdministratorBackend> m_administratorBackend;
+    std::unique_ptr<PostgresAdministratorBackend> m_serverBackend;
     SessionState m_state;
     SecurityChangeRule m_securityChanges;
+    int m_contextGeneration = -1;
+    QElapsedTimer m_contextAge;
     std::map<QString, LogonGate::ProviderUse> m_providerUses; // while the gate is active
     ProviderPool m_providers;                                 // after m_db: providers go first
 };

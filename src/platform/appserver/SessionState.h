@@ -2,6 +2,7 @@
 
 #include "TDateTime.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -29,6 +30,7 @@ public:
         m_clientHoldsToken = clientHoldsToken;
         m_passwordProvenAt.reset();
         m_permissions.clear();
+        m_context = {};
         ++m_generation;
     }
     void logOff() { logOn(QString(), false, QString(), false); }
@@ -41,6 +43,19 @@ public:
     bool holds(const QString& permissionCode) const {
         return m_permissions.contains(permissionCode, Qt::CaseInsensitive);
     }
+
+    // Whom the product takes the user to be, read from the database at the log-on and again when
+    // it may have changed (see TablePolicy::Context): his employee and the security groups he
+    // approves with every group below them.
+    struct Context {
+        std::optional<int> employee;
+        QList<int> scopeGroups;
+        bool loaded = false;
+        bool operator==(const Context&) const = default;
+    };
+    const Context& context() const { return m_context; }
+    void setContext(const Context& context) { m_context = context; }
+    bool inScope(int group) const { return m_context.scopeGroups.contains(group); }
 
     // The session showed the server its user's current password (a password check of its own
     // user) at this time; a change of that password takes the proof, once.
@@ -58,5 +73,6 @@ private:
     bool m_clientHoldsToken = false;
     std::optional<TDateTime> m_passwordProvenAt;
     QStringList m_permissions;
+    Context m_context;
     int m_generation = 0;
 };

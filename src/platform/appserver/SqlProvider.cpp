@@ -177,7 +177,8 @@ const UpdateTarget& SqlProvider::target() {
         m_settings.updateTable.isEmpty() ? m_command.firstFromTable() : m_settings.updateTable;
     if (target.table.isEmpty() || !isSqlIdentifier(target.table))
         throw Exception(QStringLiteral("Unable to find the table to update for this query"));
-    const QStringList tableColumns = m_context.server.tableColumns(target.table);
+    const QStringList tableColumns =
+        m_context.server.tableColumns(m_context.server.serverTable(target.table));
     if (tableColumns.isEmpty())
         throw Exception(QStringLiteral("Table \"%1\" not found").arg(target.table));
     const QHash<QString, SqlColumnType> declared = m_db.columnTypes(target.table);
@@ -209,7 +210,8 @@ const UpdateTarget& SqlProvider::target() {
     target.matchOnKeys = m_settings.useKeyFieldsOnUpdate && !keys.isEmpty();
     if (keys.isEmpty()) {
         // The primary key still finds the server's current row after a conflict.
-        for (const QString& key : m_context.server.primaryKey(target.table))
+        for (const QString& key :
+             m_context.server.primaryKey(m_context.server.serverTable(target.table)))
             for (const UpdateTarget::Column& c : target.columns)
                 if (c.column.compare(key, Qt::CaseInsensitive) == 0)
                     keys << c.field;
