@@ -103,8 +103,13 @@ protected:
     static bool AskSaveChanges();
 
     bool m_mayReload = true;
+    static const QString DeleteQuestion;
     // The question before a record is deleted: true for Yes.
     static bool AskDeleteRecord();
+    // True when a row of the dataset may go: at once with the [Message] switch off, otherwise
+    // when the user says yes; with changes pending the question is the save question, whose yes
+    // saves them with the delete.
+    static bool MayDelete(const TClientDataSet& DataSet);
     // Runs the work of a handler; an exception goes to the global handler.
     void Guarded(const std::function<void()>& work);
     // Runs the handler of something the user set off (a bar button, a menu item, a shortcut, a
