@@ -78,6 +78,8 @@ public:
     bool MayReload() const { return m_mayReload; }
     // The coded message of a mandatory field left empty, naming the field.
     static QString MandatoryMessage(const QString& FieldName);
+    // "You are about to delete a record. ..."
+    static const QString DeleteQuestion;
     // The dataset is being edited (an edit or an insert), and holds changes not applied yet.
     static bool IsEditing(const TClientDataSet& DataSet) { return TAskToSave::IsEditing(DataSet); }
     static bool HasChanges(const TClientDataSet& DataSet) {
@@ -103,7 +105,6 @@ protected:
     static bool AskSaveChanges();
 
     bool m_mayReload = true;
-    static const QString DeleteQuestion;
     // The question before a record is deleted: true for Yes.
     static bool AskDeleteRecord();
     // True when a row of the dataset may go: at once with the [Message] switch off, otherwise
