@@ -1,6 +1,7 @@
 #include "JOV_frmParams_Closed_Year_Unit.h"
 
 #include "JOV_AbsenceSummary_Unit.h"
+#include "ScreenOnDeployment.h"
 #include "SetupScreens.h"
 #include "TField.h"
 #include "zrGlobals.h"
@@ -98,6 +99,9 @@ protected:
             .toDouble();
     }
 };
+
+// The screen's saves on each deployment.
+class ClosedYearsSaves : public ScreenOnDeployment<ClosedYears> {};
 
 } // namespace
 
@@ -258,7 +262,8 @@ TEST_F(ClosedYears, ASaveTheServerRefusesKeepsTheCorrectionsToSaveAgain) {
     EXPECT_EQ(stored("CARRYFWD = 4 and START_DATE = '2025-01-01 00:00:00.000'"), 1);
 }
 
-TEST_F(ClosedYears, TheSaveQuestionComesAfterTheUsersOwnChangeAndItsAnswerDecidesWhatIsStored) {
+TEST_P(ClosedYearsSaves,
+       TheSaveQuestionComesAfterTheUsersOwnChangeAndItsAnswerDecidesWhatIsStored) {
     struct Case {
         const char* typed; // nullptr: the rows only looked at
         DialogButton answer;
@@ -293,7 +298,7 @@ TEST_F(ClosedYears, TheSaveQuestionComesAfterTheUsersOwnChangeAndItsAnswerDecide
         }
 }
 
-TEST_F(ClosedYears, AYesTheServerRefusesKeepsTheUserWithHisCorrections) {
+TEST_P(ClosedYearsSaves, AYesTheServerRefusesKeepsTheUserWithHisCorrections) {
     for (const auto& [way, goOn] : waysOn()) {
         SCOPED_TRACE(way);
         TearDown();
@@ -312,3 +317,5 @@ TEST_F(ClosedYears, AYesTheServerRefusesKeepsTheUserWithHisCorrections) {
         EXPECT_GT(rows().ChangeCount(), 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Deployments, ClosedYearsSaves, serverDeployments(), serverDeploymentName);

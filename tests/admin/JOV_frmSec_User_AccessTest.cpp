@@ -3,6 +3,7 @@
 
 #include "DBEdit.h"
 #include "LookupCombo.h"
+#include "ScreenOnDeployment.h"
 #include "SecurityAdministrator.h"
 #include "ServerLogon.h"
 #include "TField.h"
@@ -88,6 +89,9 @@ protected:
 };
 
 const QString kPassword = QStringLiteral("Mixed-Case-9");
+
+// The screen's saves on each deployment.
+class UserAccessSaves : public ScreenOnDeployment<UserAccess> {};
 
 } // namespace
 
@@ -306,7 +310,7 @@ TEST_F(UserAccess, TheEmployeeListShowsNamesAndNumbersAndTheEditorsLogTheirStyle
     EXPECT_TRUE(debugLog().contains(QStringLiteral(" MandatoryEvent lookup_Person_ID")));
 }
 
-TEST_F(UserAccess, TheSaveQuestionComesAfterTheUsersOwnChangeAndItsAnswerDecidesWhatIsStored) {
+TEST_P(UserAccessSaves, TheSaveQuestionComesAfterTheUsersOwnChangeAndItsAnswerDecidesWhatIsStored) {
     // The ways on from the account shown: leaving as the shell asks, a click on MMURPHY,
     // "&Refresh", "&Add Account".
     const std::pair<const char*, std::function<void()>> waysOn[] = {
@@ -397,3 +401,5 @@ TEST_F(UserAccess, AYesThatCannotSaveKeepsTheUserOnTheAccount) {
     EXPECT_TRUE(screen->CanLeave());
     EXPECT_TRUE(logsOn(QStringLiteral("NEWBIE"), kPassword));
 }
+
+INSTANTIATE_TEST_SUITE_P(Deployments, UserAccessSaves, serverDeployments(), serverDeploymentName);

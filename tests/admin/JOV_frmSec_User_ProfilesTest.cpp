@@ -1,5 +1,6 @@
 #include "JOV_frmSec_User_Profiles_Unit.h"
 
+#include "ScreenOnDeployment.h"
 #include "SecurityAdministrator.h"
 #include "TField.h"
 
@@ -46,6 +47,9 @@ protected:
                      {QString::fromLatin1(type), QString::fromLatin1(description)});
     }
 };
+
+// The screen's saves on each deployment.
+class UserProfilesSaves : public ScreenOnDeployment<UserProfiles> {};
 
 } // namespace
 
@@ -194,7 +198,8 @@ TEST_F(UserProfiles, TheMatrixInsertsWithInsertAndDeletesWithCtrlDel) {
     EXPECT_EQ(audits("I", "Delete Security Group"), 1);
 }
 
-TEST_F(UserProfiles, TheSaveQuestionComesAfterTheUsersOwnChangeAndItsAnswerDecidesWhatIsStored) {
+TEST_P(UserProfilesSaves,
+       TheSaveQuestionComesAfterTheUsersOwnChangeAndItsAnswerDecidesWhatIsStored) {
     // The ways on from Manager: leaving as the shell asks, a click on Administrator, "&Refresh",
     // "&Add Profile".
     const std::pair<const char*, std::function<void()>> waysOn[] = {
@@ -271,3 +276,5 @@ TEST_F(UserProfiles, ADeletedProfileLeavesNothingToSave) {
     EXPECT_TRUE(screen->CanLeave());
     EXPECT_TRUE(dialogs().asked().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Deployments, UserProfilesSaves, serverDeployments(), serverDeploymentName);
