@@ -15,7 +15,6 @@
 #include "zrGlobals.h"
 
 #include <QAction>
-#include <QScopeGuard>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTimer>
@@ -247,15 +246,9 @@ void TJOV_frmParams_Closed_Years::cxEmloyee_List_TVFocusedRecordChanged() {
     TClientDataSet& employees = DM->cDS_Emp_list;
     if (!m_bound || employees.State() != dsBrowse || employees.RecNo() == LastEmployeeRecNo)
         return;
-    Guarded([this, &employees] {
-        m_mayReload = AskToSave(TAskToSave::TCaller::RowChange);
-        if (!m_mayReload && LastEmployeeRecNo > 0) {
-            // The rows that could not be saved stay in front of the user, under their employee.
-            m_bound = false;
-            const auto rebind = qScopeGuard([this] { m_bound = true; });
-            employees.setRecNo(LastEmployeeRecNo);
-        }
-    });
+    // The rows that could not be saved stay in front of the user, under their employee.
+    Guarded(
+        [this, &employees] { m_mayReload = MayChangeRow(employees, LastEmployeeRecNo, m_bound); });
     if (m_mayReload) {
         LastEmployeeRecNo = employees.RecNo();
         Timer->stop();

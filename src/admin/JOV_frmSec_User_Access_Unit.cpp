@@ -291,15 +291,8 @@ void TJOV_frmSec_User_Access::ListFocusChanged() {
     TClientDataSet& list = DM->cDS_uSERS_ACCESS_List;
     if (!m_connected || list.State() != dsBrowse || list.RecNo() == LastRecNo)
         return;
-    Guarded([this, &list] {
-        m_mayReload = AskToSave(TAskToSave::TCaller::RowChange);
-        if (!m_mayReload && LastRecNo > 0) {
-            // The account that could not be saved stays in front of the user.
-            m_connected = false;
-            const auto reconnect = qScopeGuard([this] { m_connected = true; });
-            list.setRecNo(LastRecNo);
-        }
-    });
+    // The account that could not be saved stays in front of the user.
+    Guarded([this, &list] { m_mayReload = MayChangeRow(list, LastRecNo, m_connected); });
     if (m_mayReload) {
         LastRecNo = list.RecNo();
         tmr_Sec_Access_Detail->stop();

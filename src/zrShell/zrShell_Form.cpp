@@ -136,6 +136,17 @@ bool TzrShellForm::AskDeleteRecord() {
                                DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
 }
 
+bool TzrShellForm::MayChangeRow(TClientDataSet& List, int Shown, bool& Following) {
+    if (AskToSave(TAskToSave::TCaller::RowChange))
+        return true;
+    if (Shown > 0) {
+        Following = false;
+        const auto follow = qScopeGuard([&Following] { Following = true; });
+        List.setRecNo(Shown);
+    }
+    return false;
+}
+
 bool TzrShellForm::MayDelete(const TClientDataSet& DataSet) {
     if (!Globals->RecordDeleted)
         return true;

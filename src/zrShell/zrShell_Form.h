@@ -99,6 +99,10 @@ protected:
     // true when the screen may go on (reload, move to another row, be left).
     // MayReload: what the question answers when only details were saved.
     bool AskToSave(TAskToSave::TCaller Caller, bool MayReload = true);
+    // The user moved `List` off row `Shown`, whose details are on screen: the save question for
+    // them. A Yes that could not save moves the list back to `Shown`, with `Following` off
+    // meanwhile so that the move back is not taken for the user's. True when he goes on.
+    bool MayChangeRow(TClientDataSet& List, int Shown, bool& Following);
     // What No does: the user's changes of every pending dataset are dropped.
     void DiscardChanges();
     // The save question alone: true when the user wants his changes saved.

@@ -43,7 +43,7 @@ protected:
     // A click on the employee's row of the list above.
     void click(int EMP_HID) {
         Grid& list = *screen->cxEmp_List;
-        SetupScreen::click(list, rowOf(list, "EMP_HID", EMP_HID), "EMP_NUM");
+        clickCell(list, rowOf(list, "EMP_HID", EMP_HID), "EMP_NUM");
         waitForRows();
     }
     // Sean Kelly's one cached year, 2025 with 7 days carried forward, as the screen shows it.
@@ -284,16 +284,7 @@ TEST_P(ClosedYearsSaves,
             showKellys2025();
             if (c.typed)
                 typeInto(*screen->cxGRID_CLOSED_LIST, 0, "CARRYFWD", QString::fromLatin1(c.typed));
-            if (c.answer != DialogButton::None)
-                dialogs().answerNext(c.answer);
-            saveScreenshot(*screen);
-            EXPECT_TRUE(goOn());
-            if (c.typed) {
-                ASSERT_EQ(dialogs().asked().size(), 1);
-                EXPECT_EQ(dialogs().asked()[0].text, "Would you like to save changes?");
-            } else {
-                EXPECT_TRUE(dialogs().asked().isEmpty());
-            }
+            goOnAnswering(c.answer, [&goOn = goOn] { EXPECT_TRUE(goOn()); });
             EXPECT_DOUBLE_EQ(storedCarry(), c.stored);
         }
 }

@@ -317,8 +317,8 @@ TEST_P(UserAccessSaves, TheSaveQuestionComesAfterTheUsersOwnChangeAndItsAnswerDe
         {"leaving", [this] { screen->CanLeave(); }},
         {"another account",
          [this] {
-             click(*screen->cxSecurity_Users, rowOf(*screen->cxSecurity_Users, "USER_CODE", 1),
-                   "USER_NAME");
+             clickCell(*screen->cxSecurity_Users, rowOf(*screen->cxSecurity_Users, "USER_CODE", 1),
+                       "USER_NAME");
              waitUntil("the account is shown",
                        [this] { return !screen->tmr_Sec_Access_Detail->isActive(); });
          }},
@@ -352,8 +352,8 @@ TEST_P(UserAccessSaves, TheSaveQuestionComesAfterTheUsersOwnChangeAndItsAnswerDe
             newAccount(QStringLiteral("jbloggs"), kPassword, 3, 7);
             screen->Save_User->trigger();
             const int code = count("select USER_CODE from JOV_USERS where USER_NAME = 'JBLOGGS'");
-            click(*screen->cxSecurity_Users, rowOf(*screen->cxSecurity_Users, "USER_CODE", code),
-                  "USER_NAME");
+            clickCell(*screen->cxSecurity_Users,
+                      rowOf(*screen->cxSecurity_Users, "USER_CODE", code), "USER_NAME");
             waitUntil("the account is shown",
                       [this] { return !screen->tmr_Sec_Access_Detail->isActive(); });
             dialogs().clear();
@@ -364,16 +364,7 @@ TEST_P(UserAccessSaves, TheSaveQuestionComesAfterTheUsersOwnChangeAndItsAnswerDe
                 QTest::keyClick(editor, Qt::Key_End);
                 QTest::keyClicks(editor, password ? reset : QStringLiteral("2"));
             }
-            if (c.answer != DialogButton::None)
-                dialogs().answerNext(c.answer);
-            saveScreenshot(*screen);
-            goOn();
-            if (c.typed == Typed::Nothing) {
-                EXPECT_TRUE(dialogs().asked().isEmpty());
-            } else {
-                ASSERT_EQ(dialogs().asked().size(), 1);
-                EXPECT_EQ(asked(), "Would you like to save changes?");
-            }
+            goOnAnswering(c.answer, goOn);
             EXPECT_EQ(count("select count(*) from JOV_USERS where USER_CODE = ? and USER_NAME = ?",
                             {code, QString::fromLatin1(c.storedName)}),
                       1);

@@ -207,7 +207,7 @@ TEST_P(UserProfilesSaves,
         {"another profile",
          [this] {
              Grid& grid = *screen->dbUserProfiles2;
-             click(grid, rowOf(grid, "GroupCode", 1), "GroupName");
+             clickCell(grid, rowOf(grid, "GroupCode", 1), "GroupName");
          }},
         {"refreshing", [this] { screen->Refresh_ALL->trigger(); }},
         {"adding a profile", [this] { screen->Add_zrSecGroup->trigger(); }},
@@ -246,16 +246,7 @@ TEST_P(UserProfilesSaves,
                 grid.view()->setFocus();
                 QTest::keyClick(grid.view(), Qt::Key_Space);
             }
-            if (c.answer != DialogButton::None)
-                dialogs().answerNext(c.answer);
-            saveScreenshot(*screen);
-            goOn();
-            if (c.typed == Typed::Nothing) {
-                EXPECT_TRUE(dialogs().asked().isEmpty());
-            } else {
-                ASSERT_EQ(dialogs().asked().size(), 1);
-                EXPECT_EQ(dialogs().asked()[0].text, "Would you like to save changes?");
-            }
+            goOnAnswering(c.answer, goOn);
             EXPECT_EQ(
                 db->value("select GroupName from SysSecGroups where GroupCode = 2").toString(),
                 c.storedName);

@@ -3,6 +3,7 @@
 #include "DataModuleFixture.h"
 #include "DataSetModel.h"
 #include "Grid.h"
+#include "GridClicks.h"
 #include "GridDelegate.h"
 #include "GridTreeView.h"
 #include "RegisterScreenClasses.h"
@@ -15,6 +16,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // A set-up screen over the demo database as the administrator opens it: every question asked,
@@ -56,13 +58,6 @@ protected:
         ADD_FAILURE() << "no row with " << field << " " << value;
         return -1;
     }
-    // A click on the row's cell, as the user picks a row.
-    static void click(Grid& grid, int row, const char* column) {
-        const QModelIndex cell = grid.cell(row, QString::fromLatin1(column));
-        grid.view()->scrollTo(cell);
-        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {},
-                          grid.view()->visualRect(cell).center());
-    }
     // Types `text` into the cell's editor over what it shows, then presses Enter.
     static void typeInto(Grid& grid, int row, const char* field, const QString& text) {
         const QModelIndex index = grid.cell(row, QString::fromLatin1(field));
@@ -75,6 +70,21 @@ protected:
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
+    }
+    // The user goes on with `answer` ready for the save question (DialogButton::None: he is not
+    // to be asked), the screen pictured before: the question comes once, or without an answer
+    // not at all.
+    void goOnAnswering(DialogButton answer, const std::function<void()>& goOn) {
+        if (answer != DialogButton::None)
+            this->dialogs().answerNext(answer);
+        saveScreenshot(*screen);
+        goOn();
+        if (answer == DialogButton::None) {
+            EXPECT_TRUE(this->dialogs().asked().isEmpty());
+        } else {
+            ASSERT_EQ(this->dialogs().asked().size(), 1);
+            EXPECT_EQ(this->dialogs().asked()[0].text, "Would you like to save changes?");
+        }
     }
     std::unique_ptr<TScreen> screen;
 };

@@ -1,7 +1,7 @@
 #include "DataSetModel.h"
 #include "DbConnection.h"
 #include "DemoLogins.h"
-#include "Grid.h"
+#include "GridClicks.h"
 #include "JOV_DataModule_Unit.h"
 #include "JOV_frmPersons_Unit.h"
 #include "RegisterScreenClasses.h"
@@ -248,18 +248,11 @@ protected:
         ADD_FAILURE() << "no node " << name.toStdString();
         return nullptr;
     }
-    // A click on the cell's row, as the user picks it.
-    static void click(Grid& grid, int row, const char* field) {
-        const QModelIndex cell = grid.cell(row, QString::fromLatin1(field));
-        grid.view()->scrollTo(cell);
-        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {},
-                          grid.view()->visualRect(cell).center());
-    }
     // The list item of a cell picked as the user picks it: a double-click opens the cell's list,
     // the item's first letters choose it and Enter takes it.
     static void pick(Grid& grid, int row, const char* field, const QString& item) {
         const QModelIndex cell = grid.cell(row, QString::fromLatin1(field));
-        click(grid, row, field);
+        clickCell(grid, row, field);
         QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {},
                            grid.view()->visualRect(cell).center());
         auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
@@ -377,7 +370,7 @@ TEST_F(EveryScreen, TheResourceWeekViewShowsThePickedKindsWhole) {
         Grid& resources = *screen->dxResources;
         const int shown = resources.model()->currentRow();
         for (const int row : {shown + 1, shown}) {
-            click(resources, row, "ResourceName");
+            clickCell(resources, row, "ResourceName");
             settle();
         }
         check(QStringLiteral("Resources.shown again"));
@@ -391,7 +384,7 @@ TEST_F(EveryScreen, EmployeesShowTheirListWholeAfterADelete) {
         auto* screen = openNode<TJOV_frmPersons>(QStringLiteral("Employees"));
         ASSERT_NE(screen, nullptr);
         Grid& list = *screen->cxEmp_List;
-        click(list, list.model()->rowCount() - 1, "EMP_NUM");
+        clickCell(list, list.model()->rowCount() - 1, "EMP_NUM");
         const int employees = list.model()->rowCount();
         sandbox->dialogs().answerNext(DialogButton::Yes);
         screen->DELETE_EMPLOYEE_DETAIL->trigger();
