@@ -268,7 +268,7 @@ TEST_F(TimeSheetEntry, LeavingAChangedDayAsksToSaveIt) {
     focusDay(0);
     type(screen->DBEndTime, 12, 0);
     screen->cxDailyDesc->setPlainText(QStringLiteral("dentist in the afternoon"));
-    EXPECT_TRUE(screen->IsDetailChanged());
+    EXPECT_TRUE(screen->IsModified());
     dialogs().answerNext(DialogButton::Yes);
     focusDay(1);
     EXPECT_EQ(questions(), QStringList{"Would you like to save changes?"});
