@@ -17,6 +17,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -75,17 +78,25 @@ protected:
         lines().Post();
     }
     Grid& grid() const { return *screen->dbGrid_EXPENSE; }
-    // Types into the cell's editor over what it shows and presses Enter, as the user does.
-    void typeInto(int row, const char* field, const QString& text) {
+    // Types into the cell's editor over what it shows and stays there, as a user who goes on
+    // from the editor; the editor.
+    QWidget* typeAndStay(int row, const char* field, const QString& text) {
         const QModelIndex cell = grid().cell(row, QString::fromLatin1(field));
         grid().view()->setCurrentIndex(cell);
         grid().view()->edit(cell);
         QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(editor, nullptr);
-        ASSERT_NE(editor, grid().view());
+        EXPECT_NE(editor, nullptr);
+        EXPECT_NE(editor, grid().view());
+        if (!editor || editor == grid().view())
+            return nullptr;
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
+        return editor;
+    }
+    // The same, then Enter.
+    void typeInto(int row, const char* field, const QString& text) {
+        if (QWidget* editor = typeAndStay(row, field, text))
+            QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
 
@@ -279,4 +290,64 @@ TEST_F(ExpenseEntry, SaveNamesALineOutsideTheWeekAndStoresNothing) {
     globals->DataChanged_LeaveNode = true;
     dialogs().answerNext(DialogButton::Yes);
     EXPECT_FALSE(screen->CanLeave()) << "the line stays in front of the user";
+}
+
+// Whatever takes the user from the week's lines asks first: leaving the screen, reading the week
+// or its list again, and going to another week.
+TEST_F(ExpenseEntry, ACountTypedIntoItsCellIsStoredOrDroppedAsTheUserAnswersBeforeTheWeekGoes) {
+    struct Way {
+        const char* name;
+        std::function<void()> go;
+    };
+    const Way ways[] = {
+        {"leaving", [this] { EXPECT_TRUE(screen->CanLeave()); }},
+        {"Refresh", [this] { screen->Refresh_All->trigger(); }},
+        {"the list's Refresh", [this] { screen->Refresh_List->trigger(); }},
+        {"the week before", [this] { brief->spPrev->click(); }},
+    };
+    for (const Way& way : ways)
+        for (const auto& [answer, count] :
+             {std::pair{DialogButton::Yes, 3}, std::pair{DialogButton::No, 1}}) {
+            SCOPED_TRACE(std::string(way.name) + (answer == DialogButton::Yes ? " Yes" : " No"));
+            TearDown();
+            SetUp();
+            globals->DataChanged_LeaveNode = true;
+            globals->DataChanged_LeaveDetail = true;
+            show();
+            screen->Add_Expense->trigger();
+            setType(kParking);
+            screen->Save->trigger();
+            ASSERT_EQ(stored("EMP_HID = 2 and TYPE_CODE = 4 and EXP_COUNT = 1"), 1);
+            typeAndStay(0, "EXP_COUNT", QStringLiteral("3"));
+            saveScreenshot(*screen);
+            dialogs().answerNext(answer);
+            way.go();
+            ASSERT_EQ(dialogs().asked().size(), 1);
+            EXPECT_EQ(dialogs().asked()[0].text, "Would you like to save changes?");
+            EXPECT_EQ(stored(QStringLiteral("EMP_HID = 2 and TYPE_CODE = 4 and EXP_COUNT = %1")
+                                 .arg(count)
+                                 .toLatin1()
+                                 .constData()),
+                      1);
+            EXPECT_EQ(stored("EMP_HID = 2 and TYPE_CODE = 4"), 1);
+        }
+}
+
+TEST_F(ExpenseEntry, AWeekOnlyLookedAtAsksNothing) {
+    login("MMURPHY");
+    dm->Week_Start = day(2026, 11, 30);
+    dm->Week_End = day(2026, 12, 6);
+    globals->DataChanged_LeaveNode = true;
+    globals->DataChanged_LeaveDetail = true;
+    show();
+    ASSERT_EQ(lines().RecordCount(), 1);
+    for (const char* field : {"TYPE_CODE", "EXP_COUNT", "EXP_DATE", "EXP_TOTAL"})
+        grid().view()->setCurrentIndex(grid().cell(0, QString::fromLatin1(field)));
+    screen->Refresh_List->trigger();
+    screen->Refresh_All->trigger();
+    brief->spNext->click();
+    brief->spPrev->click();
+    saveScreenshot(*screen);
+    EXPECT_TRUE(screen->CanLeave());
+    EXPECT_TRUE(dialogs().asked().isEmpty()) << dialogs().asked().value(0).text.toStdString();
 }
