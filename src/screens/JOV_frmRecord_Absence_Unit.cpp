@@ -475,7 +475,6 @@ void TJOV_frmRecord_Absence::cxEmployee_List_TVFocusedRecordChanged() {
     const int recNo = DM->cDS_Emp_list.RecNo();
     if (recNo == LastEmployeeRecNo)
         return;
-    const int left = LastEmployeeRecNo;
     LastEmployeeRecNo = recNo;
     const bool reload = MayReadAnotherList();
     Timer->stop();
@@ -483,13 +482,17 @@ void TJOV_frmRecord_Absence::cxEmployee_List_TVFocusedRecordChanged() {
         Timer->start();
         return;
     }
-    // Absences that could not be saved stay on screen with the employee they belong to.
-    if (left > 0) {
+    // Absences that could not be saved stay on screen with the employee they belong to, once the
+    // grid's move is over.
+    QTimer::singleShot(0, this, [this, shown = m_shown.EMP_HID] {
+        TClientDataSet& employees = DM->cDS_Emp_list;
+        if (!m_bound || !employees.Active())
+            return;
         m_bound = false;
         const auto rebind = qScopeGuard([this] { m_bound = true; });
-        DM->cDS_Emp_list.setRecNo(left);
-        LastEmployeeRecNo = left;
-    }
+        if (employees.Locate(QStringLiteral("EMP_HID"), shown))
+            LastEmployeeRecNo = employees.RecNo();
+    });
 }
 
 bool TJOV_frmRecord_Absence::MayReadAnotherList() {
