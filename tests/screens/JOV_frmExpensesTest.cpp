@@ -14,10 +14,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -52,6 +55,31 @@ protected:
     QString stored(const QString& sql) const {
         const QVariant value = db->value(sql);
         return value.isNull() ? QStringLiteral("null") : value.toString();
+    }
+    // Types over what the editor shows and stays there, as a user who goes on from the editor.
+    void typeAndStay(QLineEdit* editor, const char* text) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(text));
+    }
+    // What takes the user from the row he is typing, each as he does it.
+    struct Way {
+        const char* name;
+        std::function<void()> go;
+    };
+    QList<Way> waysToGo(const char* otherRow, const char* field) {
+        return {{"leaving", [this] { EXPECT_TRUE(screen->CanLeave()); }},
+                {"Refresh", [this] { screen->refresh_All->trigger(); }},
+                {"another row", [this, otherRow, field] {
+                     pick(*screen->cxExpenseGrid, QString::fromLatin1(otherRow), field);
+                 }}};
+    }
+    QStringList questions() const {
+        QStringList texts;
+        for (const MessageRequest& request : dialogs().asked())
+            texts << request.text;
+        return texts;
     }
 
     std::unique_ptr<Screen> screen;
@@ -116,6 +144,27 @@ TEST_F(ExpenseFrequencies, LookingAtAFrequencyAndMovingOnAsksNothing) {
     EXPECT_TRUE(screen->CanLeave());
     EXPECT_TRUE(dialogs().asked().isEmpty()) << dialogs().asked().value(0).text.toStdString();
     EXPECT_EQ(frequency(3, "FREQ_DATE FREQ_DAYS FREQ_MONTH_WEEK"), before);
+}
+
+TEST_F(ExpenseFrequencies, ADescriptionTypedIsStoredOrDroppedAsTheUserAnswersBeforeItGoes) {
+    for (const Way& way : waysToGo("Weekly on Monday", "FREQ_DESC"))
+        for (const auto& [answer, description] : {std::pair{DialogButton::Yes, "Fortnightly"},
+                                                  std::pair{DialogButton::No, "Every 14 days"}}) {
+            SCOPED_TRACE(std::string(way.name) + (answer == DialogButton::Yes ? " Yes" : " No"));
+            TearDown();
+            SetUp();
+            globals->DataChanged_LeaveDetail = true;
+            globals->DataChanged_LeaveNode = true;
+            show();
+            pick(*screen->cxExpenseGrid, QStringLiteral("Every 14 days"), "FREQ_DESC");
+            typeAndStay(screen->dbEXP_DESC, "Fortnightly");
+            saveScreenshot(*screen);
+            dialogs().answerNext(answer);
+            way.go();
+            EXPECT_EQ(questions(), QStringList{"Would you like to save changes?"});
+            EXPECT_EQ(frequency(4, "FREQ_DESC FREQ_PERIOD FREQ_DATE"),
+                      QStringLiteral("%1 T 14").arg(QLatin1String(description)));
+        }
 }
 
 TEST_F(ExpenseFrequencies, ANewFrequencyIsSavedMonthlyByDate) {
@@ -238,6 +287,42 @@ TEST_F(ExpenseTypes, DeleteWithoutRecordDeletedRemovesTheTypeAtOnce) {
     EXPECT_TRUE(dialogs().asked().isEmpty());
     EXPECT_EQ(count("select count(*) from JOV_EXP_TYPE where TYPE_CODE = 1"), 0);
     EXPECT_EQ(screen->cxExpenseGrid->view()->model()->rowCount(), 4);
+}
+
+TEST_F(ExpenseTypes, ARateTypedIsStoredOrDroppedAsTheUserAnswersBeforeItGoes) {
+    for (const Way& way : waysToGo("Travel Pass", "TYPE_DESC"))
+        for (const auto& [answer, rate] :
+             {std::pair{DialogButton::Yes, "99"}, std::pair{DialogButton::No, "12"}}) {
+            SCOPED_TRACE(std::string(way.name) + (answer == DialogButton::Yes ? " Yes" : " No"));
+            TearDown();
+            SetUp();
+            globals->DataChanged_LeaveDetail = true;
+            globals->DataChanged_LeaveNode = true;
+            show();
+            pick(*screen->cxExpenseGrid, QStringLiteral("Parking"), "TYPE_DESC");
+            showDetails();
+            typeAndStay(screen->dbTYPE_RATE, "99");
+            saveScreenshot(*screen);
+            dialogs().answerNext(answer);
+            way.go();
+            showDetails();
+            EXPECT_EQ(questions(), QStringList{"Would you like to save changes?"});
+            EXPECT_EQ(stored("select TYPE_RATE from JOV_EXP_TYPE where TYPE_CODE = 4"), rate);
+        }
+}
+
+TEST_F(ExpenseTypes, TypesOnlyLookedAtAskNothing) {
+    globals->DataChanged_LeaveDetail = true;
+    globals->DataChanged_LeaveNode = true;
+    show();
+    for (const char* shown : {"Parking", "Travel Pass", "Subsistence", "Parking"}) {
+        pick(*screen->cxExpenseGrid, QString::fromLatin1(shown), "TYPE_DESC");
+        showDetails();
+    }
+    screen->refresh_All->trigger();
+    showDetails();
+    EXPECT_TRUE(screen->CanLeave());
+    EXPECT_TRUE(dialogs().asked().isEmpty()) << questions().join(u'|').toStdString();
 }
 
 TEST_F(ExpenseTypes, DecliningToSaveOnRefreshDiscardsTheTypesChanges) {
