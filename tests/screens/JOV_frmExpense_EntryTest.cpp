@@ -5,6 +5,7 @@
 #include "Grid.h"
 #include "JOV_DM_COM_Unit.h"
 #include "JOV_frmEmpBriefDetail_Unit.h"
+#include "SaveQuestionCases.h"
 #include "Screenshot.h"
 #include "TEmpBriefPanel.h"
 #include "TField.h"
@@ -18,8 +19,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-
-#include <functional>
 
 namespace {
 
@@ -295,22 +294,19 @@ TEST_F(ExpenseEntry, SaveNamesALineOutsideTheWeekAndStoresNothing) {
 // Whatever takes the user from the week's lines asks first: leaving the screen, reading the week
 // or its list again, and going to another week.
 TEST_F(ExpenseEntry, ACountTypedIntoItsCellIsStoredOrDroppedAsTheUserAnswersBeforeTheWeekGoes) {
-    struct Way {
-        const char* name;
-        std::function<void()> go;
-    };
-    const Way ways[] = {
+    const QList<WayToGo> ways = {
         {"leaving", [this] { EXPECT_TRUE(screen->CanLeave()); }},
         {"Refresh", [this] { screen->Refresh_All->trigger(); }},
         {"the list's Refresh", [this] { screen->Refresh_List->trigger(); }},
         {"the week before", [this] { brief->spPrev->click(); }},
     };
-    for (const Way& way : ways)
-        for (const auto& [answer, count] :
-             {std::pair{DialogButton::Yes, 3}, std::pair{DialogButton::No, 1}}) {
-            SCOPED_TRACE(std::string(way.name) + (answer == DialogButton::Yes ? " Yes" : " No"));
+    forEachWayAndAnswer(
+        ways,
+        [this] {
             TearDown();
             SetUp();
+        },
+        [this](const WayToGo& way, DialogButton answer) {
             globals->DataChanged_LeaveNode = true;
             globals->DataChanged_LeaveDetail = true;
             show();
@@ -322,15 +318,13 @@ TEST_F(ExpenseEntry, ACountTypedIntoItsCellIsStoredOrDroppedAsTheUserAnswersBefo
             saveScreenshot(*screen);
             dialogs().answerNext(answer);
             way.go();
-            ASSERT_EQ(dialogs().asked().size(), 1);
-            EXPECT_EQ(dialogs().asked()[0].text, "Would you like to save changes?");
-            EXPECT_EQ(stored(QStringLiteral("EMP_HID = 2 and TYPE_CODE = 4 and EXP_COUNT = %1")
-                                 .arg(count)
-                                 .toLatin1()
-                                 .constData()),
+            EXPECT_EQ(textsOf(dialogs().asked()), QStringList{"Would you like to save changes?"});
+            EXPECT_EQ(stored(answer == DialogButton::Yes
+                                 ? "EMP_HID = 2 and TYPE_CODE = 4 and EXP_COUNT = 3"
+                                 : "EMP_HID = 2 and TYPE_CODE = 4 and EXP_COUNT = 1"),
                       1);
             EXPECT_EQ(stored("EMP_HID = 2 and TYPE_CODE = 4"), 1);
-        }
+        });
 }
 
 TEST_F(ExpenseEntry, AWeekOnlyLookedAtAsksNothing) {

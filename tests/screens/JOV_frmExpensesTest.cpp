@@ -6,6 +6,7 @@
 #include "DataSetModel.h"
 #include "Grid.h"
 #include "JOV_DM_COM_Unit.h"
+#include "SaveQuestionCases.h"
 #include "Screenshot.h"
 #include "TField.h"
 #include "TimeSheetScreens.h"
@@ -64,22 +65,36 @@ protected:
         QTest::keyClicks(editor, QString::fromLatin1(text));
     }
     // What takes the user from the row he is typing, each as he does it.
-    struct Way {
-        const char* name;
-        std::function<void()> go;
-    };
-    QList<Way> waysToGo(const char* otherRow, const char* field) {
+    QList<WayToGo> waysToGo(const char* otherRow, const char* field) {
         return {{"leaving", [this] { EXPECT_TRUE(screen->CanLeave()); }},
                 {"Refresh", [this] { screen->refresh_All->trigger(); }},
                 {"another row", [this, otherRow, field] {
                      pick(*screen->cxExpenseGrid, QString::fromLatin1(otherRow), field);
                  }}};
     }
-    QStringList questions() const {
-        QStringList texts;
-        for (const MessageRequest& request : dialogs().asked())
-            texts << request.text;
-        return texts;
+    // For every way to go and answer: a screen shown afresh with the save question on, on the
+    // row of that description, `type` what the user types there, then his way and answer.
+    void typeAndGo(const char* row, const char* field, const std::function<void()>& type,
+                   const char* otherRow, const std::function<void(DialogButton)>& check) {
+        forEachWayAndAnswer(
+            waysToGo(otherRow, field),
+            [this] {
+                this->TearDown();
+                this->SetUp();
+            },
+            [&](const WayToGo& way, DialogButton answer) {
+                globals->DataChanged_LeaveDetail = true;
+                globals->DataChanged_LeaveNode = true;
+                show();
+                pick(*screen->cxExpenseGrid, QString::fromLatin1(row), field);
+                type();
+                saveScreenshot(*screen);
+                dialogs().answerNext(answer);
+                way.go();
+                EXPECT_EQ(textsOf(dialogs().asked()),
+                          QStringList{"Would you like to save changes?"});
+                check(answer);
+            });
     }
 
     std::unique_ptr<Screen> screen;
@@ -147,24 +162,13 @@ TEST_F(ExpenseFrequencies, LookingAtAFrequencyAndMovingOnAsksNothing) {
 }
 
 TEST_F(ExpenseFrequencies, ADescriptionTypedIsStoredOrDroppedAsTheUserAnswersBeforeItGoes) {
-    for (const Way& way : waysToGo("Weekly on Monday", "FREQ_DESC"))
-        for (const auto& [answer, description] : {std::pair{DialogButton::Yes, "Fortnightly"},
-                                                  std::pair{DialogButton::No, "Every 14 days"}}) {
-            SCOPED_TRACE(std::string(way.name) + (answer == DialogButton::Yes ? " Yes" : " No"));
-            TearDown();
-            SetUp();
-            globals->DataChanged_LeaveDetail = true;
-            globals->DataChanged_LeaveNode = true;
-            show();
-            pick(*screen->cxExpenseGrid, QStringLiteral("Every 14 days"), "FREQ_DESC");
-            typeAndStay(screen->dbEXP_DESC, "Fortnightly");
-            saveScreenshot(*screen);
-            dialogs().answerNext(answer);
-            way.go();
-            EXPECT_EQ(questions(), QStringList{"Would you like to save changes?"});
+    typeAndGo(
+        "Every 14 days", "FREQ_DESC", [this] { typeAndStay(screen->dbEXP_DESC, "Fortnightly"); },
+        "Weekly on Monday",
+        [this](DialogButton answer) {
             EXPECT_EQ(frequency(4, "FREQ_DESC FREQ_PERIOD FREQ_DATE"),
-                      QStringLiteral("%1 T 14").arg(QLatin1String(description)));
-        }
+                      answer == DialogButton::Yes ? "Fortnightly T 14" : "Every 14 days T 14");
+        });
 }
 
 TEST_F(ExpenseFrequencies, ANewFrequencyIsSavedMonthlyByDate) {
@@ -290,25 +294,18 @@ TEST_F(ExpenseTypes, DeleteWithoutRecordDeletedRemovesTheTypeAtOnce) {
 }
 
 TEST_F(ExpenseTypes, ARateTypedIsStoredOrDroppedAsTheUserAnswersBeforeItGoes) {
-    for (const Way& way : waysToGo("Travel Pass", "TYPE_DESC"))
-        for (const auto& [answer, rate] :
-             {std::pair{DialogButton::Yes, "99"}, std::pair{DialogButton::No, "12"}}) {
-            SCOPED_TRACE(std::string(way.name) + (answer == DialogButton::Yes ? " Yes" : " No"));
-            TearDown();
-            SetUp();
-            globals->DataChanged_LeaveDetail = true;
-            globals->DataChanged_LeaveNode = true;
-            show();
-            pick(*screen->cxExpenseGrid, QStringLiteral("Parking"), "TYPE_DESC");
+    typeAndGo(
+        "Parking", "TYPE_DESC",
+        [this] {
             showDetails();
             typeAndStay(screen->dbTYPE_RATE, "99");
-            saveScreenshot(*screen);
-            dialogs().answerNext(answer);
-            way.go();
+        },
+        "Travel Pass",
+        [this](DialogButton answer) {
             showDetails();
-            EXPECT_EQ(questions(), QStringList{"Would you like to save changes?"});
-            EXPECT_EQ(stored("select TYPE_RATE from JOV_EXP_TYPE where TYPE_CODE = 4"), rate);
-        }
+            EXPECT_EQ(stored("select TYPE_RATE from JOV_EXP_TYPE where TYPE_CODE = 4"),
+                      answer == DialogButton::Yes ? "99" : "12");
+        });
 }
 
 TEST_F(ExpenseTypes, TypesOnlyLookedAtAskNothing) {
@@ -322,7 +319,7 @@ TEST_F(ExpenseTypes, TypesOnlyLookedAtAskNothing) {
     screen->refresh_All->trigger();
     showDetails();
     EXPECT_TRUE(screen->CanLeave());
-    EXPECT_TRUE(dialogs().asked().isEmpty()) << questions().join(u'|').toStdString();
+    EXPECT_TRUE(dialogs().asked().isEmpty()) << textsOf(dialogs().asked()).join(u'|').toStdString();
 }
 
 TEST_F(ExpenseTypes, DecliningToSaveOnRefreshDiscardsTheTypesChanges) {

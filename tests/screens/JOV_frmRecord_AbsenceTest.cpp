@@ -7,6 +7,7 @@
 #include "MasterReportPreview.h"
 #include "MonthCalendar.h"
 #include "RegisterScreenClasses.h"
+#include "SaveQuestionCases.h"
 #include "Screenshot.h"
 #include "TAbsenceSummaryPage.h"
 #include "TzrScreenRegistry.h"
@@ -22,7 +23,6 @@
 #include <QTest>
 #include <QTreeView>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -113,11 +113,7 @@ protected:
         QTest::keyClicks(editor, QString::fromLatin1(text));
     }
     // What takes the user from the absences shown, each as he does it.
-    struct Way {
-        const char* name;
-        std::function<void()> go;
-    };
-    QList<Way> waysToGo() {
+    QList<WayToGo> waysToGo() {
         return {
             {"leaving", [this] { screen->CanLeave(); }},
             {"Refresh", [this] { screen->Refresh_ALL->trigger(); }},
@@ -139,12 +135,7 @@ protected:
         db->exec("insert into JOV_YEARS (YEAR_CODE, DESCRIPT, YEAR_START, YEAR_END) values (2, "
                  "'2027', '2027-01-01 00:00:00.000', '2027-12-31 00:00:00.000')");
     }
-    QStringList questions() const {
-        QStringList texts;
-        for (const MessageRequest& request : dialogs().asked())
-            texts << request.text;
-        return texts;
-    }
+    QStringList questions() const { return textsOf(dialogs().asked()); }
 
     std::unique_ptr<TJOV_frmRecord_Absence> screen;
 };
@@ -487,12 +478,13 @@ TEST_F(RecordAbsence, PrintPreviewsTheShownEmployeesMasterReport) {
 }
 
 TEST_F(RecordAbsence, AnEndDateTypedIntoItsCellIsStoredOrDroppedAsTheUserAnswersBeforeItGoes) {
-    for (const Way& way : waysToGo())
-        for (const auto& [answer, end] : {std::pair{DialogButton::Yes, "2026-07-23"},
-                                          std::pair{DialogButton::No, "2026-07-24"}}) {
-            SCOPED_TRACE(std::string(way.name) + (answer == DialogButton::Yes ? " Yes" : " No"));
+    forEachWayAndAnswer(
+        waysToGo(),
+        [this] {
             TearDown();
             SetUp();
+        },
+        [this](const WayToGo& way, DialogButton answer) {
             addYear2027();
             show();
             typeAndStay(1, "END_DATE", "23/07/2026");
@@ -504,12 +496,12 @@ TEST_F(RecordAbsence, AnEndDateTypedIntoItsCellIsStoredOrDroppedAsTheUserAnswers
             EXPECT_EQ(db->value("select END_DATE from JOV_TRANSACT where TRANS_HID = 1")
                           .toString()
                           .left(10),
-                      end);
-        }
+                      answer == DialogButton::Yes ? "2026-07-23" : "2026-07-24");
+        });
 }
 
 TEST_F(RecordAbsence, AYesThatCannotSaveKeepsTheUserWithTheAbsenceToMend) {
-    for (const Way& way : waysToGo()) {
+    for (const WayToGo& way : waysToGo()) {
         SCOPED_TRACE(way.name);
         TearDown();
         SetUp();
@@ -552,7 +544,7 @@ TEST_F(RecordAbsence, AbsencesOnlyLookedAtAskNothing) {
     }
     EXPECT_EQ(list().FieldByName(QStringLiteral("DURATION"))->AsFloat(), 10) << "worked out";
     saveScreenshot(*screen);
-    for (const Way& way : waysToGo())
+    for (const WayToGo& way : waysToGo())
         way.go();
     EXPECT_TRUE(dialogs().asked().isEmpty()) << questions().join(u'|').toStdString();
     EXPECT_EQ(db->value("select DURATION from JOV_TRANSACT where TRANS_HID = 1").toInt(), 9);

@@ -12,6 +12,7 @@
 #include "LookupCombo.h"
 #include "RecordingShell.h"
 #include "RegisterScreenClasses.h"
+#include "SaveQuestionCases.h"
 #include "Screenshot.h"
 #include "TSubmitPeriod.h"
 #include "TSubmitState.h"
@@ -29,7 +30,6 @@
 #include <QToolButton>
 #include <QTreeView>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -145,12 +145,7 @@ protected:
         return grid().footerText(QString::fromLatin1(field));
     }
     int sheets() const { return count("select count(*) from JOV_TIMESHEETS where EMP_HID = 2"); }
-    QStringList questions() const {
-        QStringList texts;
-        for (const MessageRequest& request : dialogs().asked())
-            texts << request.text;
-        return texts;
-    }
+    QStringList questions() const { return textsOf(dialogs().asked()); }
     void submit() {
         dialogs().answerNext(DialogButton::Yes); // the week has not finished yet
         screen->BtnSubmitWeek->click();
@@ -362,23 +357,19 @@ TEST_F(TimeSheetEntry, LeavingWithAChangedDayOffersToSaveItThenLetsGo) {
 // Whatever takes the user from the day he is typing asks first: leaving the screen, another day,
 // reading the week again and going to another week.
 TEST_F(TimeSheetEntry, ATimeTypedIntoTheDayIsStoredOrDroppedAsTheUserAnswersBeforeTheDayGoes) {
-    struct Way {
-        const char* name;
-        std::function<void()> go;
-    };
-    const Way ways[] = {
+    const QList<WayToGo> ways = {
         {"leaving", [this] { EXPECT_TRUE(screen->CanLeave()); }},
         {"another day", [this] { focusDay(2); }},
         {"Refresh", [this] { screen->Refresh_All->trigger(); }},
         {"the week before", [this] { brief->spPrev->click(); }},
     };
-    for (const Way& way : ways)
-        for (const auto& [answer, stored] :
-             {std::pair{DialogButton::Yes, "09:00-12:00 03:00 04:30 00:00 1"},
-              std::pair{DialogButton::No, "none"}}) {
-            SCOPED_TRACE(std::string(way.name) + (answer == DialogButton::Yes ? " Yes" : " No"));
+    forEachWayAndAnswer(
+        ways,
+        [this] {
             TearDown();
             SetUp();
+        },
+        [this](const WayToGo& way, DialogButton answer) {
             globals->DataChanged_LeaveNode = true;
             showActive();
             typeAndStay(screen->DBEndTime, "1200");
@@ -387,11 +378,12 @@ TEST_F(TimeSheetEntry, ATimeTypedIntoTheDayIsStoredOrDroppedAsTheUserAnswersBefo
             dialogs().answerNext(answer);
             way.go();
             EXPECT_EQ(questions(), QStringList{"Would you like to save changes?"});
-            EXPECT_EQ(storedDay(0), stored);
+            const bool yes = answer == DialogButton::Yes;
+            EXPECT_EQ(storedDay(0), yes ? "09:00-12:00 03:00 04:30 00:00 1" : "none");
             EXPECT_EQ(count("select count(*) from JOV_SCHEDULE_ACTUAL where DESCRIPTION = "
                             "'dentist'"),
-                      answer == DialogButton::Yes ? 1 : 0);
-        }
+                      yes ? 1 : 0);
+        });
 }
 
 TEST_F(TimeSheetEntry, AWeekOnlyLookedAtAsksNothing) {
