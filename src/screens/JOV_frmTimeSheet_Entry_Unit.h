@@ -114,7 +114,7 @@ private:
     void act_List_changedExecute();
     void timet_TMSTimer();
     std::optional<QString> CheckPair(DBTimeEdit* editor, TDateTime value);
-    // Saves the shown day; false when the server refused it.
+    // Saves the shown day; false when a time typed or the server refused it.
     bool SaveDay();
     void BookAbsence(TDateTime PlanDate);
     // The week's submission row again after a day's reload, which reads it for that day alone,

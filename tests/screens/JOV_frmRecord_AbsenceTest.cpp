@@ -521,6 +521,8 @@ TEST_F(RecordAbsence, AYesThatCannotSaveKeepsTheUserWithTheAbsenceToMend) {
         EXPECT_EQ(screen->cxActive_Year->currentIndex(), year);
         EXPECT_TRUE(list().Active());
         EXPECT_EQ(list().ChangeCount(), 1) << "the new absence is still there to mend";
+        QCoreApplication::processEvents(); // the tool bar lays itself out again
+        saveScreenshot(*screen);
         EXPECT_FALSE(screen->CanLeave());
         EXPECT_EQ(count("select count(*) from JOV_TRANSACT where EMP_HID = 1"), 2);
     }
@@ -548,4 +550,36 @@ TEST_F(RecordAbsence, AbsencesOnlyLookedAtAskNothing) {
         way.go();
     EXPECT_TRUE(dialogs().asked().isEmpty()) << questions().join(u'|').toStdString();
     EXPECT_EQ(db->value("select DURATION from JOV_TRANSACT where TRANS_HID = 1").toInt(), 9);
+}
+
+// A question of its own: No keeps the change for a later save.
+TEST_F(RecordAbsence, MovingToAnotherAbsenceOffersToSaveNowAndNoKeepsTheChangeForLater) {
+    for (const DialogButton answer : {DialogButton::Yes, DialogButton::No}) {
+        SCOPED_TRACE(answer == DialogButton::Yes ? "Yes" : "No");
+        TearDown();
+        SetUp();
+        globals->RecordChanged = true;
+        show();
+        typeAndStay(1, "END_DATE", "23/07/2026");
+        dialogs().answerNext(answer);
+        const TField& key = *list().FieldByName(QStringLiteral("TRANS_HID"));
+        int other = 0;
+        while (list().valueAt(other, key).toInt() != 2)
+            ++other;
+        Grid& absences = *screen->cxTrans_List;
+        absences.view()->setCurrentIndex(absences.cell(other, QStringLiteral("TRANS_CODE")));
+        ASSERT_TRUE(waitUntil("the question", [this] { return !dialogs().asked().isEmpty(); }));
+        EXPECT_EQ(questions(), QStringList{"Would you like to save changes now?\r\n(You will able "
+                                           "to save changes latter)"});
+        const auto end = [this] {
+            return db->value("select END_DATE from JOV_TRANSACT where TRANS_HID = 1")
+                .toString()
+                .left(10);
+        };
+        EXPECT_EQ(end(), answer == DialogButton::Yes ? "2026-07-23" : "2026-07-24");
+        EXPECT_EQ(list().ChangeCount(), answer == DialogButton::Yes ? 0 : 1);
+        saveScreenshot(*screen);
+        screen->Save->trigger();
+        EXPECT_EQ(end(), "2026-07-23");
+    }
 }
