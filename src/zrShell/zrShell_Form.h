@@ -78,6 +78,8 @@ public:
     bool MayReload() const { return m_mayReload; }
     // The coded message of a mandatory field left empty, naming the field.
     static QString MandatoryMessage(const QString& FieldName);
+    // "You are about to delete a record. ..."
+    static const QString DeleteQuestion;
     // The dataset is being edited (an edit or an insert), and holds changes not applied yet.
     static bool IsEditing(const TClientDataSet& DataSet) { return TAskToSave::IsEditing(DataSet); }
     static bool HasChanges(const TClientDataSet& DataSet) {
@@ -105,6 +107,10 @@ protected:
     bool m_mayReload = true;
     // The question before a record is deleted: true for Yes.
     static bool AskDeleteRecord();
+    // True when a row of the dataset may go: at once with the [Message] switch off, otherwise
+    // when the user says yes; with changes pending the question is the save question, whose yes
+    // saves them with the delete.
+    static bool MayDelete(const TClientDataSet& DataSet);
     // Runs the work of a handler; an exception goes to the global handler.
     void Guarded(const std::function<void()>& work);
     // Runs the handler of something the user set off (a bar button, a menu item, a shortcut, a

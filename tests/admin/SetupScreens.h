@@ -7,6 +7,7 @@
 #include "GridTreeView.h"
 #include "RegisterScreenClasses.h"
 #include "Screenshot.h"
+#include "TField.h"
 #include "TzrScreenRegistry.h"
 #include "WaitUntil.h"
 
@@ -45,6 +46,23 @@ protected:
         return grid.delegate()->textOf(grid.cell(row, QString::fromLatin1(field)));
     }
     static int rows(const Grid& grid) { return grid.view()->model()->rowCount(); }
+    // The grid's row whose field holds `value`; -1 when none does.
+    static int rowOf(const Grid& grid, const char* field, int value) {
+        const TClientDataSet& shown = *grid.model()->dataSet();
+        const TField& key = *shown.FieldByName(QString::fromLatin1(field));
+        for (int row = 0; row < grid.model()->rowCount(); ++row)
+            if (shown.valueAt(row, key).toInt() == value)
+                return row;
+        ADD_FAILURE() << "no row with " << field << " " << value;
+        return -1;
+    }
+    // A click on the row's cell, as the user picks a row.
+    static void click(Grid& grid, int row, const char* column) {
+        const QModelIndex cell = grid.cell(row, QString::fromLatin1(column));
+        grid.view()->scrollTo(cell);
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {},
+                          grid.view()->visualRect(cell).center());
+    }
     // Types `text` into the cell's editor over what it shows, then presses Enter.
     static void typeInto(Grid& grid, int row, const char* field, const QString& text) {
         const QModelIndex index = grid.cell(row, QString::fromLatin1(field));

@@ -12,6 +12,7 @@
 #include "zrGlobals.h"
 #include "zrmb_Interface.h"
 
+#include <functional>
 #include <memory>
 
 // The common-query module and the central data module over a fresh demo database (SQLite unless
@@ -51,8 +52,7 @@ public:
 
     TDM& createModule() {
         dm.reset();
-        module = std::make_unique<TdmZRMB>(
-            nullptr, std::make_unique<InProcessConnection>(db->location()), QString());
+        module = std::make_unique<TdmZRMB>(nullptr, connect(), QString());
         dm = std::make_unique<TDM>(nullptr, *module, programFolder.path());
         DM = dm.get();
         // As start-up does once the user has logged on.
@@ -61,6 +61,10 @@ public:
         return *dm;
     }
 
+    // The module's road to the server: in process unless a test takes another (over TCP, say).
+    std::function<std::unique_ptr<IAppServerConnection>()> connect = [this] {
+        return std::make_unique<InProcessConnection>(db->location());
+    };
     TempFolder home;
     TempFolder programFolder;
     std::unique_ptr<SettingsSandbox> sandbox;
