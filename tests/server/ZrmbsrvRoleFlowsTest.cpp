@@ -53,12 +53,40 @@ int firstOfOthers(TDM& dm, const TClientDataSet& list, const char* key, const ch
     throw Exception(QStringLiteral("the list shows nothing to decide"));
 }
 
+// The sheet of the approval list a screen shows first that is still submitted and not the user's
+// own; throws when there is none.
+int firstSubmittedOfOthers(TDM& dm, const char* key) {
+    const TClientDataSet& list = dm.cDS_Approve_list;
+    for (int row = 0; row < list.rowCount(); ++row)
+        if (list.valueAt(row, field(list, "EMP_HID_USER")).toInt() != dm.Current_EMP_HID &&
+            list.valueAt(row, field(list, "STATUS")).toString() == TDM::SheetSubmitted())
+            return list.valueAt(row, field(list, key)).toInt();
+    throw Exception(QStringLiteral("the list shows no sheet to decide"));
+}
+
+// A sheet decided as the approval screens decide one.
+void decideSheet(TDM& dm, TClientDataSet& sheet, const QString& status) {
+    if (sheet.IsEmpty())
+        throw Exception(QStringLiteral("no sheet to decide"));
+    QString approver;
+    dm.Get_EmpFullName(dm.Current_EMP_HID, approver);
+    sheet.Edit();
+    field(sheet, "APPROVED_BY_ID").setAsInteger(dm.Current_EMP_HID);
+    field(sheet, "APPROVED_BY").setAsString(approver);
+    field(sheet, "APPROVED_DATE").setAsDateTime(dm.Get_DatabaseDateTime().datePart());
+    field(sheet, "STATUS").setAsString(status);
+    field(sheet, "APPROVE_UPDATE").setAsString(TDM::SheetLocked());
+    sheet.Post();
+    save(dm, sheet, "Approve");
+}
+
 } // namespace
 
 class ZrmbsrvRoleFlows : public ZrmbsrvRights {
 protected:
     // One action of a screen: what it does through the data module, and a query of what it
-    // changes ("%1" stands for the user's employee).
+    // changes ("%1" stands for the user's employee); none for one that only reads and keeps
+    // what it read.
     struct Flow {
         const char* name;
         std::function<void(TDM&)> run;
@@ -88,14 +116,17 @@ protected:
                 desktop(user);
             loggedIn = user;
             const QString effect =
-                QString::fromLatin1(c.flow.effect)
-                    .replace(QLatin1String("%1"), QString::number(employeeOf(user)));
+                c.flow.effect ? QString::fromLatin1(c.flow.effect)
+                                    .replace(QLatin1String("%1"), QString::number(employeeOf(user)))
+                              : QStringLiteral("select 1");
             const QStringList before = rowsOf(effect);
             const QString failure = refusal([&] { c.flow.run(*DM); });
             const QStringList after = rowsOf(effect);
             if (c.allowed) {
                 EXPECT_EQ(failure, QString());
-                EXPECT_NE(after, before) << effect.toStdString();
+                if (c.flow.effect) {
+                    EXPECT_NE(after, before) << effect.toStdString();
+                }
             } else {
                 EXPECT_EQ(after, before) << effect.toStdString();
             }
@@ -140,6 +171,7 @@ TEST_P(ZrmbsrvRoleFlows, AbsencesAreRequestedDecidedAndRecordedWithinEachRolesRe
                    taken);
         };
     };
+    // Two days: a booking of one day from his own time sheet or clock is his to make.
     const auto record = [](int employee) {
         return [employee](TDM& dm) {
             TClientDataSet& list = dm.cDS_TRANSACT_List;
@@ -149,9 +181,9 @@ TEST_P(ZrmbsrvRoleFlows, AbsencesAreRequestedDecidedAndRecordedWithinEachRolesRe
             field(list, "EMP_HID").setAsInteger(employee);
             field(list, "TAKEN").setAsString(QStringLiteral("Y"));
             field(list, "TRANS_CODE").setAsInteger(3);
-            field(list, "START_DATE").setAsDateTime(kRequestDay);
+            field(list, "START_DATE").setAsDateTime(kRequestDay - 1);
             field(list, "END_DATE").setAsDateTime(kRequestDay);
-            field(list, "DURATION").setAsFloat(1);
+            field(list, "DURATION").setAsFloat(2);
             list.Post();
             dm.Delete_Closed_Year(employee, dm.Year_Active_Start);
             save(dm, list, "Transaction");
@@ -278,6 +310,274 @@ TEST_P(ZrmbsrvRoleFlows, AbsencesAreRequestedDecidedAndRecordedWithinEachRolesRe
         {"admin", recordForKelly, true},
         {"admin", deleteSecond, true},
     });
+}
+
+// Time sheets as Timesheet Entry fills, books and submits them and the approval screens decide
+// them: each employee his own open weeks, each approver the submitted weeks of his scope.
+TEST_P(ZrmbsrvRoleFlows, TimeSheetsAreFilledByTheirEmployeesAndDecidedInScope) {
+    // Beside Sean Kelly's submitted week: the same week submitted by Siobhan Walsh, Mary Murphy
+    // and Brian McCarthy, a rejected later week of Sean Kelly's, and a day of a week he has not
+    // submitted, longer than planned.
+    db->exec("insert into JOV_TIMESHEETS (TIMESHEETID, EMP_HID, WEEK_NUM, START_DATE, END_DATE,"
+             " STATUS, SUBMIT_UPDATE) values"
+             " (902, 5, 2, '2027-01-11 00:00:00.000', '2027-01-17 00:00:00.000', 'S', 'disabled'),"
+             " (903, 9, 2, '2027-01-11 00:00:00.000', '2027-01-17 00:00:00.000', 'S', 'disabled'),"
+             " (904, 2, 4, '2027-01-25 00:00:00.000', '2027-01-31 00:00:00.000', 'R', null),"
+             " (905, 1, 2, '2027-01-11 00:00:00.000', '2027-01-17 00:00:00.000', 'S', 'disabled')");
+    db->exec("insert into JOV_SCHEDULE_ACTUAL (ACTUAL_ID, EMP_HID, RESOURCEID, PLANDATE, STARTTIME,"
+             " ENDTIME) values (906, 2, 2, '2027-02-02 00:00:00.000', '1899-12-30 09:00:00.000',"
+             " '1899-12-30 18:00:00.000')");
+    const auto enterDay = [](TDateTime day) {
+        return [day](TDM& dm) {
+            TOwnedDataSet<TDM> row(dm, dm.Get_TimeSheetDataSet(-1));
+            dm.NewRecord(row.get(), QStringLiteral("ACTUAL_ID"),
+                         QStringLiteral("JOV_SCHEDULE_ACTUAL_G_NEW_REC"));
+            field(*row, "EMP_HID").setAsInteger(dm.Current_EMP_HID);
+            field(*row, "PLANDATE").setAsDateTime(day);
+            field(*row, "STARTTIME").setAsDateTime(TDateTime::encodeTime(9, 0));
+            field(*row, "ENDTIME").setAsDateTime(TDateTime::encodeTime(17, 0));
+            field(*row, "TOTALTIME").setAsDateTime(TDateTime::encodeTime(8, 0));
+            row->Post();
+            save(dm, *row, "Timesheet");
+        };
+    };
+    const auto ownLockedSheet = [](const TDM& dm) {
+        return dm.Current_EMP_HID == kKelly ? 901 : dm.Current_EMP_HID == kWalsh ? 902 : 905;
+    };
+    const Flow enterOpenDay{"enters a day of his open week", enterDay(kOpenMonday + 1),
+                            "select count(*) from JOV_SCHEDULE_ACTUAL where EMP_HID = %1"};
+    const Flow enterLockedDay{"enters a day of his submitted week", enterDay(kLockedMonday + 2),
+                              "select count(*) from JOV_SCHEDULE_ACTUAL where EMP_HID = %1"};
+    const Flow changeLockedDay{"changes a day of his submitted week",
+                               [](TDM& dm) {
+                                   TOwnedDataSet<TDM> row(dm, dm.Get_TimeSheetDataSet(901));
+                                   saveChange(dm, *row, "DESCRIPTION", QStringLiteral("x"),
+                                              "Timesheet");
+                               },
+                               "select DESCRIPTION from JOV_SCHEDULE_ACTUAL where ACTUAL_ID = 901"};
+    const Flow bookAbsence{"books a day of his time sheet as an absence",
+                           [](TDM& dm) {
+                               const TDateTime day = kOpenMonday + 3;
+                               TClientDataSet& list = dm.cDS_TRANSACT_List;
+                               dm.Get_TRANSACTION_LIST(dm.Current_EMP_HID, day, day);
+                               dm.NewRecord(&list, QStringLiteral("TRANS_HID"),
+                                            QStringLiteral("JOV_TRANSACT_G_NEW_REC"));
+                               field(list, "EMP_HID").setAsInteger(dm.Current_EMP_HID);
+                               field(list, "TAKEN").setAsString(QStringLiteral("Y"));
+                               field(list, "START_DATE").setAsDateTime(day);
+                               field(list, "END_DATE").setAsDateTime(day);
+                               field(list, "TRANS_CODE").setAsInteger(2);
+                               field(list, "DURATION").setAsFloat(1);
+                               list.Post();
+                               dm.Delete_Closed_Year(dm.Current_EMP_HID, dm.Year_Active_Start);
+                               save(dm, list, "Transaction");
+                           },
+                           "select count(*) from JOV_TRANSACT where EMP_HID = %1 and TAKEN = 'Y'"};
+    const Flow viewOwnWeek{"views his open week",
+                           [](TDM& dm) {
+                               TOwnedDataSet<TDM> week(
+                                   dm, dm.Get_TimeSheet_Week(dm.Current_EMP_HID,
+                                                             Globals->ApplicationName, kOpenMonday,
+                                                             kOpenMonday + 6));
+                           },
+                           nullptr};
+    const Flow viewKellysWeek{
+        "views a week Sean Kelly has not submitted",
+        [](TDM& dm) {
+            TOwnedDataSet<TDM> week(dm, dm.Get_TimeSheet_Week(kKelly, Globals->ApplicationName,
+                                                              kOpenMonday + 14, kOpenMonday + 20));
+        },
+        "select OVERTIME, OT_RATE from JOV_SCHEDULE_ACTUAL where ACTUAL_ID = 906"};
+    const Flow submitWeek{"submits his open week",
+                          [](TDM& dm) {
+                              if (!dm.SubmitWeek_TMS(-1, dm.Current_EMP_HID, 3, kOpenMonday,
+                                                     kOpenMonday + 6, {}, {}, {}, {},
+                                                     QStringLiteral("my week")))
+                                  throw Exception(QStringLiteral("not submitted"));
+                          },
+                          "select count(*) from JOV_TIMESHEETS where EMP_HID = %1 and"
+                          " STATUS = 'S'"};
+    const Flow resubmitRejected{"submits his rejected week again",
+                                [](TDM& dm) {
+                                    if (!dm.SubmitWeek_TMS(904, dm.Current_EMP_HID, 4,
+                                                           kOpenMonday + 7, kOpenMonday + 13, {},
+                                                           {}, {}, {}, QStringLiteral("again")))
+                                        throw Exception(QStringLiteral("not submitted"));
+                                },
+                                "select STATUS from JOV_TIMESHEETS where TIMESHEETID = 904"};
+    const Flow approveOwnWeek{"approves his own submitted week",
+                              [&](TDM& dm) {
+                                  decideSheet(dm, dm.GetApprove_TMS_DataSet(ownLockedSheet(dm)),
+                                              TDM::SheetApproved());
+                              },
+                              "select STATUS from JOV_TIMESHEETS where EMP_HID = %1 order by 1"};
+    const Flow approveWeekInScope{
+        "approves a submitted week of his scope",
+        [](TDM& dm) {
+            dm.GetApprove_List_TMS(dm.Security_Groups, kFirstDay, kLastDay);
+            decideSheet(dm, dm.GetApprove_TMS_DataSet(firstSubmittedOfOthers(dm, "TIMESHEETID")),
+                        TDM::SheetApproved());
+        },
+        "select count(*) from JOV_TIMESHEETS where APPROVED_BY_ID = %1"};
+    const Flow approveAllInScope{"approves every submitted week of his scope at once",
+                                 [](TDM& dm) {
+                                     QString approver;
+                                     dm.Get_EmpFullName(dm.Current_EMP_HID, approver);
+                                     dm.Update_Approve_ALL_TMS(
+                                         dm.Current_EMP_HID, dm.Security_Groups, kFirstDay,
+                                         kLastDay, approver, TDM::SheetApproved(), {},
+                                         dm.Get_DatabaseDateTime().datePart());
+                                 },
+                                 "select count(*) from JOV_TIMESHEETS where APPROVED_BY_ID = %1"};
+    const Flow approveMcCarthysWeek{
+        "approves Brian McCarthy's submitted week",
+        [](TDM& dm) { decideSheet(dm, dm.GetApprove_TMS_DataSet(903), TDM::SheetApproved()); },
+        "select STATUS from JOV_TIMESHEETS where TIMESHEETID = 903"};
+
+    check({
+        {"skelly", enterOpenDay, true},        {"skelly", viewOwnWeek, true},
+        {"skelly", bookAbsence, true},         {"skelly", enterLockedDay, false},
+        {"skelly", changeLockedDay, false},    {"skelly", approveOwnWeek, false},
+        {"skelly", approveWeekInScope, false}, {"skelly", approveAllInScope, false},
+        {"skelly", resubmitRejected, true},    {"skelly", submitWeek, true},
+        {"swalsh", enterOpenDay, true},        {"swalsh", bookAbsence, true},
+        {"swalsh", enterLockedDay, false},     {"swalsh", viewKellysWeek, true},
+        {"swalsh", approveOwnWeek, false},     {"swalsh", approveMcCarthysWeek, false},
+        {"swalsh", approveWeekInScope, true},  {"swalsh", approveAllInScope, true},
+        {"swalsh", submitWeek, true},          {"mmurphy", enterOpenDay, true},
+        {"mmurphy", bookAbsence, true},        {"mmurphy", enterLockedDay, false},
+        {"mmurphy", approveOwnWeek, false},    {"mmurphy", approveMcCarthysWeek, true},
+        {"mmurphy", submitWeek, true},
+    });
+}
+
+// Expense sheets as Expense Entry fills and submits them and the approval screens decide them.
+TEST_P(ZrmbsrvRoleFlows, ExpenseSheetsAreFilledByTheirEmployeesAndDecidedInScope) {
+    // Submitted expense weeks of Sean Kelly's, Siobhan Walsh's and Brian McCarthy's.
+    db->exec("insert into JOV_EXPENSE_SHEETS (EXPENSE_SHEETS_CODE, EMP_HID, WEEK_NUM, START_DATE,"
+             " END_DATE, STATUS, SUBMIT_UPDATE) values"
+             " (901, 2, 2, '2027-01-11 00:00:00.000', '2027-01-17 00:00:00.000', 'S', 'disabled'),"
+             " (902, 5, 2, '2027-01-11 00:00:00.000', '2027-01-17 00:00:00.000', 'S', 'disabled'),"
+             " (903, 9, 2, '2027-01-11 00:00:00.000', '2027-01-17 00:00:00.000', 'S', 'disabled')");
+    const auto enterLine = [](TDateTime monday) {
+        return [monday](TDM& dm) {
+            TClientDataSet& lines = DM_COM->Get_Expense_Entry_Data(
+                dm.Current_EMP_HID, dm.Current_GROUP_ID, monday, monday + 6);
+            lines.Append();
+            field(lines, "EXPENSE_CODE")
+                .setAsInteger(DM_COM->Get_Next_ID(QStringLiteral("JOV_EXPENSE_G_NEW_REC")));
+            field(lines, "EMP_HID").setAsInteger(dm.Current_EMP_HID);
+            field(lines, "TYPE_CODE").setAsInteger(1);
+            field(lines, "EXP_DATE").setAsDateTime(monday + 1);
+            field(lines, "EXP_CREATED").setAsDateTime(monday + 1);
+            field(lines, "EXP_RATE").setAsFloat(0.45);
+            field(lines, "EXP_COUNT").setAsFloat(10);
+            field(lines, "EXP_TOTAL").setAsFloat(4.5);
+            lines.Post();
+            save(dm, lines, "Expense");
+        };
+    };
+    const Flow enterOpenLine{"enters an expense of his open week", enterLine(kOpenMonday),
+                             "select count(*) from JOV_EXPENSE where EMP_HID = %1"};
+    const Flow enterLockedLine{"enters an expense of his submitted week", enterLine(kLockedMonday),
+                               "select count(*) from JOV_EXPENSE where EMP_HID = %1"};
+    const Flow submitWeek{"submits his open expense week",
+                          [](TDM& dm) {
+                              if (!dm.SubmitWeek_EXP(-1, dm.Current_EMP_HID, 3, kOpenMonday,
+                                                     kOpenMonday + 6, QStringLiteral("mine"), 4.5))
+                                  throw Exception(QStringLiteral("not submitted"));
+                          },
+                          "select count(*) from JOV_EXPENSE_SHEETS where EMP_HID = %1 and"
+                          " STATUS = 'S'"};
+    const Flow approveOwn{
+        "approves his own expense week",
+        [](TDM& dm) {
+            decideSheet(dm, dm.GetApprove_EXP_DataSet(dm.Current_EMP_HID == kKelly ? 901 : 902),
+                        TDM::SheetApproved());
+        },
+        "select STATUS from JOV_EXPENSE_SHEETS where EMP_HID = %1 order by 1"};
+    const Flow approveInScope{
+        "approves a submitted expense week of his scope",
+        [](TDM& dm) {
+            dm.GetApprove_List_EXP(dm.Security_Groups, kFirstDay, kLastDay);
+            decideSheet(
+                dm, dm.GetApprove_EXP_DataSet(firstSubmittedOfOthers(dm, "EXPENSE_SHEETS_CODE")),
+                TDM::SheetApproved());
+        },
+        "select count(*) from JOV_EXPENSE_SHEETS where APPROVED_BY_ID = %1"};
+    const Flow rejectAllInScope{
+        "rejects every submitted expense week of his scope at once",
+        [](TDM& dm) {
+            QString approver;
+            dm.Get_EmpFullName(dm.Current_EMP_HID, approver);
+            dm.Update_Approve_ALL_EXP(dm.Current_EMP_HID, dm.Security_Groups, kFirstDay, kLastDay,
+                                      approver, TDM::SheetRejected(), {},
+                                      dm.Get_DatabaseDateTime().datePart());
+        },
+        "select count(*) from JOV_EXPENSE_SHEETS where APPROVED_BY_ID = %1"};
+    const Flow approveMcCarthys{
+        "approves Brian McCarthy's expense week",
+        [](TDM& dm) { decideSheet(dm, dm.GetApprove_EXP_DataSet(903), TDM::SheetApproved()); },
+        "select STATUS from JOV_EXPENSE_SHEETS where"
+        " EXPENSE_SHEETS_CODE = 903"};
+
+    check({
+        {"skelly", enterOpenLine, true},
+        {"skelly", enterLockedLine, false},
+        {"skelly", approveOwn, false},
+        {"skelly", approveInScope, false},
+        {"skelly", rejectAllInScope, false},
+        {"skelly", submitWeek, true},
+        {"swalsh", enterOpenLine, true},
+        {"swalsh", enterLockedLine, false},
+        {"swalsh", approveOwn, false},
+        {"swalsh", approveMcCarthys, false},
+        {"swalsh", approveInScope, true},
+        {"swalsh", rejectAllInScope, true},
+        {"swalsh", submitWeek, true},
+        {"mmurphy", approveMcCarthys, true},
+    });
+}
+
+// The time clock as its screen submits it, with the lateness booked to the time sheet and to the
+// absence list as the default settings have it.
+TEST_P(ZrmbsrvRoleFlows, EachEmployeeClocksInAndOutForHimself) {
+    // Each has clocked out before, with the absence type the clock books.
+    db->exec(
+        "insert into JOV_CLOCKIN (CLOCKIN_CODE, EMP_HID, STATUS, WORK_DATE, WORKTIME, JOB_CODE,"
+        " TRANS_CODE) values"
+        " (901, 2, 'OUT', '2027-01-15 00:00:00.000', '1899-12-30 17:00:00.000', 1, 8),"
+        " (902, 5, 'OUT', '2027-01-15 00:00:00.000', '1899-12-30 17:00:00.000', 1, 8),"
+        " (903, 1, 'OUT', '2027-01-15 00:00:00.000', '1899-12-30 17:00:00.000', 1, 8)");
+    const auto clock = [](const char* event, TDateTime at) {
+        return [event, at](TDM& dm) {
+            dm.Prepare_ClockIn_History();
+            const bool hasRecord = dm.GetLast_ClockIn_detail(dm.Current_EMP_HID);
+            if (!dm.Submit_ClockIn(hasRecord, QString::fromLatin1(event), at,
+                                   Globals->Allow_TC_TO_TMS, Globals->Allow_TC_TO_ABS))
+                throw Exception(QStringLiteral("not clocked"));
+        };
+    };
+    const TDateTime tuesday = kOpenMonday + 1;
+    const Flow clockIn{"clocks in late", clock("IN", tuesday + TDateTime::encodeTime(9, 20).days()),
+                       "select (select count(*) from JOV_CLOCKIN_HISTORY where EMP_HID = %1),"
+                       " (select count(*) from JOV_TRANSACT where EMP_HID = %1 and TAKEN = 'Y'),"
+                       " (select count(*) from JOV_SCHEDULE_ACTUAL where EMP_HID = %1)"};
+    const Flow clockOut{"clocks out early",
+                        clock("OUT", tuesday + TDateTime::encodeTime(16, 0).days()),
+                        "select STATUS, WORKTIME from JOV_CLOCKIN where EMP_HID = %1"};
+    check({
+        {"skelly", clockIn, true},
+        {"skelly", clockOut, true},
+        {"swalsh", clockIn, true},
+        {"swalsh", clockOut, true},
+        {"mmurphy", clockIn, true},
+    });
+    // The lateness reached his absence list and his time sheet.
+    EXPECT_EQ(db->value("select count(*) from JOV_TRANSACT where EMP_HID = 2 and TRANS_CODE = 8"
+                        " and START_DATE = '2027-01-19 00:00:00.000'")
+                  .toInt(),
+              2);
 }
 
 JOV_INSTANTIATE_ZRMBSRV_ENGINES(ZrmbsrvRoleFlows);
