@@ -580,4 +580,230 @@ TEST_P(ZrmbsrvRoleFlows, EachEmployeeClocksInAndOutForHimself) {
               2);
 }
 
+// The set-up screens' saves: grades and service years, work schemes, leave years, look-up lists,
+// e-mail templates, overtime bands, the general settings and expense types are the
+// administrators' and a holder of "Modify Parameters"'s; an employee or approver changes none.
+TEST_P(ZrmbsrvRoleFlows, SetUpIsChangedOnlyWithTheRightToModifyParameters) {
+    const auto edit = [](std::function<TClientDataSet&(TDM&)> load, const char* name, Variant value,
+                         const char* caption) {
+        return [=](TDM& dm) { saveChange(dm, load(dm), name, value, caption); };
+    };
+    const Flow grade{"changes a grade's entitlement",
+                     [](TDM& dm) {
+                         dm.Get_Grades_Detail(1);
+                         TClientDataSet& detail = dm.cDS_Grades_Detail;
+                         detail.Edit();
+                         field(detail, "ANNUAL").setAsFloat(field(detail, "ANNUAL").AsFloat() + 1);
+                         detail.Post();
+                         if (!dm.Save_Grade_History(false, dm.Get_DatabaseDateTime()))
+                             throw Exception(QStringLiteral("no history kept"));
+                         save(dm, detail, "Grade");
+                     },
+                     "select ANNUAL from JOV_GRADES where GRADE_CODE = 1"};
+    const Flow serviceYears{"changes a grade's service years",
+                            edit(
+                                [](TDM& dm) -> TClientDataSet& {
+                                    dm.Get_ServiceYears(3);
+                                    return dm.cDS_ServiceYears;
+                                },
+                                "SERV_LEAVE", Variant(3), "Service Years"),
+                            "select SERV_LEAVE from JOV_GRDSERV where GRADE_CODE = 3"};
+    const Flow scheme{"renames a work scheme",
+                      edit(
+                          [](TDM& dm) -> TClientDataSet& {
+                              dm.Get_Schemes();
+                              return dm.cDS_SCHEMES_list;
+                          },
+                          "DESCRIPT", Variant(QStringLiteral("Office hours")), "Scheme"),
+                      "select DESCRIPT from JOV_SCHEMES order by SCHEME_CODE"};
+    const Flow schemeDays{"changes a work scheme's hours",
+                          edit(
+                              [](TDM& dm) -> TClientDataSet& {
+                                  dm.Get_Scheme_Details(1);
+                                  return dm.cDS_SCHEMEDT_list;
+                              },
+                              "HRSPERDAY", Variant(8.0), "Scheme"),
+                          "select HRSPERDAY from JOV_SCHEMEDT order by SCHEMEDT_CODE"};
+    const Flow leaveYear{"renames a leave year",
+                         edit(
+                             [](TDM& dm) -> TClientDataSet& {
+                                 QString description;
+                                 dm.Get_Year_Active(true, true, description);
+                                 return dm.cDS_Years;
+                             },
+                             "DESCRIPT", Variant(QStringLiteral("Year 2026")), " Years"),
+                         "select DESCRIPT from JOV_YEARS"};
+    const Flow department{
+        "renames a department on Parameters",
+        [](TDM& dm) {
+            TClientDataSet departments;
+            departments.setRemoteServer(dm.ConnectionModule().Connection());
+            QString provider;
+            dm.ConnectionModule().RequestProvider(&departments, QStringLiteral("#"),
+                                                  QStringLiteral("PARAM_JOV_DEPTHEAD"), QString(),
+                                                  Globals->ConnectionName, QString(), provider);
+            departments.setProviderName(provider);
+            departments.Open();
+            saveChange(dm, departments, "DEPT_DESC", QStringLiteral("Accounts"), "Parameter");
+        },
+        "select DEPT_DESC from JOV_DEPTHEAD order by DEPT_CODE"};
+    const Flow template_{"rewrites the organisation's e-mail template",
+                         edit(
+                             [](TDM& dm) -> TClientDataSet& {
+                                 dm.Get_Setup_EmailFormat(5);
+                                 return dm.cDS_EMAIL_FORMAT;
+                             },
+                             "REQFORMAT", Variant(QStringLiteral("<<First Name>> asks")),
+                             "Email format"),
+                         "select REQFORMAT from JOV_EMAIL_FORMAT where EMP_HID is null"};
+    const Flow overtime{"changes an overtime band's rate",
+                        edit(
+                            [](TDM& dm) -> TClientDataSet& {
+                                dm.Get_OverTime_List(0);
+                                return dm.cDS_OverTime;
+                            },
+                            "RATE", Variant(1.75), "Overtime"),
+                        "select RATE from JOV_OVERTIME_RATE order by OVERTIME_IDCODE"};
+    const auto roundingTo = [](int decimals) {
+        return [decimals](TDM& dm) {
+            if (!dm.Set_Round_ABS(decimals))
+                throw Exception(QStringLiteral("not set"));
+        };
+    };
+    const Flow rounding{"sets the rounding of absences to one place", roundingTo(1),
+                        "select ROUND_ABS from JOV_SETUP"};
+    const Flow rounding3{"sets the rounding of absences to three places", roundingTo(3),
+                         "select ROUND_ABS from JOV_SETUP"};
+    const Flow expenseType{"renames an expense type",
+                           edit(
+                               [](TDM& dm) -> TClientDataSet& {
+                                   dm.Get_Expense_Type_List();
+                                   return dm.cDS_EXP_TYPE_List;
+                               },
+                               "TYPE_DESC", Variant(QStringLiteral("Mileage")),
+                               "Modify Expense type"),
+                           "select TYPE_DESC from JOV_EXP_TYPE order by TYPE_CODE"};
+
+    check({
+        {"skelly", grade, false},     {"skelly", serviceYears, false},
+        {"skelly", scheme, false},    {"skelly", schemeDays, false},
+        {"skelly", leaveYear, false}, {"skelly", department, false},
+        {"skelly", template_, false}, {"skelly", overtime, false},
+        {"skelly", rounding, false},  {"skelly", expenseType, false},
+        {"swalsh", grade, false},     {"swalsh", department, false},
+        {"swalsh", template_, false}, {"swalsh", rounding, false},
+        {"mmurphy", grade, true},     {"mmurphy", serviceYears, true},
+        {"mmurphy", scheme, true},    {"mmurphy", schemeDays, true},
+        {"mmurphy", leaveYear, true}, {"mmurphy", department, true},
+        {"mmurphy", template_, true}, {"mmurphy", overtime, true},
+        {"mmurphy", rounding, true},  {"mmurphy", expenseType, true},
+        {"admin", grade, true},       {"admin", rounding3, true},
+    });
+}
+
+// Employees, their addresses and entitlements, the approvers of a group and the accounts are
+// changed by a holder of "Modify Users" and the administrators: nobody raises his own grade or
+// entitlement, makes himself an approver or changes an account without it.
+TEST_P(ZrmbsrvRoleFlows, EmployeesApproversAndAccountsAreChangedOnlyWithTheRightToModifyUsers) {
+    // Entitlements of their own for Sean Kelly and Siobhan Walsh.
+    db->exec("insert into JOV_EMPYEAR (EMPYEAR_CODE, EMP_HID, START_DATE, END_DATE, DESCRIPT,"
+             " ANNUAL) values (902, 2, '2026-01-01 00:00:00.000', '2026-12-31 00:00:00.000', 'k',"
+             " 21), (905, 5, '2026-01-01 00:00:00.000', '2026-12-31 00:00:00.000', 'w', 25)");
+    const Flow otherEmployee{"changes Brian McCarthy's job",
+                             [](TDM& dm) {
+                                 dm.Get_Employee_Detail(kMcCarthy);
+                                 saveChange(dm, dm.cDS_Emp_Details, "JOB_CODE", Variant(6),
+                                            "Employee Details");
+                             },
+                             "select JOB_CODE from JOV_EMPLOYEE where EMP_HID = 9"};
+    const Flow ownGrade{"raises his own grade",
+                        [](TDM& dm) {
+                            dm.Get_Employee_Detail(dm.Current_EMP_HID);
+                            saveChange(dm, dm.cDS_Emp_Details, "GRADE_CODE", Variant(2),
+                                       "Employee Details");
+                        },
+                        "select GRADE_CODE from JOV_EMPLOYEE where EMP_HID = %1"};
+    const Flow ownEntitlement{
+        "raises his own entitlement",
+        [](TDM& dm) {
+            dm.Get_Entitlement_Detail(dm.Current_EMP_HID == kKelly ? 902 : 905);
+            saveChange(dm, dm.cDS_Entitlement_Detail, "ANNUAL", Variant(40.0), "Entitlement");
+        },
+        "select ANNUAL from JOV_EMPYEAR where EMP_HID = %1"};
+    const Flow entitlement{"changes Patrick Byrne's entitlement",
+                           [](TDM& dm) {
+                               dm.Get_Entitlement_Detail(1);
+                               saveChange(dm, dm.cDS_Entitlement_Detail, "ANNUAL", Variant(24.0),
+                                          "Entitlement");
+                           },
+                           "select ANNUAL from JOV_EMPYEAR where EMPYEAR_CODE = 1"};
+    const Flow address{"changes Sean Kelly's home phone",
+                       [](TDM& dm) {
+                           dm.GetEMPADDR_Detail(kKelly, 1);
+                           saveChange(dm, dm.cDS_Address_detail, "PHONE",
+                                      QStringLiteral("01 555 0000"), "Address");
+                       },
+                       "select PHONE from JOV_EMPADDR where EMP_HID = 2"};
+    const auto approverOfSales = [](std::function<int(const TDM&)> employee) {
+        return [employee](TDM& dm) {
+            TClientDataSet& approvers = dm.cDS_SecUsers_List;
+            dm.Get_SecUsers_List(4);
+            approvers.Append();
+            field(approvers, "GROUP_ID").setAsInteger(4);
+            field(approvers, "EMP_HID").setAsInteger(employee(dm));
+            field(approvers, "EMAIL").setAsString(QStringLiteral("F"));
+            approvers.Post();
+            save(dm, approvers, "Approvers");
+        };
+    };
+    const Flow ownApprover{"makes himself an approver of Sales",
+                           approverOfSales([](const TDM& dm) { return dm.Current_EMP_HID; }),
+                           "select EMP_HID from JOV_SECEMP where GROUP_ID = 4 order by 1"};
+    const Flow approver{"makes Niamh O'Connor an approver of Sales",
+                        approverOfSales([](const TDM&) { return 7; }),
+                        "select EMP_HID from JOV_SECEMP where GROUP_ID = 4 order by 1"};
+    const Flow account{"gives Brian McCarthy's account the employees' profile",
+                       [](TDM& dm) {
+                           dm.GetUsers_Access_Detail(4);
+                           saveChange(dm, dm.cDS_USERS_ACCESS_Detail, "PROFILE_ID", Variant(3),
+                                      "User Access");
+                       },
+                       "select PROFILE_ID from JOV_USERS where USER_CODE = 4"};
+    const Flow ownAccount{"gives his own account the administrators' profile",
+                          [](TDM& dm) {
+                              dm.GetUsers_Access_Detail(dm.Current_EMP_HID == kKelly ? 2 : 3);
+                              saveChange(dm, dm.cDS_USERS_ACCESS_Detail, "PROFILE_ID", Variant(1),
+                                         "User Access");
+                          },
+                          "select PROFILE_ID from JOV_USERS where PERSON_ID = %1"};
+    const Flow number{"takes the next employee number",
+                      [](TDM& dm) { dm.Take_Last_Employee_Num(); },
+                      "select LAST_EMP_NUMBER from JOV_SETUP"};
+    const auto deleting = [](int employee) {
+        return [employee](TDM& dm) {
+            if (!dm.Delete_EMPLOYEE(employee))
+                throw Exception(QStringLiteral("not deleted"));
+        };
+    };
+    const Flow deleteDaly{"deletes Eimear Daly, who has left", deleting(20),
+                          "select count(*) from JOV_EMPLOYEE where EMP_HID = 20"};
+    const Flow deleteConnolly{"deletes Liam Connolly", deleting(19),
+                              "select count(*) from JOV_EMPLOYEE where EMP_HID = 19"};
+
+    check({
+        {"skelly", otherEmployee, false},  {"skelly", ownGrade, false},
+        {"skelly", ownEntitlement, false}, {"skelly", entitlement, false},
+        {"skelly", address, false},        {"skelly", approver, false},
+        {"skelly", account, false},        {"skelly", ownAccount, false},
+        {"skelly", number, false},         {"skelly", deleteDaly, false},
+        {"swalsh", ownGrade, false},       {"swalsh", ownEntitlement, false},
+        {"swalsh", address, false},        {"swalsh", approver, false},
+        {"swalsh", ownAccount, false},     {"swalsh", deleteDaly, false},
+        {"mmurphy", otherEmployee, true},  {"mmurphy", entitlement, true},
+        {"mmurphy", address, true},        {"mmurphy", approver, true},
+        {"mmurphy", account, true},        {"mmurphy", number, true},
+        {"mmurphy", deleteDaly, true},     {"admin", deleteConnolly, true},
+    });
+}
+
 JOV_INSTANTIATE_ZRMBSRV_ENGINES(ZrmbsrvRoleFlows);

@@ -247,7 +247,8 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
         return addProvider(label,
                            std::make_unique<NativeProvider>(
                                relation->name, relation->native,
-                               NativeRelationContext{m_db, m_state, m_server.credentialThrottle()},
+                               NativeRelationContext{m_db, m_state, m_server.credentialThrottle(),
+                                                     m_securityChanges},
                                settings.keyFields),
                            use);
     settings.updateTable = relation->updateTable;
