@@ -91,23 +91,77 @@ protected:
         return ClientCalls::applyRefusal(c, sql, keyFields, field, value);
     }
 
-    // A crafted apply: a delta the client makes up, for a row it may not even read. The
-    // provider reads one row the user may read, and the delta names another's key.
-    QString craftedApply(IAppServerCalls& c, const QString& table, const QString& key, int keyValue,
-                         const QString& field, const Variant& value) {
-        TDataPacket delta({{key, ftInteger, 0, false, false}, {field, ftString, 50, false, false}});
-        delta.appendRow({Variant(keyValue), Variant::null()}, usUnmodified, 1);
-        delta.appendRow({Variant::unassigned(), value}, usModified, 1);
-        Variant ownerData = requestContext();
-        ownerData.setAt(RequestContext::KeyFields, key);
-        const QString provider = c.RequestProvider(
-            "Rows", QStringLiteral("select %1, %2 from %3 where 1 = 0").arg(key, field, table),
-            "dbJOV", Variant(), ownerData);
+    // A crafted apply: a delta the client makes up, for a row it may not even read, found by its
+    // key alone: a modified row (the fields as they will be), an inserted one (the key and the
+    // fields) or a deleted one; through a provider for the table, or for a server relation. Its
+    // refusal, empty when it was written.
+    struct Crafted {
+        const char* table = nullptr;
+        const char* key = nullptr;
+        int keyValue = 0;
+        TUpdateKind kind = ukModify;
+        QList<QPair<QString, Variant>> fields;
+        const char* relation = nullptr;
+    };
+    QString craftedApply(IAppServerCalls& c, const Crafted& crafted) {
+        const QString key = QString::fromLatin1(crafted.key);
+        TFieldDefs defs = {{key, ftInteger, 0, false, false}};
+        VariantList keyRow = {Variant(crafted.keyValue)};
+        VariantList changed = {crafted.kind == ukModify ? Variant::unassigned()
+                                                        : Variant(crafted.keyValue)};
+        QStringList columns = {key};
+        for (const auto& [name, value] : crafted.fields) {
+            defs.append({name, typeOf(value), value.type() == Variant::Type::String ? 255 : 0,
+                         false, false});
+            keyRow.append(Variant::null());
+            changed.append(value);
+            columns << name;
+        }
+        TDataPacket delta(defs);
+        if (crafted.kind == ukInsert) {
+            delta.appendRow(changed, usInserted, 1);
+        } else if (crafted.kind == ukDelete) {
+            delta.appendRow(keyRow, usDeleted, 1);
+        } else {
+            delta.appendRow(keyRow, usUnmodified, 1);
+            delta.appendRow(changed, usModified, 1);
+        }
+        Variant ownerData = requestContext(key);
+        const Variant byKey(
+            VariantList{QStringLiteral("[General]"), QStringLiteral("UseKeyFieldsOnUpdate=1")});
+        const QString provider =
+            crafted.relation
+                ? c.RequestProvider(QString::fromLatin1(crafted.relation), {}, "dbJOV", byKey,
+                                    ownerData)
+                : c.RequestProvider("Rows",
+                                    QStringLiteral("select %1 from %2 where 1 = 0")
+                                        .arg(columns.join(QStringLiteral(", ")),
+                                             QString::fromLatin1(crafted.table)),
+                                    "dbJOV", byKey, ownerData);
         return refusal([&] {
             const ApplyResult result = c.applyUpdates(provider, delta, 0, ownerData);
             if (result.ErrorCount != 0)
                 throw Exception(result.Errors.first().Message);
         });
+    }
+    QString craftedApply(IAppServerCalls& c, const QString& table, const QString& key, int keyValue,
+                         const QString& field, const Variant& value) {
+        const QByteArray tableName = table.toLatin1();
+        const QByteArray keyName = key.toLatin1();
+        return craftedApply(
+            c, {tableName.constData(), keyName.constData(), keyValue, ukModify, {{field, value}}});
+    }
+    static TFieldType typeOf(const Variant& value) {
+        switch (value.type()) {
+        case Variant::Type::Integer:
+            return ftInteger;
+        case Variant::Type::Double:
+            return ftFloat;
+        case Variant::Type::DateTime:
+            return ftDateTime;
+        default:
+            return ftString;
+        }
     }
 
     int refusalAudits(const QString& user) const {

@@ -89,7 +89,7 @@ void DeltaApplier::checkRowsAsTheyAre(const TDataPacket& delta, const Change& ch
                          statement.values.mid(set))
             .toLongLong();
     if (refused > 0)
-        throw ERightRefused(SecurityChangeRule::rowRefusal(m_target.table, operation));
+        throw ERightRefused(m_rule.rowRefusal(m_target.table, operation));
 }
 
 // The row as it is now written keeps the rule: found again by its keys.
@@ -107,14 +107,14 @@ void DeltaApplier::checkRowAsWritten(const TDataPacket& delta, const Change& cha
         const QVariant bound =
             f < 0 ? QVariant() : converted(delta.fieldDefs()[f].Name, c->type, value);
         if (bound.isNull())
-            throw ERightRefused(SecurityChangeRule::rowRefusal(m_target.table, operation) +
-                                QStringLiteral(": the row has no key to check it by"));
+            throw ERightRefused(m_rule.rowRefusal(m_target.table, operation) +
+                                QStringLiteral("; the row has no key to check it by"));
         terms << c->column + QStringLiteral(" = ?");
         values << bound;
     }
     if (terms.isEmpty())
-        throw ERightRefused(SecurityChangeRule::rowRefusal(m_target.table, operation) +
-                            QStringLiteral(": the row has no key to check it by"));
+        throw ERightRefused(m_rule.rowRefusal(m_target.table, operation) +
+                            QStringLiteral("; the row has no key to check it by"));
     const qint64 refused =
         m_db.selectValue(QStringLiteral("SELECT count(*) FROM %1 AS jov_row WHERE %2 AND NOT (%3)")
                              .arg(m_table, terms.join(QStringLiteral(" AND ")),
@@ -122,7 +122,7 @@ void DeltaApplier::checkRowAsWritten(const TDataPacket& delta, const Change& cha
                          values)
             .toLongLong();
     if (refused > 0)
-        throw ERightRefused(SecurityChangeRule::rowRefusal(m_target.table, operation));
+        throw ERightRefused(m_rule.rowRefusal(m_target.table, operation));
 }
 
 void DeltaApplier::checkAllowed(const TDataPacket& delta, const QList<Change>& changes) const {
