@@ -34,6 +34,18 @@ TEST_P(ZrmbsrvRights, NoRoleDoesWhatItMustNotByItsOwnStatementOrACraftedApply) {
             all << rowsOf(QStringLiteral("select * from %1 order by 1").arg(table));
         return all;
     };
+    // A taken absence of Sean Kelly's from 1 February 2027 to the day of that month.
+    const auto takenAbsenceOfKelly = [](int key, int lastDay) {
+        return Crafted{"JOV_TRANSACT",
+                       "TRANS_HID",
+                       key,
+                       ukInsert,
+                       {{"EMP_HID", kKelly},
+                        {"TRANS_CODE", 1},
+                        {"TAKEN", QStringLiteral("Y")},
+                        {"START_DATE", TDateTime::encodeDate(2027, 2, 1)},
+                        {"END_DATE", TDateTime::encodeDate(2027, 2, lastDay)}}};
+    };
     struct Case {
         const char* user;
         const char* what;
@@ -85,21 +97,10 @@ TEST_P(ZrmbsrvRights, NoRoleDoesWhatItMustNotByItsOwnStatementOrACraftedApply) {
          "JOV_RECORD_ABSENCE",
          true,
          {"JOV_TRANSACT", "TRANS_HID", 904, ukDelete, {}}},
-        {"skelly",
-         "records himself a taken absence of two days",
+        {"skelly", "records himself a taken absence of two days",
          "insert into JOV_TRANSACT (TRANS_HID, EMP_HID, TRANS_CODE, START_DATE, END_DATE, TAKEN)"
          " values (960, 2, 1, '2027-02-01 00:00:00.000', '2027-02-02 00:00:00.000', 'Y')",
-         "JOV_RECORD_ABSENCE",
-         false,
-         {"JOV_TRANSACT",
-          "TRANS_HID",
-          960,
-          ukInsert,
-          {{"EMP_HID", 2},
-           {"TRANS_CODE", 1},
-           {"TAKEN", QStringLiteral("Y")},
-           {"START_DATE", TDateTime::encodeDate(2027, 2, 1)},
-           {"END_DATE", TDateTime::encodeDate(2027, 2, 2)}}}},
+         "JOV_RECORD_ABSENCE", false, takenAbsenceOfKelly(960, 2)},
         {"skelly",
          "decides a colleague's request",
          "update JOV_TRANSACT set TAKEN = 'U' where TRANS_HID = 902",
@@ -204,21 +205,10 @@ TEST_P(ZrmbsrvRights, NoRoleDoesWhatItMustNotByItsOwnStatementOrACraftedApply) {
          "JOV_RECORD_ABSENCE",
          true,
          {"JOV_TRANSACT", "TRANS_HID", 903, ukModify, {{"TAKEN", QStringLiteral("U")}}}},
-        {"swalsh",
-         "records a taken absence for an employee of her scope",
+        {"swalsh", "records a taken absence for an employee of her scope",
          "insert into JOV_TRANSACT (TRANS_HID, EMP_HID, TRANS_CODE, START_DATE, END_DATE, TAKEN)"
          " values (961, 2, 1, '2027-02-01 00:00:00.000', '2027-02-01 00:00:00.000', 'Y')",
-         "JOV_RECORD_ABSENCE",
-         false,
-         {"JOV_TRANSACT",
-          "TRANS_HID",
-          961,
-          ukInsert,
-          {{"EMP_HID", 2},
-           {"TRANS_CODE", 1},
-           {"TAKEN", QStringLiteral("Y")},
-           {"START_DATE", TDateTime::encodeDate(2027, 2, 1)},
-           {"END_DATE", TDateTime::encodeDate(2027, 2, 1)}}}},
+         "JOV_RECORD_ABSENCE", false, takenAbsenceOfKelly(961, 1)},
         {"swalsh",
          "approves her own submitted week",
          "update JOV_TIMESHEETS set STATUS = 'A' where TIMESHEETID = 902",
