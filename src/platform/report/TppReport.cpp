@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Exception.h"
+#include "ProgressToken.h"
 #include "TppBandWalker.h"
 #include "TppComponent.h"
 #include "TppDBPipeline.h"
@@ -21,6 +22,44 @@ struct Flag {
     bool& flag;
     explicit Flag(bool& f) : flag(f) { flag = true; }
     ~Flag() { flag = false; }
+};
+
+// Tells the report's progress token how far one pass is: the records walked of the pipeline's
+// and the pages made.
+class PassProgress {
+public:
+    PassProgress(ProgressToken* token, const TppDBPipeline* pipeline, bool counting, int pageCount)
+        : m_token(token), m_pipeline(pipeline), m_counting(counting), m_pageCount(pageCount) {
+        if (m_token)
+            m_token->Start(QStringLiteral("records"), Records());
+    }
+    // Before each record.
+    void Record() const {
+        if (m_token && m_pipeline)
+            m_token->Step(m_pipeline->RecNo() - 1, Records());
+    }
+    void PageDone(int pageNo) const {
+        if (!m_token)
+            return;
+        if (m_counting)
+            m_token->Say(QStringLiteral("Counting pages: %1").arg(pageNo));
+        else if (m_pageCount > 0)
+            m_token->Say(QStringLiteral("Page %1 of %2 generated").arg(pageNo).arg(m_pageCount));
+        else
+            m_token->Say(QStringLiteral("Page %1 generated").arg(pageNo));
+    }
+    void Finish() const {
+        if (m_token)
+            m_token->Finish();
+    }
+
+private:
+    int Records() const { return m_pipeline ? m_pipeline->RecordCount() : 0; }
+
+    ProgressToken* m_token;
+    const TppDBPipeline* m_pipeline;
+    bool m_counting;
+    int m_pageCount;
 };
 
 } // namespace
@@ -97,6 +136,10 @@ void TppReport::ClearLayout() {
     }
 }
 
+bool TppReport::Cancelled() const {
+    return m_cancelled || (Progress && Progress->Cancelled());
+}
+
 bool TppReport::NoData() const {
     return DataPipeline && DataPipeline->IsEmpty();
 }
@@ -124,21 +167,33 @@ bool TppReport::PrintToDevice(TppDevice& device) {
     if (noData && !(NoDataBehaviors & (ndBlankPage | ndBlankReport | ndMessageOnPage)))
         return false;
 
-    auto runPass = [&](const TppPaginator::PageSink& sink) {
+    auto runPass = [&](const TppPaginator::PageSink& sink, bool counting) {
         for (TppComponent* c : AllComponents())
             c->StartPass();
-        TppPaginator paginator(*this, sink);
+        const PassProgress progress(Progress, DataPipeline, counting, m_pageCount);
+        TppPaginator paginator(*this, [&](TppPage&& page) {
+            const int no = page.PageNo;
+            sink(std::move(page));
+            progress.PageDone(no);
+        });
         if (noData) {
             paginator.BlankPage(NoDataBehaviors & ndBlankReport,
                                 NoDataBehaviors & ndMessageOnPage ? kNoDataMessage : QString());
         } else {
-            TppBandWalker walker(
-                *this, {[&](TppBandImage&& image) { paginator.Add(std::move(image)); },
-                        [&] { paginator.BeginKeepTogether(); },
-                        [&] { paginator.EndKeepTogether(); }, [&] { return m_cancelled; }});
+            TppBandWalker walker(*this,
+                                 {[&](TppBandImage&& image) { paginator.Add(std::move(image)); },
+                                  [&] { paginator.BeginKeepTogether(); },
+                                  [&] { paginator.EndKeepTogether(); },
+                                  [&] {
+                                      progress.Record();
+                                      return Cancelled();
+                                  }});
             walker.Walk();
         }
-        return paginator.Finish();
+        const int pages = paginator.Finish();
+        if (!Cancelled())
+            progress.Finish();
+        return pages;
     };
 
     const bool twoPass = PassSetting == TppPassSetting::psTwoPass;
@@ -147,8 +202,8 @@ bool TppReport::PrintToDevice(TppDevice& device) {
         if (twoPass) {
             if (OnStartFirstPass)
                 OnStartFirstPass(*this);
-            m_pageCount = runPass([](TppPage&&) {});
-            if (m_cancelled)
+            m_pageCount = runPass([](TppPage&&) {}, true);
+            if (Cancelled())
                 return false;
         }
     }
@@ -167,12 +222,12 @@ bool TppReport::PrintToDevice(TppDevice& device) {
         return false;
     int pages = 0;
     try {
-        pages = runPass([&](TppPage&& page) { device.ReceivePage(std::move(page)); });
+        pages = runPass([&](TppPage&& page) { device.ReceivePage(std::move(page)); }, false);
     } catch (...) {
         device.CancelJob();
         throw;
     }
-    if (m_cancelled) {
+    if (Cancelled()) {
         device.CancelJob();
         return false;
     }
