@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-void ProgressToken::Start(const QString& Unit, int Total) {
+void ProgressToken::Start(const QString& Unit, int Total, const QString& What) {
     m_unit = Unit;
-    m_what.clear();
+    m_what = What;
     m_done = 0;
     m_total = std::max(Total, 0);
     Tell();

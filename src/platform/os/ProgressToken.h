@@ -15,8 +15,8 @@ public:
     static constexpr int kTellEveryMs = 50;
 
     // The run's side. Start begins a stretch of work counted in `Unit` ("pages", "employees"),
-    // nothing in hand yet.
-    void Start(const QString& Unit, int Total);
+    // saying what it is about until something is in hand.
+    void Start(const QString& Unit, int Total, const QString& What = {});
     void Step(int Done, int Total);
     // What is in hand: the page or the employee.
     void Say(const QString& What);

@@ -31,7 +31,9 @@ public:
     PassProgress(ProgressToken* token, const TppDBPipeline* pipeline, bool counting, int pageCount)
         : m_token(token), m_pipeline(pipeline), m_counting(counting), m_pageCount(pageCount) {
         if (m_token)
-            m_token->Start(QStringLiteral("records"), Records());
+            m_token->Start(QStringLiteral("records"), Records(),
+                           counting ? QStringLiteral("Counting pages")
+                                    : QStringLiteral("Generating pages"));
     }
     // Before each record.
     void Record() const {

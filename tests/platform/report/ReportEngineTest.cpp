@@ -46,10 +46,11 @@ TEST(ReportEngine, EachPassTellsItsRecordsAndPagesAndACancelOfTheTokenStopsIt) {
         QStringList told; // the start and the end of each pass, in this order
     };
     const Case cases[] = {
-        {TppPassSetting::psOnePass, {"0 of 5 records", "5 of 5 records: Page 2 generated"}},
+        {TppPassSetting::psOnePass,
+         {"0 of 5 records: Generating pages", "5 of 5 records: Page 2 generated"}},
         {TppPassSetting::psTwoPass,
-         {"0 of 5 records", "5 of 5 records: Counting pages: 2", "0 of 5 records",
-          "5 of 5 records: Page 2 of 2 generated"}},
+         {"0 of 5 records: Counting pages", "5 of 5 records: Counting pages: 2",
+          "0 of 5 records: Generating pages", "5 of 5 records: Page 2 of 2 generated"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.passes));
