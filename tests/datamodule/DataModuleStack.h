@@ -12,6 +12,7 @@
 #include "zrGlobals.h"
 #include "zrmb_Interface.h"
 
+#include <functional>
 #include <memory>
 
 // The common-query module and the central data module over a fresh demo database (SQLite unless
@@ -50,9 +51,15 @@ public:
     }
 
     TDM& createModule() {
+        return createModule(std::make_unique<InProcessConnection>(db->location()), [](TdmZRMB&) {});
+    }
+    // The same over another road to the server (zrmbsrv over TCP), whose log-on `logOn` makes
+    // before the data module asks the server anything.
+    TDM& createModule(std::unique_ptr<IAppServerConnection> connection,
+                      const std::function<void(TdmZRMB&)>& logOn) {
         dm.reset();
-        module = std::make_unique<TdmZRMB>(
-            nullptr, std::make_unique<InProcessConnection>(db->location()), QString());
+        module = std::make_unique<TdmZRMB>(nullptr, std::move(connection), QString());
+        logOn(*module);
         dm = std::make_unique<TDM>(nullptr, *module, programFolder.path());
         DM = dm.get();
         // As start-up does once the user has logged on.
