@@ -110,15 +110,15 @@ TEST(DefaultTemplate, AReportWithoutComponentsGetsTheTemplatePage) {
 
 namespace {
 
-// A shown preview of a three-page report, with scripted dialogs.
-struct PreviewFixture : ::testing::Test {
+// A staff report in two passes, a page for each department, shown in the preview with scripted
+// dialogs.
+struct ShownPreview : ::testing::Test {
     ScriptedDialogs* dialogs = nullptr;
-    StaffReport staff{{{"A", "Ann", 1}, {"B", "Bob", 2}, {"C", "Cid", 3}}};
     std::unique_ptr<TppPrintPreview> form;
     TzrReportPreview* plugIn = nullptr;
     TzrReportPreviewToobar* bar = nullptr;
 
-    void SetUp() override {
+    void show(StaffReport& staff) {
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         Dialogs::install(std::move(scripted));
@@ -132,12 +132,21 @@ struct PreviewFixture : ::testing::Test {
         plugIn->BeforePreview();
         form->resize(900, 700);
         form->show();
-        form->Viewer()->Generate();
     }
     void TearDown() override {
         form.reset();
         TzrReportPreview::UnRegister();
         Dialogs::install(nullptr);
+    }
+};
+
+// Three pages, made.
+struct PreviewFixture : ShownPreview {
+    StaffReport staff{{{"A", "Ann", 1}, {"B", "Bob", 2}, {"C", "Cid", 3}}};
+
+    void SetUp() override {
+        show(staff);
+        form->Viewer()->Generate();
     }
     int page() const { return form->Viewer()->AbsolutePageNo(); }
 };
@@ -364,21 +373,13 @@ TEST_F(PreviewFixture, AFailedSendToIsACodedMessageAndLeavesNoFile) {
 
 namespace {
 
-// A shown preview of a report long enough to be cancelled part way: a page for each department
-// of ten employees, laid out in two passes.
-struct LongPreview : ::testing::Test {
+// A report long enough to be cancelled part way: departments of ten employees.
+struct LongPreview : ShownPreview {
     static constexpr int kRecords = 20000;
     static constexpr int kPages = kRecords / 10;
-    ScriptedDialogs* dialogs = nullptr;
     StaffReport staff{std::initializer_list<StaffRow>()};
-    std::unique_ptr<TppPrintPreview> form;
-    TzrReportPreviewToobar* bar = nullptr;
 
     void SetUp() override {
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        Dialogs::install(std::move(scripted));
-        TzrReportPreview::Register();
         for (int i = 0; i < kRecords; ++i) {
             staff.ds.Append();
             staff.ds.FieldByName("DEPT")->setAsString(
@@ -387,19 +388,8 @@ struct LongPreview : ::testing::Test {
             staff.ds.FieldByName("DAYS")->setAsFloat(i % 7);
             staff.ds.Post();
         }
-        staff.dept->NewPage = true;
-        staff.report.PassSetting = TppPassSetting::psTwoPass;
-        form = std::make_unique<TppPrintPreview>(staff.report);
-        bar = dynamic_cast<TzrReportPreview*>(form->PlugIn())->Toolbar;
-        form->PlugIn()->BeforePreview();
-        form->resize(900, 700);
-        form->show();
+        show(staff);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void TearDown() override {
-        form.reset();
-        TzrReportPreview::UnRegister();
-        Dialogs::install(nullptr);
     }
     QProgressBar& progress() const { return *form->ProgressBar(); }
     QString status() const { return form->StatusBar()->currentMessage(); }
