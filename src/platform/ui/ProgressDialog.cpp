@@ -2,6 +2,8 @@
 
 #include "ProgressToken.h"
 
+#include <QGuiApplication>
+
 ProgressDialog::ProgressDialog(QWidget* Parent, const QString& Title, ProgressToken& Token)
     : m_dialog(std::make_unique<QProgressDialog>(Parent)) {
     QProgressDialog& d = *m_dialog;
@@ -16,12 +18,16 @@ ProgressDialog::ProgressDialog(QWidget* Parent, const QString& Title, ProgressTo
     bar->setObjectName(QStringLiteral("ProgressBar"));
     d.setBar(bar);
     QObject::connect(&d, &QProgressDialog::canceled, &d, [&Token] { Token.Cancel(); });
+    QObject::connect(&d, &QDialog::rejected, &d, [&Token] { Token.Cancel(); });
     m_view = std::make_unique<ProgressView>(Token, bar,
                                             [&d](const QString& what) { d.setLabelText(what); });
+    // The hourglass of the work would say that Cancel cannot be pressed.
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     d.show();
 }
 
 ProgressDialog::~ProgressDialog() {
     m_view.reset();
     m_dialog->hide();
+    QGuiApplication::restoreOverrideCursor();
 }
