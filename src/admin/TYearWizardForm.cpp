@@ -37,7 +37,6 @@ TYearWizardForm::TYearWizardForm(QWidget* Owner, const QString& Title) : QDialog
 }
 
 TYearWizardForm::~TYearWizardForm() {
-    m_view.reset();
     if (m_dontShowAgain && !pan_detected->isHidden())
         *m_dontShowAgain = cxcheck_Wiz_NY->isChecked();
 }

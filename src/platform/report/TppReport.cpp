@@ -10,6 +10,7 @@
 #include "TppDevices.h"
 #include "TppGroup.h"
 #include "TppPaginator.h"
+#include "TppPassProgress.h"
 
 #include <algorithm>
 #include <optional>
@@ -22,46 +23,6 @@ struct Flag {
     bool& flag;
     explicit Flag(bool& f) : flag(f) { flag = true; }
     ~Flag() { flag = false; }
-};
-
-// Tells the report's progress token how far one pass is: the records walked of the pipeline's
-// and the pages made.
-class PassProgress {
-public:
-    PassProgress(ProgressToken* token, const TppDBPipeline* pipeline, bool counting, int pageCount)
-        : m_token(token), m_pipeline(pipeline), m_counting(counting), m_pageCount(pageCount) {
-        if (m_token)
-            m_token->Start(QStringLiteral("records"), Records(),
-                           counting ? QStringLiteral("Counting pages")
-                                    : QStringLiteral("Generating pages"));
-    }
-    // Before each record.
-    void Record() const {
-        if (m_token && m_pipeline)
-            m_token->Step(m_pipeline->RecNo() - 1, Records());
-    }
-    void PageDone(int pageNo) const {
-        if (!m_token)
-            return;
-        if (m_counting)
-            m_token->Say(QStringLiteral("Counting pages: %1").arg(pageNo));
-        else if (m_pageCount > 0)
-            m_token->Say(QStringLiteral("Page %1 of %2 generated").arg(pageNo).arg(m_pageCount));
-        else
-            m_token->Say(QStringLiteral("Page %1 generated").arg(pageNo));
-    }
-    void Finish() const {
-        if (m_token)
-            m_token->Finish();
-    }
-
-private:
-    int Records() const { return m_pipeline ? m_pipeline->RecordCount() : 0; }
-
-    ProgressToken* m_token;
-    const TppDBPipeline* m_pipeline;
-    bool m_counting;
-    int m_pageCount;
 };
 
 } // namespace
@@ -172,7 +133,7 @@ bool TppReport::PrintToDevice(TppDevice& device) {
     auto runPass = [&](const TppPaginator::PageSink& sink, bool counting) {
         for (TppComponent* c : AllComponents())
             c->StartPass();
-        const PassProgress progress(Progress, DataPipeline, counting, m_pageCount);
+        const TppPassProgress progress(Progress, DataPipeline, counting, m_pageCount);
         TppPaginator paginator(*this, [&](TppPage&& page) {
             const int no = page.PageNo;
             sink(std::move(page));
