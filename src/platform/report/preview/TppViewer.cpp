@@ -6,9 +6,7 @@
 #include "TppPrinterDevice.h"
 #include "TppReport.h"
 
-#include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -154,11 +152,6 @@ void TppViewer::paintEvent(QPaintEvent*) {
 void TppViewer::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
-}
-
-void TppViewer::contextMenuEvent(QContextMenuEvent* event) {
-    if (PopupMenu)
-        PopupMenu->popup(event->globalPos());
 }
 
 bool TppViewer::Print() {

@@ -3,9 +3,7 @@
 #include "TppPageListDevice.h"
 
 #include <QAbstractScrollArea>
-#include <QPointer>
 
-class QMenu;
 class TppReport;
 
 enum class TppZoomSetting { zsPercentage, zsPageWidth, zsWholePage };
@@ -52,7 +50,6 @@ public:
     enum class ScrollDirection { Up, Down, Left, Right };
     void Scroll(ScrollDirection direction, bool byPage);
 
-    QPointer<QMenu> PopupMenu;
     // Prints the kept pages to the report's device; false when a dialog was cancelled.
     bool Print();
 
@@ -64,7 +61,6 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void UpdateScrollBars();
