@@ -26,6 +26,11 @@
 #include "TSubmitPeriod.h"
 #include "TSubmitState.h"
 #include "WindowsColor.h"
+#include "schema/JOV_LOC_SPEC.h"
+#include "schema/JOV_SCHEDULE_ACTUAL.h"
+#include "schema/JOV_TIMESHEETS.h"
+#include "schema/JOV_TRANSACT.h"
+#include "schema/JOV_TRANSCOD.h"
 #include "zrGlobals.h"
 
 #include <QAction>
@@ -225,8 +230,7 @@ QWidget* TJOV_frmTimeSheet_Entry::BuildDayPanel() {
     cxSPEC_LOC_lookup->setObjectName(QStringLiteral("cxSPEC_LOC_lookup"));
     cxSPEC_LOC_lookup->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cxSPEC_LOC_lookup->setMinimumContentsLength(15);
-    cxSPEC_LOC_lookup->setListSource(&dsLOC_SPEC, QStringLiteral("SPEC_CODE"),
-                                     QStringLiteral("SPEC_DESC"));
+    cxSPEC_LOC_lookup->setListSource(&dsLOC_SPEC, JOV_LOC_SPEC::SPEC_CODE, JOV_LOC_SPEC::SPEC_DESC);
     cxSPEC_LOC_lookup->setDataSource(&dsDayShown);
     grid->addWidget(caption(QStringLiteral("LocationType :"), panel), 2, 0);
     auto* job = new QHBoxLayout;
@@ -483,12 +487,15 @@ bool TJOV_frmTimeSheet_Entry::SaveDay() {
     double plannedLength = 0;
     if (planned) {
         DayData = DM->Get_TimeSheetDataSet(-1);
-        DM->NewRecord(DayData, QStringLiteral("ACTUAL_ID"),
+        DM->NewRecord(DayData, JOV_SCHEDULE_ACTUAL::ACTUAL_ID,
                       QStringLiteral("JOV_SCHEDULE_ACTUAL_G_NEW_REC"));
-        field(*DayData, "EMP_HID").setAsInteger(DM->Current_EMP_HID);
-        field(*DayData, "RESOURCEID").setValue(field(DayShown, "ResourceID").Value());
-        field(*DayData, "DAYOFWEEK_NAME").setValue(field(DayShown, "DayOfWeek_Name").Value());
-        field(*DayData, "PLANDATE").setValue(field(DayShown, "PlanDate").Value());
+        field(*DayData, JOV_SCHEDULE_ACTUAL::EMP_HID).setAsInteger(DM->Current_EMP_HID);
+        field(*DayData, JOV_SCHEDULE_ACTUAL::RESOURCEID)
+            .setValue(field(DayShown, "ResourceID").Value());
+        field(*DayData, JOV_SCHEDULE_ACTUAL::DAYOFWEEK_NAME)
+            .setValue(field(DayShown, "DayOfWeek_Name").Value());
+        field(*DayData, JOV_SCHEDULE_ACTUAL::PLANDATE)
+            .setValue(field(DayShown, "PlanDate").Value());
         plannedLength = DayPlannedEnd - DayPlannedStart;
     } else {
         DayData = DM->Get_TimeSheetDataSet(actualID);
@@ -498,23 +505,26 @@ bool TJOV_frmTimeSheet_Entry::SaveDay() {
         plannedLength = ShownTime("EndTime") - ShownTime("StartTime");
     }
     const double actualLength = end - start;
-    field(*DayData, "ITEM_TYPE").setValue(field(DayShown, "JobType_ID").Value());
-    field(*DayData, "DESCRIPTION").setValue(field(DayShown, "DESCRIPTION").Value());
-    field(*DayData, "STARTTIME").setAsDateTime(start);
-    field(*DayData, "ENDTIME").setAsDateTime(end);
-    field(*DayData, "SCHEDULE_TIME").setAsDateTime(TDurationText::ToMinute(actualLength));
-    field(*DayData, "TOTALTIME").setAsDateTime(TDurationText::ToMinute(actualLength));
+    field(*DayData, JOV_SCHEDULE_ACTUAL::ITEM_TYPE).setValue(field(DayShown, "JobType_ID").Value());
+    field(*DayData, JOV_SCHEDULE_ACTUAL::DESCRIPTION)
+        .setValue(field(DayShown, "DESCRIPTION").Value());
+    field(*DayData, JOV_SCHEDULE_ACTUAL::STARTTIME).setAsDateTime(start);
+    field(*DayData, JOV_SCHEDULE_ACTUAL::ENDTIME).setAsDateTime(end);
+    field(*DayData, JOV_SCHEDULE_ACTUAL::SCHEDULE_TIME)
+        .setAsDateTime(TDurationText::ToMinute(actualLength));
+    field(*DayData, JOV_SCHEDULE_ACTUAL::TOTALTIME)
+        .setAsDateTime(TDurationText::ToMinute(actualLength));
     const TDayBalance balance = TDayBalance::Of(plannedLength, actualLength);
-    field(*DayData, "ABSENCE").setAsDateTime(balance.Absence);
-    field(*DayData, "OVERTIME").setAsDateTime(balance.OverTime);
+    field(*DayData, JOV_SCHEDULE_ACTUAL::ABSENCE).setAsDateTime(balance.Absence);
+    field(*DayData, JOV_SCHEDULE_ACTUAL::OVERTIME).setAsDateTime(balance.OverTime);
     DayData->Post();
     if (DayData->ChangeCount() == 0)
         return true;
     if (DM->Audit_ApplyUpdates(DayData, 0, QStringLiteral("Timesheet")) != 0)
         return false;
 
-    const int savedID = field(*DayData, "ACTUAL_ID").AsInteger();
-    const bool worked = field(*DayData, "SCHEDULE_TIME").AsDateTime().days() > 0;
+    const int savedID = field(*DayData, JOV_SCHEDULE_ACTUAL::ACTUAL_ID).AsInteger();
+    const bool worked = field(*DayData, JOV_SCHEDULE_ACTUAL::SCHEDULE_TIME).AsDateTime().days() > 0;
     const TDateTime planDate = field(DayShown, "PlanDate").AsDateTime();
     const QString typedNotes = subNotes->toPlainText();
     {
@@ -547,10 +557,11 @@ void TJOV_frmTimeSheet_Entry::ReloadSubmission(const QString& typedNotes) {
     TClientDataSet& sheet = DM_COM->cDS_SubmitWeek_Details;
     DM_COM->Get_SubmitWeek_Details_TMS(DM->Current_EMP_HID, PeriodStart, PeriodEnd);
     sheet.setReadOnly(!m_maySubmit);
-    const QString stored = sheet.IsEmpty() ? QString() : field(sheet, "NOTES").AsString();
+    const QString stored =
+        sheet.IsEmpty() ? QString() : field(sheet, JOV_TIMESHEETS::NOTES).AsString();
     if (typedNotes != stored && m_maySubmit) {
         sheet.Edit();
-        field(sheet, "NOTES").setAsString(typedNotes);
+        field(sheet, JOV_TIMESHEETS::NOTES).setAsString(typedNotes);
     }
 }
 
@@ -560,11 +571,11 @@ void TJOV_frmTimeSheet_Entry::BookAbsence(TDateTime PlanDate) {
     TClientDataSet& list = DM->cDS_TRANSACT_List;
     if (DM->Get_TRANSACTION_LIST(DM->Current_EMP_HID, PlanDate, PlanDate) && !ask(kAbsencesThatDay))
         return;
-    DM->NewRecord(&list, QStringLiteral("TRANS_HID"), QStringLiteral("JOV_TRANSACT_G_NEW_REC"));
-    field(list, "EMP_HID").setAsInteger(DM->Current_EMP_HID);
-    field(list, "TAKEN").setAsString(QStringLiteral("Y"));
-    field(list, "START_DATE").setAsDateTime(PlanDate);
-    field(list, "END_DATE").setAsDateTime(PlanDate);
+    DM->NewRecord(&list, JOV_TRANSACT::TRANS_HID, QStringLiteral("JOV_TRANSACT_G_NEW_REC"));
+    field(list, JOV_TRANSACT::EMP_HID).setAsInteger(DM->Current_EMP_HID);
+    field(list, JOV_TRANSACT::TAKEN).setAsString(QStringLiteral("Y"));
+    field(list, JOV_TRANSACT::START_DATE).setAsDateTime(PlanDate);
+    field(list, JOV_TRANSACT::END_DATE).setAsDateTime(PlanDate);
     bool accepted = false;
     {
         TJOV_frmAbsenceType dialog(this);
@@ -576,11 +587,13 @@ void TJOV_frmTimeSheet_Entry::BookAbsence(TDateTime PlanDate) {
     }
     if (list.State() == dsBrowse)
         list.Edit();
-    const TField& period = field(list, "PRD_CODE");
+    const TField& period = field(list, JOV_TRANSACT::PRD_CODE);
     const double ratio = period.IsNull() ? 0 : DM->Get_Period_Ratio(period.AsInteger());
-    if (DM->cDS_TRANSCOD.Locate(QStringLiteral("TRANS_CODE"), field(list, "TRANS_CODE").Value())) {
-        const bool workDays = field(DM->cDS_TRANSCOD, "WORKDAYS").AsString() == QLatin1String("T");
-        field(list, "DURATION")
+    if (DM->cDS_TRANSCOD.Locate(JOV_TRANSCOD::TRANS_CODE,
+                                field(list, JOV_TRANSACT::TRANS_CODE).Value())) {
+        const bool workDays =
+            field(DM->cDS_TRANSCOD, JOV_TRANSCOD::WORKDAYS).AsString() == QLatin1String("T");
+        field(list, JOV_TRANSACT::DURATION)
             .setAsFloat(DM->Get_Duration_Days(DM->Current_EMP_HID, DM->Current_GRADE_CODE,
                                               DM->Current_LOC_CODE, PlanDate, PlanDate, workDays,
                                               ratio));
@@ -604,7 +617,9 @@ void TJOV_frmTimeSheet_Entry::BtnSubmitWeekClick() {
     PeriodStart = period.Start;
     PeriodEnd = period.End;
     TClientDataSet& sheet = DM_COM->cDS_SubmitWeek_Details;
-    const int id = sheet.Active() && !sheet.IsEmpty() ? field(sheet, "TIMESHEETID").AsInteger() : 0;
+    const int id = sheet.Active() && !sheet.IsEmpty()
+                       ? field(sheet, JOV_TIMESHEETS::TIMESHEETID).AsInteger()
+                       : 0;
     DM->SubmitWeek_TMS(id > 0 ? id : -1, DM->Current_EMP_HID, WeekNo, PeriodStart, PeriodEnd,
                        WeekOvertime, WeekAbsence, WeekPlanned, WeekTotal, subNotes->toPlainText());
     ReadWeek();
