@@ -9,6 +9,7 @@
 #include "ScheduleTime.h"
 #include "Schedule_Intf.h"
 #include "TField.h"
+#include "schema/Resources.h"
 #include "zrmb_Interface.h"
 
 #include <QHash>
@@ -221,10 +222,10 @@ TdmSchedule_Resource_Configuration_Data::TdmSchedule_Resource_Configuration_Data
     PrepareCalculatedFields();
 
     const auto newResource = [this](TClientDataSet& d) {
-        field(d, "Void").setAsString(QStringLiteral("F"));
-        field(d, "ResourceID").setAsInteger(-1);
-        if (field(d, "ResourceOwner").AsString().isEmpty())
-            field(d, "ResourceOwner").setAsString(Context);
+        field(d, Resources::Void).setAsString(QStringLiteral("F"));
+        field(d, Resources::ResourceID).setAsInteger(-1);
+        if (field(d, Resources::ResourceOwner).AsString().isEmpty())
+            field(d, Resources::ResourceOwner).setAsString(Context);
     };
     Resources.OnNewRecord = newResource;
     Resource.OnNewRecord = newResource;
@@ -240,7 +241,7 @@ TdmSchedule_Resource_Configuration_Data::TdmSchedule_Resource_Configuration_Data
     };
     cdsTreatPlanTypes.OnNewRecord = [](TClientDataSet& d) {
         field(d, "ID").setAsInteger(-1);
-        field(d, "Void").setAsString(QStringLiteral("F"));
+        field(d, Resources::Void).setAsString(QStringLiteral("F"));
         field(d, "Profile").setAsString(QStringLiteral("F"));
     };
 
