@@ -13,8 +13,6 @@
 #include "JOV_DM_COM_Unit.h"
 #include "JOV_DataModule_Unit.h"
 #include "JOV_frmAbsenceType_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "JOV_weekNum.h"
 #include "LookupCombo.h"
 #include "TBriefAndWeekPanel.h"
 #include "TDayBalance.h"
@@ -23,7 +21,6 @@
 #include "TSheetStatus.h"
 #include "TSheetSubmitBox.h"
 #include "TSheetWeekView.h"
-#include "TSubmitPeriod.h"
 #include "TSubmitState.h"
 #include "WindowsColor.h"
 #include "schema/JOV_LOC_SPEC.h"
@@ -124,14 +121,9 @@ void TJOV_frmTimeSheet_Entry::BuildActions() {
 }
 
 void TJOV_frmTimeSheet_Entry::BuildLayout() {
-    auto* body = new QVBoxLayout(this);
-    body->setContentsMargins(0, 0, 0, 0);
-
-    auto* top = new TBriefAndWeekPanel(this);
-    panDetail = top;
-    panEmpBriefDetails = top->panEmpBriefDetails;
-    panWeek = top->panWeek;
-    body->addWidget(panDetail);
+    QVBoxLayout* body = TBriefAndWeekPanel::OnTopOf(this, panDetail);
+    panEmpBriefDetails = panDetail->panEmpBriefDetails;
+    panWeek = panDetail->panWeek;
 
     panTMSPAGECONTROL = new QWidget(this);
     panTMSPAGECONTROL->setObjectName(QStringLiteral("panTMSPAGECONTROL"));
@@ -284,10 +276,7 @@ void TJOV_frmTimeSheet_Entry::FormShow() {
     panTMSPAGECONTROL->setMinimumHeight(int(0.55 * height()));
     btnExpenses->setVisible(true);
     Refresh_AllExecute();
-    if (JOV_frmEmpBriefDetail) {
-        JOV_frmEmpBriefDetail->ShowPanel(panEmpBriefDetails);
-        JOV_frmEmpBriefDetail->ShowWeekPanel(panWeek);
-    }
+    panDetail->ShowBriefAndWeek();
 }
 
 void TJOV_frmTimeSheet_Entry::Refresh_AllExecute() {
@@ -305,17 +294,17 @@ void TJOV_frmTimeSheet_Entry::ReadWeek() {
     const auto done = qScopeGuard([this] { Loading = false; });
     const int employee = DM->Current_EMP_HID;
     DM->Get_Brief_Emp_Details(employee);
-    PeriodStart = DM->Week_Start;
-    PeriodEnd = DM->Week_End;
+    m_week.Read();
     DM->GetExtended_Location();
-    WeekNo = getWeekNumEU(PeriodStart);
     DM->Destroy_Dataset(WeekData);
-    WeekData = DM->Get_TimeSheet_Week(employee, Globals->ApplicationName, PeriodStart, PeriodEnd);
+    WeekData = DM->Get_TimeSheet_Week(employee, Globals->ApplicationName, m_week.PeriodStart,
+                                      m_week.PeriodEnd);
     Loading = true;
     BindSources();
     CalcWeekTotals();
     act_ShowDetailExecute();
-    SetSubmitState(!DM_COM->Get_SubmitWeek_Details_TMS(employee, PeriodStart, PeriodEnd));
+    SetSubmitState(
+        !DM_COM->Get_SubmitWeek_Details_TMS(employee, m_week.PeriodStart, m_week.PeriodEnd));
     TSheetStatus::ShowDecider(*lbA_R, DM_COM->cDS_SubmitWeek_Details);
 }
 
@@ -377,10 +366,7 @@ void TJOV_frmTimeSheet_Entry::ShowFooters() {
 }
 
 void TJOV_frmTimeSheet_Entry::SetSubmitState(bool MaySubmit) {
-    const TSubmitState state = TSubmitState::Of(PeriodStart, PeriodEnd, DM->Year_Active_Start,
-                                                DM->Year_Active_End, MaySubmit);
-    if (state.ShowMessage)
-        Dialogs::showMessage(TSubmitState::WholeWeekOnly);
+    const TSubmitState state = m_week.SubmitState(MaySubmit, TSubmitState::WholeWeekOnly);
     m_submitBox->ShowState(state);
     m_maySubmit = state.MaySubmit;
     DM_COM->cDS_SubmitWeek_Details.setReadOnly(!m_maySubmit);
@@ -555,7 +541,7 @@ bool TJOV_frmTimeSheet_Entry::SaveDay() {
 
 void TJOV_frmTimeSheet_Entry::ReloadSubmission(const QString& typedNotes) {
     TClientDataSet& sheet = DM_COM->cDS_SubmitWeek_Details;
-    DM_COM->Get_SubmitWeek_Details_TMS(DM->Current_EMP_HID, PeriodStart, PeriodEnd);
+    DM_COM->Get_SubmitWeek_Details_TMS(DM->Current_EMP_HID, m_week.PeriodStart, m_week.PeriodEnd);
     sheet.setReadOnly(!m_maySubmit);
     const QString stored =
         sheet.IsEmpty() ? QString() : field(sheet, JOV_TIMESHEETS::NOTES).AsString();
@@ -610,18 +596,11 @@ void TJOV_frmTimeSheet_Entry::BookAbsence(TDateTime PlanDate) {
 void TJOV_frmTimeSheet_Entry::BtnSubmitWeekClick() {
     if (!m_maySubmit)
         return;
-    const TSubmitPeriod::Result period = TSubmitPeriod::AskForEmployee(
-        PeriodStart, PeriodEnd, DM->cDS_Brief_Emp_Details, DM->Get_DatabaseDateTime());
-    if (period.outcome != TSubmitPeriod::Outcome::Submit)
+    if (!m_week.AskSubmitPeriod())
         return;
-    PeriodStart = period.Start;
-    PeriodEnd = period.End;
-    TClientDataSet& sheet = DM_COM->cDS_SubmitWeek_Details;
-    const int id = sheet.Active() && !sheet.IsEmpty()
-                       ? field(sheet, JOV_TIMESHEETS::TIMESHEETID).AsInteger()
-                       : 0;
-    DM->SubmitWeek_TMS(id > 0 ? id : -1, DM->Current_EMP_HID, WeekNo, PeriodStart, PeriodEnd,
-                       WeekOvertime, WeekAbsence, WeekPlanned, WeekTotal, subNotes->toPlainText());
+    DM->SubmitWeek_TMS(TSheetWeek::StoredSheet(JOV_TIMESHEETS::TIMESHEETID), DM->Current_EMP_HID,
+                       m_week.WeekNo, m_week.PeriodStart, m_week.PeriodEnd, WeekOvertime,
+                       WeekAbsence, WeekPlanned, WeekTotal, subNotes->toPlainText());
     ReadWeek();
 }
 
