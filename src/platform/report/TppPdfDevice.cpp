@@ -17,6 +17,7 @@ void TppPdfDevice::Begin(QIODevice& out, TppReport& report, int) {
     m_writer->setResolution(kResolution);
     m_writer->setTitle(report.PrinterSetup.DocumentName);
     m_writer->setCreator(QStringLiteral("JOV"));
+    m_runs.emplace(m_writer.get());
     m_first = true;
 }
 
@@ -30,11 +31,12 @@ void TppPdfDevice::WritePage(QIODevice&, const TppPage& page) {
     } else {
         m_writer->newPage();
     }
-    TppPagePainter::Paint(m_painter, page, KnownPageCount(), kResolution / 25.4);
+    TppPagePainter::Paint(m_painter, page, KnownPageCount(), kResolution / 25.4, *m_runs);
 }
 
 void TppPdfDevice::End(QIODevice&, int) {
     if (m_painter.isActive())
         m_painter.end();
+    m_runs.reset();
     m_writer.reset();
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "TppFileDevice.h"
+#include "TppTextRuns.h"
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <optional>
 
-// "PDFFile": one PDF page per report page, text kept as text.
+// "PDFFile": one PDF page per report page, text kept as text. The texts are shaped once per
+// job and drawn as glyph runs where they stand on one line in their boxes, as the preview shows
+// them: the writer's own text drawing lays each text out again.
 class TppPdfDevice : public TppFileDevice {
 public:
     using TppFileDevice::TppFileDevice;
@@ -18,6 +22,7 @@ protected:
 
 private:
     std::unique_ptr<QPdfWriter> m_writer;
+    std::optional<TppTextRuns> m_runs;
     QPainter m_painter;
     bool m_first = true;
 };

@@ -2,6 +2,7 @@
 #include "ReportFixture.h"
 #include "TppSubReport.h"
 #include "TppTemplate.h"
+#include "TppTextMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -306,4 +307,31 @@ TEST(ReportEngine, ATemplateReplacesTheLayout) {
     EXPECT_EQ(textsOf(out, "lblError"), QStringList({"Error"}));
     EXPECT_TRUE(textsOf(out, "txtName").isEmpty());
     EXPECT_THROW(TppTemplate::LoadFromText(r.report, "not a template"), Exception);
+}
+
+TEST(ReportEngine, TextSizesAreThoseOfTheirOwnFontWidthAndWrapping) {
+    const QString text = QStringLiteral("Uncertified sick leave taken this year");
+    TppFont plain;
+    TppFont bold = plain;
+    bold.Bold = true;
+    TppFont large = plain;
+    large.Size = 14;
+    TppFont otherColour = plain;
+    otherColour.Color = Qt::red;
+    // Asked twice each, in turns, so that no answer is one remembered for another question.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const double width = TppTextMetrics::WidthOf(text, plain);
+        EXPECT_GT(TppTextMetrics::WidthOf(text, bold), width);
+        EXPECT_GT(TppTextMetrics::WidthOf(text, large), width);
+        EXPECT_EQ(TppTextMetrics::WidthOf(text, otherColour), width);
+        EXPECT_LT(TppTextMetrics::WidthOf(QStringLiteral("Uncertified"), plain), width);
+        const double line = TppTextMetrics::LineHeight(plain);
+        EXPECT_NEAR(TppTextMetrics::HeightOf(text, plain, width + 1, true), line, 0.01);
+        EXPECT_NEAR(TppTextMetrics::HeightOf(text, plain, width / 2, false), line, 0.01);
+        EXPECT_GT(TppTextMetrics::HeightOf(text, plain, width / 2, true), 1.5 * line);
+        EXPECT_GT(TppTextMetrics::HeightOf(text, plain, width / 4, true),
+                  TppTextMetrics::HeightOf(text, plain, width / 2, true));
+        EXPECT_GT(TppTextMetrics::HeightOf(text, large, width + 1, true), line);
+    }
 }
