@@ -58,10 +58,12 @@ QByteArray png() {
     return bytes;
 }
 
-// Two pages of the texts, each over a line and beside a picture.
+// Pages of the texts, each over a line and beside a picture: more than wait for the writing
+// thread at once.
+constexpr int kPages = 7;
 QList<TppPage> pages() {
     QList<TppPage> pages;
-    for (int no = 1; no <= 2; ++no) {
+    for (int no = 1; no <= kPages; ++no) {
         TppPage page;
         page.PageNo = no;
         page.PaperSize = QSizeF(210, 297);
@@ -81,7 +83,7 @@ QList<TppPage> pages() {
             c.font.Size = 9;
             c.font.Bold = t.bold;
             c.font.Underline = t.underline;
-            c.font.Color = no == 1 ? Qt::black : Qt::darkBlue;
+            c.font.Color = no % 2 ? Qt::black : Qt::darkBlue;
             page.Commands.append(c);
             top += t.wordWrap ? 18 : 8;
         }
@@ -95,13 +97,15 @@ QList<TppPage> pages() {
     return pages;
 }
 
-void writeWithDevice(const QList<TppPage>& pages, const QString& file) {
+// The most pages the device held at once.
+int writeWithDevice(const QList<TppPage>& pages, const QString& file) {
     TppReport report;
     TppPdfDevice device(file);
-    ASSERT_TRUE(device.StartJob(report, int(pages.size())));
+    EXPECT_TRUE(device.StartJob(report, int(pages.size())));
     for (TppPage page : pages)
         device.ReceivePage(std::move(page));
     device.EndJob(int(pages.size()));
+    return device.MaxPagesHeld();
 }
 
 // The pages as the preview's painter draws them, each text laid out by the painter.
@@ -123,22 +127,23 @@ void writeWithPainter(const QList<TppPage>& pages, const QString& file) {
 TEST(PdfDevice, PrintsEveryWordWhereThePaintersOwnTextDrawingDoesInTheSameFonts) {
     REQUIRE_FOREIGN_READERS({"pdfinfo", "pdftotext", "pdffonts", "pdfimages", "pdftoppm", "qpdf"});
     TempFolder dir;
-    const QList<TppPage> twoPages = pages();
-    writeWithDevice(twoPages, dir.file("device.pdf"));
-    writeWithPainter(twoPages, dir.file("painter.pdf"));
+    const QList<TppPage> written = pages();
+    EXPECT_LT(writeWithDevice(written, dir.file("device.pdf")), kPages);
+    writeWithPainter(written, dir.file("painter.pdf"));
     const PdfDocument device = ForeignReaders::ReadPdf(dir.file("device.pdf"));
     const PdfDocument painter = ForeignReaders::ReadPdf(dir.file("painter.pdf"));
 
     EXPECT_TRUE(device.checked) << qPrintable(device.checkReport);
-    EXPECT_EQ(device.pages, 2);
+    EXPECT_EQ(device.pages, kPages);
     for (const char* name : {"Dóra Ólafsdóttir", "Łukasz Żółć-Nowak", "ნინო ბერიძე"})
-        EXPECT_EQ(device.findAll(QString::fromUtf8(name)).size(), 2) << name << "\n"
-                                                                     << qPrintable(device.text());
+        EXPECT_EQ(device.findAll(QString::fromUtf8(name)).size(), kPages)
+            << name << "\n"
+            << qPrintable(device.text());
     EXPECT_EQ(device.fonts, painter.fonts);
     EXPECT_TRUE(device.fonts.contains("DejaVuSans")) << qPrintable(device.fonts.join(' '));
     EXPECT_TRUE(device.fonts.contains("LiberationSans-Bold")) << qPrintable(device.fonts.join(' '));
     EXPECT_TRUE(device.fonts.contains("LiberationSerif")) << qPrintable(device.fonts.join(' '));
-    EXPECT_EQ(device.images, 2);
+    EXPECT_EQ(device.images, kPages);
     EXPECT_EQ(device.images, painter.images);
 
     ASSERT_EQ(device.words.size(), painter.words.size()) << qPrintable(device.text());
@@ -154,7 +159,8 @@ TEST(PdfDevice, PrintsEveryWordWhereThePaintersOwnTextDrawingDoesInTheSameFonts)
             EXPECT_NEAR(a, b, 0.01);
     }
 
-    // And looks the same: cut where the painter cuts, in its colours, lines over words.
+    // And looks the same: cut where the painter cuts, in its colours, lines over words (the first
+    // two pages, one of each colour).
     for (int page = 1; page <= 2; ++page) {
         const QImage a = ForeignReaders::RenderPdfPage(dir.file("device.pdf"), page, 100);
         const QImage b = ForeignReaders::RenderPdfPage(dir.file("painter.pdf"), page, 100);
