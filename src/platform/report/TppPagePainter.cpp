@@ -41,7 +41,9 @@ void PaintCommands(QPainter& painter, const TppPage& page, int pageCount, double
     painter.save();
     for (const TppDrawCommand& c : page.Commands) {
         QRectF r = scaled(c.rect, f);
-        if (c.kind == TppDrawCommand::Text && runs && c.transparent && !c.wordWrap &&
+        // A text free to wrap is one line while it fits its box: one wider is cut or wrapped
+        // below, and one sized to itself is widened to its text.
+        if (c.kind == TppDrawCommand::Text && runs && c.transparent &&
             runs->Add(page.TextOf(c, pageCount), c.font, c.alignment, r, !c.autoSize))
             continue;
         if (runs)

@@ -29,8 +29,8 @@ struct TextCase {
 };
 
 // The texts a report prints, one line each: aligned every way, names beyond ASCII (the Georgian
-// one in a font of its own, as no Arial twin has it), texts wider than their boxes, wrapped,
-// sized to themselves, underlined, with spaces at their ends.
+// one in a font of its own, as no Arial twin has it), texts wider than their boxes, wrapped or
+// free to wrap but fitting, sized to themselves, underlined, with spaces at their ends.
 const TextCase kTexts[] = {
     {"Days C/F :", TppTextAlignment::taLeftJustified, 40},
     {"1234.50", TppTextAlignment::taRightJustified, 30},
@@ -40,6 +40,9 @@ const TextCase kTexts[] = {
     {"ნინო ბერიძე", TppTextAlignment::taLeftJustified, 60},
     {"A text far wider than the narrow box it stands in", TppTextAlignment::taLeftJustified, 20},
     {"Wrapped into lines within its box", TppTextAlignment::taLeftJustified, 25, false, true},
+    {"Bench leave", TppTextAlignment::taLeftJustified, 40, false, true},
+    {"Wraps, fits", TppTextAlignment::taRightJustified, 40, false, true},
+    {"Centred, wraps, fits", TppTextAlignment::taCentered, 60, false, true},
     {"Sized to itself", TppTextAlignment::taRightJustified, 5, true},
     {"Underlined heading", TppTextAlignment::taLeftJustified, 60, false, false, false, true},
     {"Other ", TppTextAlignment::taLeftJustified, 40},
