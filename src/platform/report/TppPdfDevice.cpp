@@ -25,14 +25,6 @@ void TppPdfDevice::StopWriting() {
     m_worker.reset();
 }
 
-void TppPdfDevice::CancelJob() {
-    // The writer lets go of the file before the file is thrown away.
-    if (m_painter.isActive())
-        m_painter.end();
-    m_writer.reset();
-    TppFileDevice::CancelJob();
-}
-
 void TppPdfDevice::Begin(QIODevice& out, TppReport& report, int) {
     m_writer = std::make_unique<QPdfWriter>(&out);
     m_writer->setResolution(kResolution);
@@ -77,6 +69,7 @@ void TppPdfDevice::End(QIODevice&, int) {
 }
 
 void TppPdfDevice::CancelJob() {
+    // The writer lets go of the file before the file is thrown away.
     StopWriting();
     m_writer.reset();
     TppFileDevice::CancelJob();
