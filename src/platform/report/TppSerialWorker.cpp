@@ -1,9 +1,9 @@
 #include "TppSerialWorker.h"
 
+#include <utility>
+
 TppSerialWorker::TppSerialWorker(int capacity)
-    : m_capacity(capacity), m_thread(QThread::create([this] { Run(); })) {
-    m_thread->start();
-}
+    : m_capacity(capacity), m_thread([this] { Run(); }) {}
 
 TppSerialWorker::~TppSerialWorker() {
     Abandon();
@@ -29,13 +29,17 @@ void TppSerialWorker::Run() {
         } catch (...) {
             failure = std::current_exception();
         }
+        // Nothing of a piece outlives its end: what it holds goes before Finish returns, and the
+        // failure changes hands under the lock.
+        piece = nullptr;
         {
             const std::lock_guard lock(m_mutex);
             m_busy = false;
             if (failure && !m_failure) {
-                m_failure = failure;
+                m_failure = std::move(failure);
                 m_waiting.clear();
             }
+            failure = nullptr;
         }
         m_changed.notify_all();
     }
@@ -79,5 +83,5 @@ void TppSerialWorker::Stop() {
         m_stopping = true;
     }
     m_changed.notify_all();
-    m_thread->wait();
+    m_thread.join();
 }

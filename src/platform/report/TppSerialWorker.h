@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QThread>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <mutex>
+#include <thread>
 
 // Work done in the order given on a thread of its own, so that the caller goes on meanwhile. At
 // most `capacity` pieces wait: a caller that is faster waits for room. The first failure of a
@@ -40,5 +39,6 @@ private:
     bool m_busy = false;
     bool m_stopping = false;
     std::exception_ptr m_failure;
-    std::unique_ptr<QThread> m_thread;
+    // A standard thread, whose join the thread checker sees.
+    std::thread m_thread;
 };
