@@ -1,4 +1,5 @@
 #include "GridDelegate.h"
+#include "TypedPickCombo.h"
 
 #include "DataSetModel.h"
 #include "DateTimeEdit.h"
@@ -350,7 +351,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         return nullptr;
     QWidget* editor = nullptr;
     if (c && c->kind == GridColumnKind::Lookup && c->lookup.list) {
-        auto* box = new QComboBox(parent);
+        auto* box = new TypedPickCombo(parent);
         box->setModel(c->lookup.list);
         box->setModelColumn(c->lookup.textColumn);
         if (!c->lookup.listColumns.isEmpty())
