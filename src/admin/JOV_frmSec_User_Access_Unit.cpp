@@ -173,15 +173,15 @@ void TJOV_frmSec_User_Access::BuildBars() {
 void TJOV_frmSec_User_Access::BindSources() {
     TDM& dm = *DM;
     m_listModel->setDataSet(&dm.cDS_uSERS_ACCESS_List);
-    cxDBUserName->setDataSource(&dm.dsUSERS_ACCESS_DETAIL);
-    lookup_Profile_ID->setListSource(&dm.dsZrGroups, QStringLiteral("GroupCode"),
+    dsUSERS_ACCESS_DETAIL.setDataSet(&detail());
+    dsZrGroups.setDataSet(&dm.cDS_zrGroups);
+    cxDBUserName->setDataSource(&dsUSERS_ACCESS_DETAIL);
+    lookup_Profile_ID->setListSource(&dsZrGroups, QStringLiteral("GroupCode"),
                                      QStringLiteral("GroupName"));
-    lookup_Profile_ID->setDataSource(&dm.dsUSERS_ACCESS_DETAIL);
-    lookup_Person_ID->setListSource(&dm.dsEmp_List, QStringLiteral("EMP_HID"),
+    lookup_Profile_ID->setDataSource(&dsUSERS_ACCESS_DETAIL);
+    lookup_Person_ID->setListSource(&dsEmp_List, QStringLiteral("EMP_HID"),
                                     QStringLiteral("SURNAME"));
-    lookup_Person_ID->setDataSource(&dm.dsUSERS_ACCESS_DETAIL);
-    for (TDataSource* source : {&dm.dsUSERS_ACCESS_DETAIL, &dm.dsZrGroups, &dm.dsEmp_List})
-        source->setEnabled(true);
+    lookup_Person_ID->setDataSource(&dsUSERS_ACCESS_DETAIL);
     m_connected = true;
 }
 
@@ -193,6 +193,8 @@ void TJOV_frmSec_User_Access::UnbindSources() {
     }
     cxDBUserName->setDataSource(nullptr);
     m_listModel->setDataSet(nullptr);
+    dsUSERS_ACCESS_DETAIL.setDataSet(nullptr);
+    dsZrGroups.setDataSet(nullptr);
 }
 
 // The password is mandatory for a new account only: an existing one keeps its password.
@@ -256,11 +258,11 @@ void TJOV_frmSec_User_Access::Refresh_ALLExecute() {
                     else
                         dm.GetUsers_Access_List();
                     Delete_Account->setEnabled(!dm.cDS_uSERS_ACCESS_List.IsEmpty());
-                    if (dm.cDS_Emp_list.Active())
-                        dm.Refresh_List(&dm.cDS_Emp_list, QStringLiteral("EMP_HID"), false);
+                    if (cDS_Emp_list.Active())
+                        dm.Refresh_List(&cDS_Emp_list, QStringLiteral("EMP_HID"), false);
                     else
-                        dm.Get_Employee_List();
-                    dm.cDS_Emp_list.setIndexFieldNames(QStringLiteral("EMP_NUM"));
+                        dm.Get_Employee_List(cDS_Emp_list);
+                    cDS_Emp_list.setIndexFieldNames(QStringLiteral("EMP_NUM"));
                     dm.Get_zrGroups_List();
                 });
 }

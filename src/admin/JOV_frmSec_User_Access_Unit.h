@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TClientDataSet.h"
+#include "TDataSource.h"
 #include "TSetupScreen.h"
 
 class DBEdit;
@@ -73,4 +75,10 @@ private:
     int m_loadedProfile = -1;
     int LastRecNo = -1;
     bool m_connected = false;
+    // The screen's own sources and employee list (in number order): the module's stay as other
+    // screens find them.
+    TClientDataSet cDS_Emp_list{this, QStringLiteral("cDS_Emp_list")};
+    TDataSource dsUSERS_ACCESS_DETAIL{this, QStringLiteral("dsUSERS_ACCESS_DETAIL")};
+    TDataSource dsZrGroups{this, QStringLiteral("dsZrGroups")};
+    TDataSource dsEmp_List{this, QStringLiteral("dsEmp_List"), &cDS_Emp_list};
 };

@@ -118,9 +118,13 @@ bool TDM::Get_Employee_List(const QString& GroupList) {
 }
 
 bool TDM::Get_Employee_List() {
-    Load(cDS_Emp_list, {.keyFields = QStringLiteral("EMP_HID"), .sql = kEmployeeListSql},
+    return Get_Employee_List(cDS_Emp_list);
+}
+
+bool TDM::Get_Employee_List(TClientDataSet& Into) {
+    Load(Into, {.keyFields = QStringLiteral("EMP_HID"), .sql = kEmployeeListSql},
          label("Get_Employee_List"));
-    return !cDS_Emp_list.IsEmpty();
+    return !Into.IsEmpty();
 }
 
 bool TDM::Get_Employee_List_GR_DEP(const QString& GroupList) {
@@ -351,15 +355,20 @@ bool TDM::Get_Transaction(int TransHid) {
 }
 
 bool TDM::Get_TRANSACTION_LIST(int EMP_HID, TDateTime FromDate, TDateTime ToDate) {
-    Load(cDS_TRANSACT_List,
-         {.requestName = Suffixed(cDS_TRANSACT_List.Name()),
+    return Get_TRANSACTION_LIST(cDS_TRANSACT_List, EMP_HID, FromDate, ToDate);
+}
+
+bool TDM::Get_TRANSACTION_LIST(TClientDataSet& Into, int EMP_HID, TDateTime FromDate,
+                               TDateTime ToDate) {
+    Load(Into,
+         {.requestName = Suffixed(Into.Name()),
           .sql = QStringLiteral("select * from JOV_TRANSACT where EMP_HID = :EMP_HID and "
                                 "START_DATE >= :FROM_DATE and END_DATE <= :TO_DATE"),
           .params = {{QStringLiteral("EMP_HID"), EMP_HID},
                      {QStringLiteral("FROM_DATE"), FromDate},
                      {QStringLiteral("TO_DATE"), ToDate}}},
          label("Get_TRANSACTION_LIST"));
-    return !cDS_TRANSACT_List.IsEmpty();
+    return !Into.IsEmpty();
 }
 
 bool TDM::Get_PERIOD_LIST() {

@@ -117,6 +117,8 @@ public:
     bool Get_WorkGroup_List();
     bool Get_Employee_List(const QString& GroupList);
     bool Get_Employee_List();
+    // The same list into a screen's own dataset, which no other screen shows.
+    bool Get_Employee_List(TClientDataSet& Into);
     bool Get_Employee_List_GR_DEP(const QString& GroupList);
     bool Get_Employee_List_GR_DEP();
     bool GetExtended_Location();
@@ -140,6 +142,8 @@ public:
     bool Get_Transaction_Staus();
     bool Get_Transaction(int TransHid);
     bool Get_TRANSACTION_LIST(int EMP_HID, TDateTime FromDate, TDateTime ToDate);
+    bool Get_TRANSACTION_LIST(TClientDataSet& Into, int EMP_HID, TDateTime FromDate,
+                              TDateTime ToDate);
     bool Get_PERIOD_LIST();
     bool Get_EMFIELD(int ModuleCode);
     bool Get_Entitlement_Detail(int EmpYearCode);

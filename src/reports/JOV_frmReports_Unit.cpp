@@ -698,7 +698,7 @@ void TJOV_frmReports::ConnectDataSources() {
     const std::pair<TDataSource*, TClientDataSet*> bindings[] = {
         {&dsDepartments_List, &DM->cDS_Department_List},
         {&dsGrades_List, &DM->cDS_Grades_List},
-        {&dsEmp_List, &DM->cDS_Emp_list},
+        {&dsEmp_List, &cDS_Emp_list},
         {&dsTRANSCOD, &DM->cDS_TRANSCOD},
         {&dsConsultant_Users_List, &DM->cDS_Consultant_Users_List},
         {&dsYears, &DM->cDS_Years}};
@@ -708,7 +708,7 @@ void TJOV_frmReports::ConnectDataSources() {
     }
     for (const TReportPage& p : std::as_const(Pages)) {
         if (p.employees)
-            static_cast<DataSetModel*>(p.employees->model())->setDataSet(&DM->cDS_Emp_list);
+            static_cast<DataSetModel*>(p.employees->model())->setDataSet(&cDS_Emp_list);
         if (p.types)
             static_cast<DataSetModel*>(p.types->model())->setDataSet(&DM->cDS_TRANSCOD);
     }
@@ -878,10 +878,9 @@ void TJOV_frmReports::FilterLeavers() {
     for (TReportPage& p : Pages) {
         if (!p.employees)
             continue;
-        // The grids list the employees without an end date; the data module's list, which
-        // other screens and the year wizards read, keeps every employee.
-        p.employees->setRowCondition(all ? std::function<bool(int)>() : [](int row) {
-            TClientDataSet& list = DM->cDS_Emp_list;
+        // The grids list the employees without an end date; the list keeps every employee.
+        p.employees->setRowCondition(all ? std::function<bool(int)>() : [this](int row) {
+            TClientDataSet& list = cDS_Emp_list;
             const TField* end = list.FindField(QStringLiteral("END_DATE"));
             return !end || row >= list.rowCount() || list.valueAt(row, *end).isNull();
         });
@@ -893,7 +892,7 @@ void TJOV_frmReports::FilterLeavers() {
         const QColor colour = windowsColor(Globals->ExEmployeeFont.Color);
         p.employees->setRowStyleHook([this, leaver, colour](int row) {
             GridElementStyle style;
-            TClientDataSet& list = DM->cDS_Emp_list;
+            TClientDataSet& list = cDS_Emp_list;
             const TField* end = list.FindField(QStringLiteral("END_DATE"));
             if (end && row < list.rowCount() && IsLeaver(list.valueAt(row, *end), TodayDate)) {
                 style.font = leaver;
@@ -925,8 +924,8 @@ void TJOV_frmReports::LoadLookups(TReportPage& p) {
         {QStringLiteral("FIRSTNAME"), QStringLiteral("Firstname")},
         {QStringLiteral("EMP_NUM"), QStringLiteral("Number")}};
     if (p.individual) {
-        DM->Get_Employee_List();
-        p.individual->setList(&DM->cDS_Emp_list, QStringLiteral("EMP_HID"), people);
+        DM->Get_Employee_List(cDS_Emp_list);
+        p.individual->setList(&cDS_Emp_list, QStringLiteral("EMP_HID"), people);
     }
     if (p.consultant) {
         DM->Consultant_List();
@@ -941,7 +940,7 @@ void TJOV_frmReports::OnShow(int pageIndex) {
     const int has = p.parameters;
     LoadLookups(p);
     if (has & pEmployees) {
-        DM->Get_Employee_List();
+        DM->Get_Employee_List(cDS_Emp_list);
         FilterLeavers();
         // The first employee the grid lists (not the list's first) takes the focus, chosen by
         // no one.
@@ -979,7 +978,7 @@ QStringList TJOV_frmReports::SelectedEmployees(const TReportPage& page) const {
     QStringList ids;
     if (!page.employees || !page.employees->view()->selectionModel())
         return ids;
-    TClientDataSet& list = DM->cDS_Emp_list;
+    const TClientDataSet& list = cDS_Emp_list;
     const TField* id = list.Active() ? list.FindField(QStringLiteral("EMP_HID")) : nullptr;
     for (const QModelIndex& index : page.employees->view()->selectionModel()->selectedRows())
         if (const int row = GridDelegate::sourceRow(index); id && row >= 0 && row < list.rowCount())
@@ -1024,8 +1023,8 @@ TJOV_frmReports::TReportParameters TJOV_frmReports::CollectParameters(int pageIn
     a.From = dateOf(p.from);
     a.To = dateOf(p.to);
     a.Employees = SelectedEmployees(p);
-    if (a.Employees.isEmpty() && DM->cDS_Emp_list.Active() && !DM->cDS_Emp_list.IsEmpty())
-        a.Employees.append(DM->cDS_Emp_list.FieldByName(QStringLiteral("EMP_HID"))->AsString());
+    if (a.Employees.isEmpty() && cDS_Emp_list.Active() && !cDS_Emp_list.IsEmpty())
+        a.Employees.append(cDS_Emp_list.FieldByName(QStringLiteral("EMP_HID"))->AsString());
     a.Types = SelectedTypes(p);
     return a;
 }
@@ -1294,7 +1293,7 @@ void TJOV_frmReports::Action_TMS_UnsignedExecute(const TReportPage& Page, TDateT
                ds.FieldByName(QLatin1String(firstname))->AsString();
     };
     if (Page.byIndividual->isChecked()) {
-        TClientDataSet& employees = dm.cDS_Emp_list;
+        TClientDataSet& employees = cDS_Emp_list;
         if (!employees.Active() || employees.IsEmpty()) {
             RunReport(&dm.dsReport, *Design(QStringLiteral("ppUnsigned_TR")), ToPrinter);
             return;

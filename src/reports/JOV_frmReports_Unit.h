@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TClientDataSet.h"
 #include "TDataSource.h"
 #include "TDateTime.h"
 #include "TppDBPipeline.h"
@@ -118,6 +119,9 @@ public:
     QList<QAction*> ReportActions; // by page
     QList<TReportPage> Pages;
 
+    // The employees the pages list and choose from: the screen's own, so that a choice here moves
+    // no other screen's employee and the year wizards read the data module's list whole.
+    TClientDataSet cDS_Emp_list{this, QStringLiteral("cDS_Emp_list")};
     TDataSource dsDepartments_List{this, QStringLiteral("dsDepartments_List")};
     TDataSource dsGrades_List{this, QStringLiteral("dsGrades_List")};
     TDataSource dsEmp_List{this, QStringLiteral("dsEmp_List")};

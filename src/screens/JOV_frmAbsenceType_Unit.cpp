@@ -11,7 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TJOV_frmAbsenceType::TJOV_frmAbsenceType(QWidget* Owner) : QDialog(Owner) {
+TJOV_frmAbsenceType::TJOV_frmAbsenceType(QWidget* Owner, TClientDataSet& Absence)
+    : QDialog(Owner), m_absence(Absence), dsAbsence(this, QStringLiteral("dsAbsence"), &Absence) {
     setObjectName(QStringLiteral("JOV_frmAbsenceType"));
     setWindowTitle(QStringLiteral("Input Type of Absence"));
     TAbsenceLists::Refresh();
@@ -27,8 +28,8 @@ TJOV_frmAbsenceType::TJOV_frmAbsenceType(QWidget* Owner) : QDialog(Owner) {
     for (LookupCombo* lookup : {dblcTransCode, dblcPeriod}) {
         lookup->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         lookup->setMinimumContentsLength(20);
-        connect(lookup, &LookupCombo::changed, this, [] {
-            TClientDataSet& list = DM->cDS_TRANSACT_List;
+        connect(lookup, &LookupCombo::changed, this, [this] {
+            TClientDataSet& list = m_absence;
             if (list.State() == dsEdit || list.State() == dsInsert)
                 list.Post();
         });
@@ -52,15 +53,15 @@ TJOV_frmAbsenceType::TJOV_frmAbsenceType(QWidget* Owner) : QDialog(Owner) {
                                  QStringLiteral("DESCRIPT"));
     dblcPeriod->setListSource(&DM->dsPERIOD, QStringLiteral("PRD_CODE"),
                               QStringLiteral("PRD_DESC"));
-    dblcTransCode->setDataSource(&DM->dsTRANSACT_LIST);
-    dblcPeriod->setDataSource(&DM->dsTRANSACT_LIST);
+    dblcTransCode->setDataSource(&dsAbsence);
+    dblcPeriod->setDataSource(&dsAbsence);
     connect(dblcTransCode, &LookupCombo::changed, this, &TJOV_frmAbsenceType::EnableOK);
     EnableOK();
 }
 
 // An absence without a type has no duration and lists as a blank row.
 bool TJOV_frmAbsenceType::TypeChosen() const {
-    const TClientDataSet& list = DM->cDS_TRANSACT_List;
+    const TClientDataSet& list = m_absence;
     const TField* type = list.Active() ? list.FindField(QStringLiteral("TRANS_CODE")) : nullptr;
     return type && !list.IsEmpty() && !type->IsNull();
 }

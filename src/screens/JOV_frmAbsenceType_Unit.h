@@ -1,17 +1,20 @@
 #pragma once
 
+#include "TDataSource.h"
+
 #include <QDialog>
 
 class LookupCombo;
+class TClientDataSet;
 class QPushButton;
 
 // The type and period of an absence booked from a time sheet: both are chosen for the current
-// row of the data module's absence list, each choice posted at once; O.K. waits for a type. The
-// type and period lists are read when the dialog is made.
+// row of the booking's list, each choice posted at once; O.K. waits for a type. The type and
+// period lists are read when the dialog is made.
 class TJOV_frmAbsenceType : public QDialog {
     Q_OBJECT
 public:
-    explicit TJOV_frmAbsenceType(QWidget* Owner);
+    TJOV_frmAbsenceType(QWidget* Owner, TClientDataSet& Absence);
     ~TJOV_frmAbsenceType() override;
 
     void done(int result) override;
@@ -25,4 +28,7 @@ private:
     bool TypeChosen() const;
     void EnableOK();
     void Unbind();
+
+    TClientDataSet& m_absence;
+    TDataSource dsAbsence;
 };

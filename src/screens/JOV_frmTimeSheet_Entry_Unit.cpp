@@ -554,8 +554,9 @@ void TJOV_frmTimeSheet_Entry::ReloadSubmission(const QString& typedNotes) {
 void TJOV_frmTimeSheet_Entry::BookAbsence(TDateTime PlanDate) {
     if (!ask(kRecordAbsence))
         return;
-    TClientDataSet& list = DM->cDS_TRANSACT_List;
-    if (DM->Get_TRANSACTION_LIST(DM->Current_EMP_HID, PlanDate, PlanDate) && !ask(kAbsencesThatDay))
+    TClientDataSet& list = cDS_Absence_Booking;
+    if (DM->Get_TRANSACTION_LIST(list, DM->Current_EMP_HID, PlanDate, PlanDate) &&
+        !ask(kAbsencesThatDay))
         return;
     DM->NewRecord(&list, JOV_TRANSACT::TRANS_HID, QStringLiteral("JOV_TRANSACT_G_NEW_REC"));
     field(list, JOV_TRANSACT::EMP_HID).setAsInteger(DM->Current_EMP_HID);
@@ -564,7 +565,7 @@ void TJOV_frmTimeSheet_Entry::BookAbsence(TDateTime PlanDate) {
     field(list, JOV_TRANSACT::END_DATE).setAsDateTime(PlanDate);
     bool accepted = false;
     {
-        TJOV_frmAbsenceType dialog(this);
+        TJOV_frmAbsenceType dialog(this, list);
         accepted = Dialogs::modal(dialog) == QDialog::Accepted;
     }
     if (!accepted) {

@@ -129,6 +129,9 @@ private:
 
     DataSetModel* m_weekModel;
     TClientDataSet DayShown{this, QStringLiteral("DayShown")};
+    // The absences of the day booked: the screen's own, as the absence list of the data module
+    // is what Record Absence shows.
+    TClientDataSet cDS_Absence_Booking{this, QStringLiteral("cDS_Absence_Booking")};
     TSheetWeek m_week;
     TDateTime WeekTotal;
     TDateTime WeekOvertime;

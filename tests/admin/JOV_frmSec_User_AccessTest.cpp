@@ -95,6 +95,34 @@ class UserAccessSaves : public ScreenOnDeployment<UserAccess> {};
 
 } // namespace
 
+// The module's sources and its employee list, which other screens show, are as the screen found
+// them while it is shown and once it is gone; its person list is in number order.
+TEST_F(UserAccess, TheModulesSourcesAndEmployeeListStayAsOtherScreensHaveThem) {
+    dm->Get_Employee_List();
+    const QString order = dm->cDS_Emp_list.IndexFieldNames();
+    const auto enabled = [this] {
+        QList<bool> on;
+        for (const TDataSource* source :
+             {&dm->dsUSERS_ACCESS_DETAIL, &dm->dsZrGroups, &dm->dsEmp_List})
+            on << source->Enabled();
+        return on;
+    };
+    const QList<bool> before = enabled();
+    showAccounts();
+    ASSERT_GT(screen->lookup_Person_ID->count(), 1);
+    EXPECT_EQ(enabled(), before);
+    EXPECT_EQ(dm->cDS_Emp_list.IndexFieldNames(), order);
+    const int number =
+        count("select count(*) from JOV_EMPLOYEE where EMP_NUM < (select EMP_NUM from JOV_EMPLOYEE "
+              "where SURNAME = ?)",
+              {screen->lookup_Person_ID->itemText(1)});
+    EXPECT_EQ(number, 1) << "the second person listed has the second number";
+    EXPECT_TRUE(screen->CanLeave());
+    screen.reset();
+    EXPECT_EQ(enabled(), before);
+    EXPECT_EQ(dm->cDS_Emp_list.IndexFieldNames(), order);
+}
+
 TEST_F(UserAccess, TheLastEmptyMandatoryEditorIsNamed) {
     showAccounts();
     struct Case {

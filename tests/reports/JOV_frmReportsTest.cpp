@@ -1,6 +1,7 @@
 #include "DataModuleFixture.h"
 #include "DateTimeEdit.h"
 #include "Grid.h"
+#include "JOV_frmRecord_Absence_Unit.h"
 #include "JOV_frmReports_Unit.h"
 #include "ListLookupCombo.h"
 #include "RegisterScreenClasses.h"
@@ -10,6 +11,7 @@
 #include "TppViewer.h"
 #include "TzrScreenRegistry.h"
 #include "WaitUntil.h"
+#include "zrGlobals.h"
 #include "zrReportPreview_Plugin.h"
 #include <QRadioButton>
 
@@ -222,6 +224,7 @@ TEST_F(ReportCatalogue, LeaversAreHiddenOrDrawnInTheLeaverFontWhileTheSharedList
     const int employed = count("select count(*) from JOV_EMPLOYEE where END_DATE is null");
     ASSERT_LT(employed, everyone) << "the demo has a leaver";
     globals->IncludeEx_Employees = false;
+    dm->Get_Employee_List();
     show();
     const Grid& master = *screen->Pages[0].employees;
     auto listed = [&] {
@@ -239,6 +242,34 @@ TEST_F(ReportCatalogue, LeaversAreHiddenOrDrawnInTheLeaverFontWhileTheSharedList
     screen->NavBarLinkPress(0);
     EXPECT_EQ(listed(), everyone);
     EXPECT_FALSE(shared.Filtered());
+}
+
+// Record Absence, open beside the catalogue, keeps the employee the user chose there while the
+// catalogue lists the employees and the user chooses another one in it.
+TEST_F(ReportCatalogue, ChoosingAnEmployeeLeavesTheOneRecordAbsenceShows) {
+    dm->Right_Modify_Parameters = true;
+    globals->TimerInterval = 0;
+    TJOV_frmRecord_Absence record(nullptr, QString());
+    record.resize(1100, 720);
+    record.show();
+    const auto settled = [&record] {
+        return record.ShownEmployee() != 0 && !record.Timer->isActive();
+    };
+    ASSERT_TRUE(waitUntil("Record Absence's detail shown", settled));
+    const int first = record.ShownEmployee();
+    Grid& people = *record.cxEmp_List;
+    people.view()->setCurrentIndex(people.cell(1, QStringLiteral("EMP_NUM")));
+    ASSERT_TRUE(waitUntil("the second employee shown",
+                          [&] { return settled() && record.ShownEmployee() != first; }));
+    const int chosen = record.ShownEmployee();
+
+    show();
+    Grid& master = *screen->Pages[0].employees;
+    master.view()->setCurrentIndex(master.cell(3, QStringLiteral("EMP_NUM")));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil("Record Absence settled", settled));
+    EXPECT_EQ(record.ShownEmployee(), chosen);
+    EXPECT_EQ(people.view()->currentIndex().row(), 1);
 }
 
 TEST_F(ReportCatalogue, CanLeaveUnbindsTheSourcesAndAnswersYes) {

@@ -7,8 +7,10 @@
 #include "DataSetModel.h"
 #include "Grid.h"
 #include "GridBandHeader.h"
+#include "GridDelegate.h"
 #include "JOV_frmAbsenceType_Unit.h"
 #include "JOV_frmEmpBriefDetail_Unit.h"
+#include "JOV_frmRecord_Absence_Unit.h"
 #include "LookupCombo.h"
 #include "RecordingShell.h"
 #include "RegisterScreenClasses.h"
@@ -548,6 +550,43 @@ TEST_F(TimeSheetEntry, ADayMayBeBookedAsAnAbsenceOfTheTypeChosen) {
                                         "record this absence?"}));
 }
 
+// Record Absence, open beside the time sheet, goes on showing its absences of the year while a
+// day is booked: the booking reads and writes the day's absences in a list of its own.
+TEST_F(TimeSheetEntry, BookingADayLeavesTheAbsencesRecordAbsenceShows) {
+    globals->Allow_TMS_TO_ABS = true;
+    dm->Right_Modify_Parameters = true;
+    TJOV_frmRecord_Absence record(nullptr, QString());
+    record.resize(1100, 720);
+    record.show();
+    ASSERT_TRUE(waitUntil("Record Absence's detail shown", [&record] {
+        return record.ShownEmployee() != 0 && !record.Timer->isActive();
+    }));
+    const auto shown = [&record] {
+        QStringList rows;
+        const Grid& absences = *record.cxTrans_List;
+        for (int row = 0; absences.cell(row, QStringLiteral("START_DATE")).isValid(); ++row)
+            rows << absences.delegate()->textOf(absences.cell(row, QStringLiteral("START_DATE")));
+        return rows;
+    };
+    const QStringList before = shown();
+    ASSERT_GT(before.size(), 1);
+
+    show();
+    dialogs().answerModalNext([](QObject& form) {
+        auto& dialog = dynamic_cast<TJOV_frmAbsenceType&>(form);
+        const int leave = dialog.dblcTransCode->findText(QStringLiteral("Annual Leave"));
+        dialog.dblcTransCode->setCurrentIndex(leave);
+        emit dialog.dblcTransCode->activated(leave);
+        return int(QDialog::Accepted);
+    });
+    dialogs().answerNext(DialogButton::Yes);
+    enterDay(2, QTime(9, 0), QTime(13, 0));
+    ASSERT_EQ(count("select count(*) from JOV_TRANSACT where EMP_HID = 2 and START_DATE = ?",
+                    {sqlDate(day(2026, 12, 16))}),
+              1);
+    EXPECT_EQ(shown(), before);
+}
+
 TEST_F(TimeSheetEntry, TheAbsenceTypeDialogRefusesOKUntilATypeIsChosen) {
     globals->Allow_TMS_TO_ABS = true;
     show();
@@ -581,9 +620,10 @@ TEST_F(TimeSheetEntry, TheAbsenceTypeDialogRefusesOKUntilATypeIsChosen) {
 
 TEST_F(TimeSheetEntry, TheAbsenceTypeDialogListsTypesAndPeriods) {
     show();
-    dm->Get_TRANSACTION_LIST(kKelly, day(2026, 12, 16), day(2026, 12, 16));
-    dm->NewRecord(&dm->cDS_TRANSACT_List, "TRANS_HID", "JOV_TRANSACT_G_NEW_REC");
-    TJOV_frmAbsenceType dialog(screen.get());
+    TClientDataSet& booking = dm->cDS_TRANSACT_List;
+    dm->Get_TRANSACTION_LIST(booking, kKelly, day(2026, 12, 16), day(2026, 12, 16));
+    dm->NewRecord(&booking, "TRANS_HID", "JOV_TRANSACT_G_NEW_REC");
+    TJOV_frmAbsenceType dialog(screen.get(), booking);
     EXPECT_GT(dialog.dblcTransCode->count(), 3);
     EXPECT_GT(dialog.dblcPeriod->count(), 0);
     dialog.dblcPeriod->setCurrentIndex(0);
