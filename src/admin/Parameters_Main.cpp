@@ -610,7 +610,7 @@ void TfrmParameters_Main::ShowChildForm() {
             lblChildFormMissing->show();
             return;
         }
-        form = (*create)(this, QString());
+        form = (*create)(this, QString(), m_dm);
         form->setProperty("parameterName", Catalogue("ParameterName"));
         if (node)
             node->setData(0, Qt::UserRole + 1, QVariant::fromValue(form));

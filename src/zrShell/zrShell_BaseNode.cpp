@@ -1,12 +1,17 @@
 #include "zrShell_BaseNode.h"
 
 #include "BarManager.h"
+#include "JOV_DataModule_Unit.h"
 #include "JOV_AllImages_Unit.h"
 
 #include <QAction>
 
 TfrmzrShell_BaseNode::TfrmzrShell_BaseNode(QWidget* Owner, const QString& Arguments)
-    : TzrShellForm(Owner, Arguments),
+    : TfrmzrShell_BaseNode(Owner, Arguments, *DM) {}
+
+TfrmzrShell_BaseNode::TfrmzrShell_BaseNode(QWidget* Owner, const QString& Arguments,
+                                           TDM& DataModule)
+    : TzrShellForm(Owner, Arguments, DataModule),
       dxBarManager1(new BarManager(this, QStringLiteral("dxBarManager1"))) {
     setObjectName(QStringLiteral("frmzrShell_BaseNode"));
     setWindowTitle(QStringLiteral("Shell Base Form - Readonly"));

@@ -10,6 +10,7 @@ struct BarItem;
 class TfrmzrShell_BaseNode : public TzrShellForm {
     Q_OBJECT
 public:
+    TfrmzrShell_BaseNode(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     TfrmzrShell_BaseNode(QWidget* Owner, const QString& Arguments);
 
     BarManager* dxBarManager1;

@@ -5,6 +5,7 @@
 #include "Component.h"
 #include "Dialogs.h"
 #include "EditorCommit.h"
+#include "JOV_DataModule_Unit.h"
 #include "LogSender.h"
 #include "NewRowFocus.h"
 #include "TClientDataSet.h"
@@ -35,11 +36,14 @@ QStringList linesOf(const QString& text) {
 }
 } // namespace
 
-TzrShellForm::TzrShellForm(QWidget* Owner, const QString& Arguments)
+TzrShellForm::TzrShellForm(QWidget* Owner, const QString& Arguments, TDM& DataModule)
     : QWidget(Owner), Arguments(linesOf(Arguments)),
-      ArgumentsIni(IniFile::fromLines(this->Arguments)) {
+      ArgumentsIni(IniFile::fromLines(this->Arguments)), m_dm(DataModule) {
     Component::setOwnsComponents(this);
 }
+
+TzrShellForm::TzrShellForm(QWidget* Owner, const QString& Arguments)
+    : TzrShellForm(Owner, Arguments, *DM) {}
 
 TzrShellForm::~TzrShellForm() = default;
 

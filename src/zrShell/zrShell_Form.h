@@ -14,6 +14,7 @@
 class QShowEvent;
 class QTimer;
 class TClientDataSet;
+class TDM;
 class TzrShellAdvanced;
 
 // The base of every screen. A screen is made unparented with the node's argument text, which its
@@ -33,7 +34,9 @@ class TzrShellAdvanced;
 class TzrShellForm : public QWidget, public IzrShell, public IWeekHost {
     Q_OBJECT
 public:
-    // The arguments are read before the derived screen's constructor runs.
+    // The arguments are read before the derived screen's constructor runs; the screen reads and
+    // saves through the data module it is given.
+    TzrShellForm(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     TzrShellForm(QWidget* Owner, const QString& Arguments);
     ~TzrShellForm() override;
 
@@ -88,6 +91,8 @@ public:
     }
 
 protected:
+    TDM& m_dm;
+
     virtual void FormShow() {}
     virtual void BindSources() {}
     virtual void UnbindSources() {}

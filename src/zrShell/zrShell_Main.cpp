@@ -389,7 +389,7 @@ void TfrmzrShell_Main::createExtraForm() {
     const TzrScreenRegistry::Factory* create = TzrScreenRegistry::Find(kExtraFormClass);
     if (!create)
         return;
-    m_extraForm = (*create)(nullptr, QString());
+    m_extraForm = (*create)(nullptr, QString(), *DM);
     if (!m_extraForm || !m_extraForm->GetBarManager())
         return;
     for (const auto& bar : m_extraForm->GetBarManager()->bars()) {

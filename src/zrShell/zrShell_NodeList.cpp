@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Exception.h"
+#include "JOV_DataModule_Unit.h"
 #include "TemporaryDataSet.h"
 #include "TzrScreenRegistry.h"
 #include "TzrShellAdvanced.h"
@@ -125,7 +126,7 @@ IzrShell* CreateInterface(const QString& FormClass, const QString& Arguments) {
     if (FormClass.trimmed().isEmpty())
         return nullptr;
     if (const TzrScreenRegistry::Factory* create = TzrScreenRegistry::Find(FormClass))
-        return (*create)(nullptr, Arguments);
+        return (*create)(nullptr, Arguments, *DM);
     Dialogs::instance().beep();
     Dialogs::messageDlg(QStringLiteral("CreateInterface - UNKNOWN form type: ") + FormClass,
                         DialogKind::Error, DialogButton::Ok);

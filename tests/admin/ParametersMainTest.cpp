@@ -25,7 +25,8 @@ namespace {
 // A set-up screen as a form parameter docks it; it may refuse to be left.
 class TTestSetupScreen : public TzrShellForm {
 public:
-    TTestSetupScreen(QWidget* Owner, const QString& Arguments) : TzrShellForm(Owner, Arguments) {
+    TTestSetupScreen(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+        : TzrShellForm(Owner, Arguments, DataModule) {
         ++made;
         auto* label = new QLabel(QStringLiteral("Grades and service years"), this);
         label->move(10, 10);
@@ -38,8 +39,8 @@ public:
 // A set-up screen with bars of its own: a Save on its tool bar and a menu of its main-menu bar.
 class TTestBarsScreen : public TfrmzrShell_BaseNode {
 public:
-    TTestBarsScreen(QWidget* Owner, const QString& Arguments)
-        : TfrmzrShell_BaseNode(Owner, Arguments) {
+    TTestBarsScreen(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+        : TfrmzrShell_BaseNode(Owner, Arguments, DataModule) {
         Save = dxBarManager1
                    ->addButton(dxBarManager1Bar2->root, QStringLiteral("Save"),
                                QStringLiteral("&Save"), QStringLiteral("Options"))

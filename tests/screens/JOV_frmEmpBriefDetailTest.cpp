@@ -33,7 +33,7 @@ TDateTime day(int year, int month, int dayOfMonth) {
 // form-level action counts the refreshes the navigator asks for.
 class TTestHost : public TzrShellForm {
 public:
-    explicit TTestHost(const QString& name) : TzrShellForm(nullptr, QString()) {
+    TTestHost(const QString& name, TDM& DataModule) : TzrShellForm(nullptr, QString(), DataModule) {
         setObjectName(name);
         auto* layout = new QVBoxLayout(this);
         panEmpBriefDetails = new QWidget(this);
@@ -97,7 +97,7 @@ protected:
 TEST_F(EmpBriefDetail, panEmpBriefDetailsShowTheirEmployees) {
     ASSERT_TRUE(dm->Get_Brief_Emp_Details(9));
     ASSERT_TRUE(dm->Get_Brief_Emp_Details_View(1));
-    TTestHost host(QStringLiteral("frmHost"));
+    TTestHost host(QStringLiteral("frmHost"), *dm);
     auto* second = new QWidget(&host);
     host.layout()->addWidget(second);
     form->ShowPanel(host.panEmpBriefDetails);
@@ -137,8 +137,8 @@ TEST_F(EmpBriefDetail, panEmpBriefDetailsShowTheirEmployees) {
 }
 
 TEST_F(EmpBriefDetail, panEmpBriefDetailsHasOneHostAtATime) {
-    TTestHost first(QStringLiteral("frmFirst"));
-    TTestHost second(QStringLiteral("frmSecond"));
+    TTestHost first(QStringLiteral("frmFirst"), *dm);
+    TTestHost second(QStringLiteral("frmSecond"), *dm);
     TEmpBriefPanel* panel = form->panEmpBriefDetails;
     EXPECT_EQ(panel->parentWidget(), form.get());
 
@@ -172,19 +172,19 @@ TEST_F(EmpBriefDetail, panEmpBriefDetailsHasOneHostAtATime) {
 
 TEST_F(EmpBriefDetail, AHostThatGoesGivesThePiecesBack) {
     {
-        TTestHost host(QStringLiteral("frmGone"));
+        TTestHost host(QStringLiteral("frmGone"), *dm);
         form->ShowPanel(host.panEmpBriefDetails);
         form->ShowWeekPanel(host.panWeek);
     }
     EXPECT_EQ(form->panEmpBriefDetails->parentWidget(), form.get());
     EXPECT_EQ(form->panWeekChange->parentWidget(), form.get());
-    TTestHost next(QStringLiteral("frmNext"));
+    TTestHost next(QStringLiteral("frmNext"), *dm);
     form->ShowPanel(next.panEmpBriefDetails);
     EXPECT_EQ(form->panEmpBriefDetails->parentWidget(), next.panEmpBriefDetails);
 }
 
 TEST_F(EmpBriefDetail, panWeekChangeMovesTheHostsWeek) {
-    TTestHost host(QStringLiteral("frmWeekHost"));
+    TTestHost host(QStringLiteral("frmWeekHost"), *dm);
     dm->Week_Start = day(2026, 1, 1);
     dm->Week_End = day(2026, 1, 4);
     form->ShowWeekPanel(host.panWeek);
@@ -227,7 +227,7 @@ TEST_F(EmpBriefDetail, panWeekChangeMovesTheHostsWeek) {
 }
 
 TEST_F(EmpBriefDetail, ChangeWeekRunsTheActionOfItsHostOnly) {
-    TTestHost host(QStringLiteral("frmWeekHost"));
+    TTestHost host(QStringLiteral("frmWeekHost"), *dm);
     // On the brief form itself there is no host to tell.
     form->FromD->setDate(QDate(2026, 3, 2));
     form->btnChangeWeek->click();
@@ -244,7 +244,7 @@ TEST_F(EmpBriefDetail, ChangeWeekRunsTheActionOfItsHostOnly) {
     form->btnChangeWeek->click();
     EXPECT_EQ(host.refreshes, 1);
     // Another host takes the navigator: the first no longer hears of changes.
-    TTestHost other(QStringLiteral("frmOther"));
+    TTestHost other(QStringLiteral("frmOther"), *dm);
     form->ShowWeekPanel(other.panWeek);
     form->btnChangeWeek->click();
     EXPECT_EQ(host.refreshes, 1);

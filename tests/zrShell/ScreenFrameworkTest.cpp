@@ -4,6 +4,7 @@
 #include "Screenshot.h"
 #include "ScriptedDialogs.h"
 #include "TzrScreenRegistry.h"
+#include "UnconnectedDataModule.h"
 #include "zrShell_BaseNode.h"
 #include "zrShell_NodeList.h"
 
@@ -23,7 +24,8 @@ namespace {
 // keeps unsaved changes that it offers to save when it is left.
 class TTestScreen : public TfrmzrShell_BaseNode {
 public:
-    TTestScreen(QWidget* Owner, const QString& Arguments) : TfrmzrShell_BaseNode(Owner, Arguments) {
+    TTestScreen(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+        : TfrmzrShell_BaseNode(Owner, Arguments, DataModule) {
         caption = ArgumentsIni.ReadString(QStringLiteral("Options"), QStringLiteral("Caption"),
                                           QStringLiteral("(none)"));
         auto* layout = new QVBoxLayout(this);
@@ -60,6 +62,7 @@ protected:
     }
 
     ScriptedDialogs* dialogs = nullptr;
+    UnconnectedDataModule data;
 };
 
 // Any other kind of shell service, to show that the first one made stays the one.
@@ -185,7 +188,7 @@ TEST_F(ScreenFramework, TheBaseNodeOffersAMainMenuAndAnEmptyStandardToolBar) {
 }
 
 TEST_F(ScreenFramework, ABareScreenHasNoBarsAndAnsweredYesToClosingAndLeaving) {
-    TzrShellForm screen(nullptr, QString());
+    TzrShellForm screen(nullptr, QString(), data.dm());
     EXPECT_EQ(screen.GetBarManager(), nullptr);
     EXPECT_EQ(screen.GetPopupMenu(), nullptr);
     EXPECT_TRUE(screen.CanLeave());
@@ -194,8 +197,8 @@ TEST_F(ScreenFramework, ABareScreenHasNoBarsAndAnsweredYesToClosingAndLeaving) {
 }
 
 TEST_F(ScreenFramework, TheBarManagerOfAHostedScreenIsNotTheHosts) {
-    TzrShellForm host(nullptr, QString());
-    auto* hosted = new TTestScreen(&host, QString());
+    TzrShellForm host(nullptr, QString(), data.dm());
+    auto* hosted = new TTestScreen(&host, QString(), data.dm());
     EXPECT_NE(hosted->GetBarManager(), nullptr);
     EXPECT_EQ(host.GetBarManager(), nullptr);
 }

@@ -6,6 +6,7 @@
 #include "IconList.h"
 #include "InProcessConnection.h"
 #include "JOV_AllImages_Unit.h"
+#include "JOV_DataModule_Unit.h"
 #include "Registry.h"
 #include "Screenshot.h"
 #include "ScriptedDialogs.h"
@@ -56,7 +57,8 @@ const int kPrintImage = 14;
 // leave and close questions from its fields, and a shared log of the close questions.
 class FakeScreen : public TfrmzrShell_BaseNode {
 public:
-    FakeScreen(QWidget* Owner, const QString& Arguments) : TfrmzrShell_BaseNode(Owner, Arguments) {
+    FakeScreen(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+        : TfrmzrShell_BaseNode(Owner, Arguments, DataModule) {
         setObjectName(QStringLiteral("FakeScreen"));
         auto* caption = new QLabel(ArgumentsIni.ReadString(QStringLiteral("Options"),
                                                            QStringLiteral("Caption"), QString()),
@@ -141,6 +143,7 @@ protected:
         window.reset();
         TzrScreenRegistry::Unregister(kFakeClass);
         FormRecList.clear();
+        dm.reset();
         module.reset();
         db.reset();
         images.reset();
@@ -151,6 +154,7 @@ protected:
 
     // "admin" logged on to a database with the demo's rows.
     void connectToFreshDemoDatabase() {
+        dm.reset();
         module.reset();
         db = std::make_unique<ServerTestDatabase>(ServerTestDatabase::Engine::SQLite);
         AppServerEngineFactory::create(db->location())
@@ -158,6 +162,9 @@ protected:
         module = std::make_unique<TdmZRMB>(
             nullptr, std::make_unique<InProcessConnection>(db->location()), QString());
         ASSERT_TRUE(module->AuthenticateUser("JOV", "admin", kAdminPassword, false));
+        // The data module the shell hands its screens.
+        dm = std::make_unique<TDM>(nullptr, *module);
+        DM = dm.get();
     }
     void addNode(const NodeRow& node) {
         db->exec("insert into SysNodeList (SystemGroup, NodeID, ParentNode, NodeName, FormClass, "
@@ -206,6 +213,7 @@ protected:
     std::unique_ptr<TdmAllImages> images;
     std::unique_ptr<ServerTestDatabase> db;
     std::unique_ptr<TdmZRMB> module;
+    std::unique_ptr<TDM> dm;
     std::unique_ptr<TfrmzrShell_Main> window;
 };
 
@@ -946,7 +954,8 @@ namespace {
 // The optional form whose bars the main window carries beside every screen's.
 class ExtraForm : public TfrmzrShell_BaseNode {
 public:
-    ExtraForm(QWidget* Owner, const QString& Arguments) : TfrmzrShell_BaseNode(Owner, Arguments) {
+    ExtraForm(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+        : TfrmzrShell_BaseNode(Owner, Arguments, DataModule) {
         dxBarManager1->addSubMenu(dxBarManager1Bar1->root, QStringLiteral("dxBarSubItemTools"),
                                   QStringLiteral("&Tools"), QStringLiteral("Menus"));
         dxBarManager1->addButton(dxBarManager1Bar2->root, QStringLiteral("dxBarButtonHelp"),

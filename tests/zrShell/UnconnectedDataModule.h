@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DatabaseLocation.h"
+#include "InProcessConnection.h"
+#include "JOV_DataModule_Unit.h"
+#include "TempFolder.h"
+#include "zrGlobals.h"
+#include "zrmb_Interface.h"
+
+#include <memory>
+
+// The data module the screen factory hands the framework's test screens, which never read it: over
+// a database that is never opened, with the settings it is made with, and no absence plug-in.
+class UnconnectedDataModule {
+public:
+    UnconnectedDataModule()
+        : m_globals(std::make_unique<TGlobals>(m_home.path())),
+          m_module(nullptr,
+                   std::make_unique<InProcessConnection>(
+                       DatabaseLocation::sqliteFile(m_home.path() + QStringLiteral("/none.db"))),
+                   QString()) {
+        m_globals->PluginActiveModule = -1;
+        m_dm = std::make_unique<TDM>(nullptr, m_module, m_home.path());
+        DM = m_dm.get();
+    }
+    ~UnconnectedDataModule() { m_dm.reset(); }
+
+    TDM& dm() { return *m_dm; }
+
+private:
+    TempFolder m_home;
+    std::unique_ptr<TGlobals> m_globals;
+    TdmZRMB m_module;
+    std::unique_ptr<TDM> m_dm;
+};
