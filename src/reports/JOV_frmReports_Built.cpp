@@ -406,7 +406,7 @@ TppReport* TJOV_frmReports::BuildMonthlyAbsenceReport(TClientDataSet& DataSet, i
         if (weekend)
             box(detail, c - 0.6, top, 1, 1.5, QColor(255, 224, 224));
         QString holiday;
-        if (DM && DM->Get_Holiday_Name(location, holiday, day) && !holiday.isEmpty()) {
+        if (m_dm.Get_Holiday_Name(location, holiday, day) && !holiday.isEmpty()) {
             if (!IncludeWeekends)
                 lines.erase(DateKey(day));
             box(detail, c - 0.6, top, 1, 1.5,

@@ -170,13 +170,12 @@ QString monthText(TDateTime day) {
 
 } // namespace
 
-TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments) {
+TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule) {
     setObjectName(QStringLiteral("JOV_frmReports"));
     setWindowTitle(QStringLiteral("Reports"));
     HourGlass wait;
-    if (DM)
-        ppPipeLine.setDataSource(&DM->dsReport);
+    ppPipeLine.setDataSource(&m_dm.dsReport);
     Refresh_All = dxBarManager1
                       ->addButton(dxBarManager1Bar1->root, QStringLiteral("Refresh_All"),
                                   QStringLiteral("Refresh"), QStringLiteral("Options"))
@@ -229,6 +228,9 @@ TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments)
             [this] { Guarded([this] { btnPreviewClick(); }); });
     SourcesConnected = false;
 }
+
+TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments)
+    : TJOV_frmReports(Owner, Arguments, *DM) {}
 
 TJOV_frmReports::~TJOV_frmReports() {
     ReleaseMasterChildren();
@@ -678,7 +680,7 @@ void TJOV_frmReports::BuildPage(TReportPage& p) {
 
 void TJOV_frmReports::FormShow() {
     HourGlass wait;
-    TodayDate = DM->Get_DatabaseDateTime();
+    TodayDate = m_dm.Get_DatabaseDateTime();
     PreviousLink = CurrentLink = -1;
     GoToDefaultYear = true;
     Refresh_AllExecute();
@@ -696,12 +698,12 @@ void TJOV_frmReports::Refresh_AllExecute() {
 
 void TJOV_frmReports::ConnectDataSources() {
     const std::pair<TDataSource*, TClientDataSet*> bindings[] = {
-        {&dsDepartments_List, &DM->cDS_Department_List},
-        {&dsGrades_List, &DM->cDS_Grades_List},
+        {&dsDepartments_List, &m_dm.cDS_Department_List},
+        {&dsGrades_List, &m_dm.cDS_Grades_List},
         {&dsEmp_List, &cDS_Emp_list},
-        {&dsTRANSCOD, &DM->cDS_TRANSCOD},
-        {&dsConsultant_Users_List, &DM->cDS_Consultant_Users_List},
-        {&dsYears, &DM->cDS_Years}};
+        {&dsTRANSCOD, &m_dm.cDS_TRANSCOD},
+        {&dsConsultant_Users_List, &m_dm.cDS_Consultant_Users_List},
+        {&dsYears, &m_dm.cDS_Years}};
     for (const auto& [source, dataSet] : bindings) {
         source->setDataSet(dataSet);
         source->setEnabled(true);
@@ -710,7 +712,7 @@ void TJOV_frmReports::ConnectDataSources() {
         if (p.employees)
             static_cast<DataSetModel*>(p.employees->model())->setDataSet(&cDS_Emp_list);
         if (p.types)
-            static_cast<DataSetModel*>(p.types->model())->setDataSet(&DM->cDS_TRANSCOD);
+            static_cast<DataSetModel*>(p.types->model())->setDataSet(&m_dm.cDS_TRANSCOD);
     }
     SourcesConnected = true;
 }
@@ -816,7 +818,7 @@ bool TJOV_frmReports::CanLeave() {
 void TJOV_frmReports::FillYears(QComboBox* box) {
     const QSignalBlocker quiet(box);
     box->clear();
-    TClientDataSet& years = DM->cDS_Years;
+    TClientDataSet& years = m_dm.cDS_Years;
     if (!years.Active())
         return;
     const TField* text = years.FindField(QStringLiteral("DESCRIPT"));
@@ -829,7 +831,7 @@ void TJOV_frmReports::Refresh_YearsExecute(QComboBox* sender) {
     if (!sender)
         return;
     QString description;
-    DM->Get_Year_Active(true, GoToDefaultYear, description);
+    m_dm.Get_Year_Active(true, GoToDefaultYear, description);
     dsYears.setEnabled(true);
     FillYears(sender);
     sender->setCurrentText(description);
@@ -838,7 +840,7 @@ void TJOV_frmReports::Refresh_YearsExecute(QComboBox* sender) {
 
 void TJOV_frmReports::cxYear_MRPropertiesCloseUp(QComboBox* sender) {
     GoToDefaultYear = false;
-    TClientDataSet& years = DM->cDS_Years;
+    TClientDataSet& years = m_dm.cDS_Years;
     const int chosen = sender->currentIndex();
     if (years.Active() && chosen >= 0)
         years.setRecNo(chosen + 1);
@@ -849,7 +851,7 @@ void TJOV_frmReports::cxYear_MRPropertiesCloseUp(QComboBox* sender) {
 }
 
 void TJOV_frmReports::YearsInto(TReportPage& page) {
-    TClientDataSet& years = DM->cDS_Years;
+    TClientDataSet& years = m_dm.cDS_Years;
     if (!years.Active() || years.IsEmpty())
         return;
     setDate(page.from, years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime());
@@ -910,13 +912,13 @@ void TJOV_frmReports::DaysHoursDefault(TReportPage& page) {
 
 void TJOV_frmReports::LoadLookups(TReportPage& p) {
     if (p.department) {
-        DM->Get_Department_List();
-        p.department->setList(&DM->cDS_Department_List, QStringLiteral("DEPT_CODE"),
+        m_dm.Get_Department_List();
+        p.department->setList(&m_dm.cDS_Department_List, QStringLiteral("DEPT_CODE"),
                               QStringLiteral("DEPT_DESC"));
     }
     if (p.grade) {
-        DM->Get_Grades_Lsit();
-        p.grade->setList(&DM->cDS_Grades_List, QStringLiteral("GRADE_CODE"),
+        m_dm.Get_Grades_Lsit();
+        p.grade->setList(&m_dm.cDS_Grades_List, QStringLiteral("GRADE_CODE"),
                          QStringLiteral("DESCRIPT"));
     }
     const QList<ListLookupColumn> people = {
@@ -924,12 +926,12 @@ void TJOV_frmReports::LoadLookups(TReportPage& p) {
         {QStringLiteral("FIRSTNAME"), QStringLiteral("Firstname")},
         {QStringLiteral("EMP_NUM"), QStringLiteral("Number")}};
     if (p.individual) {
-        DM->Get_Employee_List(cDS_Emp_list);
+        m_dm.Get_Employee_List(cDS_Emp_list);
         p.individual->setList(&cDS_Emp_list, QStringLiteral("EMP_HID"), people);
     }
     if (p.consultant) {
-        DM->Consultant_List();
-        p.consultant->setList(&DM->cDS_Consultant_Users_List, QStringLiteral("EMP_HID"), people);
+        m_dm.Consultant_List();
+        p.consultant->setList(&m_dm.cDS_Consultant_Users_List, QStringLiteral("EMP_HID"), people);
     }
 }
 
@@ -940,7 +942,7 @@ void TJOV_frmReports::OnShow(int pageIndex) {
     const int has = p.parameters;
     LoadLookups(p);
     if (has & pEmployees) {
-        DM->Get_Employee_List(cDS_Emp_list);
+        m_dm.Get_Employee_List(cDS_Emp_list);
         FilterLeavers();
         // The first employee the grid lists (not the list's first) takes the focus, chosen by
         // no one.
@@ -951,27 +953,27 @@ void TJOV_frmReports::OnShow(int pageIndex) {
                                                     QItemSelectionModel::NoUpdate);
     }
     if (has & pTypes)
-        DM->Get_Transaction_Codes();
+        m_dm.Get_Transaction_Codes();
     if (has & pYear)
         Refresh_YearsExecute(p.year);
     if (has & pDaysHours)
         DaysHoursDefault(p);
     if (has & dYears)
         YearsInto(p);
-    if (has & dWeekFromYear && DM->cDS_Years.Active() && !DM->cDS_Years.IsEmpty())
-        setDate(p.from, DM->cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime());
+    if (has & dWeekFromYear && m_dm.cDS_Years.Active() && !m_dm.cDS_Years.IsEmpty())
+        setDate(p.from, m_dm.cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime());
     if (has & pMonth)
         p.month->setText(monthText(TodayDate));
     if (has & dPeriodWeek) {
-        setDate(p.from, DM->Week_Start);
-        setDate(p.to, DM->Week_End);
+        setDate(p.from, m_dm.Week_Start);
+        setDate(p.to, m_dm.Week_End);
     }
     if (has & dYearToToday) {
         setDate(p.from, TDateTime::fromDate(QDate(TodayDate.toDate().year(), 1, 1)));
         setDate(p.to, TodayDate.datePart());
     }
     if (has & dToMonday)
-        setDate(p.from, DM->Week_Start);
+        setDate(p.from, m_dm.Week_Start);
 }
 
 QStringList TJOV_frmReports::SelectedEmployees(const TReportPage& page) const {
@@ -990,7 +992,7 @@ QStringList TJOV_frmReports::SelectedTypes(const TReportPage& page) const {
     QStringList codes;
     if (!page.types || !page.types->view()->selectionModel())
         return codes;
-    TClientDataSet& types = DM->cDS_TRANSCOD;
+    TClientDataSet& types = m_dm.cDS_TRANSCOD;
     const TField* code = types.Active() ? types.FindField(QStringLiteral("TRANS_CODE")) : nullptr;
     for (const QModelIndex& index : page.types->view()->selectionModel()->selectedRows())
         if (code && index.row() < types.rowCount())
@@ -1015,7 +1017,7 @@ TJOV_frmReports::TReportParameters TJOV_frmReports::CollectParameters(int pageIn
     a.SequenceText = p.sequence ? p.sequence->currentText() : QString();
     a.OrderBy = OrderByText(p.sequence ? p.sequence->currentIndex() : 0);
     a.DaysMode = !p.days || p.days->isChecked();
-    TClientDataSet& years = DM->cDS_Years;
+    TClientDataSet& years = m_dm.cDS_Years;
     if (years.Active() && !years.IsEmpty()) {
         a.YearStart = years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime();
         a.YearEnd = years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime();
@@ -1045,7 +1047,7 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
     const TDateTime today = TodayDate;
     QString design = Pages[i].design;
     const QString page = Pages[i].page;
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     if (page == QLatin1String("TS_Master_Report")) {
         Action_ABS_MasterReportExecute(a, tag == 1);
         return;
@@ -1155,7 +1157,7 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
 }
 
 void TJOV_frmReports::Action_ABS_MasterReportExecute(TReportParameters& a, bool ToPrinter) {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     MasterSummaries.clear();
     MasterFrom = a.From;
     MasterTo = a.To;
@@ -1184,10 +1186,10 @@ void TJOV_frmReports::BindMasterChildren() {
     ReleaseMasterChildren();
     const int id = ppPipeLine.FieldValue(QStringLiteral("EMP_HID")).toInt();
     m_masterTransactions =
-        DM->Report_Master_Report_Child(id, false, MasterFrom, MasterTo, DaysMode);
+        m_dm.Report_Master_Report_Child(id, false, MasterFrom, MasterTo, DaysMode);
     dsMR_Child_Transaction.setDataSet(m_masterTransactions);
     dsMR_Child_Transaction.setEnabled(true);
-    m_masterSummary = DM->Report_Master_Report_Child(id, true, MasterFrom, MasterTo, DaysMode);
+    m_masterSummary = m_dm.Report_Master_Report_Child(id, true, MasterFrom, MasterTo, DaysMode);
     dsMR_Summary.setDataSet(m_masterSummary);
     dsMR_Summary.setEnabled(true);
 }
@@ -1195,12 +1197,10 @@ void TJOV_frmReports::BindMasterChildren() {
 void TJOV_frmReports::ReleaseMasterChildren() {
     dsMR_Child_Transaction.setDataSet(nullptr);
     dsMR_Summary.setDataSet(nullptr);
-    if (!DM)
-        return;
     if (m_masterTransactions)
-        DM->Destroy_Dataset(m_masterTransactions);
+        m_dm.Destroy_Dataset(m_masterTransactions);
     if (m_masterSummary)
-        DM->Destroy_Dataset(m_masterSummary);
+        m_dm.Destroy_Dataset(m_masterSummary);
     m_masterTransactions = nullptr;
     m_masterSummary = nullptr;
 }
@@ -1209,7 +1209,7 @@ void TJOV_frmReports::MasterReportDetailBeforePrint(TppBand& Sender) {
     const int row = ppPipeLine.RecNo();
     auto found = MasterSummaries.find(row);
     if (found == MasterSummaries.end()) {
-        TClientDataSet& years = DM->cDS_Years;
+        TClientDataSet& years = m_dm.cDS_Years;
         const TDateTime yearEnd = years.Active() && !years.IsEmpty()
                                       ? years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime()
                                       : TDateTime();
@@ -1229,9 +1229,9 @@ void TJOV_frmReports::MasterReportDetailBeforePrint(TppBand& Sender) {
             CalculateMasterSummary
                 ? CalculateMasterSummary(field("EMP_HID").toInt(), field("GRADE_CODE").toInt(),
                                          start, end, MasterFrom, MasterTo, asOf, anniversary)
-                : DM->Calculate_Absence_Full(field("EMP_HID").toInt(), field("GRADE_CODE").toInt(),
-                                             start, end, MasterFrom, MasterTo, asOf, anniversary,
-                                             false);
+                : m_dm.Calculate_Absence_Full(field("EMP_HID").toInt(), field("GRADE_CODE").toInt(),
+                                              start, end, MasterFrom, MasterTo, asOf, anniversary,
+                                              false);
         if (!summary)
             summary = std::make_unique<TAbsenceSummary>(start, end, asOf);
         summary->Calculate();
@@ -1280,7 +1280,7 @@ void TJOV_frmReports::ppCalc_SUMGroupBreak(TppVariable&, Variant&) {
 
 void TJOV_frmReports::Action_TMS_UnsignedExecute(const TReportPage& Page, TDateTime ToDate,
                                                  bool ToPrinter) {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     dm.cDS_Report.Close();
     TClientDataSet& years = dm.cDS_Years;
     const int year = years.Active() && !years.IsEmpty()
@@ -1356,14 +1356,15 @@ void TJOV_frmReports::Action_TMS_UnsignedExecute(const TReportPage& Page, TDateT
     RunReport(&dm.dsReport, *Design(QStringLiteral("ppUnsigned_TR_byCon")), ToPrinter);
 }
 
-void TJOV_frmReports::RunHiddenMasterReport(TDateTime CallerDate, TClientDataSet& Employees) {
+void TJOV_frmReports::RunHiddenMasterReport(TDM& DataModule, TDateTime CallerDate,
+                                            TClientDataSet& Employees) {
     HourGlass wait;
-    TJOV_frmReports screen(nullptr, QString());
+    TJOV_frmReports screen(nullptr, QString(), DataModule);
     screen.TodayDate = CallerDate;
     screen.MasterEmployees = &Employees;
     // The page was never shown: the period is the active year, not an empty one.
-    setDate(screen.Pages[0].from, DM->Year_Active_Start);
-    setDate(screen.Pages[0].to, DM->Year_Active_End);
+    setDate(screen.Pages[0].from, DataModule.Year_Active_Start);
+    setDate(screen.Pages[0].to, DataModule.Year_Active_End);
     QAction* master = screen.ActionForPage(0);
     master->setData(0);
     master->trigger();

@@ -40,6 +40,8 @@ struct TppDesignBindings;
 class TJOV_frmReports : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
+    TJOV_frmReports(QWidget* Owner, const QString& Arguments, TDM& DataModule);
+    // Over the program's data module, as the benchmarks make it.
     TJOV_frmReports(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmReports() override;
 
@@ -237,7 +239,8 @@ public:
     TClientDataSet* MasterEmployees = nullptr;
     // Prints the master report of the caller's current employee on the screen from a screen that
     // is never shown, as of the caller's date.
-    static void RunHiddenMasterReport(TDateTime CallerDate, TClientDataSet& Employees);
+    static void RunHiddenMasterReport(TDM& DataModule, TDateTime CallerDate,
+                                      TClientDataSet& Employees);
 
 protected:
 private:

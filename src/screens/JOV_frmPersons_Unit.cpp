@@ -401,7 +401,7 @@ void TJOV_frmPersons::BuildBars() {
     refresh_ALL->setShortcut(QKeySequence(Qt::Key_F5));
     Print = barButton("Print", QStringLiteral("&Print Details"), [this] {
         HourGlass wait;
-        TzrMasterReport::Print(TodayDate, DM->cDS_Emp_List_GR_DEP);
+        TzrMasterReport::Print(*DM, TodayDate, DM->cDS_Emp_List_GR_DEP);
     });
     ENABLE_EMPLOYEE_DETAIL =
         barButton("ENABLE_EMPLOYEE_DETAIL", QStringLiteral("Active"), [this] { Refresh_List(); });

@@ -932,7 +932,7 @@ void TJOV_frmRecord_Absence::Del_TRANSExecute() {
 void TJOV_frmRecord_Absence::PrintExecute() {
     HourGlass wait;
     // The employee shown here, from this screen's own list.
-    TzrMasterReport::Print(TodayDate, DM->cDS_Emp_list);
+    TzrMasterReport::Print(*DM, TodayDate, DM->cDS_Emp_list);
 }
 
 void TJOV_frmRecord_Absence::Close_YearExecute() {

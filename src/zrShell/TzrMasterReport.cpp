@@ -15,9 +15,9 @@ void TzrMasterReport::UnRegister() {
     registered() = nullptr;
 }
 
-bool TzrMasterReport::Print(TDateTime CallerDate, TClientDataSet& Employees) {
+bool TzrMasterReport::Print(TDM& DataModule, TDateTime CallerDate, TClientDataSet& Employees) {
     if (!registered())
         return false;
-    registered()(CallerDate, Employees);
+    registered()(DataModule, CallerDate, Employees);
     return true;
 }

@@ -28,7 +28,7 @@ protected:
         TzrReportPreview::Register();
         dm->Year_Active_Start = TDateTime::encodeDate(2026, 1, 1);
         dm->Year_Active_End = TDateTime::encodeDate(2026, 12, 31);
-        screen = std::make_unique<TJOV_frmReports>(nullptr, QString());
+        screen = std::make_unique<TJOV_frmReports>(nullptr, QString(), *dm);
         screen->TodayDate = TDateTime::encodeDate(2026, 12, 16);
         screen->resize(1100, 750);
         screen->show();

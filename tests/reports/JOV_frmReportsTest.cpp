@@ -45,7 +45,7 @@ protected:
         DataModuleTest::TearDown();
     }
     void show() {
-        screen = std::make_unique<TJOV_frmReports>(nullptr, QString());
+        screen = std::make_unique<TJOV_frmReports>(nullptr, QString(), *dm);
         screen->resize(1100, 750);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
@@ -297,7 +297,7 @@ TEST_F(ReportCatalogue, AMonthThatIsNoDateIsAUserMessageAndShowsToday) {
 
 TEST_F(ReportCatalogue, TheHiddenMasterRunBindsNothingAndUsesTheCallersDate) {
     dialogs().clear();
-    TJOV_frmReports::RunHiddenMasterReport(TDateTime::encodeDate(2026, 6, 1),
+    TJOV_frmReports::RunHiddenMasterReport(*dm, TDateTime::encodeDate(2026, 6, 1),
                                            dm->cDS_Emp_List_GR_DEP);
     // The demo's employee list with grade and department is not loaded: no employee, no data.
     EXPECT_EQ(messages(), QStringList{"No Data to Satisfy Report"});

@@ -180,7 +180,7 @@ TEST_F(CatalogueTest, UnsignedSheetsByConsultantAndByIndividual) {
     EXPECT_EQ(dialogs().asked().first().text, "No Data to Satisfy Report");
 
     p.byIndividual->setChecked(true);
-    ASSERT_TRUE(dm->cDS_Emp_list.Active());
+    ASSERT_TRUE(screen->cDS_Emp_list.Active());
     preview("ppUnsigned_TR");
     EXPECT_EQ(dm->dsReport.DataSet(), &dm->cDS_Report); // bound back after the run
     EXPECT_FALSE(screen->UnsignedName.isEmpty());
@@ -192,7 +192,7 @@ TEST_F(CatalogueTest, AFailedUnsignedRunStillBindsTheReportSourceBack) {
     screen->NavBarLinkPress(unsigned_);
     TJOV_frmReports::TReportPage& p = screen->Pages[unsigned_];
     p.byIndividual->setChecked(true);
-    ASSERT_TRUE(dm->cDS_Emp_list.Active());
+    ASSERT_TRUE(screen->cDS_Emp_list.Active());
     const TDateTime toDate = TDateTime::encodeDate(2026, 12, 14);
     // The preview fails while the source is bound to the employee's to-do list.
     dialogs().clear();
@@ -299,7 +299,7 @@ TEST_F(CatalogueTest, TheAttendanceReportExtractsByItsShownTab) {
     const int attendance = page("TS_Attendance_Report");
     const auto selectEmployee = [this, attendance](const QString& number) {
         QAbstractItemView* view = screen->Pages[attendance].employees->view();
-        TClientDataSet& list = dm->cDS_Emp_list;
+        TClientDataSet& list = screen->cDS_Emp_list;
         for (int row = 0; row < list.rowCount(); ++row)
             if (list.valueAt(row, *list.FindField("EMP_NUM")).toString() == number)
                 view->selectionModel()->select(view->model()->index(row, 0),
