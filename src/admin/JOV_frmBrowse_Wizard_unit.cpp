@@ -39,10 +39,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TJOV_frmBrowse_Wizard::TJOV_frmBrowse_Wizard(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments) {
+TJOV_frmBrowse_Wizard::TJOV_frmBrowse_Wizard(QWidget* Owner, const QString& Arguments,
+                                             TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule) {
     setObjectName(QStringLiteral("JOV_frmBrowse_Wizard"));
-    StartDate = DM->Get_DatabaseDateTime();
+    StartDate = m_dm.Get_DatabaseDateTime();
     ConnectShell();
     panBase = new QGroupBox(this);
     panBase->setObjectName(QStringLiteral("panBase"));
@@ -66,9 +67,9 @@ TJOV_frmBrowse_Wizard::TJOV_frmBrowse_Wizard(QWidget* Owner, const QString& Argu
     layout->addWidget(lblInfo);
     panBase->resize(560, 400);
     AddListItems(0);
-    DM->Get_Setup();
+    m_dm.Get_Setup();
     MigrationPending =
-        DM->cDS_SETUP.FieldByName(QStringLiteral("MIGRATION"))->AsString() == QLatin1String("T");
+        m_dm.cDS_SETUP.FieldByName(QStringLiteral("MIGRATION"))->AsString() == QLatin1String("T");
     BuildMenu();
     connect(lvOptions, &HoverIconList::hoveredChanged, this,
             &TJOV_frmBrowse_Wizard::View_DescriptionExecute);
@@ -123,7 +124,7 @@ void TJOV_frmBrowse_Wizard::BuildMenu() {
 }
 
 void TJOV_frmBrowse_Wizard::act_sql_explorerExecute() {
-    TDataProviderForm::Execute(this, DM->ConnectionModule());
+    TDataProviderForm::Execute(this, m_dm.ConnectionModule());
 }
 
 void TJOV_frmBrowse_Wizard::Log_OnExecute() {
@@ -133,13 +134,13 @@ void TJOV_frmBrowse_Wizard::Log_OnExecute() {
         if (Dialogs::modal(splash) != QDialog::Accepted)
             return;
         QCoreApplication::processEvents();
-        TdmZRMB& module = DM->ConnectionModule();
+        TdmZRMB& module = m_dm.ConnectionModule();
         const QString userID = splash.UserID();
         if (module.AuthenticateUser(QStringLiteral("JOV"), userID, splash.Password(), false)) {
             LoggedOnAs(userID);
             return;
         }
-        TfrmZRShell_Splash::AuditInvalidLogon(*DM, module.ComputerName,
+        TfrmZRShell_Splash::AuditInvalidLogon(m_dm, module.ComputerName,
                                               QLatin1Char('(') + userID +
                                                   QStringLiteral(") Invalid Login Attempt"));
         Dialogs::messageDlg(TfrmZRShell_Splash::InvalidLogonText, DialogKind::Warning,
@@ -159,16 +160,16 @@ void TJOV_frmBrowse_Wizard::LoggedOnAs(const QString& UserID) {
     while (lvOptions->count() > 1)
         delete lvOptions->takeItem(lvOptions->count() - 1);
     Globals->LastKnownUser = UserID;
-    DM->SetGlobalUserSettingByUser(UserID);
+    m_dm.SetGlobalUserSettingByUser(UserID);
     if (frmzrShell_Main)
-        frmzrShell_Main->lblUser->setText(DM->Current_FullName);
-    StartDate = DM->Get_DatabaseDateTime();
+        frmzrShell_Main->lblUser->setText(m_dm.Current_FullName);
+    StartDate = m_dm.Get_DatabaseDateTime();
     RebuildNodes();
     Wizard_New_YearExecute();
 }
 
 void TJOV_frmBrowse_Wizard::RebuildNodes() {
-    CreateShellNodes(DM->ConnectionModule(), Globals->ApplicationName);
+    CreateShellNodes(m_dm.ConnectionModule(), Globals->ApplicationName);
     AddListItems(1);
 }
 
@@ -188,7 +189,7 @@ void TJOV_frmBrowse_Wizard::AddListItems(int From) {
 }
 
 bool TJOV_frmBrowse_Wizard::MayModifyParameters() const {
-    return DM->Right_Modify_Parameters;
+    return m_dm.Right_Modify_Parameters;
 }
 
 void TJOV_frmBrowse_Wizard::ShowGuidePage(const QString& Page) {
@@ -251,8 +252,8 @@ void TJOV_frmBrowse_Wizard::Wizard_New_YearExecute() {
     if (!MayModifyParameters() || Globals->Wizard_New_Year)
         return;
     QString description;
-    DM->Get_Year_Active(true, true, description);
-    const TDateTime yearEnd = DM->cDS_Years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime();
+    m_dm.Get_Year_Active(true, true, description);
+    const TDateTime yearEnd = m_dm.cDS_Years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime();
     if (TJOV_frm_Wizard_New_Year::IsDue(true, false, yearEnd, StartDate))
         RunWizard<TJOV_frm_Wizard_New_Year>(true);
 }
@@ -267,7 +268,7 @@ void TJOV_frmBrowse_Wizard::Wizard_DB_MigrationExecute() {
 template <typename TWizard> void TJOV_frmBrowse_Wizard::RunWizard(bool Detected) {
     TWizard wizard(nullptr, Detected);
     Dialogs::modal(wizard);
-    DM->Get_Setup();
+    m_dm.Get_Setup();
     MigrationPending =
-        DM->cDS_SETUP.FieldByName(QStringLiteral("MIGRATION"))->AsString() == QLatin1String("T");
+        m_dm.cDS_SETUP.FieldByName(QStringLiteral("MIGRATION"))->AsString() == QLatin1String("T");
 }

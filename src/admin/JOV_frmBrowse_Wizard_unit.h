@@ -16,7 +16,7 @@ class QListWidgetItem;
 class TJOV_frmBrowse_Wizard : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
-    TJOV_frmBrowse_Wizard(QWidget* Owner, const QString& Arguments);
+    TJOV_frmBrowse_Wizard(QWidget* Owner, const QString& Arguments, TDM& DataModule);
 
     bool CanLeave() override;
 

@@ -68,10 +68,12 @@ QSpinBox* spin(int maximum, QWidget* parent) {
 
 } // namespace
 
-TJOV_frmGeneral_Setup::TJOV_frmGeneral_Setup(QWidget* Owner, const QString& Arguments)
-    : TSetupScreen(Owner, Arguments), m_dmStore(std::make_unique<TDMGeneralSetupStore>(*DM)),
-      m_store(m_dmStore.get()), m_modules(m_dmStore.get()) {
-    dsDays = new TDataSource(this, QStringLiteral("dsDAY_List"), &DM->cDS_DAY_List);
+TJOV_frmGeneral_Setup::TJOV_frmGeneral_Setup(QWidget* Owner, const QString& Arguments,
+                                             TDM& DataModule)
+    : TSetupScreen(Owner, Arguments, DataModule),
+      m_dmStore(std::make_unique<TDMGeneralSetupStore>(m_dm)), m_store(m_dmStore.get()),
+      m_modules(m_dmStore.get()) {
+    dsDays = new TDataSource(this, QStringLiteral("dsDAY_List"), &m_dm.cDS_DAY_List);
     // The pop-up edits a field: this one-row dataset holds the group chosen.
     m_securityChoice =
         std::make_unique<TClientDataSet>(nullptr, QStringLiteral("cdsSecurityChoice"));
@@ -403,31 +405,31 @@ void TJOV_frmGeneral_Setup::PageShown(int Index) {
 
 QList<TJOV_frmGeneral_Setup::ListLookup> TJOV_frmGeneral_Setup::EmployeeLookups() const {
     return {
-        {lcGrade, &DM->cDS_Grades_List, QStringLiteral("GRADE_CODE"), &Globals->Grade_Code},
-        {lcDepartment, &DM->cDS_Department_List, QStringLiteral("DEPT_CODE"),
+        {lcGrade, &m_dm.cDS_Grades_List, QStringLiteral("GRADE_CODE"), &Globals->Grade_Code},
+        {lcDepartment, &m_dm.cDS_Department_List, QStringLiteral("DEPT_CODE"),
          &Globals->Department_Code},
-        {nullptr, &DM->cDS_SecGroup, QStringLiteral("GROUP_ID"), &Globals->Security_Id},
-        {lcLocation, &DM->cDS_Location_List, QStringLiteral("LOC_CODE"), &Globals->Location_Code},
-        {lcStatus, &DM->cDS_STATUS_List, QStringLiteral("STAT_CODE"), &Globals->Stat_Code},
-        {lcJob, &DM->cDS_Job_List, QStringLiteral("JOB_CODE"), &Globals->Job_Code},
-        {lcAddressType, &DM->cDS_ADDR_TYPE_List, QStringLiteral("ADDR_TYPE"),
+        {nullptr, &m_dm.cDS_SecGroup, QStringLiteral("GROUP_ID"), &Globals->Security_Id},
+        {lcLocation, &m_dm.cDS_Location_List, QStringLiteral("LOC_CODE"), &Globals->Location_Code},
+        {lcStatus, &m_dm.cDS_STATUS_List, QStringLiteral("STAT_CODE"), &Globals->Stat_Code},
+        {lcJob, &m_dm.cDS_Job_List, QStringLiteral("JOB_CODE"), &Globals->Job_Code},
+        {lcAddressType, &m_dm.cDS_ADDR_TYPE_List, QStringLiteral("ADDR_TYPE"),
          &Globals->Address_Type},
-        {lcScheme, &DM->cDS_SCHEMES_list, QStringLiteral("SCHEME_CODE"), &Globals->Scheme_Code},
-        {lcFirstDay, &DM->cDS_DAY_List, QStringLiteral("DAY_ID"), &Globals->First_Day},
+        {lcScheme, &m_dm.cDS_SCHEMES_list, QStringLiteral("SCHEME_CODE"), &Globals->Scheme_Code},
+        {lcFirstDay, &m_dm.cDS_DAY_List, QStringLiteral("DAY_ID"), &Globals->First_Day},
     };
 }
 
 void TJOV_frmGeneral_Setup::RefreshLists() {
     const std::pair<TClientDataSet*, std::function<bool()>> lists[] = {
-        {&DM->cDS_Grades_List, [] { return DM->Get_Grades_Lsit(); }},
-        {&DM->cDS_SecGroup, [] { return DM->Get_Sec_Group_List(); }},
-        {&DM->cDS_Department_List, [] { return DM->Get_Department_List(); }},
-        {&DM->cDS_Location_List, [] { return DM->Get_Location_List(); }},
-        {&DM->cDS_STATUS_List, [] { return DM->Get_Status_List(); }},
-        {&DM->cDS_Job_List, [] { return DM->Get_Job_List(); }},
-        {&DM->cDS_ADDR_TYPE_List, [] { return DM->Get_ADDRESS_TYPE_List(); }},
-        {&DM->cDS_DAY_List, [] { return DM->Get_Days(); }},
-        {&DM->cDS_SCHEMES_list, [] { return DM->Get_Schemes(); }},
+        {&m_dm.cDS_Grades_List, [this] { return m_dm.Get_Grades_Lsit(); }},
+        {&m_dm.cDS_SecGroup, [this] { return m_dm.Get_Sec_Group_List(); }},
+        {&m_dm.cDS_Department_List, [this] { return m_dm.Get_Department_List(); }},
+        {&m_dm.cDS_Location_List, [this] { return m_dm.Get_Location_List(); }},
+        {&m_dm.cDS_STATUS_List, [this] { return m_dm.Get_Status_List(); }},
+        {&m_dm.cDS_Job_List, [this] { return m_dm.Get_Job_List(); }},
+        {&m_dm.cDS_ADDR_TYPE_List, [this] { return m_dm.Get_ADDRESS_TYPE_List(); }},
+        {&m_dm.cDS_DAY_List, [this] { return m_dm.Get_Days(); }},
+        {&m_dm.cDS_SCHEMES_list, [this] { return m_dm.Get_Schemes(); }},
     };
     const QList<ListLookup> lookups = EmployeeLookups();
     for (const auto& [list, load] : lists) {
@@ -436,7 +438,7 @@ void TJOV_frmGeneral_Setup::RefreshLists() {
             if (lookup.list == list)
                 key = lookup.keyField;
         if (list->Active())
-            DM->Refresh_List(list, key, false);
+            m_dm.Refresh_List(list, key, false);
         else
             load();
     }
@@ -446,30 +448,30 @@ void TJOV_frmGeneral_Setup::BindLookups() {
     if (!m_exEmployeeFont)
         m_exEmployeeFont = Globals->ExEmployeeFont;
     const std::pair<LookupCombo*, std::tuple<TDataSource*, QString, QString>> sources[] = {
-        {lcGrade, {&DM->dsGrades_List, QStringLiteral("GRADE_CODE"), QStringLiteral("DESCRIPT")}},
+        {lcGrade, {&m_dm.dsGrades_List, QStringLiteral("GRADE_CODE"), QStringLiteral("DESCRIPT")}},
         {lcDepartment,
-         {&DM->dsDepartment_List, QStringLiteral("DEPT_CODE"), QStringLiteral("DEPT_DESC")}},
+         {&m_dm.dsDepartment_List, QStringLiteral("DEPT_CODE"), QStringLiteral("DEPT_DESC")}},
         {lcLocation,
-         {&DM->dsLocation_List, QStringLiteral("LOC_CODE"), QStringLiteral("LOC_DESC")}},
-        {lcStatus, {&DM->dsStatus_List, QStringLiteral("STAT_CODE"), QStringLiteral("STAT_DESC")}},
-        {lcJob, {&DM->dsJob_List, QStringLiteral("JOB_CODE"), QStringLiteral("JOB_DESC")}},
+         {&m_dm.dsLocation_List, QStringLiteral("LOC_CODE"), QStringLiteral("LOC_DESC")}},
+        {lcStatus, {&m_dm.dsStatus_List, QStringLiteral("STAT_CODE"), QStringLiteral("STAT_DESC")}},
+        {lcJob, {&m_dm.dsJob_List, QStringLiteral("JOB_CODE"), QStringLiteral("JOB_DESC")}},
         {lcAddressType,
-         {&DM->dsADDR_TYPE_List, QStringLiteral("ADDR_TYPE"), QStringLiteral("ADDR_DESC")}},
+         {&m_dm.dsADDR_TYPE_List, QStringLiteral("ADDR_TYPE"), QStringLiteral("ADDR_DESC")}},
         {lcScheme,
-         {&DM->dsSCHEMES_list, QStringLiteral("SCHEME_CODE"), QStringLiteral("DESCRIPT")}},
+         {&m_dm.dsSCHEMES_list, QStringLiteral("SCHEME_CODE"), QStringLiteral("DESCRIPT")}},
         {lcFirstDay, {dsDays, QStringLiteral("DAY_ID"), QStringLiteral("DAY_DESC")}},
-        {lcDefaultYear, {&DM->dsYears, QStringLiteral("YEAR_CODE"), QStringLiteral("DESCRIPT")}},
+        {lcDefaultYear, {&m_dm.dsYears, QStringLiteral("YEAR_CODE"), QStringLiteral("DESCRIPT")}},
     };
     for (const auto& [combo, source] : sources) {
         const auto& [dataSource, key, description] = source;
         dataSource->setEnabled(true);
         combo->setListSource(dataSource, key, description);
     }
-    DM->dsSecGroup.setEnabled(true);
+    m_dm.dsSecGroup.setEnabled(true);
     peSecurityGroup->setDataSource(dsSecurityChoice);
-    peSecurityGroup->setListSource(&DM->dsSecGroup, QStringLiteral("GROUP_ID"),
+    peSecurityGroup->setListSource(&m_dm.dsSecGroup, QStringLiteral("GROUP_ID"),
                                    QStringLiteral("DESCRIPT"));
-    tlSecurityGroup->setDataSource(&DM->dsSecGroup);
+    tlSecurityGroup->setDataSource(&m_dm.dsSecGroup);
     m_connected = true;
 }
 
@@ -545,16 +547,16 @@ void TJOV_frmGeneral_Setup::LoadEmployee() {
         else if (!found)
             lookup.combo->setCurrentIndex(-1);
     }
-    DM->dsYears.setEnabled(false);
+    m_dm.dsYears.setEnabled(false);
     QString description;
     {
-        const auto enable = qScopeGuard([] { DM->dsYears.setEnabled(true); });
-        DM->Get_Year_Active(true, true, description);
+        const auto enable = qScopeGuard([this] { m_dm.dsYears.setEnabled(true); });
+        m_dm.Get_Year_Active(true, true, description);
     }
 }
 
 void TJOV_frmGeneral_Setup::ShowSecurityGroup(bool found) {
-    TClientDataSet& groups = DM->cDS_SecGroup;
+    TClientDataSet& groups = m_dm.cDS_SecGroup;
     m_securityChoice->Edit();
     TField* choice = m_securityChoice->FieldByName(QStringLiteral("GROUP_ID"));
     if (found && !groups.IsEmpty())
@@ -569,12 +571,12 @@ void TJOV_frmGeneral_Setup::ShowSecurityGroup(bool found) {
 void TJOV_frmGeneral_Setup::SecurityGroupChosen() {
     const QVariant group = tlSecurityGroup->FocusedGroupID();
     // The choice moves the group list, whose current row the saver stores.
-    if (group.isValid() && DM->cDS_SecGroup.Locate(QStringLiteral("GROUP_ID"), group.toInt()))
+    if (group.isValid() && m_dm.cDS_SecGroup.Locate(QStringLiteral("GROUP_ID"), group.toInt()))
         ShowSecurityGroup(true);
 }
 
 std::optional<int> TJOV_frmGeneral_Setup::CurrentYearCode() const {
-    TClientDataSet& years = DM->cDS_Years;
+    TClientDataSet& years = m_dm.cDS_Years;
     if (!years.Active() || years.IsEmpty())
         return std::nullopt;
     const TField* code = years.FieldByName(QStringLiteral("YEAR_CODE"));

@@ -49,7 +49,7 @@ public:
         PageCount
     };
 
-    TJOV_frmGeneral_Setup(QWidget* Owner, const QString& Arguments);
+    TJOV_frmGeneral_Setup(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmGeneral_Setup() override;
 
     bool CanLeave() override;

@@ -34,8 +34,9 @@ const TKindRow kKinds[] = {
 
 } // namespace
 
-TJOV_frmOverTime_params::TJOV_frmOverTime_params(QWidget* Owner, const QString& Arguments)
-    : TSetupScreen(Owner, Arguments), m_model(new DataSetModel(nullptr, this)) {
+TJOV_frmOverTime_params::TJOV_frmOverTime_params(QWidget* Owner, const QString& Arguments,
+                                                 TDM& DataModule)
+    : TSetupScreen(Owner, Arguments, DataModule), m_model(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmOverTime_params"));
     setWindowTitle(QStringLiteral("Overtime Bands"));
     BuildLayout();
@@ -126,8 +127,8 @@ void TJOV_frmOverTime_params::SelectKind(int Kind) {
 void TJOV_frmOverTime_params::Refresh_ALLExecute() {
     HourGlass hourglass;
     m_model->setDataSet(nullptr);
-    DM->Get_OverTime_List(m_kind);
-    m_model->setDataSet(&DM->cDS_OverTime);
+    m_dm.Get_OverTime_List(m_kind);
+    m_model->setDataSet(&m_dm.cDS_OverTime);
     // The bands run from their start.
     for (int column = 0; column < m_model->columnCount(); ++column)
         if (m_model->fieldAt(column)->FieldName().compare(QLatin1String("FROMH_TS"),
@@ -137,7 +138,7 @@ void TJOV_frmOverTime_params::Refresh_ALLExecute() {
 }
 
 void TJOV_frmOverTime_params::EnableRowActions() {
-    const TClientDataSet& bands = DM->cDS_OverTime;
+    const TClientDataSet& bands = m_dm.cDS_OverTime;
     // No band may be written blank from an empty list.
     const bool any = bands.Active() && !bands.IsEmpty();
     Delete_OT->setEnabled(any);
@@ -146,13 +147,13 @@ void TJOV_frmOverTime_params::EnableRowActions() {
 }
 
 void TJOV_frmOverTime_params::New_OTExecute() {
-    TClientDataSet& bands = DM->cDS_OverTime;
+    TClientDataSet& bands = m_dm.cDS_OverTime;
     const TKindRow& kind = kKinds[m_kind];
     bands.DisableControls();
     {
         const auto enable = qScopeGuard([&bands] { bands.EnableControls(); });
-        DM->NewRecord(&bands, QStringLiteral("OVERTIME_IDCODE"),
-                      QStringLiteral("JOV_OVERTIME_RATE_G_NEW_REC"));
+        m_dm.NewRecord(&bands, QStringLiteral("OVERTIME_IDCODE"),
+                       QStringLiteral("JOV_OVERTIME_RATE_G_NEW_REC"));
         bands.FieldByName(QStringLiteral("RATE"))->setAsFloat(1);
         bands.FieldByName(QStringLiteral("FROMH_TS"))->setAsDateTime(TDateTime());
         TField& day = *bands.FieldByName(QStringLiteral("DAY_OF_WEEK"));
@@ -171,18 +172,18 @@ void TJOV_frmOverTime_params::New_OTExecute() {
 
 void TJOV_frmOverTime_params::Save_OTExecute() {
     HourGlass hourglass;
-    TClientDataSet& bands = DM->cDS_OverTime;
+    TClientDataSet& bands = m_dm.cDS_OverTime;
     if (!bands.Active())
         return;
     if (IsEditing(bands))
         bands.Post();
     if (bands.ChangeCount() > 0)
-        DM->Audit_ApplyUpdates(&bands, 0, kCaption);
+        m_dm.Audit_ApplyUpdates(&bands, 0, kCaption);
     Refresh_ALLExecute();
 }
 
 void TJOV_frmOverTime_params::Delete_OTExecute() {
-    TClientDataSet& bands = DM->cDS_OverTime;
+    TClientDataSet& bands = m_dm.cDS_OverTime;
     if (!bands.Active() || bands.IsEmpty())
         return;
     if (ConfirmDelete()) {
@@ -195,7 +196,7 @@ void TJOV_frmOverTime_params::Delete_OTExecute() {
 }
 
 void TJOV_frmOverTime_params::DeleteBand() {
-    TClientDataSet& bands = DM->cDS_OverTime;
+    TClientDataSet& bands = m_dm.cDS_OverTime;
     if (!bands.Active() || bands.IsEmpty())
         return;
     bands.Delete();
@@ -203,9 +204,9 @@ void TJOV_frmOverTime_params::DeleteBand() {
 }
 
 void TJOV_frmOverTime_params::SaveBands() {
-    TClientDataSet& bands = DM->cDS_OverTime;
+    TClientDataSet& bands = m_dm.cDS_OverTime;
     if (HasChanges(bands))
-        DM->Audit_ApplyUpdates(&bands, 0, kCaption);
+        m_dm.Audit_ApplyUpdates(&bands, 0, kCaption);
     EnableRowActions();
 }
 

@@ -15,7 +15,7 @@ class TJOV_frmOverTime_params : public TSetupScreen {
 public:
     enum TKind { Week, Saturday, Sunday, BankHoliday };
 
-    TJOV_frmOverTime_params(QWidget* Owner, const QString& Arguments);
+    TJOV_frmOverTime_params(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmOverTime_params() override;
 
     bool CanLeave() override;

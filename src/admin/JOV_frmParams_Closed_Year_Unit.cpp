@@ -23,8 +23,8 @@
 
 namespace {
 
-TClientDataSet& closedList() {
-    return DM->cDS_Closed_Year_Detail;
+TClientDataSet& closedList(TDM& dm) {
+    return dm.cDS_Closed_Year_Detail;
 }
 
 void applySheet(Grid& grid, const char* name) {
@@ -35,9 +35,10 @@ void applySheet(Grid& grid, const char* name) {
 
 } // namespace
 
-TJOV_frmParams_Closed_Years::TJOV_frmParams_Closed_Years(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_empModel(new DataSetModel(nullptr, this)),
-      m_closedModel(new DataSetModel(nullptr, this)) {
+TJOV_frmParams_Closed_Years::TJOV_frmParams_Closed_Years(QWidget* Owner, const QString& Arguments,
+                                                         TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule),
+      m_empModel(new DataSetModel(nullptr, this)), m_closedModel(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmParams_Closed_Years"));
     setWindowTitle(QStringLiteral("JOV_frmParams_Closed_Years"));
     setMinimumSize(600, 477);
@@ -177,7 +178,7 @@ void TJOV_frmParams_Closed_Years::FormShow() {
 }
 
 QList<TAskToSave::TPending> TJOV_frmParams_Closed_Years::PendingChanges() const {
-    return {{&closedList(), {}}};
+    return {{&closedList(m_dm), {}}};
 }
 
 bool TJOV_frmParams_Closed_Years::SaveChanges() {
@@ -190,11 +191,11 @@ void TJOV_frmParams_Closed_Years::Refresh_ALLExecute() {
     if (!m_mayReload)
         return;
     UnbindSources();
-    TodayDate = DM->Get_DatabaseDateTime();
+    TodayDate = m_dm.Get_DatabaseDateTime();
     LastEmployeeRecNo = -1;
     TAbsenceLists::Refresh();
     Add_TRANS->setEnabled(TEmployeeList::Load());
-    if (TField* daysLeft = DM->cDS_Emp_list.FindField(QStringLiteral("DAYSLEFT")))
+    if (TField* daysLeft = m_dm.cDS_Emp_list.FindField(QStringLiteral("DAYSLEFT")))
         daysLeft->setDisplayFormat(Globals->AbsenceNumberFormat);
     BindSources();
     if (m_empModel->currentRow() < 0 && m_empModel->rowCount() > 0)
@@ -205,7 +206,7 @@ void TJOV_frmParams_Closed_Years::Refresh_ALLExecute() {
 
 void TJOV_frmParams_Closed_Years::BindSources() {
     m_split->Bind(*m_empModel, QStringLiteral("SURNAME"), TodayDate);
-    m_closedModel->setDataSet(&closedList());
+    m_closedModel->setDataSet(&closedList(m_dm));
     cxEmp_List->fitColumnsToContent();
     m_bound = true;
 }
@@ -221,31 +222,31 @@ void TJOV_frmParams_Closed_Years::UnbindSources() {
 
 void TJOV_frmParams_Closed_Years::cxEmloyee_List_TVFocusedRecordChanged() {
     // The rows that could not be saved stay in front of the user, under their employee.
-    FollowRow(DM->cDS_Emp_list, LastEmployeeRecNo, m_bound, *Timer);
+    FollowRow(m_dm.cDS_Emp_list, LastEmployeeRecNo, m_bound, *Timer);
 }
 
 void TJOV_frmParams_Closed_Years::Show_Detail() {
     HourGlass hourglass;
-    TClientDataSet& employees = DM->cDS_Emp_list;
+    TClientDataSet& employees = m_dm.cDS_Emp_list;
     if (!employees.Active() || employees.IsEmpty())
         return;
-    DM->Get_Closed_Year_Detail(employees.FieldByName(QStringLiteral("EMP_HID"))->AsInteger());
-    closedList().setIndexFieldNames(QStringLiteral("START_DATE"));
+    m_dm.Get_Closed_Year_Detail(employees.FieldByName(QStringLiteral("EMP_HID"))->AsInteger());
+    closedList(m_dm).setIndexFieldNames(QStringLiteral("START_DATE"));
     cxGRID_CLOSED_LIST->fitColumnsToContent();
     EnableDelete();
 }
 
 void TJOV_frmParams_Closed_Years::EnableDelete() {
-    Del_TRANS->setEnabled(closedList().Active() && !closedList().IsEmpty());
+    Del_TRANS->setEnabled(closedList(m_dm).Active() && !closedList(m_dm).IsEmpty());
 }
 
 void TJOV_frmParams_Closed_Years::Add_TRANSExecute() {
-    TClientDataSet& employees = DM->cDS_Emp_list;
-    if (!closedList().Active() || !employees.Active() || employees.IsEmpty())
+    TClientDataSet& employees = m_dm.cDS_Emp_list;
+    if (!closedList(m_dm).Active() || !employees.Active() || employees.IsEmpty())
         return;
-    DM->NewRecord(&closedList(), QStringLiteral("CLOSED_YEAR_CODE"),
-                  QStringLiteral("JOV_CLOSED_YEAR_G_NEW_REC"));
-    closedList()
+    m_dm.NewRecord(&closedList(m_dm), QStringLiteral("CLOSED_YEAR_CODE"),
+                   QStringLiteral("JOV_CLOSED_YEAR_G_NEW_REC"));
+    closedList(m_dm)
         .FieldByName(QStringLiteral("EMP_HID"))
         ->setAsInteger(employees.FieldByName(QStringLiteral("EMP_HID"))->AsInteger());
     EnableDelete();
@@ -257,13 +258,13 @@ void TJOV_frmParams_Closed_Years::Add_TRANSExecute() {
 }
 
 bool TJOV_frmParams_Closed_Years::SaveExecute() {
-    TClientDataSet& list = closedList();
+    TClientDataSet& list = closedList(m_dm);
     if (IsEditing(list))
         list.Post();
     if (!HasChanges(list))
         return true;
     // Read again only after a clean save: a refused one keeps the corrections to save again.
-    const bool saved = DM->Audit_ApplyUpdates(&list, 0, QStringLiteral("cached year")) == 0;
+    const bool saved = m_dm.Audit_ApplyUpdates(&list, 0, QStringLiteral("cached year")) == 0;
     if (saved)
         Show_Detail();
     EnableDelete();
@@ -271,7 +272,7 @@ bool TJOV_frmParams_Closed_Years::SaveExecute() {
 }
 
 void TJOV_frmParams_Closed_Years::Del_TRANSExecute() {
-    TClientDataSet& list = closedList();
+    TClientDataSet& list = closedList(m_dm);
     if (!list.Active() || list.IsEmpty())
         return;
     if (IsEditing(list))

@@ -17,7 +17,7 @@ class TEmployeeDetailSplit;
 class TJOV_frmParams_Closed_Years : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
-    TJOV_frmParams_Closed_Years(QWidget* Owner, const QString& Arguments);
+    TJOV_frmParams_Closed_Years(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmParams_Closed_Years() override;
 
     void FormShow() override;

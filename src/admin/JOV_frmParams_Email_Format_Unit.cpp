@@ -25,8 +25,9 @@ const QString kFormatFields[] = {QStringLiteral("REQFORMAT"), QStringLiteral("AC
 
 } // namespace
 
-TJOV_frmParams_Email_Format::TJOV_frmParams_Email_Format(QWidget* Owner, const QString& Arguments)
-    : TSetupScreen(Owner, Arguments), m_fields(new DataSetModel(nullptr, this)) {
+TJOV_frmParams_Email_Format::TJOV_frmParams_Email_Format(QWidget* Owner, const QString& Arguments,
+                                                         TDM& DataModule)
+    : TSetupScreen(Owner, Arguments, DataModule), m_fields(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmParams_Email_Format"));
     setWindowTitle(QStringLiteral("E-mail Formats"));
     dsEMAIL_FORMAT = new TDataSource(this, QStringLiteral("dsEMAIL_FORMAT"));
@@ -86,29 +87,29 @@ void TJOV_frmParams_Email_Format::UnbindSources() {
     memFormat->setDataSource(nullptr);
     dsEMAIL_FORMAT->setDataSet(nullptr);
     dsEMFIELD->setDataSet(nullptr);
-    DM->cDS_EMAIL_FORMAT.OnNewRecord = nullptr;
+    m_dm.cDS_EMAIL_FORMAT.OnNewRecord = nullptr;
 }
 
 void TJOV_frmParams_Email_Format::BindSources() {
-    TClientDataSet& formats = DM->cDS_EMAIL_FORMAT;
+    TClientDataSet& formats = m_dm.cDS_EMAIL_FORMAT;
     // Typing into an empty memo starts the organisation's default row.
-    formats.OnNewRecord = [](TClientDataSet& DataSet) {
-        DM->NewRecord(&DataSet, QStringLiteral("EMAIL_FORMAT_CODE"),
-                      QStringLiteral("JOV_EMAIL_FORMAT_G_NEW_REC"));
+    formats.OnNewRecord = [this](TClientDataSet& DataSet) {
+        m_dm.NewRecord(&DataSet, QStringLiteral("EMAIL_FORMAT_CODE"),
+                       QStringLiteral("JOV_EMAIL_FORMAT_G_NEW_REC"));
         DataSet.FieldByName(QStringLiteral("LICENCE_CODE"))->setAsInteger(AbsenceModule);
     };
-    DM->cDS_EMFIELD.setIndexFieldNames(QStringLiteral("DESCRIPT"));
-    dsEMFIELD->setDataSet(&DM->cDS_EMFIELD);
+    m_dm.cDS_EMFIELD.setIndexFieldNames(QStringLiteral("DESCRIPT"));
+    dsEMFIELD->setDataSet(&m_dm.cDS_EMFIELD);
     dsEMAIL_FORMAT->setDataSet(&formats);
-    m_fields->setDataSet(&DM->cDS_EMFIELD);
+    m_fields->setDataSet(&m_dm.cDS_EMFIELD);
     memFormat->setDataSource(dsEMAIL_FORMAT);
 }
 
 void TJOV_frmParams_Email_Format::Refresh_ALLExecute() {
     HourGlass hourglass;
     UnbindSources();
-    DM->Get_EMFIELD(AbsenceModule);
-    DM->Get_Setup_EmailFormat(AbsenceModule);
+    m_dm.Get_EMFIELD(AbsenceModule);
+    m_dm.Get_Setup_EmailFormat(AbsenceModule);
     BindSources();
 }
 
@@ -118,14 +119,14 @@ void TJOV_frmParams_Email_Format::FormatChosen() {
 }
 
 void TJOV_frmParams_Email_Format::SaveExecute() {
-    TClientDataSet& formats = DM->cDS_EMAIL_FORMAT;
+    TClientDataSet& formats = m_dm.cDS_EMAIL_FORMAT;
     PostIfEditing(formats);
     if (HasChanges(formats))
-        DM->Audit_ApplyUpdates(&formats, 0, QStringLiteral("Email format"));
+        m_dm.Audit_ApplyUpdates(&formats, 0, QStringLiteral("Email format"));
 }
 
 QList<TAskToSave::TPending> TJOV_frmParams_Email_Format::PendingChanges() const {
-    return {{&DM->cDS_EMAIL_FORMAT, {}}};
+    return {{&m_dm.cDS_EMAIL_FORMAT, {}}};
 }
 
 bool TJOV_frmParams_Email_Format::SaveChanges() {

@@ -17,7 +17,7 @@ class TJOV_frmParams_Email_Format : public TSetupScreen {
 public:
     static constexpr int AbsenceModule = 5;
 
-    TJOV_frmParams_Email_Format(QWidget* Owner, const QString& Arguments);
+    TJOV_frmParams_Email_Format(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmParams_Email_Format() override;
 
     void FormShow() override;

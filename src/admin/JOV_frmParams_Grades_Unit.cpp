@@ -54,8 +54,10 @@ QLabel* caption(const QString& text, QWidget* parent) {
 
 } // namespace
 
-TJOV_frmParams_Grades::TJOV_frmParams_Grades(QWidget* Owner, const QString& Arguments)
-    : TSetupScreen(Owner, Arguments), dsGrades_Detail(this, QStringLiteral("dsGrades_Detail")),
+TJOV_frmParams_Grades::TJOV_frmParams_Grades(QWidget* Owner, const QString& Arguments,
+                                             TDM& DataModule)
+    : TSetupScreen(Owner, Arguments, DataModule),
+      dsGrades_Detail(this, QStringLiteral("dsGrades_Detail")),
       dsServiceYears(this, QStringLiteral("dsServiceYears")),
       dsSchemes(this, QStringLiteral("dsSchemes")),
       dsGradeParents(this, QStringLiteral("dsGradeParents")),
@@ -216,7 +218,7 @@ QWidget* TJOV_frmParams_Grades::BuildGeneralPage() {
     columns->addStretch();
     gbAdvanced->setVisible(false);
 
-    const auto postDetail = [this] { Guarded([] { PostIfEditing(DM->cDS_Grades_Detail); }); };
+    const auto postDetail = [this] { Guarded([this] { PostIfEditing(m_dm.cDS_Grades_Detail); }); };
     for (DBSpinEdit* postsAtOnce : {cxANNUAL, cxANNUALHRS})
         connect(postsAtOnce, &DBSpinEdit::changed, this, postDetail);
     for (DBDateEdit* date : {cxSTART_DATE, cxEND_DATE})
@@ -266,7 +268,7 @@ QWidget* TJOV_frmParams_Grades::BuildSchemePage() {
     cxSCHEME_CODE->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     layout->addRow(caption(QStringLiteral("Work Scheme :"), page), cxSCHEME_CODE);
     connect(cxSCHEME_CODE, &LookupCombo::changed, this,
-            [this] { Guarded([] { PostIfEditing(DM->cDS_Grades_Detail); }); });
+            [this] { Guarded([this] { PostIfEditing(m_dm.cDS_Grades_Detail); }); });
     return page;
 }
 
@@ -306,7 +308,7 @@ void TJOV_frmParams_Grades::BuildBars() {
 // ---- binding -----------------------------------------------------------------------------------
 
 void TJOV_frmParams_Grades::BindSources() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     dsGrades_Detail.setDataSet(&dm.cDS_Grades_Detail);
     dsServiceYears.setDataSet(&dm.cDS_ServiceYears);
     dsSchemes.setDataSet(&dm.cDS_SCHEMES_list);
@@ -352,7 +354,7 @@ bool TJOV_frmParams_Grades::ViewAll() const {
 }
 
 int TJOV_frmParams_Grades::ShownGrade() const {
-    const TClientDataSet& grade = DM->cDS_Grades_Detail;
+    const TClientDataSet& grade = m_dm.cDS_Grades_Detail;
     if (!grade.Active() || grade.IsEmpty())
         return 0;
     return grade.FieldByName(kGradeCode)->AsInteger();
@@ -371,8 +373,8 @@ void TJOV_frmParams_Grades::FormShow() {
 
 QList<TAskToSave::TPending> TJOV_frmParams_Grades::PendingChanges() const {
     auto* self = const_cast<TJOV_frmParams_Grades*>(this);
-    return {{&DM->cDS_Grades_Detail, {}},
-            {&DM->cDS_ServiceYears, [self] { self->save_ServiceDayExecute(); }}};
+    return {{&m_dm.cDS_Grades_Detail, {}},
+            {&m_dm.cDS_ServiceYears, [self] { self->save_ServiceDayExecute(); }}};
 }
 
 bool TJOV_frmParams_Grades::SaveChanges() {
@@ -380,7 +382,7 @@ bool TJOV_frmParams_Grades::SaveChanges() {
 }
 
 void TJOV_frmParams_Grades::Refresh_ALLExecute() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     RefreshList(*m_listModel, dm.cDS_Grades_List, LastRecNo, *Timer, [this, &dm] {
         if (dm.cDS_ACCRUE_Unit.Active())
             dm.Refresh_List(&dm.cDS_ACCRUE_Unit, QStringLiteral("ACCRUE_CODE"), false);
@@ -396,8 +398,8 @@ void TJOV_frmParams_Grades::Refresh_ALLExecute() {
 
 void TJOV_frmParams_Grades::cxGrid_GradesFocusedRecordChanged() {
     // The grade that could not be saved stays in front of the user.
-    FollowRow(DM->cDS_Grades_List, LastRecNo, m_connected, *Timer,
-              [] { PostIfEditing(DM->cDS_Grades_Detail); });
+    FollowRow(m_dm.cDS_Grades_List, LastRecNo, m_connected, *Timer,
+              [this] { PostIfEditing(m_dm.cDS_Grades_Detail); });
 }
 
 void TJOV_frmParams_Grades::Refresh_detailExecute() {
@@ -405,7 +407,7 @@ void TJOV_frmParams_Grades::Refresh_detailExecute() {
     gbAdvanced->setVisible(ViewAll());
     UnbindSources();
     m_mayReload = true;
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     const TClientDataSet& list = dm.cDS_Grades_List;
     const int code =
         list.Active() && !list.IsEmpty() ? list.FieldByName(kGradeCode)->AsInteger() : -1;
@@ -429,13 +431,13 @@ void TJOV_frmParams_Grades::ShowRecordingMode(bool Hours) {
 // ---- days and hours ----------------------------------------------------------------------------
 
 void TJOV_frmParams_Grades::cxDAYS_SYSTEMChanged() {
-    PostIfEditing(DM->cDS_Grades_Detail);
+    PostIfEditing(m_dm.cDS_Grades_Detail);
     ShowRecordingMode(cxDAYS_SYSTEM->value() == QLatin1String("F"));
     m_mandatory->refresh();
 }
 
 void TJOV_frmParams_Grades::cxANNUALHRSChanged() {
-    const TClientDataSet& grade = DM->cDS_Grades_Detail;
+    const TClientDataSet& grade = m_dm.cDS_Grades_Detail;
     const TField* minutes = grade.Active() ? grade.FindField(QStringLiteral("ANNUALHRS")) : nullptr;
     cxHoursText->setText(minutes && !minutes->IsNull() && !grade.IsEmpty()
                              ? MinutesToHRSInt(minutes->AsInteger())
@@ -444,7 +446,7 @@ void TJOV_frmParams_Grades::cxANNUALHRSChanged() {
 
 void TJOV_frmParams_Grades::cxHoursTextAccepted(const QString& text) {
     Guarded([this, &text] {
-        TClientDataSet& grade = DM->cDS_Grades_Detail;
+        TClientDataSet& grade = m_dm.cDS_Grades_Detail;
         if (!grade.Active())
             return;
         if (!IsEditing(grade))
@@ -463,7 +465,7 @@ void TJOV_frmParams_Grades::cxHoursTextRefused(const QString& message) {
 // ---- grades ------------------------------------------------------------------------------------
 
 void TJOV_frmParams_Grades::add_GradeExecute() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     cxPageControl1->setCurrentWidget(tsGeneral);
     UnbindSources();
     TClientDataSet& grade = dm.cDS_Grades_Detail;
@@ -496,7 +498,7 @@ bool TJOV_frmParams_Grades::save_GradeExecute() {
         empty->setFocus();
         return false;
     }
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     TClientDataSet& grade = dm.cDS_Grades_Detail;
     TClientDataSet& service = dm.cDS_ServiceYears;
     PostIfEditing(service);
@@ -533,7 +535,7 @@ bool TJOV_frmParams_Grades::save_GradeExecute() {
 }
 
 void TJOV_frmParams_Grades::delete_GradeExecute() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     TClientDataSet& list = dm.cDS_Grades_List;
     if (!list.Active() || list.IsEmpty())
         return;
@@ -581,11 +583,11 @@ void TJOV_frmParams_Grades::add_ServiceDayExecute() {
     const int code = ShownGrade();
     if (code == 0)
         return;
-    TClientDataSet& service = DM->cDS_ServiceYears;
+    TClientDataSet& service = m_dm.cDS_ServiceYears;
     service.DisableControls();
     const auto enable = qScopeGuard([&service] { service.EnableControls(); });
-    DM->NewRecord(&service, QStringLiteral("GRDSERV_CODE"),
-                  QStringLiteral("JOV_GRDSERV_G_NEW_REC"));
+    m_dm.NewRecord(&service, QStringLiteral("GRDSERV_CODE"),
+                   QStringLiteral("JOV_GRDSERV_G_NEW_REC"));
     service.FieldByName(kGradeCode)->setAsInteger(code);
     service.FieldByName(QStringLiteral("YEARS"))->setAsInteger(1);
     service.FieldByName(QStringLiteral("SERV_LEAVE"))->setAsFloat(1);
@@ -594,16 +596,16 @@ void TJOV_frmParams_Grades::add_ServiceDayExecute() {
 }
 
 void TJOV_frmParams_Grades::save_ServiceDayExecute() {
-    TClientDataSet& service = DM->cDS_ServiceYears;
+    TClientDataSet& service = m_dm.cDS_ServiceYears;
     PostIfEditing(service);
     if (HasChanges(service) &&
-        DM->Audit_ApplyUpdates(&service, 0, QStringLiteral("Service Years")) == 0)
-        DM->Delete_Closed_Year_Of_Grade(ShownGrade()); // the extra days change the balances
+        m_dm.Audit_ApplyUpdates(&service, 0, QStringLiteral("Service Years")) == 0)
+        m_dm.Delete_Closed_Year_Of_Grade(ShownGrade()); // the extra days change the balances
     delete_ServiceDay->setEnabled(service.Active() && !service.IsEmpty());
 }
 
 void TJOV_frmParams_Grades::delete_ServiceDayExecute() {
-    TClientDataSet& service = DM->cDS_ServiceYears;
+    TClientDataSet& service = m_dm.cDS_ServiceYears;
     if (!service.Active() || service.IsEmpty())
         return;
     PostIfEditing(service);

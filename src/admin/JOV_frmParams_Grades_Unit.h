@@ -26,7 +26,7 @@ class QTimer;
 class TJOV_frmParams_Grades : public TSetupScreen {
     Q_OBJECT
 public:
-    TJOV_frmParams_Grades(QWidget* Owner, const QString& Arguments);
+    TJOV_frmParams_Grades(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmParams_Grades() override;
 
     void FormShow() override;

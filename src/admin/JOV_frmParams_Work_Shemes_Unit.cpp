@@ -26,15 +26,16 @@ namespace {
 const QString kSchemeCode = QStringLiteral("SCHEME_CODE");
 const QString kCaption = QStringLiteral("Scheme");
 
-void saveIfChanged(TClientDataSet& DataSet) {
+void saveIfChanged(TDM& dm, TClientDataSet& DataSet) {
     if (TSetupScreen::HasChanges(DataSet))
-        DM->Audit_ApplyUpdates(&DataSet, 0, kCaption);
+        dm.Audit_ApplyUpdates(&DataSet, 0, kCaption);
 }
 
 } // namespace
 
-TJOV_frmParams_Work_Shemes::TJOV_frmParams_Work_Shemes(QWidget* Owner, const QString& Arguments)
-    : TSetupScreen(Owner, Arguments), dsDAY_List(this, QStringLiteral("dsDAY_List")),
+TJOV_frmParams_Work_Shemes::TJOV_frmParams_Work_Shemes(QWidget* Owner, const QString& Arguments,
+                                                       TDM& DataModule)
+    : TSetupScreen(Owner, Arguments, DataModule), dsDAY_List(this, QStringLiteral("dsDAY_List")),
       m_schemeModel(new DataSetModel(nullptr, this)),
       m_dayRowModel(new DataSetModel(nullptr, this)), m_dayModel(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmParams_Work_Shemes"));
@@ -170,10 +171,10 @@ void TJOV_frmParams_Work_Shemes::BuildBars() {
 // ---- binding -----------------------------------------------------------------------------------
 
 void TJOV_frmParams_Work_Shemes::BindSources() {
-    dsDAY_List.setDataSet(&DM->cDS_DAY_List);
-    m_dayModel->setDataSet(&DM->cDS_DAY_List);
-    m_schemeModel->setDataSet(&DM->cDS_SCHEMES_list);
-    m_dayRowModel->setDataSet(&DM->cDS_SCHEMEDT_list);
+    dsDAY_List.setDataSet(&m_dm.cDS_DAY_List);
+    m_dayModel->setDataSet(&m_dm.cDS_DAY_List);
+    m_schemeModel->setDataSet(&m_dm.cDS_SCHEMES_list);
+    m_dayRowModel->setDataSet(&m_dm.cDS_SCHEMEDT_list);
     if (dmAllImages)
         dmAllImages->cxGeneralPopUp.setGrid(cxGrid_Schemes->view());
     m_focusHooked = true;
@@ -204,8 +205,8 @@ void TJOV_frmParams_Work_Shemes::FormShow() {
 
 QList<TAskToSave::TPending> TJOV_frmParams_Work_Shemes::PendingChanges() const {
     auto* self = const_cast<TJOV_frmParams_Work_Shemes*>(this);
-    return {{&DM->cDS_SCHEMES_list, {}},
-            {&DM->cDS_SCHEMEDT_list, [self] { self->SAVE_SCHEMEDTExecute(); }}};
+    return {{&m_dm.cDS_SCHEMES_list, {}},
+            {&m_dm.cDS_SCHEMEDT_list, [self] { self->SAVE_SCHEMEDTExecute(); }}};
 }
 
 bool TJOV_frmParams_Work_Shemes::SaveChanges() {
@@ -214,7 +215,7 @@ bool TJOV_frmParams_Work_Shemes::SaveChanges() {
 }
 
 void TJOV_frmParams_Work_Shemes::Refresh_ALLExecute() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     RefreshList(*m_schemeModel, dm.cDS_SCHEMES_list, LastRecNo, *Timer, [this, &dm] {
         if (dm.cDS_DAY_List.Active())
             dm.Refresh_List(&dm.cDS_DAY_List, QStringLiteral("DAY_ID"), false);
@@ -230,12 +231,12 @@ void TJOV_frmParams_Work_Shemes::Refresh_ALLExecute() {
 }
 
 void TJOV_frmParams_Work_Shemes::cxGrid_SchemesFocusedRecordChanged() {
-    TClientDataSet& schemes = DM->cDS_SCHEMES_list;
+    TClientDataSet& schemes = m_dm.cDS_SCHEMES_list;
     if (!m_focusHooked || schemes.State() != dsBrowse || schemes.RecNo() == LastRecNo)
         return;
     LastRecNo = schemes.RecNo();
     Guarded([this] {
-        PostIfEditing(DM->cDS_SCHEMEDT_list);
+        PostIfEditing(m_dm.cDS_SCHEMEDT_list);
         AskToSave(TAskToSave::TCaller::RowChange);
     });
     Timer->stop();
@@ -244,22 +245,22 @@ void TJOV_frmParams_Work_Shemes::cxGrid_SchemesFocusedRecordChanged() {
 
 void TJOV_frmParams_Work_Shemes::Show_DetailExecute() {
     HourGlass hourglass;
-    TClientDataSet& schemes = DM->cDS_SCHEMES_list;
+    TClientDataSet& schemes = m_dm.cDS_SCHEMES_list;
     const bool any = schemes.Active() && !schemes.IsEmpty();
     ADD_SCHEMEDT->setEnabled(any);
     const int code = any ? schemes.FieldByName(kSchemeCode)->AsInteger() : -1;
-    DEL_SCHEMEDT->setEnabled(DM->Get_Scheme_Details(code));
+    DEL_SCHEMEDT->setEnabled(m_dm.Get_Scheme_Details(code));
 }
 
 // ---- schemes -----------------------------------------------------------------------------------
 
 void TJOV_frmParams_Work_Shemes::ADD_SCHEMEExecute() {
-    TClientDataSet& schemes = DM->cDS_SCHEMES_list;
+    TClientDataSet& schemes = m_dm.cDS_SCHEMES_list;
     m_focusHooked = false;
     schemes.DisableControls();
     {
         const auto enable = qScopeGuard([&schemes] { schemes.EnableControls(); });
-        DM->NewRecord(&schemes, kSchemeCode, QStringLiteral("JOV_SCHEMES_G_NEW_REC"));
+        m_dm.NewRecord(&schemes, kSchemeCode, QStringLiteral("JOV_SCHEMES_G_NEW_REC"));
         schemes.FieldByName(QStringLiteral("EFECTIVE"))->setAsInteger(Globals->First_Day);
         schemes.Post();
     }
@@ -274,7 +275,7 @@ void TJOV_frmParams_Work_Shemes::ADD_SCHEMEExecute() {
 }
 
 void TJOV_frmParams_Work_Shemes::DeleteSchemeWithDays() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     dm.cDS_SCHEMES_list.Delete();
     TClientDataSet& days = dm.cDS_SCHEMEDT_list;
     if (IsEditing(days))
@@ -287,7 +288,7 @@ void TJOV_frmParams_Work_Shemes::DeleteSchemeWithDays() {
 }
 
 void TJOV_frmParams_Work_Shemes::DEL_SCHEMEExecute() {
-    TClientDataSet& schemes = DM->cDS_SCHEMES_list;
+    TClientDataSet& schemes = m_dm.cDS_SCHEMES_list;
     if (!schemes.Active() || schemes.IsEmpty())
         return;
     PostIfEditing(schemes);
@@ -298,7 +299,7 @@ void TJOV_frmParams_Work_Shemes::DEL_SCHEMEExecute() {
     }
     m_focusHooked = false;
     const auto rehook = qScopeGuard([this] {
-        LastRecNo = DM->cDS_SCHEMES_list.RecNo();
+        LastRecNo = m_dm.cDS_SCHEMES_list.RecNo();
         m_focusHooked = true;
     });
     if (MayDelete(schemes))
@@ -308,24 +309,25 @@ void TJOV_frmParams_Work_Shemes::DEL_SCHEMEExecute() {
 }
 
 void TJOV_frmParams_Work_Shemes::Save_ALLExecute() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     PostIfEditing(dm.cDS_SCHEMES_list);
     PostIfEditing(dm.cDS_SCHEMEDT_list);
-    saveIfChanged(dm.cDS_SCHEMES_list);
-    saveIfChanged(dm.cDS_SCHEMEDT_list);
+    saveIfChanged(m_dm, dm.cDS_SCHEMES_list);
+    saveIfChanged(m_dm, dm.cDS_SCHEMEDT_list);
 }
 
 // ---- day rows ----------------------------------------------------------------------------------
 
 void TJOV_frmParams_Work_Shemes::ADD_SCHEMEDTExecute() {
-    TClientDataSet& schemes = DM->cDS_SCHEMES_list;
+    TClientDataSet& schemes = m_dm.cDS_SCHEMES_list;
     if (!schemes.Active() || schemes.IsEmpty())
         return;
-    TClientDataSet& days = DM->cDS_SCHEMEDT_list;
+    TClientDataSet& days = m_dm.cDS_SCHEMEDT_list;
     const int scheme = schemes.FieldByName(kSchemeCode)->AsInteger();
     days.DisableControls();
     const auto enable = qScopeGuard([&days] { days.EnableControls(); });
-    DM->NewRecord(&days, QStringLiteral("SCHEMEDT_CODE"), QStringLiteral("JOV_SCHEMEDT_G_NEW_REC"));
+    m_dm.NewRecord(&days, QStringLiteral("SCHEMEDT_CODE"),
+                   QStringLiteral("JOV_SCHEMEDT_G_NEW_REC"));
     days.FieldByName(kSchemeCode)->setAsInteger(scheme);
     days.FieldByName(QStringLiteral("NO_DAYS"))->setAsInteger(1);
     days.FieldByName(QStringLiteral("HRSPERDAY"))->setAsFloat(1);
@@ -334,7 +336,7 @@ void TJOV_frmParams_Work_Shemes::ADD_SCHEMEDTExecute() {
 }
 
 void TJOV_frmParams_Work_Shemes::DEL_SCHEMEDTExecute() {
-    TClientDataSet& days = DM->cDS_SCHEMEDT_list;
+    TClientDataSet& days = m_dm.cDS_SCHEMEDT_list;
     if (!days.Active() || days.IsEmpty())
         return;
     PostIfEditing(days);
@@ -346,9 +348,9 @@ void TJOV_frmParams_Work_Shemes::DEL_SCHEMEDTExecute() {
 }
 
 void TJOV_frmParams_Work_Shemes::SAVE_SCHEMEDTExecute() {
-    TClientDataSet& days = DM->cDS_SCHEMEDT_list;
+    TClientDataSet& days = m_dm.cDS_SCHEMEDT_list;
     PostIfEditing(days);
-    saveIfChanged(days);
+    saveIfChanged(m_dm, days);
     DEL_SCHEMEDT->setEnabled(days.Active() && !days.IsEmpty());
 }
 

@@ -16,7 +16,7 @@ class QTimer;
 class TJOV_frmParams_Work_Shemes : public TSetupScreen {
     Q_OBJECT
 public:
-    TJOV_frmParams_Work_Shemes(QWidget* Owner, const QString& Arguments);
+    TJOV_frmParams_Work_Shemes(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmParams_Work_Shemes() override;
 
     void FormShow() override;

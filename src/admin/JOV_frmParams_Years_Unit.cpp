@@ -26,8 +26,9 @@ QString shownText(const QString& coded) {
 const QString TJOV_frmParams_Years::OverlapMessage =
     QStringLiteral("10010|Year is overlapping.\r\n");
 
-TJOV_frmParams_Years::TJOV_frmParams_Years(QWidget* Owner, const QString& Arguments)
-    : TSetupScreen(Owner, Arguments), m_model(new DataSetModel(nullptr, this)) {
+TJOV_frmParams_Years::TJOV_frmParams_Years(QWidget* Owner, const QString& Arguments,
+                                           TDM& DataModule)
+    : TSetupScreen(Owner, Arguments, DataModule), m_model(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmParams_Years"));
     setWindowTitle(QStringLiteral("Leave Years"));
     auto* body = new QVBoxLayout(this);
@@ -91,9 +92,9 @@ void TJOV_frmParams_Years::Refresh_ALLExecute() {
     HourGlass hourglass;
     m_model->setDataSet(nullptr);
     QString description;
-    DM->Get_Year_Active(true, false, description);
-    Delete_Year->setEnabled(DM->cDS_Years.Active() && !DM->cDS_Years.IsEmpty());
-    m_model->setDataSet(&DM->cDS_Years);
+    m_dm.Get_Year_Active(true, false, description);
+    Delete_Year->setEnabled(m_dm.cDS_Years.Active() && !m_dm.cDS_Years.IsEmpty());
+    m_model->setDataSet(&m_dm.cDS_Years);
 }
 
 QVariant TJOV_frmParams_Years::RowValue(int Row, const QString& FieldName) const {
@@ -115,8 +116,8 @@ std::optional<QString> TJOV_frmParams_Years::CheckYear(int Row, const QString& F
     QString overlapping;
     // A reversed year would slip past the overlap query and spoil the balances over it.
     const bool refused =
-        to < from || DM->Get_OverLappingYears(RowValue(Row, QStringLiteral("YEAR_CODE")).toInt(),
-                                              overlapping, from, to);
+        to < from || m_dm.Get_OverLappingYears(RowValue(Row, QStringLiteral("YEAR_CODE")).toInt(),
+                                               overlapping, from, to);
     m_mayReload = !refused;
     if (!refused)
         return std::nullopt;
@@ -124,11 +125,11 @@ std::optional<QString> TJOV_frmParams_Years::CheckYear(int Row, const QString& F
 }
 
 void TJOV_frmParams_Years::Add_YearExecute() {
-    TClientDataSet& years = DM->cDS_Years;
+    TClientDataSet& years = m_dm.cDS_Years;
     years.DisableControls();
     {
         const auto enable = qScopeGuard([&years] { years.EnableControls(); });
-        DM->NewRecord(&years, QStringLiteral("YEAR_CODE"), QStringLiteral("JOV_YEARS_G_NEW_REC"));
+        m_dm.NewRecord(&years, QStringLiteral("YEAR_CODE"), QStringLiteral("JOV_YEARS_G_NEW_REC"));
     }
     Delete_Year->setEnabled(true);
     // The column takes the focus: what the user types goes into it.
@@ -138,16 +139,16 @@ void TJOV_frmParams_Years::Add_YearExecute() {
 }
 
 void TJOV_frmParams_Years::SaveExecute() {
-    TClientDataSet& years = DM->cDS_Years;
+    TClientDataSet& years = m_dm.cDS_Years;
     if (IsEditing(years))
         years.Post();
     if (years.Active() && years.ChangeCount() > 0)
-        DM->Audit_ApplyUpdates(&years, 0, QStringLiteral(" Years"));
+        m_dm.Audit_ApplyUpdates(&years, 0, QStringLiteral(" Years"));
     Delete_Year->setEnabled(years.Active() && !years.IsEmpty());
 }
 
 void TJOV_frmParams_Years::Delete_YearExecute() {
-    TClientDataSet& years = DM->cDS_Years;
+    TClientDataSet& years = m_dm.cDS_Years;
     if (!years.Active() || years.IsEmpty())
         return;
     if (!ConfirmDelete())
@@ -157,7 +158,7 @@ void TJOV_frmParams_Years::Delete_YearExecute() {
 }
 
 QList<TAskToSave::TPending> TJOV_frmParams_Years::PendingChanges() const {
-    return {{&DM->cDS_Years, {}}};
+    return {{&m_dm.cDS_Years, {}}};
 }
 
 bool TJOV_frmParams_Years::SaveChanges() {

@@ -16,7 +16,7 @@ class TJOV_frmParams_Years : public TSetupScreen {
 public:
     static const QString OverlapMessage; // "10010|Year is overlapping.\r\n"
 
-    TJOV_frmParams_Years(QWidget* Owner, const QString& Arguments);
+    TJOV_frmParams_Years(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmParams_Years() override;
 
     void FormShow() override;

@@ -34,8 +34,8 @@ const QString TJOV_frmSec_Groups::DuplicateMessage =
     QStringLiteral("100160|Employee already has got an cccess to a Group.\r\nPlease change the "
                    "employee and try again.");
 
-TJOV_frmSec_Groups::TJOV_frmSec_Groups(QWidget* Owner, const QString& Arguments)
-    : TSetupScreen(Owner, Arguments), m_approvers(new DataSetModel(nullptr, this)),
+TJOV_frmSec_Groups::TJOV_frmSec_Groups(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+    : TSetupScreen(Owner, Arguments, DataModule), m_approvers(new DataSetModel(nullptr, this)),
       m_employees(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmSec_Groups"));
     setWindowTitle(QStringLiteral("Security Groups"));
@@ -118,7 +118,7 @@ void TJOV_frmSec_Groups::BuildBars() {
 // ---- binding -----------------------------------------------------------------------------------
 
 void TJOV_frmSec_Groups::BindSources() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     FillLookupList(
         *findChild<QStandardItemModel*>(QStringLiteral("lookupEmployee")), dm.cDS_Emp_list,
         kEmployee,
@@ -153,7 +153,7 @@ void TJOV_frmSec_Groups::FormShow() {
 }
 
 QList<TAskToSave::TPending> TJOV_frmSec_Groups::PendingChanges() const {
-    return {{&DM->cDS_SecUsers_List, {}}};
+    return {{&m_dm.cDS_SecUsers_List, {}}};
 }
 
 bool TJOV_frmSec_Groups::SaveChanges() {
@@ -165,7 +165,7 @@ void TJOV_frmSec_Groups::Refresh_ALLExecute() {
     AskToSave(TAskToSave::TCaller::RowChange);
     HourGlass hourglass;
     UnbindSources();
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     if (dm.cDS_SecGroup.Active())
         dm.Refresh_List(&dm.cDS_SecGroup, kGroupID, false);
     else
@@ -182,14 +182,14 @@ void TJOV_frmSec_Groups::Refresh_ALLExecute() {
 }
 
 int TJOV_frmSec_Groups::FocusedGroup() const {
-    const TClientDataSet& groups = DM->cDS_SecGroup;
+    const TClientDataSet& groups = m_dm.cDS_SecGroup;
     if (!groups.Active() || groups.IsEmpty())
         return -1;
     return groups.FieldByName(kGroupID)->AsInteger();
 }
 
 void TJOV_frmSec_Groups::cxDBTreeList_Group_IDFocusedNodeChanged() {
-    TClientDataSet& groups = DM->cDS_SecGroup;
+    TClientDataSet& groups = m_dm.cDS_SecGroup;
     if (!m_connected || groups.State() != dsBrowse)
         return;
     const QVariant focused = cxDBTreeList_Group_ID->FocusedGroupID();
@@ -208,14 +208,14 @@ void TJOV_frmSec_Groups::cxDBTreeList_Group_IDFocusedNodeChanged() {
 void TJOV_frmSec_Groups::Show_DetailExecute() {
     HourGlass hourglass;
     LastApproverRecNo = -1;
-    Delete_Access->setEnabled(DM->Get_SecUsers_List(FocusedGroup()));
+    Delete_Access->setEnabled(m_dm.Get_SecUsers_List(FocusedGroup()));
 }
 
 // ---- approvers ---------------------------------------------------------------------------------
 
 void TJOV_frmSec_Groups::Add_AccessExecute() {
     AskToSave(TAskToSave::TCaller::RowChange);
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     TClientDataSet& approvers = dm.cDS_SecUsers_List;
     if (!approvers.Active() || approvers.State() != dsBrowse || FocusedGroup() < 0)
         return;
@@ -229,11 +229,11 @@ void TJOV_frmSec_Groups::Add_AccessExecute() {
 }
 
 void TJOV_frmSec_Groups::RebuildScope() {
-    DM->GetSecurityGroups(DM->Current_EMP_HID, DM->Security_Groups);
+    m_dm.GetSecurityGroups(m_dm.Current_EMP_HID, m_dm.Security_Groups);
 }
 
 void TJOV_frmSec_Groups::SaveExecute() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     TClientDataSet& approvers = dm.cDS_SecUsers_List;
     PostIfEditing(approvers);
     if (!HasChanges(approvers))
@@ -249,7 +249,7 @@ void TJOV_frmSec_Groups::SaveExecute() {
 }
 
 void TJOV_frmSec_Groups::Delete_AccessExecute() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     TClientDataSet& approvers = dm.cDS_SecUsers_List;
     if (!approvers.Active() || approvers.IsEmpty() || !ConfirmDelete())
         return;

@@ -18,7 +18,7 @@ class TJOV_frmSec_Groups : public TSetupScreen {
 public:
     static const QString DuplicateMessage; // "100160|Employee already has got an cccess ..."
 
-    TJOV_frmSec_Groups(QWidget* Owner, const QString& Arguments);
+    TJOV_frmSec_Groups(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmSec_Groups() override;
 
     void FormShow() override;

@@ -37,8 +37,8 @@ const QString kProfile = QStringLiteral("PROFILE_ID");
 const QString kPerson = QStringLiteral("PERSON_ID");
 const QString kCaption = QStringLiteral("User Access");
 
-TClientDataSet& detail() {
-    return DM->cDS_USERS_ACCESS_Detail;
+TClientDataSet& detail(TDM& dm) {
+    return dm.cDS_USERS_ACCESS_Detail;
 }
 
 } // namespace
@@ -46,8 +46,9 @@ TClientDataSet& detail() {
 const QString TJOV_frmSec_User_Access::DuplicateMessage = QStringLiteral(
     "100150|User name already exists.\r\nPlease change the user name and try again.");
 
-TJOV_frmSec_User_Access::TJOV_frmSec_User_Access(QWidget* Owner, const QString& Arguments)
-    : TSetupScreen(Owner, Arguments), m_listModel(new DataSetModel(nullptr, this)),
+TJOV_frmSec_User_Access::TJOV_frmSec_User_Access(QWidget* Owner, const QString& Arguments,
+                                                 TDM& DataModule)
+    : TSetupScreen(Owner, Arguments, DataModule), m_listModel(new DataSetModel(nullptr, this)),
       m_mandatory(NewMandatoryStyle(QStringLiteral("TJOV_frmRequest_Absence_cxStyle"))) {
     setObjectName(QStringLiteral("JOV_frmSec_User_Access"));
     setWindowTitle(QStringLiteral("User Accounts"));
@@ -171,9 +172,9 @@ void TJOV_frmSec_User_Access::BuildBars() {
 // ---- binding -----------------------------------------------------------------------------------
 
 void TJOV_frmSec_User_Access::BindSources() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     m_listModel->setDataSet(&dm.cDS_uSERS_ACCESS_List);
-    dsUSERS_ACCESS_DETAIL.setDataSet(&detail());
+    dsUSERS_ACCESS_DETAIL.setDataSet(&detail(m_dm));
     dsZrGroups.setDataSet(&dm.cDS_zrGroups);
     cxDBUserName->setDataSource(&dsUSERS_ACCESS_DETAIL);
     lookup_Profile_ID->setListSource(&dsZrGroups, QStringLiteral("GroupCode"),
@@ -220,13 +221,13 @@ void TJOV_frmSec_User_Access::FormShow() {
 }
 
 bool TJOV_frmSec_User_Access::IsNewAccount() const {
-    const TClientDataSet& account = detail();
+    const TClientDataSet& account = detail(m_dm);
     return account.Active() && (account.State() == dsInsert ||
                                 (!account.IsEmpty() && account.UpdateStatus() == usInserted));
 }
 
 void TJOV_frmSec_User_Access::CancelDetail() {
-    TClientDataSet& account = detail();
+    TClientDataSet& account = detail(m_dm);
     if (IsEditing(account))
         account.Cancel();
     if (HasChanges(account))
@@ -237,7 +238,7 @@ void TJOV_frmSec_User_Access::CancelDetail() {
 // The account row, and a password typed for it, which no row holds.
 QList<TAskToSave::TPending> TJOV_frmSec_User_Access::PendingChanges() const {
     auto* self = const_cast<TJOV_frmSec_User_Access*>(this);
-    TAskToSave::TPending account{&detail(), {}};
+    TAskToSave::TPending account{&detail(m_dm), {}};
     account.Typed = [self] { return !self->cxDBPassword->text().isEmpty(); };
     account.Discard = [self] { self->CancelDetail(); };
     return {account};
@@ -248,10 +249,10 @@ bool TJOV_frmSec_User_Access::SaveChanges() {
 }
 
 void TJOV_frmSec_User_Access::Refresh_ALLExecute() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     RefreshList(*m_listModel, dm.cDS_uSERS_ACCESS_List, LastRecNo, *tmr_Sec_Access_Detail,
                 [this, &dm] {
-                    detail().Close();
+                    detail(m_dm).Close();
                     cxDBPassword->clear();
                     if (dm.cDS_uSERS_ACCESS_List.Active())
                         dm.Refresh_List(&dm.cDS_uSERS_ACCESS_List, kUserCode, false);
@@ -268,7 +269,7 @@ void TJOV_frmSec_User_Access::Refresh_ALLExecute() {
 }
 
 void TJOV_frmSec_User_Access::Refresh_ListExecute() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     TClientDataSet& list = dm.cDS_uSERS_ACCESS_List;
     const bool connected = std::exchange(m_connected, false);
     const auto reconnect = qScopeGuard([this, connected] { m_connected = connected; });
@@ -282,19 +283,19 @@ void TJOV_frmSec_User_Access::Refresh_ListExecute() {
 
 void TJOV_frmSec_User_Access::ListFocusChanged() {
     // The account that could not be saved stays in front of the user.
-    FollowRow(DM->cDS_uSERS_ACCESS_List, LastRecNo, m_connected, *tmr_Sec_Access_Detail);
+    FollowRow(m_dm.cDS_uSERS_ACCESS_List, LastRecNo, m_connected, *tmr_Sec_Access_Detail);
 }
 
 void TJOV_frmSec_User_Access::Show_DetailExecute() {
     HourGlass hourglass;
     m_mayReload = true;
     tmr_Sec_Access_Detail->stop();
-    const TClientDataSet& list = DM->cDS_uSERS_ACCESS_List;
+    const TClientDataSet& list = m_dm.cDS_uSERS_ACCESS_List;
     const int code = list.Active() && !list.IsEmpty() ? list.FieldByName(kUserCode)->AsInteger()
                                                       : -2; // no account has it
-    DM->GetUsers_Access_Detail(code);
+    m_dm.GetUsers_Access_Detail(code);
     cxDBPassword->clear();
-    const TClientDataSet& account = detail();
+    const TClientDataSet& account = detail(m_dm);
     m_loadedName = account.IsEmpty() ? QString() : account.FieldByName(kUserName)->AsString();
     const TField* profile = account.IsEmpty() ? nullptr : account.FieldByName(kProfile);
     m_loadedProfile = profile && !profile->IsNull() ? profile->AsInteger() : -1;
@@ -309,7 +310,7 @@ void TJOV_frmSec_User_Access::New_AccountExecute() {
     if (!m_mayReload)
         return;
     tmr_Sec_Access_Detail->stop();
-    DM->GetUsers_Access_Detail(-1);
+    m_dm.GetUsers_Access_Detail(-1);
     cxDBPassword->clear();
     m_loadedName.clear();
     m_loadedProfile = -1;
@@ -328,10 +329,10 @@ bool TJOV_frmSec_User_Access::MandatoryCheck() {
 }
 
 bool TJOV_frmSec_User_Access::SaveUserAccount() {
-    if (!detail().Active() || !MandatoryCheck())
+    if (!detail(m_dm).Active() || !MandatoryCheck())
         return false;
-    TDM& dm = *DM;
-    TClientDataSet& account = detail();
+    TDM& dm = m_dm;
+    TClientDataSet& account = detail(m_dm);
     const bool inserted = IsNewAccount();
     if (IsEditing(account)) {
         // What was typed last may not have reached the row yet.
@@ -382,10 +383,10 @@ void TJOV_frmSec_User_Access::Save_UserExecute() {
 }
 
 void TJOV_frmSec_User_Access::Delete_AccountExecute() {
-    TClientDataSet& account = detail();
+    TClientDataSet& account = detail(m_dm);
     if (!account.Active() || account.IsEmpty() || !ConfirmDelete())
         return;
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     // The store's user goes first: an account row without one cannot log on.
     QString refusal;
     if (dm.DeleteUserzrSecurity(account.FieldByName(kUserName)->AsString(), &refusal)) {

@@ -24,7 +24,7 @@ class TJOV_frmSec_User_Access : public TSetupScreen {
 public:
     static const QString DuplicateMessage; // "100150|User name already exists. ..."
 
-    TJOV_frmSec_User_Access(QWidget* Owner, const QString& Arguments);
+    TJOV_frmSec_User_Access(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmSec_User_Access() override;
 
     void FormShow() override;

@@ -28,8 +28,9 @@ const QString kMatrixSource = QStringLiteral("virtual cDS_UserProf");
 
 } // namespace
 
-TJOV_frmSec_User_Profiles::TJOV_frmSec_User_Profiles(QWidget* Owner, const QString& Arguments)
-    : TSetupScreen(Owner, Arguments), m_model(new DataSetModel(nullptr, this)) {
+TJOV_frmSec_User_Profiles::TJOV_frmSec_User_Profiles(QWidget* Owner, const QString& Arguments,
+                                                     TDM& DataModule)
+    : TSetupScreen(Owner, Arguments, DataModule), m_model(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmSec_User_Profiles"));
     setWindowTitle(QStringLiteral("Rights Profiles"));
     setMinimumSize(600, 477);
@@ -91,8 +92,8 @@ void TJOV_frmSec_User_Profiles::BuildColumns() {
 }
 
 void TJOV_frmSec_User_Profiles::UnbindSources() {
-    DM->dsUserProf_COM.setEnabled(false);
-    DM->dsUserProf_COM.setDataSet(nullptr);
+    m_dm.dsUserProf_COM.setEnabled(false);
+    m_dm.dsUserProf_COM.setDataSet(nullptr);
     m_model->setDataSet(nullptr);
 }
 
@@ -129,8 +130,8 @@ void TJOV_frmSec_User_Profiles::LoadMatrix() {
         m_loadedNames.insert(cDS_UserProf.FieldByName(kGroupCode)->AsInteger(),
                              cDS_UserProf.FieldByName(kGroupName)->AsString());
     cDS_UserProf.First();
-    DM->dsUserProf_COM.setDataSet(&cDS_UserProf);
-    DM->dsUserProf_COM.setEnabled(true);
+    m_dm.dsUserProf_COM.setDataSet(&cDS_UserProf);
+    m_dm.dsUserProf_COM.setEnabled(true);
     m_model->setDataSet(&cDS_UserProf);
     BuildColumns();
 }
@@ -223,9 +224,9 @@ bool TJOV_frmSec_User_Profiles::SaveProfile() {
         TSecurityStoreFailure::Report(QStringLiteral("Update Group"), refusal);
         return false;
     }
-    DM->Audit_Message(QStringLiteral("I"), DM->Current_FullName,
-                      QStringLiteral("Update Security Group"), kMatrixSource,
-                      QStringLiteral("Update group"));
+    m_dm.Audit_Message(QStringLiteral("I"), m_dm.Current_FullName,
+                       QStringLiteral("Update Security Group"), kMatrixSource,
+                       QStringLiteral("Update group"));
     m_loadedNames.insert(code, name);
     // The store gave a new profile its code; a second save of the row would make another.
     if (code <= 0)
@@ -283,7 +284,7 @@ void TJOV_frmSec_User_Profiles::DeleteProfile() {
         return;
     }
     QString refusal;
-    if (!DM->DeleteGroupSecurity(code, &refusal)) {
+    if (!m_dm.DeleteGroupSecurity(code, &refusal)) {
         TSecurityStoreFailure::Report(QStringLiteral("Delete Group"), refusal);
         return;
     }
@@ -293,9 +294,9 @@ void TJOV_frmSec_User_Profiles::DeleteProfile() {
     if (cDS_UserProf.ChangeCount() == 1)
         cDS_UserProf.MergeChangeLog();
     m_loadedNames.remove(code);
-    DM->Audit_Message(QStringLiteral("I"), DM->Current_FullName,
-                      QStringLiteral("Delete Security Group"), kMatrixSource,
-                      QStringLiteral("Delete group"));
+    m_dm.Audit_Message(QStringLiteral("I"), m_dm.Current_FullName,
+                       QStringLiteral("Delete Security Group"), kMatrixSource,
+                       QStringLiteral("Delete group"));
 }
 
 bool TJOV_frmSec_User_Profiles::MayLeave() {

@@ -15,7 +15,7 @@ class QAction;
 class TJOV_frmSec_User_Profiles : public TSetupScreen {
     Q_OBJECT
 public:
-    TJOV_frmSec_User_Profiles(QWidget* Owner, const QString& Arguments);
+    TJOV_frmSec_User_Profiles(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmSec_User_Profiles() override;
 
     void FormShow() override;

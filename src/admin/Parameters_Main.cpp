@@ -52,8 +52,9 @@ QString optionLine(const QString& key, const QString& value) {
 
 // ---- Creation -----------------------------------------------------------------------------------
 
-TfrmParameters_Main::TfrmParameters_Main(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_gridModel(new DataSetModel(nullptr, this)) {
+TfrmParameters_Main::TfrmParameters_Main(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule),
+      m_gridModel(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("frmParameters_Main"));
     setWindowTitle(QStringLiteral("Parameters"));
     setMinimumSize(600, 477);
@@ -286,7 +287,7 @@ void TfrmParameters_Main::BuildActions() {
     actRefreshParam->setText(QStringLiteral("Refresh"));
     OnExecute(actRefreshParam, [this] {
         if (!Catalogue("KeyField").isEmpty() && DM)
-            DM->Refresh_List(cdsParameter, QString(), false);
+            m_dm.Refresh_List(cdsParameter, QString(), false);
     });
     actAddEditParamDtl =
         action("actAddEditParamDtl", QStringLiteral("Add / Edit &Parameter File"), QString());
@@ -913,7 +914,7 @@ void TfrmParameters_Main::BindDataEvents() {
 
 void TfrmParameters_Main::SaveParameter() {
     if (DM)
-        DM->Audit_ApplyUpdates(cdsParameter, 0, QStringLiteral("Parameter"));
+        m_dm.Audit_ApplyUpdates(cdsParameter, 0, QStringLiteral("Parameter"));
     SetRowsEditable(false);
 }
 
@@ -962,7 +963,7 @@ void TfrmParameters_Main::BeforeDelete(TClientDataSet& DataSet) {
     }
     DataSet.BeforeEdit = beforeEdit;
     if (DataSet.ChangeCount() > 0 && DM)
-        DM->Audit_ApplyUpdates(&DataSet, 0, QStringLiteral("Parameter"));
+        m_dm.Audit_ApplyUpdates(&DataSet, 0, QStringLiteral("Parameter"));
     throw EAbort();
 }
 
@@ -998,7 +999,7 @@ QString SetModalMode(const QString& Options, bool On) {
 
 void ShowParametersModal(const QString& Options, Variant& Value) {
     Value = QString();
-    auto* screen = new TfrmParameters_Main(nullptr, SetModalMode(Options, true));
+    auto* screen = new TfrmParameters_Main(nullptr, SetModalMode(Options, true), *DM);
     ModalScreenHost host(screen, screen->dxBarManager1);
     if (host.showModalCentred() == QDialog::Accepted) {
         const TField* field =

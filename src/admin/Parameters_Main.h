@@ -34,7 +34,7 @@ class TField;
 class TfrmParameters_Main : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
-    TfrmParameters_Main(QWidget* Owner, const QString& Arguments);
+    TfrmParameters_Main(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TfrmParameters_Main() override;
 
     TParamModuleOptions Options;

@@ -57,8 +57,10 @@ GridElementStyle kindColours(const TClientDataSet& dataSet, int row, const char*
 } // namespace
 
 TfrmSchedule_Resource_Configuration::TfrmSchedule_Resource_Configuration(QWidget* Owner,
-                                                                         const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), dsResUseTime(this, QStringLiteral("dsResUseTime")),
+                                                                         const QString& Arguments,
+                                                                         TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule),
+      dsResUseTime(this, QStringLiteral("dsResUseTime")),
       dsDaysOffTypes(this, QStringLiteral("dsDaysOffTypes")),
       m_resources(new DataSetModel(nullptr, this)), m_daysOff(new DataSetModel(nullptr, this)),
       m_kinds(new DataSetModel(nullptr, this)) {
@@ -284,7 +286,7 @@ void TfrmSchedule_Resource_Configuration::FormShow() {
     m_changing = true;
     TClientDataSet& resources = m_data->Resources;
     if (resources.Active() && DM) {
-        DM->Refresh_List(&resources, QString(), false);
+        m_dm.Refresh_List(&resources, QString(), false);
     } else {
         resources.Close();
         resources.Params()
@@ -399,7 +401,7 @@ void TfrmSchedule_Resource_Configuration::Action_RefreshExecute() {
 
 void TfrmSchedule_Resource_Configuration::ReloadResources() {
     if (DM) {
-        DM->Refresh_List(&m_data->Resources, QString(), false);
+        m_dm.Refresh_List(&m_data->Resources, QString(), false);
         return;
     }
     m_data->Resources.Close();

@@ -28,7 +28,7 @@ public:
     // The week view's grids from left to right: Monday to Saturday, then Sunday (1 = Sunday).
     static constexpr std::array<int, 7> WeekOrder = {2, 3, 4, 5, 6, 7, 1};
 
-    TfrmSchedule_Resource_Configuration(QWidget* Owner, const QString& Arguments);
+    TfrmSchedule_Resource_Configuration(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TfrmSchedule_Resource_Configuration() override;
 
     bool CanLeave() override;

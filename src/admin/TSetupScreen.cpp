@@ -12,8 +12,8 @@
 #include <QAction>
 #include <QTimer>
 
-TSetupScreen::TSetupScreen(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments) {}
+TSetupScreen::TSetupScreen(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule) {}
 
 void TSetupScreen::PostIfEditing(TClientDataSet& DataSet) {
     if (IsEditing(DataSet))

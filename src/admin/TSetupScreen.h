@@ -16,7 +16,7 @@ class TClientDataSet;
 class TSetupScreen : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
-    TSetupScreen(QWidget* Owner, const QString& Arguments);
+    TSetupScreen(QWidget* Owner, const QString& Arguments, TDM& DataModule);
 
     // Runs each time the screen is shown by the program.
     void FormShow() override = 0;

@@ -29,14 +29,15 @@ namespace {
 const QString kDaysRequests = QStringLiteral("DAYS_SYSTEM <> 'F'");
 const QString kHoursRequests = QStringLiteral("DAYS_SYSTEM = 'F'");
 
-TClientDataSet& requests() {
-    return DM->cDS_Approve_Req_ABS_List;
+TClientDataSet& requests(TDM& dm) {
+    return dm.cDS_Approve_Req_ABS_List;
 }
 
 } // namespace
 
-TJOV_frmApprove_Absence::TJOV_frmApprove_Absence(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_model(new DataSetModel(nullptr, this)) {
+TJOV_frmApprove_Absence::TJOV_frmApprove_Absence(QWidget* Owner, const QString& Arguments,
+                                                 TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule), m_model(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmApprove_Absence"));
     setWindowTitle(QStringLiteral("Approve Absence"));
     Timer = new QTimer(this);
@@ -143,7 +144,7 @@ void TJOV_frmApprove_Absence::FormShow() {
 void TJOV_frmApprove_Absence::Refresh_ALLExecute() {
     HourGlass hourglass;
     UnbindSources();
-    DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
+    m_dm.Get_Brief_Emp_Details(m_dm.Current_EMP_HID);
     Refresh_List();
     BindSources();
 }
@@ -151,8 +152,8 @@ void TJOV_frmApprove_Absence::Refresh_ALLExecute() {
 void TJOV_frmApprove_Absence::BindSources() {
     if (dmAllImages)
         dmAllImages->cxGeneralPopUp.setGrid(cxRequest->view());
-    m_model->setDataSet(&requests());
-    dbmComments->setDataSource(&DM->dsTRANSACT);
+    m_model->setDataSet(&requests(m_dm));
+    dbmComments->setDataSource(&m_dm.dsTRANSACT);
     m_bound = true;
     cxRequestTVFocusedRecordChanged();
 }
@@ -169,11 +170,11 @@ void TJOV_frmApprove_Absence::UnbindSources() {
 void TJOV_frmApprove_Absence::Refresh_List() {
     HourGlass hourglass;
     QString description;
-    DM->Get_Year_Active(true, GoToDefaultYear, description);
-    TYearSelector::Fill(*cxActive_Year, DM->cDS_Years, description, 400);
+    m_dm.Get_Year_Active(true, GoToDefaultYear, description);
+    TYearSelector::Fill(*cxActive_Year, m_dm.cDS_Years, description, 400);
     GoToDefaultYear = true;
-    DM->GET_Approve_Request_ABS_List(DM->Security_Groups, DM->Year_Active_Start,
-                                     DM->Year_Active_End);
+    m_dm.GET_Approve_Request_ABS_List(m_dm.Security_Groups, m_dm.Year_Active_Start,
+                                      m_dm.Year_Active_End);
     act_DAYS_HOURSExecute();
     cxRequest->fitColumnsToContent();
     cxRequestTVFocusedRecordChanged();
@@ -181,7 +182,7 @@ void TJOV_frmApprove_Absence::Refresh_List() {
 
 void TJOV_frmApprove_Absence::cxActive_YearPropertiesCloseUp(int index) {
     Guarded([this, index] {
-        DM->cDS_Years.setRecNo(index + 1);
+        m_dm.cDS_Years.setRecNo(index + 1);
         GoToDefaultYear = false;
         Refresh_List();
     });
@@ -201,11 +202,11 @@ void TJOV_frmApprove_Absence::EnableDecisions(bool enabled) {
 
 void TJOV_frmApprove_Absence::Show_Detail() {
     Timer->stop();
-    TClientDataSet& list = requests();
+    TClientDataSet& list = requests(m_dm);
     const bool focused = list.Active() && !list.IsEmpty();
     const int TRANS_HID = focused ? list.FieldByName(QStringLiteral("TRANS_HID"))->AsInteger() : -1;
-    const bool found = DM->Get_Transaction(TRANS_HID) && focused;
-    EnableDecisions(found && !DM->cDS_TRANSACT.IsEmpty());
+    const bool found = m_dm.Get_Transaction(TRANS_HID) && focused;
+    EnableDecisions(found && !m_dm.cDS_TRANSACT.IsEmpty());
 }
 
 void TJOV_frmApprove_Absence::act_DAYS_HOURSExecute() {
@@ -213,7 +214,7 @@ void TJOV_frmApprove_Absence::act_DAYS_HOURSExecute() {
     cxRequest->setColumnVisible(QStringLiteral("Duration"), !hours);
     cxRequest->setColumnVisible(QStringLiteral("PRD_DESC"), !hours);
     cxRequest->setColumnVisible(QStringLiteral("HOURS"), hours);
-    TClientDataSet& list = requests();
+    TClientDataSet& list = requests(m_dm);
     if (!list.Active())
         return;
     list.setFilter(hours ? kHoursRequests : kDaysRequests);
@@ -230,7 +231,7 @@ void TJOV_frmApprove_Absence::RejectExecute() {
 }
 
 void TJOV_frmApprove_Absence::Decide(const QString& TAKEN) {
-    TClientDataSet& absence = DM->cDS_TRANSACT;
+    TClientDataSet& absence = m_dm.cDS_TRANSACT;
     if (!Approve->isEnabled() || !absence.Active() || absence.IsEmpty())
         return;
     EnableDecisions(false);
@@ -239,10 +240,10 @@ void TJOV_frmApprove_Absence::Decide(const QString& TAKEN) {
     const int TRANS_HID = absence.FieldByName(QStringLiteral("TRANS_HID"))->AsInteger();
     absence.Edit();
     absence.FieldByName(QStringLiteral("TAKEN"))->setAsString(TAKEN);
-    absence.FieldByName(QStringLiteral("APPROVER"))->setAsInteger(DM->Current_EMP_HID);
+    absence.FieldByName(QStringLiteral("APPROVER"))->setAsInteger(m_dm.Current_EMP_HID);
     absence.Post();
     const int errors =
-        DM->Audit_ApplyUpdates(&absence, 0, QStringLiteral("Approve/Reject absence"));
+        m_dm.Audit_ApplyUpdates(&absence, 0, QStringLiteral("Approve/Reject absence"));
     if (TAbsenceNotice::MaySend(TAbsenceNotice::Kind::Reply, Globals->SMTPEnabled,
                                 Globals->SMTPConfirmBeforeSending, errors, [] {
                                     return Dialogs::messageDlg(
@@ -252,15 +253,15 @@ void TJOV_frmApprove_Absence::Decide(const QString& TAKEN) {
                                            DialogButton::Yes;
                                 })) {
         // Prepared without a text, the notice is refused by the sending, which says why.
-        DM->Prepare_Email_Approve_Reject_Absence(
-            DM->Current_EMP_HID, EMP_HID, TAKEN == QLatin1String("U") ? 'G' : 'D', TRANS_HID);
-        DM->SendEmail(Globals->SMTPConfirmBeforeSending);
+        m_dm.Prepare_Email_Approve_Reject_Absence(
+            m_dm.Current_EMP_HID, EMP_HID, TAKEN == QLatin1String("U") ? 'G' : 'D', TRANS_HID);
+        m_dm.SendEmail(Globals->SMTPConfirmBeforeSending);
     }
     // A rejected request leaves the balance, an approved one stays in it: both change what the
     // cache holds for the year.
-    if (Globals->Allow_cached_ABS && DM->cDS_Years.Active() && !DM->cDS_Years.IsEmpty())
-        DM->Delete_Closed_Year(
-            EMP_HID, DM->cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime());
+    if (Globals->Allow_cached_ABS && m_dm.cDS_Years.Active() && !m_dm.cDS_Years.IsEmpty())
+        m_dm.Delete_Closed_Year(
+            EMP_HID, m_dm.cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime());
     Refresh_List();
 }
 

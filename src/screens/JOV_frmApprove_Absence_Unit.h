@@ -15,7 +15,7 @@ class QTimer;
 class TJOV_frmApprove_Absence : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
-    TJOV_frmApprove_Absence(QWidget* Owner, const QString& Arguments);
+    TJOV_frmApprove_Absence(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmApprove_Absence() override;
 
     bool CanLeave() override;

@@ -37,8 +37,8 @@ TSheetApprovalKind expenseSheets() {
 
 } // namespace
 
-TJOV_frmApprove_EXP::TJOV_frmApprove_EXP(QWidget* Owner, const QString& Arguments)
-    : TSheetApproval(Owner, Arguments, expenseSheets()) {
+TJOV_frmApprove_EXP::TJOV_frmApprove_EXP(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+    : TSheetApproval(Owner, Arguments, DataModule, expenseSheets()) {
     setObjectName(QStringLiteral("JOV_frmApprove_EXP"));
     goto_Other->setObjectName(QStringLiteral("goto_TMS"));
 }

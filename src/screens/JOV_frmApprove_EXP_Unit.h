@@ -7,7 +7,7 @@
 class TJOV_frmApprove_EXP : public TSheetApproval {
     Q_OBJECT
 public:
-    TJOV_frmApprove_EXP(QWidget* Owner, const QString& Arguments);
+    TJOV_frmApprove_EXP(QWidget* Owner, const QString& Arguments, TDM& DataModule);
 
     QAction*& Show_Submitted_EXP = Show_Submitted;
     QAction*& goto_TMS = goto_Other;

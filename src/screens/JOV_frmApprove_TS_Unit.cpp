@@ -38,8 +38,8 @@ TSheetApprovalKind timeSheets() {
 
 } // namespace
 
-TJOV_frmApprove_TS::TJOV_frmApprove_TS(QWidget* Owner, const QString& Arguments)
-    : TSheetApproval(Owner, Arguments, timeSheets()) {
+TJOV_frmApprove_TS::TJOV_frmApprove_TS(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+    : TSheetApproval(Owner, Arguments, DataModule, timeSheets()) {
     setObjectName(QStringLiteral("JOV_frmApprove_TS"));
     goto_Other->setObjectName(QStringLiteral("goto_EXP"));
 }

@@ -7,7 +7,7 @@
 class TJOV_frmApprove_TS : public TSheetApproval {
     Q_OBJECT
 public:
-    TJOV_frmApprove_TS(QWidget* Owner, const QString& Arguments);
+    TJOV_frmApprove_TS(QWidget* Owner, const QString& Arguments, TDM& DataModule);
 
     QAction*& Show_Submitted_TMS = Show_Submitted;
     QAction*& goto_EXP = goto_Other;

@@ -44,8 +44,8 @@ const QStringList TJOV_frmAudit::FullAuditFields = {
     QStringLiteral("ASOURCE"), QStringLiteral("ACOL_NAME"), QStringLiteral("ANEW_VALUE"),
     QStringLiteral("AOLD_VALUE"), QStringLiteral("ARECONCILE")};
 
-TJOV_frmAudit::TJOV_frmAudit(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_model(new DataSetModel(nullptr, this)) {
+TJOV_frmAudit::TJOV_frmAudit(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule), m_model(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmAudit"));
     setWindowTitle(QStringLiteral("Audit"));
     setMinimumSize(600, 477);
@@ -158,7 +158,7 @@ void TJOV_frmAudit::FormShow() {
 void TJOV_frmAudit::Refresh_All() {
     HourGlass hourglass;
     UnbindSources();
-    DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
+    m_dm.Get_Brief_Emp_Details(m_dm.Current_EMP_HID);
     BindSources();
     Refresh_List();
 }
@@ -166,7 +166,7 @@ void TJOV_frmAudit::Refresh_All() {
 void TJOV_frmAudit::BindSources() {
     if (dmAllImages)
         dmAllImages->cxGeneralPopUp.setGrid(cxAudit->view());
-    m_model->setDataSet(&DM->cDS_Audit);
+    m_model->setDataSet(&m_dm.cDS_Audit);
 }
 
 void TJOV_frmAudit::UnbindSources() {
@@ -174,24 +174,24 @@ void TJOV_frmAudit::UnbindSources() {
         dmAllImages->cxGeneralPopUp.setGrid(nullptr);
     m_model->setDataSet(nullptr);
     // The rows of the period shown are not kept once the screen is left.
-    DM->cDS_Audit.Close();
-    DM->cDS_Audit.setIndexFieldNames(QString());
+    m_dm.cDS_Audit.Close();
+    m_dm.cDS_Audit.setIndexFieldNames(QString());
 }
 
 void TJOV_frmAudit::Refresh_List() {
     HourGlass hourglass;
     QString description;
-    DM->Get_Year_Active(true, GoToDefaultYear, description);
-    TYearSelector::Fill(*cxActive_Year, DM->cDS_Years, description);
+    m_dm.Get_Year_Active(true, GoToDefaultYear, description);
+    TYearSelector::Fill(*cxActive_Year, m_dm.cDS_Years, description);
     GoToDefaultYear = true;
-    DM->cDS_Audit.setIndexFieldNames(kNewestFirst);
-    DM->GetAudit_List(DM->Year_Active_Start, DM->Year_Active_End);
-    DM->cDS_Audit.First();
+    m_dm.cDS_Audit.setIndexFieldNames(kNewestFirst);
+    m_dm.GetAudit_List(m_dm.Year_Active_Start, m_dm.Year_Active_End);
+    m_dm.cDS_Audit.First();
 }
 
 void TJOV_frmAudit::cxActive_YearPropertiesCloseUp(int index) {
     Guarded([this, index] {
-        DM->cDS_Years.setRecNo(index + 1);
+        m_dm.cDS_Years.setRecNo(index + 1);
         GoToDefaultYear = false;
         Refresh_List();
     });

@@ -17,7 +17,7 @@ public:
     // The columns only the full mode shows, in grid order.
     static const QStringList FullAuditFields;
 
-    TJOV_frmAudit(QWidget* Owner, const QString& Arguments);
+    TJOV_frmAudit(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmAudit() override;
 
     bool CanLeave() override;

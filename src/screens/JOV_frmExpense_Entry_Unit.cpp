@@ -77,8 +77,9 @@ const QString TJOV_frmExpense_Entry::OutsideWeekLineMessage = QStringLiteral(
     "Line %1 (%2 of %3) lies outside the week from %4 to %5.\r\nPlease change its date and "
     "save again.");
 
-TJOV_frmExpense_Entry::TJOV_frmExpense_Entry(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_model(new DataSetModel(nullptr, this)),
+TJOV_frmExpense_Entry::TJOV_frmExpense_Entry(QWidget* Owner, const QString& Arguments,
+                                             TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule), m_model(new DataSetModel(nullptr, this)),
       m_typesModel(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmExpense_Entry"));
     setWindowTitle(QStringLiteral("Expense Entry"));
@@ -207,7 +208,7 @@ void TJOV_frmExpense_Entry::Refresh_AllExecute() {
     HourGlass hourglass;
     if (!AskToSave(TAskToSave::TCaller::Refresh))
         return;
-    DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
+    m_dm.Get_Brief_Emp_Details(m_dm.Current_EMP_HID);
     ReadLines();
 }
 
@@ -220,11 +221,11 @@ void TJOV_frmExpense_Entry::Refresh_ListExecute() {
 void TJOV_frmExpense_Entry::ReadLines() {
     UnbindSources();
     m_week.Read();
-    const int employee = DM->Current_EMP_HID;
+    const int employee = m_dm.Current_EMP_HID;
     const bool locked =
         DM_COM->Get_SubmitWeek_Details_EXP(employee, m_week.PeriodStart, m_week.PeriodEnd);
     TSheetStatus::ShowDecider(*lbA_R, DM_COM->cDS_SubmitWeek_Details);
-    DM_COM->Get_Expense_Entry_Data(employee, DM->Current_GROUP_ID, m_week.PeriodStart,
+    DM_COM->Get_Expense_Entry_Data(employee, m_dm.Current_GROUP_ID, m_week.PeriodStart,
                                    m_week.PeriodEnd);
     BindSources();
     SetSubmitState(!locked);
@@ -279,7 +280,7 @@ void TJOV_frmExpense_Entry::SetSubmitState(bool MaySubmit) {
     for (QAction* tool : {Add_Expense, Delete_Expense, Refresh_List, Save})
         tool->setEnabled(m_maySubmit);
     GB_Submit->ShowState(state);
-    goto_TMS->setEnabled(DM->Right_Enter_Timesheets);
+    goto_TMS->setEnabled(m_dm.Right_Enter_Timesheets);
 }
 
 // ---- the lines ---------------------------------------------------------------------------------
@@ -306,7 +307,7 @@ void TJOV_frmExpense_Entry::ApplyType(bool Inserting) {
     field(lines, "EXP_TOTAL").setAsFloat(rate * count);
     if (!Inserting)
         return;
-    field(lines, "EMP_HID").setAsInteger(DM->Current_EMP_HID);
+    field(lines, "EMP_HID").setAsInteger(m_dm.Current_EMP_HID);
     field(lines, "EXP_DATE").setAsDateTime(m_week.PeriodStart);
     // A key of its own before it is saved: lines of one save must not share one.
     if (TField& key = field(lines, "EXPENSE_CODE"); key.IsNull() || key.AsInteger() <= 0)
@@ -331,7 +332,7 @@ void TJOV_frmExpense_Entry::Add_ExpenseExecute() {
     lines.Append();
     // The type's change fills the line: rate, count, total, employee, date and key.
     field(lines, "TYPE_CODE").setValue(type);
-    field(lines, "EXP_CREATED").setAsDateTime(DM->Get_DatabaseDateTime().datePart());
+    field(lines, "EXP_CREATED").setAsDateTime(m_dm.Get_DatabaseDateTime().datePart());
     lines.Post();
     dbGrid_EXPENSE->fitColumnsToContent();
     EnableDelete();
@@ -382,15 +383,15 @@ bool TJOV_frmExpense_Entry::SaveLines() {
     if (!lines.Active())
         return true;
     if (lines.State() == dsInsert)
-        field(lines, "EXP_CREATED").setAsDateTime(DM->Get_DatabaseDateTime().datePart());
+        field(lines, "EXP_CREATED").setAsDateTime(m_dm.Get_DatabaseDateTime().datePart());
     if (IsEditing(lines))
         lines.Post();
     if (!LinesWithinWeek())
         return false;
     int refused = 0;
     if (lines.ChangeCount() > 0)
-        refused = DM->Audit_ApplyUpdates(&lines, 0, QStringLiteral("Expense"));
-    DM->Refresh_List(&lines, kKey, false);
+        refused = m_dm.Audit_ApplyUpdates(&lines, 0, QStringLiteral("Expense"));
+    m_dm.Refresh_List(&lines, kKey, false);
     EnableDelete();
     return refused == 0;
 }
@@ -411,9 +412,9 @@ void TJOV_frmExpense_Entry::BtnSubmitWeekClick() {
         return;
     if (!m_week.AskSubmitPeriod())
         return;
-    DM->SubmitWeek_EXP(TSheetWeek::StoredSheet(JOV_EXPENSE_SHEETS::EXPENSE_SHEETS_CODE),
-                       DM->Current_EMP_HID, m_week.WeekNo, m_week.PeriodStart, m_week.PeriodEnd,
-                       GB_Submit->subNotes->toPlainText(), ExpenseTotal());
+    m_dm.SubmitWeek_EXP(TSheetWeek::StoredSheet(JOV_EXPENSE_SHEETS::EXPENSE_SHEETS_CODE),
+                        m_dm.Current_EMP_HID, m_week.WeekNo, m_week.PeriodStart, m_week.PeriodEnd,
+                        GB_Submit->subNotes->toPlainText(), ExpenseTotal());
     Refresh_AllExecute();
 }
 

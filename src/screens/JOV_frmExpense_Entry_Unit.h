@@ -31,7 +31,7 @@ public:
     // A line outside the week on Save: its number, type, date, the week's first and last day.
     static const QString OutsideWeekLineMessage;
 
-    TJOV_frmExpense_Entry(QWidget* Owner, const QString& Arguments);
+    TJOV_frmExpense_Entry(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmExpense_Entry() override;
 
     // Not before the first show has completed.

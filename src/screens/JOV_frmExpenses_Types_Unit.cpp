@@ -29,8 +29,8 @@ namespace {
 
 const QString kKey = QStringLiteral("FREQ_CODE");
 
-TClientDataSet& List() {
-    return DM->cDS_Exp_FREQ_List;
+TClientDataSet& List(TDM& dm) {
+    return dm.cDS_Exp_FREQ_List;
 }
 
 QLabel* caption(const char* text, QWidget* parent) {
@@ -39,9 +39,10 @@ QLabel* caption(const char* text, QWidget* parent) {
 
 } // namespace
 
-TJOV_frmExpenses_Type::TJOV_frmExpenses_Type(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_model(new DataSetModel(nullptr, this)),
-      m_rules(DM->cDS_Exp_FREQ_List) {
+TJOV_frmExpenses_Type::TJOV_frmExpenses_Type(QWidget* Owner, const QString& Arguments,
+                                             TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule), m_model(new DataSetModel(nullptr, this)),
+      m_rules(m_dm.cDS_Exp_FREQ_List) {
     setObjectName(QStringLiteral("JOV_frmExpenses_Type"));
     setWindowTitle(QStringLiteral("JOV_frmExpenses_Type"));
     BuildBars();
@@ -228,8 +229,8 @@ void TJOV_frmExpenses_Type::FormShow() {
 }
 
 void TJOV_frmExpenses_Type::PostEdit() {
-    if (IsEditing(List()))
-        List().Post();
+    if (IsEditing(List(m_dm)))
+        List(m_dm).Post();
 }
 
 void TJOV_frmExpenses_Type::refresh_AllExecute() {
@@ -237,12 +238,12 @@ void TJOV_frmExpenses_Type::refresh_AllExecute() {
     if (!AskToSave(TAskToSave::TCaller::Refresh))
         return;
     UnbindSources();
-    if (List().Active())
-        DM->Refresh_List(&List(), kKey, false);
+    if (List(m_dm).Active())
+        m_dm.Refresh_List(&List(m_dm), kKey, false);
     else
-        DM->Get_Expense_frequency_List();
+        m_dm.Get_Expense_frequency_List();
     EnableDelete();
-    DM->Get_Days();
+    m_dm.Get_Days();
     BindSources();
     act_showRadioExecute();
 }
@@ -250,9 +251,9 @@ void TJOV_frmExpenses_Type::refresh_AllExecute() {
 void TJOV_frmExpenses_Type::BindSources() {
     if (dmAllImages)
         dmAllImages->cxGeneralPopUp.setGrid(cxExpenseGrid->view());
-    dsDAY_List.setDataSet(&DM->cDS_DAY_List);
-    m_model->setDataSet(&List());
-    dsExp_FREQ_List.setDataSet(&List());
+    dsDAY_List.setDataSet(&m_dm.cDS_DAY_List);
+    m_model->setDataSet(&List(m_dm));
+    dsExp_FREQ_List.setDataSet(&List(m_dm));
 }
 
 void TJOV_frmExpenses_Type::UnbindSources() {
@@ -264,7 +265,7 @@ void TJOV_frmExpenses_Type::UnbindSources() {
 }
 
 void TJOV_frmExpenses_Type::EnableDelete() {
-    act_delete_freq->setEnabled(List().Active() && !List().IsEmpty());
+    act_delete_freq->setEnabled(List(m_dm).Active() && !List(m_dm).IsEmpty());
 }
 
 // ---- the kind ----------------------------------------------------------------------------------
@@ -273,7 +274,7 @@ void TJOV_frmExpenses_Type::act_showRadioExecute() {
     const QScopedValueRollback showing(m_showingKind, true);
     // Showing a row brings its month day into range and its week into the list: the program's
     // doing, no change of the user's.
-    const TClientDataSet::TProgramFill shown(List());
+    const TClientDataSet::TProgramFill shown(List(m_dm));
     m_rules.ShowKind();
     const TFrequencyRules::Kind kind = m_rules.kind();
     const std::pair<QRadioButton*, TFrequencyRules::Kind> buttons[] = {
@@ -295,7 +296,7 @@ void TJOV_frmExpenses_Type::act_showRadioExecute() {
     pcFrequency->setEnabled(kind != TFrequencyRules::Kind::None);
     switch (kind) {
     case TFrequencyRules::Kind::Monthly: {
-        const TField* which = List().FindField(QStringLiteral("FREQ_MONTH_WEEK"));
+        const TField* which = List(m_dm).FindField(QStringLiteral("FREQ_MONTH_WEEK"));
         dxmonthweek->setCurrentIndex(
             which && !which->IsNull() ? std::clamp(which->AsInteger(), 0, 4) : 0);
         pcFrequency->setCurrentWidget(tab_monthly);
@@ -312,7 +313,7 @@ void TJOV_frmExpenses_Type::act_showRadioExecute() {
 }
 
 void TJOV_frmExpenses_Type::ShowSummary() {
-    TClientDataSet& days = DM->cDS_DAY_List;
+    TClientDataSet& days = m_dm.cDS_DAY_List;
     lbl_STRING->setText(m_rules.Summary([&days](int dayId) {
         const Variant name =
             days.Active() ? days.Lookup(QStringLiteral("DAY_ID"), dayId, QStringLiteral("DAY_DESC"))
@@ -322,7 +323,7 @@ void TJOV_frmExpenses_Type::ShowSummary() {
 }
 
 void TJOV_frmExpenses_Type::SetRadioGroup(TFrequencyRules::Kind Kind) {
-    if (!List().Active() || (List().IsEmpty() && List().State() != dsInsert))
+    if (!List(m_dm).Active() || (List(m_dm).IsEmpty() && List(m_dm).State() != dsInsert))
         return;
     m_rules.ChooseKind(Kind);
     act_showRadioExecute();
@@ -344,7 +345,7 @@ void TJOV_frmExpenses_Type::dxmonthweekPropertiesChange(int Index) {
 }
 
 void TJOV_frmExpenses_Type::dbEXP_DESCEnter() {
-    if (List().State() != dsInsert)
+    if (List(m_dm).State() != dsInsert)
         return;
     m_rules.NewRowDefaults();
     act_showRadioExecute();
@@ -366,7 +367,7 @@ bool TJOV_frmExpenses_Type::eventFilter(QObject* watched, QEvent* event) {
 // ---- rows --------------------------------------------------------------------------------------
 
 void TJOV_frmExpenses_Type::act_new_freqExecute() {
-    DM->NewRecord(&List(), kKey, QStringLiteral("JOV_EXP_FREQ_G_NEW_REC"));
+    m_dm.NewRecord(&List(m_dm), kKey, QStringLiteral("JOV_EXP_FREQ_G_NEW_REC"));
     act_showRadioExecute();
     dbEXP_DESC->setFocus();
 }
@@ -378,30 +379,30 @@ void TJOV_frmExpenses_Type::action_saveExecute() {
 
 void TJOV_frmExpenses_Type::Save() {
     PostEdit();
-    if (!HasChanges(List()))
+    if (!HasChanges(List(m_dm)))
         return;
     m_rules.PrepareSave();
-    DM->Audit_ApplyUpdates(&List(), 0, QStringLiteral("Modify Expense type"));
-    DM->Refresh_List(&List(), kKey, false);
+    m_dm.Audit_ApplyUpdates(&List(m_dm), 0, QStringLiteral("Modify Expense type"));
+    m_dm.Refresh_List(&List(m_dm), kKey, false);
     act_showRadioExecute();
 }
 
 void TJOV_frmExpenses_Type::act_delete_freqExecute() {
-    if (!List().Active() || List().IsEmpty())
+    if (!List(m_dm).Active() || List(m_dm).IsEmpty())
         return;
     if (Globals->RecordDeleted) {
         PostEdit();
-        if (HasChanges(List()) || !AskDeleteRecord())
+        if (HasChanges(List(m_dm)) || !AskDeleteRecord())
             return;
     }
-    List().Delete();
+    List(m_dm).Delete();
     Save();
     EnableDelete();
 }
 
 void TJOV_frmExpenses_Type::cxExpenseGridDBTVFocusedRecordChanged() {
     // The row being added is no other row to move to.
-    if (m_showingKind || List().State() == dsInsert)
+    if (m_showingKind || List(m_dm).State() == dsInsert)
         return;
     m_mayReload = AskToSave(TAskToSave::TCaller::RowChange, m_mayReload);
     if (m_mayReload)
@@ -413,7 +414,7 @@ bool TJOV_frmExpenses_Type::CanLeave() {
 }
 
 QList<TAskToSave::TPending> TJOV_frmExpenses_Type::PendingChanges() const {
-    return {{&List(), {}}};
+    return {{&List(m_dm), {}}};
 }
 
 bool TJOV_frmExpenses_Type::SaveChanges() {

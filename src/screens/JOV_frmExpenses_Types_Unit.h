@@ -21,7 +21,7 @@ class QStackedWidget;
 class TJOV_frmExpenses_Type : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
-    TJOV_frmExpenses_Type(QWidget* Owner, const QString& Arguments);
+    TJOV_frmExpenses_Type(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmExpenses_Type() override;
 
     bool CanLeave() override;

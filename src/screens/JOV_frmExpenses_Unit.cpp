@@ -38,8 +38,8 @@ constexpr SavedSet kSavedSets[] = {
 
 } // namespace
 
-TJOV_frmExpenses::TJOV_frmExpenses(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_model(new DataSetModel(nullptr, this)) {
+TJOV_frmExpenses::TJOV_frmExpenses(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule), m_model(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmExpenses"));
     setWindowTitle(QStringLiteral("Expenses"));
     Timer = new QTimer(this);
@@ -157,14 +157,14 @@ void TJOV_frmExpenses::refresh_AllExecute() {
     if (!m_mayReload)
         return;
     UnbindSources();
-    DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
-    TClientDataSet& list = DM->cDS_EXP_TYPE_List;
+    m_dm.Get_Brief_Emp_Details(m_dm.Current_EMP_HID);
+    TClientDataSet& list = m_dm.cDS_EXP_TYPE_List;
     if (list.Active())
-        DM->Refresh_List(&list, kKey, false);
+        m_dm.Refresh_List(&list, kKey, false);
     else
-        DM->Get_Expense_Type_List();
+        m_dm.Get_Expense_Type_List();
     EnableDelete();
-    DM->Get_Expense_frequency_List();
+    m_dm.Get_Expense_frequency_List();
     BindSources();
     m_lastRecNo = -1;
     ShowDetailExecute();
@@ -173,8 +173,8 @@ void TJOV_frmExpenses::refresh_AllExecute() {
 void TJOV_frmExpenses::BindSources() {
     if (dmAllImages)
         dmAllImages->cxGeneralPopUp.setGrid(cxExpenseGrid->view());
-    m_model->setDataSet(&DM->cDS_EXP_TYPE_List);
-    dsEXP_TYPE_DETAILS.setDataSet(&DM->cDS_EXP_TYPE_DETAILS);
+    m_model->setDataSet(&m_dm.cDS_EXP_TYPE_List);
+    dsEXP_TYPE_DETAILS.setDataSet(&m_dm.cDS_EXP_TYPE_DETAILS);
     m_bound = true;
 }
 
@@ -188,14 +188,14 @@ void TJOV_frmExpenses::UnbindSources() {
 }
 
 void TJOV_frmExpenses::EnableDelete() {
-    const TClientDataSet& list = DM->cDS_EXP_TYPE_List;
+    const TClientDataSet& list = m_dm.cDS_EXP_TYPE_List;
     Delete_Expense->setEnabled(list.Active() && !list.IsEmpty());
 }
 
 // ---- the details -------------------------------------------------------------------------------
 
 void TJOV_frmExpenses::cxExpenseGridDBTVFocusedRecordChanged() {
-    TClientDataSet& list = DM->cDS_EXP_TYPE_List;
+    TClientDataSet& list = m_dm.cDS_EXP_TYPE_List;
     if (!m_bound || !list.Active() || list.State() != dsBrowse || list.RecNo() == m_lastRecNo)
         return;
     m_lastRecNo = list.RecNo();
@@ -211,25 +211,25 @@ void TJOV_frmExpenses::TimerTimer() {
 
 void TJOV_frmExpenses::ShowDetailExecute() {
     EnableDelete();
-    TClientDataSet& list = DM->cDS_EXP_TYPE_List;
+    TClientDataSet& list = m_dm.cDS_EXP_TYPE_List;
     const bool rows = list.Active() && !list.IsEmpty();
     if (rows) {
         const int type = list.FieldByName(kKey)->AsInteger();
-        DM->Get_Expense_Type_Details(type);
+        m_dm.Get_Expense_Type_Details(type);
         // The grants of the type go with it when it is saved.
-        for (TClientDataSet* grants : {&DM->cDS_SEC_ITEMS_U, &DM->cDS_SEC_Items_G,
-                                       &DM->cDS_FREQ_ITEMS_U, &DM->cDS_FREQ_ITEMS_G}) {
+        for (TClientDataSet* grants : {&m_dm.cDS_SEC_ITEMS_U, &m_dm.cDS_SEC_Items_G,
+                                       &m_dm.cDS_FREQ_ITEMS_U, &m_dm.cDS_FREQ_ITEMS_G}) {
             grants->Close();
             grants->Params().ParamByName(kKey).setAsInteger(type);
             grants->Open();
         }
     }
-    pcDetail->setVisible(rows || IsEditing(DM->cDS_EXP_TYPE_DETAILS));
+    pcDetail->setVisible(rows || IsEditing(m_dm.cDS_EXP_TYPE_DETAILS));
 }
 
 void TJOV_frmExpenses::Add_ExpenseExecute() {
-    TClientDataSet& details = DM->cDS_EXP_TYPE_DETAILS;
-    DM->NewRecord(&details, kKey, QStringLiteral("JOV_EXP_TYPE_G_NEW_REC"));
+    TClientDataSet& details = m_dm.cDS_EXP_TYPE_DETAILS;
+    m_dm.NewRecord(&details, kKey, QStringLiteral("JOV_EXP_TYPE_G_NEW_REC"));
     // A type no grant restricts, recurring for nobody, until its grants say otherwise.
     details.FieldByName(QStringLiteral("TYP_HAS_SEC"))->setAsString(QStringLiteral("F"));
     details.FieldByName(QStringLiteral("TYP_HAS_FREQ"))->setAsString(QStringLiteral("F"));
@@ -239,7 +239,7 @@ void TJOV_frmExpenses::Add_ExpenseExecute() {
 
 void TJOV_frmExpenses::PostEdits() {
     for (const SavedSet& set : kSavedSets)
-        if (TClientDataSet& dataSet = DM->*set.dataSet; IsEditing(dataSet))
+        if (TClientDataSet& dataSet = m_dm.*set.dataSet; IsEditing(dataSet))
             dataSet.Post();
 }
 
@@ -252,24 +252,24 @@ void TJOV_frmExpenses::SaveAll() {
     PostEdits();
     bool any = false;
     for (const SavedSet& set : kSavedSets)
-        any = any || HasChanges(DM->*set.dataSet);
+        any = any || HasChanges(m_dm.*set.dataSet);
     if (!any)
         return;
-    const Variant key = DM->cDS_EXP_TYPE_DETAILS.Active() && !DM->cDS_EXP_TYPE_DETAILS.IsEmpty()
-                            ? DM->cDS_EXP_TYPE_DETAILS.FieldByName(kKey)->Value()
+    const Variant key = m_dm.cDS_EXP_TYPE_DETAILS.Active() && !m_dm.cDS_EXP_TYPE_DETAILS.IsEmpty()
+                            ? m_dm.cDS_EXP_TYPE_DETAILS.FieldByName(kKey)->Value()
                             : Variant();
     for (const SavedSet& set : kSavedSets)
-        if (TClientDataSet& dataSet = DM->*set.dataSet; HasChanges(dataSet))
-            DM->Audit_ApplyUpdates(&dataSet, 0, QString::fromLatin1(set.caption));
-    TClientDataSet& list = DM->cDS_EXP_TYPE_List;
-    DM->Refresh_List(&list, kKey, false);
+        if (TClientDataSet& dataSet = m_dm.*set.dataSet; HasChanges(dataSet))
+            m_dm.Audit_ApplyUpdates(&dataSet, 0, QString::fromLatin1(set.caption));
+    TClientDataSet& list = m_dm.cDS_EXP_TYPE_List;
+    m_dm.Refresh_List(&list, kKey, false);
     if (key.hasValue())
         list.Locate(kKey, key);
     EnableDelete();
 }
 
 void TJOV_frmExpenses::Delete_ExpenseExecute() {
-    TClientDataSet& details = DM->cDS_EXP_TYPE_DETAILS;
+    TClientDataSet& details = m_dm.cDS_EXP_TYPE_DETAILS;
     if (!details.Active() || (details.IsEmpty() && details.State() != dsInsert))
         return;
     if (Globals->RecordDeleted) {
@@ -285,7 +285,7 @@ void TJOV_frmExpenses::Delete_ExpenseExecute() {
 }
 
 QList<TAskToSave::TPending> TJOV_frmExpenses::PendingChanges() const {
-    return {{&DM->cDS_EXP_TYPE_DETAILS, {}}};
+    return {{&m_dm.cDS_EXP_TYPE_DETAILS, {}}};
 }
 
 bool TJOV_frmExpenses::SaveChanges() {

@@ -18,7 +18,7 @@ class QTimer;
 class TJOV_frmExpenses : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
-    TJOV_frmExpenses(QWidget* Owner, const QString& Arguments);
+    TJOV_frmExpenses(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmExpenses() override;
 
     void FormShow() override;

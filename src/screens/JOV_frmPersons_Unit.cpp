@@ -78,11 +78,11 @@ bool hasChanges(const TClientDataSet& dataSet) {
 }
 
 // A lookup list refreshed in place when it is open, else read by its loader.
-void reload(TClientDataSet& list, const QString& keyField, bool (TDM::*loader)()) {
+void reload(TDM& dm, TClientDataSet& list, const QString& keyField, bool (TDM::*loader)()) {
     if (list.Active())
-        DM->Refresh_List(&list, keyField, false);
+        dm.Refresh_List(&list, keyField, false);
     else
-        (DM->*loader)();
+        (dm.*loader)();
 }
 
 QLabel* caption(const QString& text, QWidget* buddy) {
@@ -93,8 +93,9 @@ QLabel* caption(const QString& text, QWidget* buddy) {
 
 } // namespace
 
-TJOV_frmPersons::TJOV_frmPersons(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_empModel(new DataSetModel(nullptr, this)),
+TJOV_frmPersons::TJOV_frmPersons(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule),
+      m_empModel(new DataSetModel(nullptr, this)),
       m_mandatory(new MandatoryStyle(
           TdmAllImages::Styles().style(kStyle).value_or(GridElementStyle{}),
           TdmAllImages::Styles().mandatoryStyle(kStyle).value_or(GridElementStyle{}), this)) {
@@ -401,7 +402,7 @@ void TJOV_frmPersons::BuildBars() {
     refresh_ALL->setShortcut(QKeySequence(Qt::Key_F5));
     Print = barButton("Print", QStringLiteral("&Print Details"), [this] {
         HourGlass wait;
-        TzrMasterReport::Print(*DM, TodayDate, DM->cDS_Emp_List_GR_DEP);
+        TzrMasterReport::Print(m_dm, TodayDate, m_dm.cDS_Emp_List_GR_DEP);
     });
     ENABLE_EMPLOYEE_DETAIL =
         barButton("ENABLE_EMPLOYEE_DETAIL", QStringLiteral("Active"), [this] { Refresh_List(); });
@@ -465,7 +466,7 @@ QList<TJOV_frmPersons::TSourceBinding> TJOV_frmPersons::Sources() {
 void TJOV_frmPersons::BindSources() {
     if (dmAllImages)
         dmAllImages->cxGeneralPopUp.setGrid(cxEmp_List->view());
-    TClientDataSet& employees = DM->cDS_Emp_List_GR_DEP;
+    TClientDataSet& employees = m_dm.cDS_Emp_List_GR_DEP;
     employees.setIndexFieldNames(QStringLiteral("EMP_NUM"));
     TLeaverRule::Apply(employees, *cxEmp_List, TodayDate);
     for (const TSourceBinding& binding : Sources()) {
@@ -479,8 +480,8 @@ void TJOV_frmPersons::BindSources() {
     }
     m_empModel->setDataSet(&employees);
     cxEmp_List->fitColumnsToContent();
-    DM->cDS_EMFIELD.setIndexFieldNames(QStringLiteral("DESCRIPT"));
-    qobject_cast<DataSetModel*>(cxGridFIELDS->model())->setDataSet(&DM->cDS_EMFIELD);
+    m_dm.cDS_EMFIELD.setIndexFieldNames(QStringLiteral("DESCRIPT"));
+    qobject_cast<DataSetModel*>(cxGridFIELDS->model())->setDataSet(&m_dm.cDS_EMFIELD);
     m_bound = true;
 }
 
@@ -491,7 +492,7 @@ void TJOV_frmPersons::UnbindSources() {
         dmAllImages->cxGeneralPopUp.setGrid(nullptr);
     m_empModel->setDataSet(nullptr);
     qobject_cast<DataSetModel*>(cxGridFIELDS->model())->setDataSet(nullptr);
-    TLeaverRule::Remove(DM->cDS_Emp_List_GR_DEP, *cxEmp_List);
+    TLeaverRule::Remove(m_dm.cDS_Emp_List_GR_DEP, *cxEmp_List);
     if (QWidget* tree = cxGroup_ID->popupControl()) {
         cxGroup_ID->setPopupControl(nullptr);
         if (auto* groups = qobject_cast<TSecGroupTree*>(tree);
@@ -504,16 +505,16 @@ void TJOV_frmPersons::UnbindSources() {
     }
     for (TEmployeeDetailPage* page : Pages())
         page->Unbind();
-    DM->cDS_Entitlement_Detail.Close();
-    DM->cDS_EMAIL_FORMAT.Close();
-    DM->cDS_Address_detail.Close();
-    DM->cDS_Emp_Details.Close();
+    m_dm.cDS_Entitlement_Detail.Close();
+    m_dm.cDS_EMAIL_FORMAT.Close();
+    m_dm.cDS_Address_detail.Close();
+    m_dm.cDS_Emp_Details.Close();
 }
 
 // ---- asking to save ----------------------------------------------------------------------------
 
 QList<TAskToSave::TPending> TJOV_frmPersons::PendingChanges() const {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     auto* self = const_cast<TJOV_frmPersons*>(this);
     return {{&dm.cDS_Emp_Details, {}},
             {&dm.cDS_EMPLOC_List, [self] { self->tsExtra->SAVE_EMPLOC(); }},
@@ -534,7 +535,7 @@ void TJOV_frmPersons::RunAskToSave(TAskToSave::TCaller Caller) {
 bool TJOV_frmPersons::Save() {
     Globals->DebugLog({this}, QStringLiteral(" SW_ALL - start"), QString());
     HourGlass hourglass;
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     for (const TAskToSave::TPending& pending : PendingChanges())
         if (isEditing(*pending.DataSet))
             pending.DataSet->Post();
@@ -599,7 +600,7 @@ bool TJOV_frmPersons::CheckMandatory() {
 }
 
 bool TJOV_frmPersons::CheckRecordingMode() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     const TClientDataSet& employee = dm.cDS_Emp_Details;
     if (!employee.Active() || employee.IsEmpty())
         return true;
@@ -614,7 +615,7 @@ bool TJOV_frmPersons::CheckRecordingMode() {
 }
 
 bool TJOV_frmPersons::TakeEmployeeNumber() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     TClientDataSet& employee = dm.cDS_Emp_Details;
     TField& number = *employee.FieldByName(QStringLiteral("EMP_NUM"));
     const bool proposed = number.AsString() == m_proposedNumber;
@@ -636,11 +637,11 @@ bool TJOV_frmPersons::TakeEmployeeNumber() {
 }
 
 bool TJOV_frmPersons::CheckEmployeeNumber() {
-    const TClientDataSet& employee = DM->cDS_Emp_Details;
+    const TClientDataSet& employee = m_dm.cDS_Emp_Details;
     if (!employee.Active() || employee.IsEmpty())
         return true;
     const TField& number = *employee.FieldByName(QStringLiteral("EMP_NUM"));
-    if (!DM->Employee_Number_Held(number.AsString(), ShownEmployee()))
+    if (!m_dm.Employee_Number_Held(number.AsString(), ShownEmployee()))
         return true;
     Globals->HandleException(LogSender(this), Exception(kNumberHeld.arg(number.AsString())));
     cxEMP_NUM->setFocus();
@@ -648,7 +649,7 @@ bool TJOV_frmPersons::CheckEmployeeNumber() {
 }
 
 int TJOV_frmPersons::InsertNewEmployee() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     TClientDataSet& years = dm.cDS_Years;
     if (!years.Active()) {
         QString description;
@@ -680,7 +681,7 @@ int TJOV_frmPersons::InsertNewEmployee() {
 }
 
 void TJOV_frmPersons::AddClosedYear(TDateTime StartDate) {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     TDateTime yearStart;
     TDateTime yearEnd;
     int yearCode = -1;
@@ -703,7 +704,7 @@ void TJOV_frmPersons::AddClosedYear(TDateTime StartDate) {
 }
 
 void TJOV_frmPersons::AddSchedulerResource() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     TdmScheduleCOM_ConfData& scheduler = *dm.Schedule_ConfData;
     const TClientDataSet& employee = dm.cDS_Emp_Details;
     const QString link = QString::number(ShownEmployee());
@@ -735,7 +736,7 @@ void TJOV_frmPersons::AddSchedulerResource() {
 }
 
 void TJOV_frmPersons::Save_Address() {
-    SaveDetail(DM->cDS_Address_detail, QStringLiteral("Employee Address"));
+    SaveDetail(m_dm.cDS_Address_detail, QStringLiteral("Employee Address"));
 }
 
 // ---- showing and refreshing --------------------------------------------------------------------
@@ -753,14 +754,14 @@ void TJOV_frmPersons::FormShow() {
 }
 
 bool TJOV_frmPersons::LoadEmployeeList() {
-    TClientDataSet& list = DM->cDS_Emp_List_GR_DEP;
-    if (!DM->Right_Modify_Parameters)
-        return DM->Get_Employee_List_GR_DEP(DM->Security_Groups);
+    TClientDataSet& list = m_dm.cDS_Emp_List_GR_DEP;
+    if (!m_dm.Right_Modify_Parameters)
+        return m_dm.Get_Employee_List_GR_DEP(m_dm.Security_Groups);
     if (list.Active()) {
-        DM->Refresh_List(&list, kEmpHid, false);
+        m_dm.Refresh_List(&list, kEmpHid, false);
         return !list.IsEmpty();
     }
-    return DM->Get_Employee_List_GR_DEP();
+    return m_dm.Get_Employee_List_GR_DEP();
 }
 
 void TJOV_frmPersons::refresh_ALLExecute() {
@@ -768,25 +769,25 @@ void TJOV_frmPersons::refresh_ALLExecute() {
     if (!m_mayReload)
         return;
     HourGlass hourglass;
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     const TClientDataSet& listed = dm.cDS_Emp_List_GR_DEP;
     const Variant focused =
         listed.Active() && !listed.IsEmpty() ? listed.FieldByName(kEmpHid)->Value() : Variant();
     UnbindSources();
-    TodayDate = DM->Get_DatabaseDateTime();
+    TodayDate = m_dm.Get_DatabaseDateTime();
     LastEmployeeRecNo = -1;
-    reload(dm.cDS_ADDR_TYPE_List, QStringLiteral("ADDR_CODE"), &TDM::Get_ADDRESS_TYPE_List);
+    reload(m_dm, dm.cDS_ADDR_TYPE_List, QStringLiteral("ADDR_CODE"), &TDM::Get_ADDRESS_TYPE_List);
     dm.Get_Grades_Lsit();
-    reload(dm.cDS_Location_List, QStringLiteral("LOC_CODE"), &TDM::Get_Location_List);
+    reload(m_dm, dm.cDS_Location_List, QStringLiteral("LOC_CODE"), &TDM::Get_Location_List);
     dm.Get_EMFIELD(5);
-    reload(dm.cDS_WORKGRP_List, QStringLiteral("WORK_GROUP"), &TDM::Get_WorkGroup_List);
-    reload(dm.cDS_Department_List, QStringLiteral("DEPT_CODE"), &TDM::Get_Department_List);
-    reload(dm.cDS_Sex_List, QStringLiteral("SEX_CODE"), &TDM::Get_Sex_List);
-    reload(dm.cDS_STATUS_List, QStringLiteral("STAT_CODE"), &TDM::Get_Status_List);
-    reload(dm.cDS_Marital_List, QStringLiteral("MAR_CODE"), &TDM::Get_Marital_List);
-    reload(dm.cDS_Titles_List, QStringLiteral("TITLE_CODE"), &TDM::Get_Titles_List);
-    reload(dm.cDS_Job_List, QStringLiteral("JOB_CODE"), &TDM::Get_Job_List);
-    reload(dm.cDS_SecGroup, kGroupId, &TDM::Get_Sec_Group_List);
+    reload(m_dm, dm.cDS_WORKGRP_List, QStringLiteral("WORK_GROUP"), &TDM::Get_WorkGroup_List);
+    reload(m_dm, dm.cDS_Department_List, QStringLiteral("DEPT_CODE"), &TDM::Get_Department_List);
+    reload(m_dm, dm.cDS_Sex_List, QStringLiteral("SEX_CODE"), &TDM::Get_Sex_List);
+    reload(m_dm, dm.cDS_STATUS_List, QStringLiteral("STAT_CODE"), &TDM::Get_Status_List);
+    reload(m_dm, dm.cDS_Marital_List, QStringLiteral("MAR_CODE"), &TDM::Get_Marital_List);
+    reload(m_dm, dm.cDS_Titles_List, QStringLiteral("TITLE_CODE"), &TDM::Get_Titles_List);
+    reload(m_dm, dm.cDS_Job_List, QStringLiteral("JOB_CODE"), &TDM::Get_Job_List);
+    reload(m_dm, dm.cDS_SecGroup, kGroupId, &TDM::Get_Sec_Group_List);
     const bool employees = LoadEmployeeList();
     DELETE_EMPLOYEE_DETAIL->setEnabled(employees);
     panPersonal_Details->setEnabled(employees);
@@ -808,13 +809,13 @@ void TJOV_frmPersons::Refresh_List() {
     const bool employees = LoadEmployeeList();
     DELETE_EMPLOYEE_DETAIL->setEnabled(employees);
     panPersonal_Details->setEnabled(employees);
-    LastEmployeeRecNo = DM->cDS_Emp_List_GR_DEP.RecNo();
+    LastEmployeeRecNo = m_dm.cDS_Emp_List_GR_DEP.RecNo();
     Timer->stop();
     Timer->start();
 }
 
 void TJOV_frmPersons::cxEmployee_List_TVFocusedRecordChanged() {
-    TClientDataSet& list = DM->cDS_Emp_List_GR_DEP;
+    TClientDataSet& list = m_dm.cDS_Emp_List_GR_DEP;
     if (!m_bound || list.State() != dsBrowse)
         return;
     const int recNo = list.RecNo();
@@ -834,7 +835,7 @@ void TJOV_frmPersons::TimerTimer() {
 }
 
 int TJOV_frmPersons::ShownEmployee() const {
-    const TClientDataSet& employee = DM->cDS_Emp_Details;
+    const TClientDataSet& employee = m_dm.cDS_Emp_Details;
     if (!employee.Active() || employee.IsEmpty())
         return 0;
     return employee.FieldByName(kEmpHid)->AsInteger();
@@ -846,19 +847,19 @@ void TJOV_frmPersons::ShowDetail_Detail() {
     NewEmployee = false;
     m_watchRecordingMode = false;
     const auto watch = qScopeGuard([this] { m_watchRecordingMode = true; });
-    TClientDataSet& list = DM->cDS_Emp_List_GR_DEP;
+    TClientDataSet& list = m_dm.cDS_Emp_List_GR_DEP;
     if (!list.Active() || list.IsEmpty())
         return;
-    DM->Get_Employee_Detail(list.FieldByName(kEmpHid)->AsInteger());
+    m_dm.Get_Employee_Detail(list.FieldByName(kEmpHid)->AsInteger());
     m_emailLoaded = false;
     for (TEmployeeDetailPage* page : Pages())
         page->MarkNotLoaded();
     ShowPage();
-    if (DM->cDS_Emp_Details.IsEmpty())
+    if (m_dm.cDS_Emp_Details.IsEmpty())
         return;
-    const Variant group = DM->cDS_Emp_Details.FieldByName(kGroupId)->Value();
-    if (group.hasValue() && DM->cDS_SecGroup.Active())
-        DM->cDS_SecGroup.Locate(kGroupId, group);
+    const Variant group = m_dm.cDS_Emp_Details.FieldByName(kGroupId)->Value();
+    if (group.hasValue() && m_dm.cDS_SecGroup.Active())
+        m_dm.cDS_SecGroup.Locate(kGroupId, group);
     if (JOV_frmEmpBriefDetail && group.hasValue())
         JOV_frmEmpBriefDetail->cxDBTreeList_Group_ID->setFocusedGroupID(group.toInt());
     ShowDetail_Employee_Address();
@@ -866,19 +867,20 @@ void TJOV_frmPersons::ShowDetail_Detail() {
 }
 
 void TJOV_frmPersons::ShowDetail_Employee_Address() {
-    TClientDataSet& employee = DM->cDS_Emp_Details;
+    TClientDataSet& employee = m_dm.cDS_Emp_Details;
     if (!employee.Active() || employee.IsEmpty())
         return;
     const Variant type = employee.FieldByName(kAddrType)->Value();
     const int EMP_HID = employee.FieldByName(kEmpHid)->AsInteger();
-    panKin_Name->setVisible(type.hasValue() && DM->Get_AddressHasName(type.toInt()));
-    TClientDataSet& address = DM->cDS_Address_detail;
-    if (DM->GetEMPADDR_Detail(EMP_HID, type.hasValue() ? type.toInt() : -1) > 0 || !type.hasValue())
+    panKin_Name->setVisible(type.hasValue() && m_dm.Get_AddressHasName(type.toInt()));
+    TClientDataSet& address = m_dm.cDS_Address_detail;
+    if (m_dm.GetEMPADDR_Detail(EMP_HID, type.hasValue() ? type.toInt() : -1) > 0 ||
+        !type.hasValue())
         return;
     // The address of this type starts empty and is stored with the next save; the program
     // filled it in, the user changed nothing.
     const TClientDataSet::TProgramFill missing(address);
-    DM->NewRecord(&address, QStringLiteral("ADDR_CODE"), QStringLiteral("JOV_EMPADDR_G_NEW_REC"));
+    m_dm.NewRecord(&address, QStringLiteral("ADDR_CODE"), QStringLiteral("JOV_EMPADDR_G_NEW_REC"));
     address.FieldByName(kAddrType)->setValue(type);
     address.FieldByName(kEmpHid)->setAsInteger(EMP_HID);
     address.Post();
@@ -896,7 +898,7 @@ void TJOV_frmPersons::INSERT_EMPLOYEE_DETAILExecute() {
     DELETE_EMPLOYEE_DETAIL->setEnabled(false);
     m_watchRecordingMode = false;
     const auto watch = qScopeGuard([this] { m_watchRecordingMode = true; });
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     TClientDataSet& employee = dm.cDS_Emp_Details;
     dm.NewRecord(&employee, kEmpHid, QStringLiteral("JOV_EMPLOYEE_G_NEW_REC"));
     employee.FieldByName(QStringLiteral("START_DATE"))->setAsDateTime(TodayDate.datePart());
@@ -920,7 +922,7 @@ void TJOV_frmPersons::INSERT_EMPLOYEE_DETAILExecute() {
 }
 
 void TJOV_frmPersons::SetEmployeeDefaults() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     TClientDataSet& employee = dm.cDS_Emp_Details;
     struct Default {
         TClientDataSet& list;
@@ -965,7 +967,7 @@ void TJOV_frmPersons::ShowDetail_EMAIL() {
     HourGlass hourglass;
     m_emailLoaded = true;
     // The page is the shown employee's, a new one not yet listed too.
-    DM->Get_Employee_EmailFormat(ShownEmployee(), 5);
+    m_dm.Get_Employee_EmailFormat(ShownEmployee(), 5);
 }
 
 void TJOV_frmPersons::cxCBFormatClick() {
@@ -975,7 +977,7 @@ void TJOV_frmPersons::cxCBFormatClick() {
 }
 
 void TJOV_frmPersons::cxGridFIELDSTVDblClick() {
-    const TClientDataSet& fields = DM->cDS_EMFIELD;
+    const TClientDataSet& fields = m_dm.cDS_EMFIELD;
     if (!fields.Active() || fields.IsEmpty())
         return;
     const QString field = fields.FieldByName(QStringLiteral("DESCRIPT"))->AsString();
@@ -984,7 +986,7 @@ void TJOV_frmPersons::cxGridFIELDSTVDblClick() {
 }
 
 void TJOV_frmPersons::dbmEmailFormatExit() {
-    TClientDataSet& format = DM->cDS_EMAIL_FORMAT;
+    TClientDataSet& format = m_dm.cDS_EMAIL_FORMAT;
     if (!format.Active() || (format.IsEmpty() && format.State() != dsInsert))
         return;
     const TField* text = format.FindField(dbmEmailFormat->fieldName());
@@ -992,8 +994,8 @@ void TJOV_frmPersons::dbmEmailFormatExit() {
         format.FieldByName(QStringLiteral("EMAIL_FORMAT_CODE"))->Value().hasValue())
         return;
     // The employee had no template of his own: this text starts one.
-    DM->NewRecord(&format, QStringLiteral("EMAIL_FORMAT_CODE"),
-                  QStringLiteral("JOV_EMAIL_FORMAT_G_NEW_REC"));
+    m_dm.NewRecord(&format, QStringLiteral("EMAIL_FORMAT_CODE"),
+                   QStringLiteral("JOV_EMAIL_FORMAT_G_NEW_REC"));
     format.Edit();
     format.FieldByName(kEmpHid)->setAsInteger(ShownEmployee());
     format.FieldByName(QStringLiteral("LICENCE_CODE"))->setAsInteger(5);
@@ -1001,7 +1003,7 @@ void TJOV_frmPersons::dbmEmailFormatExit() {
 }
 
 void TJOV_frmPersons::Save_EmailFormat() {
-    SaveDetail(DM->cDS_EMAIL_FORMAT, QStringLiteral("Employee email format"));
+    SaveDetail(m_dm.cDS_EMAIL_FORMAT, QStringLiteral("Employee email format"));
 }
 
 void TJOV_frmPersons::cxEMP_NUMEnter() {
@@ -1017,7 +1019,7 @@ bool TJOV_frmPersons::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TJOV_frmPersons::cxGroup_IDPropertiesCloseUp() {
-    TClientDataSet& employee = DM->cDS_Emp_Details;
+    TClientDataSet& employee = m_dm.cDS_Emp_Details;
     if (!employee.Active() || employee.IsEmpty() || !JOV_frmEmpBriefDetail)
         return;
     if (isEditing(employee))
@@ -1041,14 +1043,14 @@ void TJOV_frmPersons::cxRecording_ModePropertiesEditValueChanged() {
 }
 
 void TJOV_frmPersons::DELETE_EMPLOYEE_DETAILExecute() {
-    TClientDataSet& list = DM->cDS_Emp_List_GR_DEP;
+    TClientDataSet& list = m_dm.cDS_Emp_List_GR_DEP;
     if (!list.Active() || list.IsEmpty())
         return;
     if (Globals->RecordDeleted &&
         Dialogs::messageDlg(TDetailDelete::Question(), DialogKind::Confirmation,
                             DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
         return;
-    if (DM->Delete_EMPLOYEE(list.FieldByName(kEmpHid)->AsInteger()))
+    if (m_dm.Delete_EMPLOYEE(list.FieldByName(kEmpHid)->AsInteger()))
         DiscardChanges(); // what was pending belonged to the employee who is gone
     Refresh_List();
 }

@@ -36,7 +36,7 @@ class TGradientBox;
 class TJOV_frmPersons : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
-    TJOV_frmPersons(QWidget* Owner, const QString& Arguments);
+    TJOV_frmPersons(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmPersons() override;
 
     void FormShow() override;

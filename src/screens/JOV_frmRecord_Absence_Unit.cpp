@@ -69,9 +69,10 @@ TDateTime dateOf(const QVariant& value) {
 
 } // namespace
 
-TJOV_frmRecord_Absence::TJOV_frmRecord_Absence(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_empModel(new DataSetModel(nullptr, this)),
-      m_transModel(new DataSetModel(nullptr, this)) {
+TJOV_frmRecord_Absence::TJOV_frmRecord_Absence(QWidget* Owner, const QString& Arguments,
+                                               TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule),
+      m_empModel(new DataSetModel(nullptr, this)), m_transModel(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmRecord_Absence"));
     setWindowTitle(QStringLiteral("Record Absence"));
     Timer = new QTimer(this);
@@ -344,7 +345,7 @@ void TJOV_frmRecord_Absence::BuildBars() {
 }
 
 TClientDataSet& TJOV_frmRecord_Absence::Transactions() const {
-    return DM->cDS_TRANSACT_List;
+    return m_dm.cDS_TRANSACT_List;
 }
 
 TDateTime TJOV_frmRecord_Absence::RowDate(int row, const QString& field) const {
@@ -374,7 +375,7 @@ void TJOV_frmRecord_Absence::Refresh_ALLExecute() {
         return;
     HourGlass hourglass;
     UnbindSources();
-    TodayDate = DM->Get_DatabaseDateTime();
+    TodayDate = m_dm.Get_DatabaseDateTime();
     LastEmployeeRecNo = -1;
     LastTransRecNo = -1;
     TAbsenceLists::Refresh();
@@ -392,9 +393,9 @@ void TJOV_frmRecord_Absence::BindSources() {
     if (dmAllImages)
         dmAllImages->cxGeneralPopUp2.setGrid(cxTrans_List->view());
     FillLookupList(*findChild<QStandardItemModel*>(QStringLiteral("lookupTRANSCOD")),
-                   DM->cDS_TRANSCOD, QStringLiteral("TRANS_CODE"),
+                   m_dm.cDS_TRANSCOD, QStringLiteral("TRANS_CODE"),
                    {QStringLiteral("DESCRIPT"), QStringLiteral("WORKDAYS")});
-    FillLookupList(*findChild<QStandardItemModel*>(QStringLiteral("lookupPERIOD")), DM->cDS_PERIOD,
+    FillLookupList(*findChild<QStandardItemModel*>(QStringLiteral("lookupPERIOD")), m_dm.cDS_PERIOD,
                    QStringLiteral("PRD_CODE"), {QStringLiteral("PRD_DESC")});
     m_split->Bind(*m_empModel, QStringLiteral("EMP_NUM"), TodayDate);
     m_transModel->setDataSet(&Transactions());
@@ -416,7 +417,7 @@ void TJOV_frmRecord_Absence::UnbindSources() {
 
 void TJOV_frmRecord_Absence::BuildCalendarMenu() {
     QList<TBookingType> types;
-    TClientDataSet& codes = DM->cDS_TRANSCOD;
+    TClientDataSet& codes = m_dm.cDS_TRANSCOD;
     if (codes.Active()) {
         const TField* code = codes.FieldByName(QStringLiteral("TRANS_CODE"));
         const TField* description = codes.FieldByName(QStringLiteral("DESCRIPT"));
@@ -447,9 +448,9 @@ void TJOV_frmRecord_Absence::BuildCalendarMenu() {
 // ---- the employee's detail ---------------------------------------------------------------------
 
 void TJOV_frmRecord_Absence::cxEmployee_List_TVFocusedRecordChanged() {
-    if (!m_bound || DM->cDS_Emp_list.State() != dsBrowse)
+    if (!m_bound || m_dm.cDS_Emp_list.State() != dsBrowse)
         return;
-    const int recNo = DM->cDS_Emp_list.RecNo();
+    const int recNo = m_dm.cDS_Emp_list.RecNo();
     if (recNo == LastEmployeeRecNo)
         return;
     LastEmployeeRecNo = recNo;
@@ -462,7 +463,7 @@ void TJOV_frmRecord_Absence::cxEmployee_List_TVFocusedRecordChanged() {
     // Absences that could not be saved stay on screen with the employee they belong to, once the
     // grid's move is over.
     QTimer::singleShot(0, this, [this, shown = m_shown.EMP_HID] {
-        TClientDataSet& employees = DM->cDS_Emp_list;
+        TClientDataSet& employees = m_dm.cDS_Emp_list;
         if (!m_bound || !employees.Active())
             return;
         m_bound = false;
@@ -487,11 +488,11 @@ void TJOV_frmRecord_Absence::cxActive_YearPropertiesCloseUp(int index) {
     if (!MayReadAnotherList()) {
         // The year shown stays chosen while its absences could not be saved.
         const QSignalBlocker quiet(cxActive_Year);
-        cxActive_Year->setCurrentIndex(DM->cDS_Years.currentRow());
+        cxActive_Year->setCurrentIndex(m_dm.cDS_Years.currentRow());
         return;
     }
     Guarded([this, index] {
-        DM->cDS_Years.setRecNo(index + 1);
+        m_dm.cDS_Years.setRecNo(index + 1);
         GoToDefaultYear = false;
         Show_Detail();
     });
@@ -502,7 +503,7 @@ void TJOV_frmRecord_Absence::Show_Detail() {
     const auto always = qScopeGuard([this] { GoToDefaultYear = true; });
     // A list read again holds no refused value.
     m_mayReload = true;
-    TClientDataSet& employees = DM->cDS_Emp_list;
+    TClientDataSet& employees = m_dm.cDS_Emp_list;
     if (!employees.Active() || employees.IsEmpty())
         return;
     const bool wasBound = m_bound;
@@ -522,13 +523,13 @@ void TJOV_frmRecord_Absence::Show_Detail() {
                            field("FIRSTNAME")->AsString()};
     QString description;
     if (m_shown.Anniversary)
-        DM->Get_Year_Active(m_shown.EMP_HID, GoToDefaultYear, description, m_shown.StartDate,
-                            m_shown.EndDate);
+        m_dm.Get_Year_Active(m_shown.EMP_HID, GoToDefaultYear, description, m_shown.StartDate,
+                             m_shown.EndDate);
     else
-        DM->Get_Year_Active(true, GoToDefaultYear, description);
+        m_dm.Get_Year_Active(true, GoToDefaultYear, description);
     lb_FullName->setText(m_shown.FullName);
 
-    DM->Get_TRANSACTION_LIST(m_shown.EMP_HID, DM->Year_Active_Start, DM->Year_Active_End);
+    m_dm.Get_TRANSACTION_LIST(m_shown.EMP_HID, m_dm.Year_Active_Start, m_dm.Year_Active_End);
     WatchHourFields();
     LastTransRecNo = Transactions().RecNo();
     EnableRowActions();
@@ -547,7 +548,7 @@ void TJOV_frmRecord_Absence::Show_Detail() {
 
 void TJOV_frmRecord_Absence::ShowSummary() {
     m_summary.reset();
-    TClientDataSet& years = DM->cDS_Years;
+    TClientDataSet& years = m_dm.cDS_Years;
     const bool year = years.Active() && !years.IsEmpty();
     const TDateTime yearStart =
         year ? years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime() : TDateTime();
@@ -556,9 +557,9 @@ void TJOV_frmRecord_Absence::ShowSummary() {
     TDateTime asOf;
     if (year && !(yearStart > TodayDate)) {
         asOf = std::min(yearEnd, TodayDate);
-        m_summary = DM->Calculate_Absence_Full(m_shown.EMP_HID, m_shown.GRADE_CODE,
-                                               m_shown.StartDate, m_shown.EndDate, yearStart,
-                                               yearEnd, asOf, m_shown.Anniversary, false);
+        m_summary = m_dm.Calculate_Absence_Full(m_shown.EMP_HID, m_shown.GRADE_CODE,
+                                                m_shown.StartDate, m_shown.EndDate, yearStart,
+                                                yearEnd, asOf, m_shown.Anniversary, false);
     }
     if (!m_summary)
         m_summary = std::make_unique<TAbsenceSummary>(m_shown.StartDate, m_shown.EndDate, asOf);
@@ -567,7 +568,7 @@ void TJOV_frmRecord_Absence::ShowSummary() {
 }
 
 void TJOV_frmRecord_Absence::FillYearList(const QString& Description) {
-    TYearSelector::Fill(*cxActive_Year, DM->cDS_Years, Description);
+    TYearSelector::Fill(*cxActive_Year, m_dm.cDS_Years, Description);
 }
 
 void TJOV_frmRecord_Absence::MarkBookedDays() {
@@ -741,7 +742,7 @@ void TJOV_frmRecord_Absence::AppendAbsence(const std::function<void(TClientDataS
         list.EnableControls();
         Adding = false;
     });
-    DM->NewRecord(&list, QStringLiteral("TRANS_HID"), QStringLiteral("JOV_TRANSACT_G_NEW_REC"));
+    m_dm.NewRecord(&list, QStringLiteral("TRANS_HID"), QStringLiteral("JOV_TRANSACT_G_NEW_REC"));
     list.FieldByName(QStringLiteral("EMP_HID"))->setAsInteger(m_shown.EMP_HID);
     list.FieldByName(QStringLiteral("TAKEN"))->setAsString(QStringLiteral("Y"));
     if (fill)
@@ -750,7 +751,7 @@ void TJOV_frmRecord_Absence::AppendAbsence(const std::function<void(TClientDataS
 }
 
 void TJOV_frmRecord_Absence::Book_Transaction(int TRANS_CODE) {
-    if (m_shown.EMP_HID == 0 || !DM->cDS_TRANSCOD.Locate(QStringLiteral("TRANS_CODE"), TRANS_CODE))
+    if (m_shown.EMP_HID == 0 || !m_dm.cDS_TRANSCOD.Locate(QStringLiteral("TRANS_CODE"), TRANS_CODE))
         return;
     TClientDataSet& list = Transactions();
     try {
@@ -799,15 +800,15 @@ void TJOV_frmRecord_Absence::Calculate_Days() {
     if (start->IsNull() || end->IsNull())
         return;
     const TField* period = list.FieldByName(QStringLiteral("PRD_CODE"));
-    const double ratio = period->IsNull() ? 0 : DM->Get_Period_Ratio(period->AsInteger());
+    const double ratio = period->IsNull() ? 0 : m_dm.Get_Period_Ratio(period->AsInteger());
     const Variant code = list.FieldByName(QStringLiteral("TRANS_CODE"))->Value();
-    if (!DM->cDS_TRANSCOD.Locate(QStringLiteral("TRANS_CODE"), code))
+    if (!m_dm.cDS_TRANSCOD.Locate(QStringLiteral("TRANS_CODE"), code))
         return;
     const bool useScheme =
-        DM->cDS_TRANSCOD.FieldByName(QStringLiteral("WORKDAYS"))->AsString() == QLatin1String("T");
+        m_dm.cDS_TRANSCOD.FieldByName(QStringLiteral("WORKDAYS"))->AsString() == QLatin1String("T");
     const double days =
-        DM->Get_Duration_Days(m_shown.EMP_HID, m_shown.GRADE_CODE, m_shown.LOC_CODE,
-                              start->AsDateTime(), end->AsDateTime(), useScheme, ratio);
+        m_dm.Get_Duration_Days(m_shown.EMP_HID, m_shown.GRADE_CODE, m_shown.LOC_CODE,
+                               start->AsDateTime(), end->AsDateTime(), useScheme, ratio);
     TField* duration = list.FieldByName(QStringLiteral("DURATION"));
     // Moving between cells recalculates: an unchanged length makes no change to save.
     if (days < 0 || (!duration->IsNull() && duration->AsFloat() == days))
@@ -828,13 +829,13 @@ void TJOV_frmRecord_Absence::Calculate_Hours() {
     if (start->IsNull() || end->IsNull() || !list.FieldByName(QStringLiteral("HOURS"))->IsNull())
         return;
     const Variant code = list.FieldByName(QStringLiteral("TRANS_CODE"))->Value();
-    if (!DM->cDS_TRANSCOD.Locate(QStringLiteral("TRANS_CODE"), code))
+    if (!m_dm.cDS_TRANSCOD.Locate(QStringLiteral("TRANS_CODE"), code))
         return;
     const bool useScheme =
-        DM->cDS_TRANSCOD.FieldByName(QStringLiteral("WORKDAYS"))->AsString() == QLatin1String("T");
+        m_dm.cDS_TRANSCOD.FieldByName(QStringLiteral("WORKDAYS"))->AsString() == QLatin1String("T");
     const int minutes =
-        DM->Get_Duration_Hours(m_shown.EMP_HID, m_shown.GRADE_CODE, m_shown.LOC_CODE,
-                               start->AsDateTime(), end->AsDateTime(), useScheme);
+        m_dm.Get_Duration_Hours(m_shown.EMP_HID, m_shown.GRADE_CODE, m_shown.LOC_CODE,
+                                start->AsDateTime(), end->AsDateTime(), useScheme);
     if (minutes < 0)
         return;
     const TClientDataSet::TProgramFill computed(list);
@@ -901,11 +902,11 @@ void TJOV_frmRecord_Absence::SaveExecute() {
         return;
     if (HasChanges(Transactions())) {
         if (Globals->Allow_cached_ABS)
-            DM->Delete_Closed_Year(
+            m_dm.Delete_Closed_Year(
                 m_shown.EMP_HID,
-                DM->cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime());
+                m_dm.cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime());
         // Refused rows keep their changes on screen, so the list is not read again over them.
-        if (DM->Audit_ApplyUpdates(&list, 0, QStringLiteral("Transaction")) == 0)
+        if (m_dm.Audit_ApplyUpdates(&list, 0, QStringLiteral("Transaction")) == 0)
             Show_Detail();
     }
     EnableRowActions();
@@ -932,7 +933,7 @@ void TJOV_frmRecord_Absence::Del_TRANSExecute() {
 void TJOV_frmRecord_Absence::PrintExecute() {
     HourGlass wait;
     // The employee shown here, from this screen's own list.
-    TzrMasterReport::Print(*DM, TodayDate, DM->cDS_Emp_list);
+    TzrMasterReport::Print(m_dm, TodayDate, m_dm.cDS_Emp_list);
 }
 
 void TJOV_frmRecord_Absence::Close_YearExecute() {
@@ -941,15 +942,16 @@ void TJOV_frmRecord_Absence::Close_YearExecute() {
     if (Dialogs::messageDlg(QStringLiteral("Would you like to close this year?"),
                             DialogKind::Confirmation,
                             DialogButton::Yes | DialogButton::No) == DialogButton::Yes)
-        DM->Close_Year(m_shown.EMP_HID, *m_summary, true);
+        m_dm.Close_Year(m_shown.EMP_HID, *m_summary, true);
 }
 
 void TJOV_frmRecord_Absence::ReCalculateExecute() {
     if (!Globals->Allow_cached_ABS)
         return;
-    if (m_shown.EMP_HID != 0 && DM->cDS_Years.Active())
-        DM->Delete_Closed_Year(
-            m_shown.EMP_HID, DM->cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime());
+    if (m_shown.EMP_HID != 0 && m_dm.cDS_Years.Active())
+        m_dm.Delete_Closed_Year(
+            m_shown.EMP_HID,
+            m_dm.cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime());
     Refresh_ALLExecute();
 }
 

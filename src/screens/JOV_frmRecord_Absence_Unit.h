@@ -30,7 +30,7 @@ class TEmployeeDetailSplit;
 class TJOV_frmRecord_Absence : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
-    TJOV_frmRecord_Absence(QWidget* Owner, const QString& Arguments);
+    TJOV_frmRecord_Absence(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmRecord_Absence() override;
 
     void FormShow() override;

@@ -53,12 +53,12 @@ const StyleRepository& styles() {
     return dmAllImages ? dmAllImages->zrSR : own;
 }
 
-TClientDataSet& request() {
-    return DM->cDS_TRANSACT;
+TClientDataSet& request(TDM& dm) {
+    return dm.cDS_TRANSACT;
 }
 
-TField* requestField(const char* name) {
-    return request().FieldByName(QString::fromLatin1(name));
+TField* requestField(TDM& dm, const char* name) {
+    return request(dm).FieldByName(QString::fromLatin1(name));
 }
 
 // A value editor with the button that works the value out again.
@@ -77,9 +77,11 @@ QWidget* withButton(QWidget* editor, QToolButton*& button, QWidget* parent) {
 
 } // namespace
 
-TJOV_frmRequest_Absence::TJOV_frmRequest_Absence(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_listModel(new DataSetModel(nullptr, this)),
-      m_typesModel(new DataSetModel(nullptr, this)), m_statusModel(new DataSetModel(nullptr, this)),
+TJOV_frmRequest_Absence::TJOV_frmRequest_Absence(QWidget* Owner, const QString& Arguments,
+                                                 TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule),
+      m_listModel(new DataSetModel(nullptr, this)), m_typesModel(new DataSetModel(nullptr, this)),
+      m_statusModel(new DataSetModel(nullptr, this)),
       m_mandatory(new MandatoryStyle(styles()
                                          .style(QStringLiteral("TJOV_frmRequest_Absence_cxStyle"))
                                          .value_or(GridElementStyle{}),
@@ -152,7 +154,7 @@ void TJOV_frmRequest_Absence::BuildList() {
     cxTRANSACT_LIST->setModel(m_listModel);
     cxTRANSACT_LIST->setRowStyleHook([this](int row) {
         GridElementStyle style;
-        TClientDataSet& list = DM->cDS_TRANSACT_List;
+        TClientDataSet& list = m_dm.cDS_TRANSACT_List;
         if (!m_bound || !list.Active() || row < 0 || row >= list.rowCount())
             return style;
         const TField* taken = list.FindField(JOV_TRANSACT::TAKEN);
@@ -295,21 +297,21 @@ void TJOV_frmRequest_Absence::FormShow() {
 void TJOV_frmRequest_Absence::Refresh_ALLExecute() {
     HourGlass hourglass;
     UnbindSources();
-    TodayDate = DM->Get_DatabaseDateTime();
-    DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
+    TodayDate = m_dm.Get_DatabaseDateTime();
+    m_dm.Get_Brief_Emp_Details(m_dm.Current_EMP_HID);
     TAbsenceLists::Refresh();
-    if (DM->cDS_TRANS_STATUS.Active())
-        DM->Refresh_List(&DM->cDS_TRANS_STATUS, JOV_TRANS_STATUS::TAKEN, false);
+    if (m_dm.cDS_TRANS_STATUS.Active())
+        m_dm.Refresh_List(&m_dm.cDS_TRANS_STATUS, JOV_TRANS_STATUS::TAKEN, false);
     else
-        DM->Get_Transaction_Staus();
-    m_daysMode = DM->cDS_Brief_Emp_Details.FieldByName(JOV_EMPLOYEE::DAYS_SYSTEM)->AsString() !=
+        m_dm.Get_Transaction_Staus();
+    m_daysMode = m_dm.cDS_Brief_Emp_Details.FieldByName(JOV_EMPLOYEE::DAYS_SYSTEM)->AsString() !=
                  QLatin1String("F");
     UseMode();
     BindSources();
     Refresh_List();
     New_Transaction();
     // Nobody to ask for: a log-in without an employee would store requests of employee 0.
-    btnSubmit->setEnabled(DM->Current_EMP_HID > 0);
+    btnSubmit->setEnabled(m_dm.Current_EMP_HID > 0);
 }
 
 // Days or hours: the list's duration column, the duration editor and the mandatory one.
@@ -330,18 +332,18 @@ void TJOV_frmRequest_Absence::UseMode() {
 void TJOV_frmRequest_Absence::BindSources() {
     if (dmAllImages)
         dmAllImages->cxGeneralPopUp.setGrid(cxTRANSACT_LIST->view());
-    m_typesModel->setDataSet(&DM->cDS_TRANSCOD);
-    m_statusModel->setDataSet(&DM->cDS_TRANS_STATUS);
-    cxTransCode->setListSource(&DM->dsTRANSCODE, JOV_TRANSCOD::TRANS_CODE, JOV_TRANSCOD::DESCRIPT);
-    cxPeriod->setListSource(&DM->dsPERIOD, JOV_PERIOD::PRD_CODE, JOV_PERIOD::PRD_DESC);
+    m_typesModel->setDataSet(&m_dm.cDS_TRANSCOD);
+    m_statusModel->setDataSet(&m_dm.cDS_TRANS_STATUS);
+    cxTransCode->setListSource(&m_dm.dsTRANSCODE, JOV_TRANSCOD::TRANS_CODE, JOV_TRANSCOD::DESCRIPT);
+    cxPeriod->setListSource(&m_dm.dsPERIOD, JOV_PERIOD::PRD_CODE, JOV_PERIOD::PRD_DESC);
     for (auto* editor : {cxTransCode, cxPeriod})
-        editor->setDataSource(&DM->dsTRANSACT);
+        editor->setDataSource(&m_dm.dsTRANSACT);
     for (auto* editor : {dtpStart, dtpEnd})
-        editor->setDataSource(&DM->dsTRANSACT);
+        editor->setDataSource(&m_dm.dsTRANSACT);
     for (auto* editor : {btnDuration, btnHOURS})
-        editor->setDataSource(&DM->dsTRANSACT);
-    dbmNotes->setDataSource(&DM->dsTRANSACT);
-    m_listModel->setDataSet(&DM->cDS_TRANSACT_List);
+        editor->setDataSource(&m_dm.dsTRANSACT);
+    dbmNotes->setDataSource(&m_dm.dsTRANSACT);
+    m_listModel->setDataSet(&m_dm.cDS_TRANSACT_List);
     m_bound = true;
 }
 
@@ -362,28 +364,28 @@ void TJOV_frmRequest_Absence::UnbindSources() {
 }
 
 bool TJOV_frmRequest_Absence::YearShown() const {
-    return DM->cDS_Years.Active() && !DM->cDS_Years.IsEmpty();
+    return m_dm.cDS_Years.Active() && !m_dm.cDS_Years.IsEmpty();
 }
 
 void TJOV_frmRequest_Absence::Refresh_List() {
     HourGlass hourglass;
-    TClientDataSet& brief = DM->cDS_Brief_Emp_Details;
+    TClientDataSet& brief = m_dm.cDS_Brief_Emp_Details;
     QString description;
     if (brief.FieldByName(JOV_EMPLOYEE::YEARS_SYSTEM)->AsString() != QLatin1String("F"))
-        DM->Get_Year_Active(true, GoToDefaultYear, description);
+        m_dm.Get_Year_Active(true, GoToDefaultYear, description);
     else
-        DM->Get_Year_Active(DM->Current_EMP_HID, GoToDefaultYear, description,
-                            brief.FieldByName(JOV_EMPLOYEE::START_DATE)->AsDateTime(),
-                            brief.FieldByName(JOV_EMPLOYEE::END_DATE)->AsDateTime());
-    TYearSelector::Fill(*cxActive_Year, DM->cDS_Years, description);
+        m_dm.Get_Year_Active(m_dm.Current_EMP_HID, GoToDefaultYear, description,
+                             brief.FieldByName(JOV_EMPLOYEE::START_DATE)->AsDateTime(),
+                             brief.FieldByName(JOV_EMPLOYEE::END_DATE)->AsDateTime());
+    TYearSelector::Fill(*cxActive_Year, m_dm.cDS_Years, description);
     GoToDefaultYear = true;
-    DM->Get_TRANSACTION_LIST(DM->Current_EMP_HID, DM->Year_Active_Start, DM->Year_Active_End);
+    m_dm.Get_TRANSACTION_LIST(m_dm.Current_EMP_HID, m_dm.Year_Active_Start, m_dm.Year_Active_End);
     cxTRANSACT_LIST->fitColumnsToContent();
 }
 
 void TJOV_frmRequest_Absence::cxActive_YearPropertiesCloseUp(int index) {
     Guarded([this, index] {
-        DM->cDS_Years.setRecNo(index + 1);
+        m_dm.cDS_Years.setRecNo(index + 1);
         GoToDefaultYear = false;
         Refresh_List();
     });
@@ -392,37 +394,37 @@ void TJOV_frmRequest_Absence::cxActive_YearPropertiesCloseUp(int index) {
 // ---- the request -------------------------------------------------------------------------------
 
 void TJOV_frmRequest_Absence::StartRow(int TRANS_HID) {
-    TClientDataSet& row = request();
+    TClientDataSet& row = request(m_dm);
     // The empty request the screen holds is no change of the user's.
     const TClientDataSet::TProgramFill blank(row);
     if (TRANS_HID < 0) {
-        DM->NewRecord(&row, JOV_TRANSACT::TRANS_HID, QStringLiteral("JOV_TRANSACT_G_NEW_REC"));
+        m_dm.NewRecord(&row, JOV_TRANSACT::TRANS_HID, QStringLiteral("JOV_TRANSACT_G_NEW_REC"));
     } else {
         row.Append();
-        requestField(JOV_TRANSACT::TRANS_HID)->setAsInteger(TRANS_HID);
+        requestField(m_dm, JOV_TRANSACT::TRANS_HID)->setAsInteger(TRANS_HID);
     }
-    requestField(JOV_TRANSACT::EMP_HID)->setAsInteger(DM->Current_EMP_HID);
-    requestField(JOV_TRANSACT::TAKEN)->setAsString(QStringLiteral("A"));
+    requestField(m_dm, JOV_TRANSACT::EMP_HID)->setAsInteger(m_dm.Current_EMP_HID);
+    requestField(m_dm, JOV_TRANSACT::TAKEN)->setAsString(QStringLiteral("A"));
     m_mandatory->refresh();
 }
 
 void TJOV_frmRequest_Absence::New_Transaction() {
-    DM->Get_Transaction(-1);
+    m_dm.Get_Transaction(-1);
     StartRow(-1);
 }
 
 void TJOV_frmRequest_Absence::Clear_TRN() {
-    const int kept = requestField(JOV_TRANSACT::TRANS_HID)->AsInteger();
-    if (request().State() != dsBrowse)
-        request().Cancel();
-    request().CancelUpdates();
+    const int kept = requestField(m_dm, JOV_TRANSACT::TRANS_HID)->AsInteger();
+    if (request(m_dm).State() != dsBrowse)
+        request(m_dm).Cancel();
+    request(m_dm).CancelUpdates();
     StartRow(kept);
     m_mayReload = true;
 }
 
 void TJOV_frmRequest_Absence::Submit_Request() {
-    if (request().State() == dsInsert)
-        request().Post();
+    if (request(m_dm).State() == dsInsert)
+        request(m_dm).Post();
     Save_TRANSACT();
     if (m_mayReload)
         New_Transaction();
@@ -433,29 +435,29 @@ QString TJOV_frmRequest_Absence::TypeText() const {
 }
 
 void TJOV_frmRequest_Absence::Calculate_Duration() {
-    TClientDataSet& row = request();
+    TClientDataSet& row = request(m_dm);
     // The request being inserted is the screen's one row.
     if (!row.Active() || (row.IsEmpty() && row.State() != dsInsert))
         return;
     if (row.State() == dsEdit)
         row.Post();
-    const TField* start = requestField(JOV_TRANSACT::START_DATE);
-    const TField* end = requestField(JOV_TRANSACT::END_DATE);
+    const TField* start = requestField(m_dm, JOV_TRANSACT::START_DATE);
+    const TField* end = requestField(m_dm, JOV_TRANSACT::END_DATE);
     if (!start->IsNull() && !end->IsNull()) {
-        const TField* period = requestField(JOV_TRANSACT::PRD_CODE);
-        const double ratio = period->IsNull() ? 0 : DM->Get_Period_Ratio(period->AsInteger());
-        if (DM->cDS_TRANSCOD.Locate(JOV_TRANSCOD::TRANS_CODE,
-                                    requestField(JOV_TRANSACT::TRANS_CODE)->Value())) {
+        const TField* period = requestField(m_dm, JOV_TRANSACT::PRD_CODE);
+        const double ratio = period->IsNull() ? 0 : m_dm.Get_Period_Ratio(period->AsInteger());
+        if (m_dm.cDS_TRANSCOD.Locate(JOV_TRANSCOD::TRANS_CODE,
+                                     requestField(m_dm, JOV_TRANSACT::TRANS_CODE)->Value())) {
             const bool useScheme =
-                DM->cDS_TRANSCOD.FieldByName(JOV_TRANSCOD::WORKDAYS)->AsString() ==
+                m_dm.cDS_TRANSCOD.FieldByName(JOV_TRANSCOD::WORKDAYS)->AsString() ==
                 QLatin1String("T");
-            const double days = DM->Get_Duration_Days(
-                requestField(JOV_TRANSACT::EMP_HID)->AsInteger(), DM->Current_GRADE_CODE,
-                DM->Current_LOC_CODE, start->AsDateTime(), end->AsDateTime(), useScheme, ratio);
+            const double days = m_dm.Get_Duration_Days(
+                requestField(m_dm, JOV_TRANSACT::EMP_HID)->AsInteger(), m_dm.Current_GRADE_CODE,
+                m_dm.Current_LOC_CODE, start->AsDateTime(), end->AsDateTime(), useScheme, ratio);
             if (days >= 0) {
                 if (row.State() == dsBrowse)
                     row.Edit();
-                requestField(JOV_TRANSACT::DURATION)->setAsFloat(days);
+                requestField(m_dm, JOV_TRANSACT::DURATION)->setAsFloat(days);
                 row.Post();
             }
         }
@@ -465,12 +467,12 @@ void TJOV_frmRequest_Absence::Calculate_Duration() {
 }
 
 void TJOV_frmRequest_Absence::dateEnter(DBDateEdit& entered, const DBDateEdit& other) {
-    TField* own = requestField(entered.fieldName().toLatin1().constData());
-    const TField* theOther = requestField(other.fieldName().toLatin1().constData());
+    TField* own = requestField(m_dm, entered.fieldName().toLatin1().constData());
+    const TField* theOther = requestField(m_dm, other.fieldName().toLatin1().constData());
     if (own->IsNull()) {
         const bool both = theOther->IsNull();
-        if (request().State() == dsBrowse)
-            request().Edit();
+        if (request(m_dm).State() == dsBrowse)
+            request(m_dm).Edit();
         own->setAsDateTime(both ? TDateTime::fromDate(QDate::currentDate())
                                 : theOther->AsDateTime());
         // A default date is a date set like a typed one: the duration follows it.
@@ -488,25 +490,25 @@ void TJOV_frmRequest_Absence::dtpEndEnter() {
 }
 
 void TJOV_frmRequest_Absence::dbmNotesEnter() {
-    TField* comments = requestField(JOV_TRANSACT::COMMENTS);
+    TField* comments = requestField(m_dm, JOV_TRANSACT::COMMENTS);
     if (!comments->AsString().isEmpty())
         return;
-    const QString duration = m_daysMode ? requestField(JOV_TRANSACT::DURATION)->AsString()
-                                        : requestField(JOV_TRANSACT::HOURS)->AsString();
-    if (request().State() == dsBrowse)
-        request().Edit();
+    const QString duration = m_daysMode ? requestField(m_dm, JOV_TRANSACT::DURATION)->AsString()
+                                        : requestField(m_dm, JOV_TRANSACT::HOURS)->AsString();
+    if (request(m_dm).State() == dsBrowse)
+        request(m_dm).Edit();
     comments->setAsString(TAbsenceRequestRules::Comments(
-        TypeText(), requestField(JOV_TRANSACT::START_DATE)->AsDateTime(),
-        requestField(JOV_TRANSACT::END_DATE)->AsDateTime(), m_daysMode, duration));
-    request().Post();
+        TypeText(), requestField(m_dm, JOV_TRANSACT::START_DATE)->AsDateTime(),
+        requestField(m_dm, JOV_TRANSACT::END_DATE)->AsDateTime(), m_daysMode, duration));
+    request(m_dm).Post();
 }
 
 void TJOV_frmRequest_Absence::Save_TRANSACT() {
-    TClientDataSet& row = request();
+    TClientDataSet& row = request(m_dm);
     if (!row.Active() || (row.ChangeCount() == 0 && row.State() == dsBrowse))
         return;
     // A log-in without an employee has nobody to request for: nothing of it is stored.
-    if (DM->Current_EMP_HID <= 0) {
+    if (m_dm.Current_EMP_HID <= 0) {
         if (row.State() != dsBrowse)
             row.Cancel();
         row.CancelUpdates();
@@ -520,32 +522,32 @@ void TJOV_frmRequest_Absence::Save_TRANSACT() {
     }
     Calculate_Duration();
     if (const auto refusal = TAbsenceRequestRules::DurationRefusal(
-            m_daysMode, requestField(JOV_TRANSACT::DURATION)->AsFloat(),
-            requestField(JOV_TRANSACT::HOURS)->AsInteger())) {
+            m_daysMode, requestField(m_dm, JOV_TRANSACT::DURATION)->AsFloat(),
+            requestField(m_dm, JOV_TRANSACT::HOURS)->AsInteger())) {
         Dialogs::showMessage(*refusal);
         m_mayReload = false;
         return;
     }
     Dialogs::instance().beep();
-    if (Dialogs::messageDlg(TAbsenceRequestRules::ConfirmationText(
-                                TypeText(), requestField(JOV_TRANSACT::START_DATE)->AsDateTime(),
-                                requestField(JOV_TRANSACT::END_DATE)->AsDateTime()),
-                            DialogKind::Confirmation,
-                            DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
+    if (Dialogs::messageDlg(
+            TAbsenceRequestRules::ConfirmationText(
+                TypeText(), requestField(m_dm, JOV_TRANSACT::START_DATE)->AsDateTime(),
+                requestField(m_dm, JOV_TRANSACT::END_DATE)->AsDateTime()),
+            DialogKind::Confirmation, DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
         return;
     HourGlass hourglass;
-    const int TRANS_HID = requestField(JOV_TRANSACT::TRANS_HID)->AsInteger();
-    const int errors = DM->Audit_ApplyUpdates(&row, 0, QStringLiteral("Transaction"));
+    const int TRANS_HID = requestField(m_dm, JOV_TRANSACT::TRANS_HID)->AsInteger();
+    const int errors = m_dm.Audit_ApplyUpdates(&row, 0, QStringLiteral("Transaction"));
     if (TAbsenceNotice::MaySend(TAbsenceNotice::Kind::Request, Globals->SMTPEnabled,
                                 Globals->SMTPConfirmBeforeSending, errors, {})) {
         // Prepared without a text, the notice is refused by the sending, which says why.
-        DM->Prepare_Email_Request_Absence(DM->Current_EMP_HID, DM->Current_GROUP_ID, 'R',
-                                          TRANS_HID);
-        DM->SendEmail(Globals->SMTPConfirmBeforeSending);
+        m_dm.Prepare_Email_Request_Absence(m_dm.Current_EMP_HID, m_dm.Current_GROUP_ID, 'R',
+                                           TRANS_HID);
+        m_dm.SendEmail(Globals->SMTPConfirmBeforeSending);
     }
     if (Globals->Allow_cached_ABS && YearShown()) {
-        DM->Delete_Closed_Year(DM->Current_EMP_HID,
-                               DM->cDS_Years.FieldByName(JOV_YEARS::YEAR_START)->AsDateTime());
+        m_dm.Delete_Closed_Year(m_dm.Current_EMP_HID,
+                                m_dm.cDS_Years.FieldByName(JOV_YEARS::YEAR_START)->AsDateTime());
         lblRemaining->setText(kClickOnButton);
     }
     m_mayReload = true;
@@ -554,17 +556,17 @@ void TJOV_frmRequest_Absence::Save_TRANSACT() {
 
 void TJOV_frmRequest_Absence::sbDays_LeftClick() {
     HourGlass hourglass;
-    DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
-    TClientDataSet& brief = DM->cDS_Brief_Emp_Details;
+    m_dm.Get_Brief_Emp_Details(m_dm.Current_EMP_HID);
+    TClientDataSet& brief = m_dm.cDS_Brief_Emp_Details;
     const TDateTime empStart = brief.FieldByName(JOV_EMPLOYEE::START_DATE)->AsDateTime();
     const TDateTime empEnd = brief.FieldByName(JOV_EMPLOYEE::END_DATE)->AsDateTime();
     if (!YearShown())
         return;
-    const TDateTime yearStart = DM->cDS_Years.FieldByName(JOV_YEARS::YEAR_START)->AsDateTime();
-    const TDateTime yearEnd = DM->cDS_Years.FieldByName(JOV_YEARS::YEAR_END)->AsDateTime();
-    const TDateTime asOf = std::min(yearEnd, DM->Get_DatabaseDateTime());
-    std::unique_ptr<TAbsenceSummary> summary = DM->Calculate_Absence_Full(
-        DM->Current_EMP_HID, DM->Current_GRADE_CODE, empStart, empEnd, yearStart, yearEnd, asOf,
+    const TDateTime yearStart = m_dm.cDS_Years.FieldByName(JOV_YEARS::YEAR_START)->AsDateTime();
+    const TDateTime yearEnd = m_dm.cDS_Years.FieldByName(JOV_YEARS::YEAR_END)->AsDateTime();
+    const TDateTime asOf = std::min(yearEnd, m_dm.Get_DatabaseDateTime());
+    std::unique_ptr<TAbsenceSummary> summary = m_dm.Calculate_Absence_Full(
+        m_dm.Current_EMP_HID, m_dm.Current_GRADE_CODE, empStart, empEnd, yearStart, yearEnd, asOf,
         brief.FieldByName(JOV_EMPLOYEE::YEARS_SYSTEM)->AsString() == QLatin1String("F"), false);
     if (!summary)
         summary = std::make_unique<TAbsenceSummary>(empStart, empEnd, asOf);
@@ -575,9 +577,9 @@ void TJOV_frmRequest_Absence::sbDays_LeftClick() {
 
 // Without an employee no request can be stored: there is nothing to ask.
 QList<TAskToSave::TPending> TJOV_frmRequest_Absence::PendingChanges() const {
-    if (!DM || DM->Current_EMP_HID <= 0)
+    if (!DM || m_dm.Current_EMP_HID <= 0)
         return {};
-    return {{&request(), {}}};
+    return {{&request(m_dm), {}}};
 }
 
 // A Yes that could not save keeps the user on the screen.
@@ -587,7 +589,7 @@ bool TJOV_frmRequest_Absence::SaveChanges() {
 }
 
 bool TJOV_frmRequest_Absence::MayLeave() {
-    if (TClientDataSet& row = request(); row.Active())
+    if (TClientDataSet& row = request(m_dm); row.Active())
         row.CancelUpdates();
     UnbindSources();
     m_mandatory->clear();

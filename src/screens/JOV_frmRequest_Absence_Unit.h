@@ -21,7 +21,7 @@ class QToolButton;
 class TJOV_frmRequest_Absence : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
-    TJOV_frmRequest_Absence(QWidget* Owner, const QString& Arguments);
+    TJOV_frmRequest_Absence(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmRequest_Absence() override;
 
     void FormShow() override;

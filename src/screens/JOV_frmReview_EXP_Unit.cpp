@@ -2,8 +2,8 @@
 
 #include "JOV_DataModule_Unit.h"
 
-TJOV_frmReview_EXP::TJOV_frmReview_EXP(QWidget* Owner, const QString& Arguments)
-    : TSheetReview(Owner, Arguments) {
+TJOV_frmReview_EXP::TJOV_frmReview_EXP(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+    : TSheetReview(Owner, Arguments, DataModule) {
     setObjectName(QStringLiteral("JOV_frmReview_EXP"));
     GridColumn total(QStringLiteral("TOTAL_EXPENSE"), QStringLiteral("Expense"));
     total.alignment = Qt::AlignRight;

@@ -7,5 +7,5 @@
 class TJOV_frmReview_EXP : public TSheetReview {
     Q_OBJECT
 public:
-    TJOV_frmReview_EXP(QWidget* Owner, const QString& Arguments);
+    TJOV_frmReview_EXP(QWidget* Owner, const QString& Arguments, TDM& DataModule);
 };

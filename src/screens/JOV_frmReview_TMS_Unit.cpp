@@ -18,8 +18,8 @@ GridColumn totalColumn(const char* field, const char* caption, const QString& te
 
 } // namespace
 
-TJOV_frmReview_TMS::TJOV_frmReview_TMS(QWidget* Owner, const QString& Arguments)
-    : TSheetReview(Owner, Arguments) {
+TJOV_frmReview_TMS::TJOV_frmReview_TMS(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+    : TSheetReview(Owner, Arguments, DataModule) {
     setObjectName(QStringLiteral("JOV_frmReview_TMS"));
     Build({.GridName = QStringLiteral("dxReviewTMS"),
            .Totals = {totalColumn("TOTAL_OT", "OverTime", m_overTime),
@@ -32,7 +32,7 @@ TJOV_frmReview_TMS::TJOV_frmReview_TMS(QWidget* Owner, const QString& Arguments)
 }
 
 void TJOV_frmReview_TMS::ListLoaded() {
-    TClientDataSet& list = DM->cDS_Review_List;
+    TClientDataSet& list = m_dm.cDS_Review_List;
     for (const char* name : {"TOTAL_OT", "TOTAL_AL", "SCHEDULE_TIME", "TOTAL_TIME"})
         if (TField* field = list.FindField(QString::fromLatin1(name)))
             field->setDisplayFormat(QString());

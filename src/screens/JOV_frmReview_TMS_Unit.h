@@ -7,7 +7,7 @@
 class TJOV_frmReview_TMS : public TSheetReview {
     Q_OBJECT
 public:
-    TJOV_frmReview_TMS(QWidget* Owner, const QString& Arguments);
+    TJOV_frmReview_TMS(QWidget* Owner, const QString& Arguments, TDM& DataModule);
 
     // The footers' texts, worked out over the year's sheets when the list is loaded.
     const QString& TotalTimeText() const { return m_totalTime; }

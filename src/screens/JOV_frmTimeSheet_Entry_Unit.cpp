@@ -81,8 +81,10 @@ QLabel* caption(const QString& text, QWidget* parent) {
 
 } // namespace
 
-TJOV_frmTimeSheet_Entry::TJOV_frmTimeSheet_Entry(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_weekModel(new DataSetModel(nullptr, this)) {
+TJOV_frmTimeSheet_Entry::TJOV_frmTimeSheet_Entry(QWidget* Owner, const QString& Arguments,
+                                                 TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule),
+      m_weekModel(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmTimeSheet_Entry"));
     setWindowTitle(QStringLiteral("Timesheet Entry"));
     timet_TMS = new QTimer(this);
@@ -292,13 +294,13 @@ void TJOV_frmTimeSheet_Entry::ReadWeek() {
     UnbindSources();
     LastRecNo = -1;
     const auto done = qScopeGuard([this] { Loading = false; });
-    const int employee = DM->Current_EMP_HID;
-    DM->Get_Brief_Emp_Details(employee);
+    const int employee = m_dm.Current_EMP_HID;
+    m_dm.Get_Brief_Emp_Details(employee);
     m_week.Read();
-    DM->GetExtended_Location();
-    DM->Destroy_Dataset(WeekData);
-    WeekData = DM->Get_TimeSheet_Week(employee, Globals->ApplicationName, m_week.PeriodStart,
-                                      m_week.PeriodEnd);
+    m_dm.GetExtended_Location();
+    m_dm.Destroy_Dataset(WeekData);
+    WeekData = m_dm.Get_TimeSheet_Week(employee, Globals->ApplicationName, m_week.PeriodStart,
+                                       m_week.PeriodEnd);
     Loading = true;
     BindSources();
     CalcWeekTotals();
@@ -311,12 +313,12 @@ void TJOV_frmTimeSheet_Entry::ReadWeek() {
 void TJOV_frmTimeSheet_Entry::BindSources() {
     dsTimeSlots_COM.setDataSet(WeekData);
     m_weekModel->setDataSet(WeekData);
-    dsLOC_SPEC.setDataSet(&DM->cDS_LOC_SPEC);
+    dsLOC_SPEC.setDataSet(&m_dm.cDS_LOC_SPEC);
     dsSubmitWeek_Details.setDataSet(&DM_COM->cDS_SubmitWeek_Details);
     if (!WeekData)
         return;
     // The day being edited has the week's fields.
-    DM->CopyDatasetStructure(WeekData, &DayShown, true);
+    m_dm.CopyDatasetStructure(WeekData, &DayShown, true);
     WeekData->BeforeScroll = [this](TClientDataSet&) {
         Guarded([this] { act_List_changedExecute(); });
     };
@@ -338,8 +340,8 @@ void TJOV_frmTimeSheet_Entry::UnbindSources() {
 
 void TJOV_frmTimeSheet_Entry::ReleaseDataSets() {
     UnbindSources();
-    DM->Destroy_Dataset(WeekData);
-    DM->Destroy_Dataset(DayData);
+    m_dm.Destroy_Dataset(WeekData);
+    m_dm.Destroy_Dataset(DayData);
 }
 
 void TJOV_frmTimeSheet_Entry::CalcWeekTotals() {
@@ -372,7 +374,7 @@ void TJOV_frmTimeSheet_Entry::SetSubmitState(bool MaySubmit) {
     DM_COM->cDS_SubmitWeek_Details.setReadOnly(!m_maySubmit);
     if (WeekData)
         WeekData->setReadOnly(!m_maySubmit);
-    goto_EXP->setEnabled(DM->Right_Enter_Expenses);
+    goto_EXP->setEnabled(m_dm.Right_Enter_Expenses);
     EnableDayPanel();
 }
 
@@ -392,7 +394,7 @@ void TJOV_frmTimeSheet_Entry::act_ShowDetailExecute() {
     const auto done = qScopeGuard([this] { EnableDayPanel(); });
     if (!WeekData)
         return;
-    DM->Destroy_Dataset(DayData);
+    m_dm.Destroy_Dataset(DayData);
     LastRecNo = -1;
     m_shownRecNo = -1;
     DayShown.setReadOnly(false);
@@ -400,7 +402,7 @@ void TJOV_frmTimeSheet_Entry::act_ShowDetailExecute() {
         DayShown.EmptyDataSet();
     if (!WeekData->Active() || WeekData->IsEmpty())
         return;
-    DM->CopyDataSet(WeekData, &DayShown);
+    m_dm.CopyDataSet(WeekData, &DayShown);
     DayShown.Post();
     DayShown.MergeChangeLog();
     m_shownRecNo = WeekData->RecNo();
@@ -469,13 +471,13 @@ bool TJOV_frmTimeSheet_Entry::SaveDay() {
     if (planned && end == DayPlannedEnd && start == DayPlannedStart && !ask(kSameHours))
         return true;
 
-    DM->Destroy_Dataset(DayData);
+    m_dm.Destroy_Dataset(DayData);
     double plannedLength = 0;
     if (planned) {
-        DayData = DM->Get_TimeSheetDataSet(-1);
-        DM->NewRecord(DayData, JOV_SCHEDULE_ACTUAL::ACTUAL_ID,
-                      QStringLiteral("JOV_SCHEDULE_ACTUAL_G_NEW_REC"));
-        field(*DayData, JOV_SCHEDULE_ACTUAL::EMP_HID).setAsInteger(DM->Current_EMP_HID);
+        DayData = m_dm.Get_TimeSheetDataSet(-1);
+        m_dm.NewRecord(DayData, JOV_SCHEDULE_ACTUAL::ACTUAL_ID,
+                       QStringLiteral("JOV_SCHEDULE_ACTUAL_G_NEW_REC"));
+        field(*DayData, JOV_SCHEDULE_ACTUAL::EMP_HID).setAsInteger(m_dm.Current_EMP_HID);
         field(*DayData, JOV_SCHEDULE_ACTUAL::RESOURCEID)
             .setValue(field(DayShown, "ResourceID").Value());
         field(*DayData, JOV_SCHEDULE_ACTUAL::DAYOFWEEK_NAME)
@@ -484,7 +486,7 @@ bool TJOV_frmTimeSheet_Entry::SaveDay() {
             .setValue(field(DayShown, "PlanDate").Value());
         plannedLength = DayPlannedEnd - DayPlannedStart;
     } else {
-        DayData = DM->Get_TimeSheetDataSet(actualID);
+        DayData = m_dm.Get_TimeSheetDataSet(actualID);
         if (DayData->IsEmpty())
             throw Exception(QStringLiteral("The day row %1 is no longer there").arg(actualID));
         DayData->Edit();
@@ -506,7 +508,7 @@ bool TJOV_frmTimeSheet_Entry::SaveDay() {
     DayData->Post();
     if (DayData->ChangeCount() == 0)
         return true;
-    if (DM->Audit_ApplyUpdates(DayData, 0, QStringLiteral("Timesheet")) != 0)
+    if (m_dm.Audit_ApplyUpdates(DayData, 0, QStringLiteral("Timesheet")) != 0)
         return false;
 
     const int savedID = field(*DayData, JOV_SCHEDULE_ACTUAL::ACTUAL_ID).AsInteger();
@@ -514,9 +516,9 @@ bool TJOV_frmTimeSheet_Entry::SaveDay() {
     const TDateTime planDate = field(DayShown, "PlanDate").AsDateTime();
     const QString typedNotes = subNotes->toPlainText();
     {
-        TOwnedDataSet<TDM> reloaded(*DM, DM->Get_TimeSheet_Week(DM->Current_EMP_HID,
-                                                                Globals->ApplicationName, planDate,
-                                                                planDate));
+        TOwnedDataSet<TDM> reloaded(m_dm, m_dm.Get_TimeSheet_Week(m_dm.Current_EMP_HID,
+                                                                  Globals->ApplicationName,
+                                                                  planDate, planDate));
         if (!reloaded->IsEmpty()) {
             if (!reloaded->Locate(QStringLiteral("Actual_ID"), savedID))
                 reloaded->First();
@@ -526,7 +528,7 @@ bool TJOV_frmTimeSheet_Entry::SaveDay() {
             WeekAbsence = TDateTime(WeekAbsence.days() + delta("Absence"));
             WeekOvertime = TDateTime(WeekOvertime.days() + delta("OverTime"));
             WeekTotal = TDateTime(WeekTotal.days() + delta("TotalTime"));
-            DM->CopyDataSet(reloaded.get(), WeekData);
+            m_dm.CopyDataSet(reloaded.get(), WeekData);
             WeekData->Post();
         }
     }
@@ -541,7 +543,7 @@ bool TJOV_frmTimeSheet_Entry::SaveDay() {
 
 void TJOV_frmTimeSheet_Entry::ReloadSubmission(const QString& typedNotes) {
     TClientDataSet& sheet = DM_COM->cDS_SubmitWeek_Details;
-    DM_COM->Get_SubmitWeek_Details_TMS(DM->Current_EMP_HID, m_week.PeriodStart, m_week.PeriodEnd);
+    DM_COM->Get_SubmitWeek_Details_TMS(m_dm.Current_EMP_HID, m_week.PeriodStart, m_week.PeriodEnd);
     sheet.setReadOnly(!m_maySubmit);
     const QString stored =
         sheet.IsEmpty() ? QString() : field(sheet, JOV_TIMESHEETS::NOTES).AsString();
@@ -555,11 +557,11 @@ void TJOV_frmTimeSheet_Entry::BookAbsence(TDateTime PlanDate) {
     if (!ask(kRecordAbsence))
         return;
     TClientDataSet& list = cDS_Absence_Booking;
-    if (DM->Get_TRANSACTION_LIST(list, DM->Current_EMP_HID, PlanDate, PlanDate) &&
+    if (m_dm.Get_TRANSACTION_LIST(list, m_dm.Current_EMP_HID, PlanDate, PlanDate) &&
         !ask(kAbsencesThatDay))
         return;
-    DM->NewRecord(&list, JOV_TRANSACT::TRANS_HID, QStringLiteral("JOV_TRANSACT_G_NEW_REC"));
-    field(list, JOV_TRANSACT::EMP_HID).setAsInteger(DM->Current_EMP_HID);
+    m_dm.NewRecord(&list, JOV_TRANSACT::TRANS_HID, QStringLiteral("JOV_TRANSACT_G_NEW_REC"));
+    field(list, JOV_TRANSACT::EMP_HID).setAsInteger(m_dm.Current_EMP_HID);
     field(list, JOV_TRANSACT::TAKEN).setAsString(QStringLiteral("Y"));
     field(list, JOV_TRANSACT::START_DATE).setAsDateTime(PlanDate);
     field(list, JOV_TRANSACT::END_DATE).setAsDateTime(PlanDate);
@@ -575,21 +577,21 @@ void TJOV_frmTimeSheet_Entry::BookAbsence(TDateTime PlanDate) {
     if (list.State() == dsBrowse)
         list.Edit();
     const TField& period = field(list, JOV_TRANSACT::PRD_CODE);
-    const double ratio = period.IsNull() ? 0 : DM->Get_Period_Ratio(period.AsInteger());
-    if (DM->cDS_TRANSCOD.Locate(JOV_TRANSCOD::TRANS_CODE,
-                                field(list, JOV_TRANSACT::TRANS_CODE).Value())) {
+    const double ratio = period.IsNull() ? 0 : m_dm.Get_Period_Ratio(period.AsInteger());
+    if (m_dm.cDS_TRANSCOD.Locate(JOV_TRANSCOD::TRANS_CODE,
+                                 field(list, JOV_TRANSACT::TRANS_CODE).Value())) {
         const bool workDays =
-            field(DM->cDS_TRANSCOD, JOV_TRANSCOD::WORKDAYS).AsString() == QLatin1String("T");
+            field(m_dm.cDS_TRANSCOD, JOV_TRANSCOD::WORKDAYS).AsString() == QLatin1String("T");
         field(list, JOV_TRANSACT::DURATION)
-            .setAsFloat(DM->Get_Duration_Days(DM->Current_EMP_HID, DM->Current_GRADE_CODE,
-                                              DM->Current_LOC_CODE, PlanDate, PlanDate, workDays,
-                                              ratio));
+            .setAsFloat(m_dm.Get_Duration_Days(m_dm.Current_EMP_HID, m_dm.Current_GRADE_CODE,
+                                               m_dm.Current_LOC_CODE, PlanDate, PlanDate, workDays,
+                                               ratio));
     }
     list.Post();
     // The balances cached from the year's start would not know of this absence.
     if (Globals->Allow_cached_ABS)
-        DM->Delete_Closed_Year(DM->Current_EMP_HID, DM->Year_Active_Start);
-    DM->Audit_ApplyUpdates(&list, 0, QStringLiteral("Transaction"));
+        m_dm.Delete_Closed_Year(m_dm.Current_EMP_HID, m_dm.Year_Active_Start);
+    m_dm.Audit_ApplyUpdates(&list, 0, QStringLiteral("Transaction"));
 }
 
 // ---- the week ----------------------------------------------------------------------------------
@@ -599,9 +601,9 @@ void TJOV_frmTimeSheet_Entry::BtnSubmitWeekClick() {
         return;
     if (!m_week.AskSubmitPeriod())
         return;
-    DM->SubmitWeek_TMS(TSheetWeek::StoredSheet(JOV_TIMESHEETS::TIMESHEETID), DM->Current_EMP_HID,
-                       m_week.WeekNo, m_week.PeriodStart, m_week.PeriodEnd, WeekOvertime,
-                       WeekAbsence, WeekPlanned, WeekTotal, subNotes->toPlainText());
+    m_dm.SubmitWeek_TMS(TSheetWeek::StoredSheet(JOV_TIMESHEETS::TIMESHEETID), m_dm.Current_EMP_HID,
+                        m_week.WeekNo, m_week.PeriodStart, m_week.PeriodEnd, WeekOvertime,
+                        WeekAbsence, WeekPlanned, WeekTotal, subNotes->toPlainText());
     ReadWeek();
 }
 
@@ -626,6 +628,6 @@ bool TJOV_frmTimeSheet_Entry::SaveChanges() {
 bool TJOV_frmTimeSheet_Entry::MayLeave() {
     ReleaseDataSets();
     if (DM)
-        DM->cDS_LOC_SPEC.Close();
+        m_dm.cDS_LOC_SPEC.Close();
     return true;
 }

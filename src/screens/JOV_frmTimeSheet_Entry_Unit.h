@@ -31,7 +31,7 @@ class TSheetSubmitBox;
 class TJOV_frmTimeSheet_Entry : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
-    TJOV_frmTimeSheet_Entry(QWidget* Owner, const QString& Arguments);
+    TJOV_frmTimeSheet_Entry(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     ~TJOV_frmTimeSheet_Entry() override;
 
     // A time refused last is dropped with its day: the screen is left at once, without a question.

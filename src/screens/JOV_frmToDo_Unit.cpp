@@ -97,7 +97,11 @@ QList<GridColumn> submitted() {
 } // namespace
 
 TJOV_frmToDo::TJOV_frmToDo(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_submitModel(new DataSetModel(nullptr, this)),
+    : TJOV_frmToDo(Owner, Arguments, *DM) {}
+
+TJOV_frmToDo::TJOV_frmToDo(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule),
+      m_submitModel(new DataSetModel(nullptr, this)),
       m_bottomModel(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmToDo"));
     setWindowTitle(QStringLiteral("To Do List"));
@@ -229,8 +233,8 @@ void TJOV_frmToDo::BuildGrids() {
 // ---- showing and refreshing --------------------------------------------------------------------
 
 TToDoRules::Rights TJOV_frmToDo::Rights() const {
-    return {DM->Right_Enter_Timesheets, DM->Right_Enter_Expenses, DM->Right_Approve_Timesheets,
-            DM->Right_Approve_Expenses};
+    return {m_dm.Right_Enter_Timesheets, m_dm.Right_Enter_Expenses, m_dm.Right_Approve_Timesheets,
+            m_dm.Right_Approve_Expenses};
 }
 
 void TJOV_frmToDo::FormShow() {
@@ -238,7 +242,7 @@ void TJOV_frmToDo::FormShow() {
     UnbindSources();
     ReleaseLists();
     GoToDefaultYear = true;
-    m_approver = DM_COM && DM_COM->Is_Superior(DM->Current_EMP_HID);
+    m_approver = DM_COM && DM_COM->Is_Superior(m_dm.Current_EMP_HID);
     const TToDoRules::Rights rights = Rights();
     act_timesheets->setEnabled(TToDoRules::TimeSheetsEnabled(rights));
     act_expenses->setEnabled(TToDoRules::ExpensesEnabled(rights));
@@ -262,20 +266,20 @@ void TJOV_frmToDo::Refresh_AllExecute() {
     HourGlass hourglass;
     UnbindSources();
     ReleaseLists();
-    DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
+    m_dm.Get_Brief_Emp_Details(m_dm.Current_EMP_HID);
     Refresh_ListExecute();
 }
 
 void TJOV_frmToDo::Refresh_ListExecute() {
     HourGlass hourglass;
     QString description;
-    DM->Get_Year_Active(true, GoToDefaultYear, description);
-    TYearSelector::Fill(*cxActive_Year, DM->cDS_Years, description, 400);
+    m_dm.Get_Year_Active(true, GoToDefaultYear, description);
+    TYearSelector::Fill(*cxActive_Year, m_dm.cDS_Years, description, 400);
     GoToDefaultYear = true;
     UnbindSources();
     ReleaseLists();
     if (m_mode != TToDoRules::NoMode) {
-        const TDateTime now = DM->Get_DatabaseDateTime();
+        const TDateTime now = m_dm.Get_DatabaseDateTime();
         refresh_SubmitTodo_FormExecute(now);
         refresh_ApproveTodo_FormExecute(now);
     }
@@ -283,29 +287,29 @@ void TJOV_frmToDo::Refresh_ListExecute() {
 }
 
 int TJOV_frmToDo::YearCode() const {
-    const TClientDataSet& years = DM->cDS_Years;
+    const TClientDataSet& years = m_dm.cDS_Years;
     return years.Active() && !years.IsEmpty()
                ? years.FieldByName(QStringLiteral("YEAR_CODE"))->AsInteger()
                : 0;
 }
 
 void TJOV_frmToDo::refresh_SubmitTodo_FormExecute(TDateTime now) {
-    DM->Destroy_Dataset(m_submitList);
-    m_submitList = DM_COM->Get_ToDo_Submit_List(DM->Current_EMP_HID, m_mode, YearCode(), now);
+    m_dm.Destroy_Dataset(m_submitList);
+    m_submitList = DM_COM->Get_ToDo_Submit_List(m_dm.Current_EMP_HID, m_mode, YearCode(), now);
 }
 
 void TJOV_frmToDo::refresh_ApproveTodo_FormExecute(TDateTime now) {
-    DM->Destroy_Dataset(m_approveList);
-    DM->Destroy_Dataset(m_pendingList);
+    m_dm.Destroy_Dataset(m_approveList);
+    m_dm.Destroy_Dataset(m_pendingList);
     if (m_approver) {
         cxGB_Bottom->setTitle(QStringLiteral(" Unapproved weeks : "));
-        m_approveList = DM_COM->Get_ToDo_Approve_List(DM->Current_EMP_HID, m_mode, YearCode(),
-                                                      DM->Security_Groups, DM->Year_Active_End);
+        m_approveList = DM_COM->Get_ToDo_Approve_List(m_dm.Current_EMP_HID, m_mode, YearCode(),
+                                                      m_dm.Security_Groups, m_dm.Year_Active_End);
     } else {
         cxGB_Bottom->setTitle(QStringLiteral(" Staff approval Pending : "));
         m_pendingList =
-            DM_COM->Get_Approval_Pending_List(DM->Current_EMP_HID, m_mode, YearCode(),
-                                              TToDoRules::LimitDate(now, DM->Year_Active_End));
+            DM_COM->Get_Approval_Pending_List(m_dm.Current_EMP_HID, m_mode, YearCode(),
+                                              TToDoRules::LimitDate(now, m_dm.Year_Active_End));
     }
 }
 
@@ -335,12 +339,12 @@ void TJOV_frmToDo::UnbindSources() {
 
 void TJOV_frmToDo::ReleaseLists() {
     for (TClientDataSet** list : {&m_submitList, &m_approveList, &m_pendingList})
-        DM->Destroy_Dataset(*list);
+        m_dm.Destroy_Dataset(*list);
 }
 
 void TJOV_frmToDo::cxActive_YearPropertiesCloseUp(int index) {
     Guarded([this, index] {
-        DM->cDS_Years.setRecNo(index + 1);
+        m_dm.cDS_Years.setRecNo(index + 1);
         GoToDefaultYear = false;
         Refresh_ListExecute();
     });
@@ -380,12 +384,12 @@ void TJOV_frmToDo::Navigate(Grid& grid, TClientDataSet* list) {
                             DialogButton::Ok);
         return;
     }
-    DM->Week_Start = list->FieldByName(QStringLiteral("START_DATE"))->AsDateTime();
-    DM->Week_End = list->FieldByName(QStringLiteral("END_DATE"))->AsDateTime();
+    m_dm.Week_Start = list->FieldByName(QStringLiteral("START_DATE"))->AsDateTime();
+    m_dm.Week_End = list->FieldByName(QStringLiteral("END_DATE"))->AsDateTime();
     if (step.timeSheet) {
-        DM->Selected_TIMESHEETID = list->FieldByName(QStringLiteral("TIMESHEETID"))->AsInteger();
+        m_dm.Selected_TIMESHEETID = list->FieldByName(QStringLiteral("TIMESHEETID"))->AsInteger();
     } else if (const TField* code = list->FindField(QStringLiteral("EXPENSE_SHEETS_CODE"))) {
-        DM->Selected_EXPENSE_SHEETS_CODE = code->AsInteger();
+        m_dm.Selected_EXPENSE_SHEETS_CODE = code->AsInteger();
     }
     GoToNode(step.node);
 }

@@ -32,8 +32,9 @@ QString text(const TClientDataSet& dataSet, const char* field) {
 
 } // namespace
 
-TSheetApproval::TSheetApproval(QWidget* Owner, const QString& Arguments, TSheetApprovalKind Kind)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_kind(std::move(Kind)),
+TSheetApproval::TSheetApproval(QWidget* Owner, const QString& Arguments, TDM& DataModule,
+                               TSheetApprovalKind Kind)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule), m_kind(std::move(Kind)),
       m_model(new DataSetModel(nullptr, this)) {
     setWindowTitle(m_kind.WindowTitle);
     BuildLayout();
@@ -51,7 +52,7 @@ TSheetApproval::~TSheetApproval() {
 
 void TSheetApproval::FormCreate() {
     if (DM)
-        DM->cDS_Approve_list.setFilter(kSubmittedOnly);
+        m_dm.cDS_Approve_list.setFilter(kSubmittedOnly);
 }
 
 // ---- the form ----------------------------------------------------------------------------------
@@ -200,29 +201,29 @@ void TSheetApproval::FormShow() {
     }
     Refresh_AllExecute();
     const int sheet = ArgumentsIni.ReadInteger(QStringLiteral("Params"), m_kind.ArgumentName,
-                                               DM->*m_kind.SelectedSheet);
+                                               m_dm.*m_kind.SelectedSheet);
     if (sheet != -1)
-        DM->cDS_Approve_list.Locate(m_kind.Key, sheet);
+        m_dm.cDS_Approve_list.Locate(m_kind.Key, sheet);
 }
 
 void TSheetApproval::Refresh_AllExecute() {
     HourGlass hourglass;
     UnbindSources();
-    DM->cDS_Approve_list.setFiltered(false);
-    DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
+    m_dm.cDS_Approve_list.setFiltered(false);
+    m_dm.Get_Brief_Emp_Details(m_dm.Current_EMP_HID);
     Refresh_ListExecute();
     BindSources();
 }
 
 void TSheetApproval::Refresh_ListExecute() {
     HourGlass hourglass;
-    (DM->*m_kind.LoadList)(DM->Security_Groups, DM->Week_Start, DM->Week_End);
+    (m_dm.*m_kind.LoadList)(m_dm.Security_Groups, m_dm.Week_Start, m_dm.Week_End);
     FilterList();
-    goto_Other->setEnabled(DM->*m_kind.MayGoTo);
+    goto_Other->setEnabled(m_dm.*m_kind.MayGoTo);
 }
 
 void TSheetApproval::FilterList() {
-    TClientDataSet& list = DM->cDS_Approve_list;
+    TClientDataSet& list = m_dm.cDS_Approve_list;
     // Another screen of the list may have left a filter of its own.
     if (list.Filter() != kSubmittedOnly)
         list.setFilter(kSubmittedOnly);
@@ -232,8 +233,8 @@ void TSheetApproval::FilterList() {
 void TSheetApproval::BindSources() {
     if (dmAllImages)
         dmAllImages->cxGeneralPopUp.setGrid(dbGridApproveList->view());
-    m_model->setDataSet(&DM->cDS_Approve_list);
-    dsApprove_list.setDataSet(&DM->cDS_Approve_list);
+    m_model->setDataSet(&m_dm.cDS_Approve_list);
+    dsApprove_list.setDataSet(&m_dm.cDS_Approve_list);
     m_bound = true;
     ShowNotes();
 }
@@ -250,7 +251,7 @@ void TSheetApproval::UnbindSources() {
 // ---- the notes ---------------------------------------------------------------------------------
 
 void TSheetApproval::ShowNotes() {
-    TClientDataSet& list = DM->cDS_Approve_list;
+    TClientDataSet& list = m_dm.cDS_Approve_list;
     const bool row = m_bound && list.Active() && !list.IsEmpty();
     const QString notes = row ? text(list, "NOTES") : QString();
     m_showingNotes = true;
@@ -265,7 +266,7 @@ void TSheetApproval::NotesChanged() {
     if (m_showingNotes || !m_bound)
         return;
     Guarded([this] {
-        TClientDataSet& list = DM->cDS_Approve_list;
+        TClientDataSet& list = m_dm.cDS_Approve_list;
         if (!list.Active() || list.IsEmpty())
             return;
         if (list.State() != dsEdit && list.State() != dsInsert)
@@ -275,7 +276,7 @@ void TSheetApproval::NotesChanged() {
 }
 
 void TSheetApproval::PostNotes() {
-    TClientDataSet& list = DM->cDS_Approve_list;
+    TClientDataSet& list = m_dm.cDS_Approve_list;
     if (list.Active() && (list.State() == dsEdit || list.State() == dsInsert))
         list.Post();
 }
@@ -299,7 +300,7 @@ void TSheetApproval::btnRejectAllClick() {
 }
 
 void TSheetApproval::Decide(const QString& Status, const QString& Caption) {
-    TClientDataSet& list = DM->cDS_Approve_list;
+    TClientDataSet& list = m_dm.cDS_Approve_list;
     if (!list.Active() || list.IsEmpty())
         return;
     PostNotes();
@@ -310,20 +311,20 @@ void TSheetApproval::Decide(const QString& Status, const QString& Caption) {
     HourGlass hourglass;
     const int id = list.FieldByName(m_kind.Key)->AsInteger();
     const QString notes = text(list, "NOTES");
-    TClientDataSet& sheet = (DM->*m_kind.SheetOf)(id);
+    TClientDataSet& sheet = (m_dm.*m_kind.SheetOf)(id);
     // Decided by someone else since the list was read.
     if (sheet.IsEmpty() || text(sheet, "STATUS") != TDM::SheetSubmitted()) {
         Dialogs::showMessage(m_kind.AlreadyDecided);
-        DM->Refresh_List(&list, m_kind.Key, false);
+        m_dm.Refresh_List(&list, m_kind.Key, false);
         return;
     }
     QString approver;
-    DM->Get_EmpFullName(DM->Current_EMP_HID, approver);
+    m_dm.Get_EmpFullName(m_dm.Current_EMP_HID, approver);
     sheet.Edit();
-    sheet.FieldByName(QStringLiteral("Approved_by_id"))->setAsInteger(DM->Current_EMP_HID);
+    sheet.FieldByName(QStringLiteral("Approved_by_id"))->setAsInteger(m_dm.Current_EMP_HID);
     sheet.FieldByName(QStringLiteral("Approved_by"))->setAsString(approver);
     sheet.FieldByName(QStringLiteral("Approved_Date"))
-        ->setAsDateTime(DM->Get_DatabaseDateTime().datePart());
+        ->setAsDateTime(m_dm.Get_DatabaseDateTime().datePart());
     sheet.FieldByName(QStringLiteral("Status"))->setAsString(Status);
     sheet.FieldByName(QStringLiteral("Notes"))->setAsString(notes);
     if (Status == TDM::SheetApproved()) {
@@ -333,22 +334,22 @@ void TSheetApproval::Decide(const QString& Status, const QString& Caption) {
         sheet.FieldByName(QStringLiteral("APPROVE_UPDATE"))->Clear();
     }
     sheet.Post();
-    DM->Audit_ApplyUpdates(&sheet, 0, Caption);
-    DM->Refresh_List(&list, m_kind.Key, false);
+    m_dm.Audit_ApplyUpdates(&sheet, 0, Caption);
+    m_dm.Refresh_List(&list, m_kind.Key, false);
 }
 
 void TSheetApproval::DecideAll(const QString& Status) {
     PostNotes();
     HourGlass hourglass;
-    (DM->*m_kind.DecideAll)(DM->Current_EMP_HID, DM->Security_Groups, DM->Week_Start, DM->Week_End,
-                            DM->Current_FullName, Status, TypedNotes(),
-                            DM->Get_DatabaseDateTime().datePart());
-    DM->Refresh_List(&DM->cDS_Approve_list, m_kind.Key, false);
+    (m_dm.*m_kind.DecideAll)(m_dm.Current_EMP_HID, m_dm.Security_Groups, m_dm.Week_Start,
+                             m_dm.Week_End, m_dm.Current_FullName, Status, TypedNotes(),
+                             m_dm.Get_DatabaseDateTime().datePart());
+    m_dm.Refresh_List(&m_dm.cDS_Approve_list, m_kind.Key, false);
 }
 
 QMap<int, QString> TSheetApproval::TypedNotes() const {
     QMap<int, QString> typed;
-    const TClientDataSet& list = DM->cDS_Approve_list;
+    const TClientDataSet& list = m_dm.cDS_Approve_list;
     if (!list.Active() || list.ChangeCount() == 0)
         return typed;
     // A modified row follows its unmodified before-image, which holds the key.
@@ -372,7 +373,7 @@ QMap<int, QString> TSheetApproval::TypedNotes() const {
 // ---- the list ----------------------------------------------------------------------------------
 
 void TSheetApproval::Show_SubmittedExecute() {
-    TClientDataSet& list = DM->cDS_Approve_list;
+    TClientDataSet& list = m_dm.cDS_Approve_list;
     if (!list.Active()) {
         FilterList();
         return;
@@ -385,7 +386,7 @@ void TSheetApproval::Show_SubmittedExecute() {
 }
 
 void TSheetApproval::dbGridApproveListDblClick() {
-    TClientDataSet& list = DM->cDS_Approve_list;
+    TClientDataSet& list = m_dm.cDS_Approve_list;
     if (!list.Active() || list.IsEmpty())
         return;
     PostNotes();
@@ -403,6 +404,6 @@ bool TSheetApproval::CanLeave() {
     Guarded([this] { PostNotes(); });
     UnbindSources();
     // The other users of the list see every row.
-    DM->cDS_Approve_list.setFiltered(false);
+    m_dm.cDS_Approve_list.setFiltered(false);
     return true;
 }

@@ -57,7 +57,8 @@ struct TSheetApprovalKind {
 class TSheetApproval : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
-    TSheetApproval(QWidget* Owner, const QString& Arguments, TSheetApprovalKind Kind);
+    TSheetApproval(QWidget* Owner, const QString& Arguments, TDM& DataModule,
+                   TSheetApprovalKind Kind);
     ~TSheetApproval() override;
 
     bool CanLeave() override;

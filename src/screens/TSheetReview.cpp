@@ -19,8 +19,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TSheetReview::TSheetReview(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_model(new DataSetModel(nullptr, this)) {
+TSheetReview::TSheetReview(QWidget* Owner, const QString& Arguments, TDM& DataModule)
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule), m_model(new DataSetModel(nullptr, this)) {
     setWindowTitle(QStringLiteral("Review Form"));
 }
 
@@ -107,7 +107,7 @@ void TSheetReview::FormShow() {
 void TSheetReview::Refresh_ALLExecute() {
     HourGlass hourglass;
     UnbindSources();
-    DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
+    m_dm.Get_Brief_Emp_Details(m_dm.Current_EMP_HID);
     BindSources();
     Refresh_ListExecute();
 }
@@ -115,7 +115,7 @@ void TSheetReview::Refresh_ALLExecute() {
 void TSheetReview::BindSources() {
     if (dmAllImages)
         dmAllImages->cxGeneralPopUp.setGrid(dxReview->view());
-    m_model->setDataSet(&DM->cDS_Review_List);
+    m_model->setDataSet(&m_dm.cDS_Review_List);
 }
 
 void TSheetReview::UnbindSources() {
@@ -126,27 +126,27 @@ void TSheetReview::UnbindSources() {
 
 void TSheetReview::Refresh_ListExecute() {
     HourGlass hourglass;
-    TClientDataSet& employee = DM->cDS_Brief_Emp_Details;
+    TClientDataSet& employee = m_dm.cDS_Brief_Emp_Details;
     const bool anniversary =
         employee.Active() && !employee.IsEmpty() &&
         employee.FieldByName(QStringLiteral("YEARS_SYSTEM"))->AsString() == QLatin1String("F");
     QString description;
     if (anniversary)
-        DM->Get_Year_Active(DM->Current_EMP_HID, GoToDefaultYear, description,
-                            employee.FieldByName(QStringLiteral("START_DATE"))->AsDateTime(),
-                            employee.FieldByName(QStringLiteral("END_DATE"))->AsDateTime());
+        m_dm.Get_Year_Active(m_dm.Current_EMP_HID, GoToDefaultYear, description,
+                             employee.FieldByName(QStringLiteral("START_DATE"))->AsDateTime(),
+                             employee.FieldByName(QStringLiteral("END_DATE"))->AsDateTime());
     else
-        DM->Get_Year_Active(true, GoToDefaultYear, description);
-    TYearSelector::Fill(*cxActive_Year, DM->cDS_Years, description);
+        m_dm.Get_Year_Active(true, GoToDefaultYear, description);
+    TYearSelector::Fill(*cxActive_Year, m_dm.cDS_Years, description);
     GoToDefaultYear = true;
-    (DM->*m_kind.LoadList)(DM->Current_EMP_HID, DM->Year_Active_Start, DM->Year_Active_End);
+    (m_dm.*m_kind.LoadList)(m_dm.Current_EMP_HID, m_dm.Year_Active_Start, m_dm.Year_Active_End);
     ListLoaded();
     dxReview->footer()->invalidate();
 }
 
 void TSheetReview::cxActive_YearPropertiesCloseUp(int index) {
     Guarded([this, index] {
-        DM->cDS_Years.setRecNo(index + 1);
+        m_dm.cDS_Years.setRecNo(index + 1);
         GoToDefaultYear = false;
         Refresh_ListExecute();
     });
@@ -160,11 +160,11 @@ void TSheetReview::Enable_FilteringClick() {
 }
 
 void TSheetReview::dxReviewDblClick() {
-    TClientDataSet& list = DM->cDS_Review_List;
+    TClientDataSet& list = m_dm.cDS_Review_List;
     if (!list.Active() || list.IsEmpty())
         return;
-    DM->Week_Start = list.FieldByName(QStringLiteral("START_DATE"))->AsDateTime();
-    DM->Week_End = list.FieldByName(QStringLiteral("END_DATE"))->AsDateTime();
+    m_dm.Week_Start = list.FieldByName(QStringLiteral("START_DATE"))->AsDateTime();
+    m_dm.Week_End = list.FieldByName(QStringLiteral("END_DATE"))->AsDateTime();
     GoToNode(m_kind.EntryNode);
 }
 

@@ -46,7 +46,7 @@ public:
     QAction* Enable_Filtering;
 
 protected:
-    TSheetReview(QWidget* Owner, const QString& Arguments);
+    TSheetReview(QWidget* Owner, const QString& Arguments, TDM& DataModule);
     // Builds the screen; a derived screen calls it once from its constructor.
     void Build(TSheetReviewKind Kind);
     // After each load of the list.

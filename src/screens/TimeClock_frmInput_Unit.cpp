@@ -41,9 +41,9 @@ QLabel* bigLabel(QWidget* parent, const char* name, int pointSize) {
 
 } // namespace
 
-TCLOCKIN_frmINPUT::TCLOCKIN_frmINPUT(QWidget* Owner, const QString& Arguments,
+TCLOCKIN_frmINPUT::TCLOCKIN_frmINPUT(QWidget* Owner, const QString& Arguments, TDM& DataModule,
                                      TRunningClock::Elapsed elapsed)
-    : TfrmzrShell_BaseNode(Owner, Arguments), m_clock(std::move(elapsed)) {
+    : TfrmzrShell_BaseNode(Owner, Arguments, DataModule), m_clock(std::move(elapsed)) {
     setObjectName(QStringLiteral("CLOCKIN_frmINPUT"));
     setWindowTitle(QStringLiteral("Time Clock"));
     BuildBars();
@@ -166,7 +166,7 @@ void TCLOCKIN_frmINPUT::BuildLayout() {
 void TCLOCKIN_frmINPUT::FormShow() {
     HourGlass hourglass;
     panTRANSCODE->setFixedHeight(panJOBCODE->sizeHint().height());
-    DM->Prepare_ClockIn_History();
+    m_dm.Prepare_ClockIn_History();
     TimerTimer();
     RefreshExecute();
     if (JOV_frmEmpBriefDetail)
@@ -176,19 +176,19 @@ void TCLOCKIN_frmINPUT::FormShow() {
 void TCLOCKIN_frmINPUT::RefreshExecute() {
     HourGlass hourglass;
     UnbindLookups();
-    if (DM->cDS_TRANSCOD.Active())
-        DM->Refresh_List(&DM->cDS_TRANSCOD, QStringLiteral("TRANS_CODE"), false);
+    if (m_dm.cDS_TRANSCOD.Active())
+        m_dm.Refresh_List(&m_dm.cDS_TRANSCOD, QStringLiteral("TRANS_CODE"), false);
     else
-        DM->Get_Transaction_Codes();
-    if (DM->cDS_JOBCODE_List.Active())
-        DM->Refresh_List(&DM->cDS_JOBCODE_List, QStringLiteral("JOB_CODE"), false);
+        m_dm.Get_Transaction_Codes();
+    if (m_dm.cDS_JOBCODE_List.Active())
+        m_dm.Refresh_List(&m_dm.cDS_JOBCODE_List, QStringLiteral("JOB_CODE"), false);
     else
-        DM->Get_Jobcode_List();
-    DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
-    m_hasRecord = DM->GetLast_ClockIn_detail(DM->Current_EMP_HID);
-    if (TField* time = DM->cDS_ClockIn_Detail.FindField(QStringLiteral("WORKTIME")))
+        m_dm.Get_Jobcode_List();
+    m_dm.Get_Brief_Emp_Details(m_dm.Current_EMP_HID);
+    m_hasRecord = m_dm.GetLast_ClockIn_detail(m_dm.Current_EMP_HID);
+    if (TField* time = m_dm.cDS_ClockIn_Detail.FindField(QStringLiteral("WORKTIME")))
         time->setDisplayFormat(QStringLiteral("hh:nn"));
-    m_clock.Set(DM->Get_DatabaseDateTime() - kOneSecond);
+    m_clock.Set(m_dm.Get_DatabaseDateTime() - kOneSecond);
     TimerTimer();
     Timer->start();
     Update_ControlsExecute();
@@ -202,9 +202,9 @@ void TCLOCKIN_frmINPUT::TimerTimer() {
 }
 
 void TCLOCKIN_frmINPUT::Update_ControlsExecute() {
-    const TClientDataSet& last = DM->cDS_ClockIn_Detail;
+    const TClientDataSet& last = m_dm.cDS_ClockIn_Detail;
     const TTimeClockState state = TTimeClockState::Of(
-        {.hasEmployee = DM->Current_EMP_HID > 0,
+        {.hasEmployee = m_dm.Current_EMP_HID > 0,
          .hasRecord = m_hasRecord,
          .lastStatus =
              m_hasRecord ? last.FieldByName(QStringLiteral("STATUS"))->AsString() : QString(),
@@ -227,17 +227,17 @@ void TCLOCKIN_frmINPUT::Update_ControlsExecute() {
 
 void TCLOCKIN_frmINPUT::BindLookups() {
     if (!cxLookUp_JOBCODE->dataSource()) {
-        cxLookUp_JOBCODE->setListSource(&DM->dsJOBCODE_List, QStringLiteral("JOB_CODE"),
+        cxLookUp_JOBCODE->setListSource(&m_dm.dsJOBCODE_List, QStringLiteral("JOB_CODE"),
                                         QStringLiteral("JOB_DESC"));
-        cxLookUp_JOBCODE->setDataSource(&DM->dsClockIn_Detail);
+        cxLookUp_JOBCODE->setDataSource(&m_dm.dsClockIn_Detail);
     }
     if (!cxLookUp_TRANSCODE->dataSource()) {
-        cxLookUp_TRANSCODE->setListSource(&DM->dsTRANSCODE, QStringLiteral("TRANS_CODE"),
+        cxLookUp_TRANSCODE->setListSource(&m_dm.dsTRANSCODE, QStringLiteral("TRANS_CODE"),
                                           QStringLiteral("DESCRIPT"));
-        cxLookUp_TRANSCODE->setDataSource(&DM->dsClockIn_Detail);
+        cxLookUp_TRANSCODE->setDataSource(&m_dm.dsClockIn_Detail);
     }
-    lblStatus->setDataSource(&DM->dsClockIn_Detail);
-    lblWorkTime->setDataSource(&DM->dsClockIn_Detail);
+    lblStatus->setDataSource(&m_dm.dsClockIn_Detail);
+    lblWorkTime->setDataSource(&m_dm.dsClockIn_Detail);
 }
 
 void TCLOCKIN_frmINPUT::UnbindLookups() {
@@ -250,7 +250,7 @@ void TCLOCKIN_frmINPUT::UnbindLookups() {
 }
 
 void TCLOCKIN_frmINPUT::PostChoice() {
-    TClientDataSet& row = DM->cDS_ClockIn_Detail;
+    TClientDataSet& row = m_dm.cDS_ClockIn_Detail;
     if (row.State() == dsEdit || row.State() == dsInsert)
         row.Post();
 }
@@ -260,8 +260,8 @@ void TCLOCKIN_frmINPUT::PostChoice() {
 void TCLOCKIN_frmINPUT::Submit(const QString& Event) {
     {
         HourGlass hourglass;
-        DM->Submit_ClockIn(m_hasRecord, Event, m_clock.Now(), cxTC_to_TMS->isChecked(),
-                           cxTC_to_ABS->isChecked());
+        m_dm.Submit_ClockIn(m_hasRecord, Event, m_clock.Now(), cxTC_to_TMS->isChecked(),
+                            cxTC_to_ABS->isChecked());
     }
     RefreshExecute();
 }

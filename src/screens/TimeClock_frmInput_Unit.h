@@ -18,7 +18,7 @@ class QTimer;
 class TCLOCKIN_frmINPUT : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
-    TCLOCKIN_frmINPUT(QWidget* Owner, const QString& Arguments,
+    TCLOCKIN_frmINPUT(QWidget* Owner, const QString& Arguments, TDM& DataModule,
                       TRunningClock::Elapsed elapsed = {});
     ~TCLOCKIN_frmINPUT() override;
 

@@ -96,7 +96,7 @@ protected:
         DataModuleTest::TearDown();
     }
     void show() {
-        page = std::make_unique<TJOV_frmBrowse_Wizard>(nullptr, QString());
+        page = std::make_unique<TJOV_frmBrowse_Wizard>(nullptr, QString(), *dm);
         page->resize(800, 560);
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));

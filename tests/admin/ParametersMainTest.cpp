@@ -87,7 +87,7 @@ protected:
     }
 
     void show(const QString& arguments = NodeArguments) {
-        screen = std::make_unique<TfrmParameters_Main>(nullptr, arguments);
+        screen = std::make_unique<TfrmParameters_Main>(nullptr, arguments, *dm);
         screen->resize(900, 560);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));

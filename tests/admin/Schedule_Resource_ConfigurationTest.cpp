@@ -72,7 +72,7 @@ protected:
         }
     }
     void show() {
-        screen = std::make_unique<TfrmSchedule_Resource_Configuration>(nullptr, QString());
+        screen = std::make_unique<TfrmSchedule_Resource_Configuration>(nullptr, QString(), *dm);
         screen->resize(1100, 700);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));

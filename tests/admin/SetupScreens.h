@@ -32,7 +32,7 @@ protected:
         globals->DataChanged_LeaveDetail = true;
         globals->DataChanged_LeaveNode = true;
         globals->RecordDeleted = true;
-        screen = std::make_unique<TScreen>(nullptr, QString());
+        screen = std::make_unique<TScreen>(nullptr, QString(), *dm);
     }
     void TearDown() override {
         screen.reset();

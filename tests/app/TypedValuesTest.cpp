@@ -74,7 +74,7 @@ public:
 
     // The screen under its bars, shown.
     template <typename TScreen> TScreen& show(const QString& arguments = {}) {
-        auto* screen = new TScreen(nullptr, arguments);
+        auto* screen = new TScreen(nullptr, arguments, *dm);
         owned = std::make_unique<ModalScreenHost>(screen, screen->GetBarManager());
         host = owned.get();
         host->resize(1100, 720);

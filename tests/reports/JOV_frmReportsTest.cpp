@@ -249,7 +249,7 @@ TEST_F(ReportCatalogue, LeaversAreHiddenOrDrawnInTheLeaverFontWhileTheSharedList
 TEST_F(ReportCatalogue, ChoosingAnEmployeeLeavesTheOneRecordAbsenceShows) {
     dm->Right_Modify_Parameters = true;
     globals->TimerInterval = 0;
-    TJOV_frmRecord_Absence record(nullptr, QString());
+    TJOV_frmRecord_Absence record(nullptr, QString(), *dm);
     record.resize(1100, 720);
     record.show();
     const auto settled = [&record] {

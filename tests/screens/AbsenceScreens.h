@@ -34,7 +34,7 @@ protected:
     void showTo(const char* user, QSize size) {
         if (user)
             dm->SetGlobalUserSettingByUser(QString::fromLatin1(user));
-        screen = std::make_unique<Screen>(nullptr, QString());
+        screen = std::make_unique<Screen>(nullptr, QString(), *dm);
         screen->resize(size);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));

@@ -31,7 +31,7 @@ protected:
     }
     void closeScreens() override { screen.reset(); }
     void show() {
-        screen = std::make_unique<TJOV_frmApprove_EXP>(nullptr, QString());
+        screen = std::make_unique<TJOV_frmApprove_EXP>(nullptr, QString(), *dm);
         screen->resize(1200, 760);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
@@ -151,7 +151,7 @@ TEST_F(ExpenseView, ShowsTheLinesAndGivesTheSharedExpenseSourceBackToTheEntry) {
         view.accept();
     }
     actAs(kKelly, "Kelly Sean", "( -1 )");
-    TJOV_frmExpense_Entry entry(nullptr, QString());
+    TJOV_frmExpense_Entry entry(nullptr, QString(), *dm);
     entry.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&entry));
     EXPECT_EQ(com->dsExpense_detail.DataSet(), &com->cDS_Expense_detail);
@@ -174,7 +174,7 @@ TEST_F(ExpenseView, OpensWideEnoughForItsColumns) {
 }
 
 TEST_F(ExpenseReview, ListsTheYearsSheetsWithTheirTotalsAndOpensAWeekInTheEntry) {
-    screen = std::make_unique<TJOV_frmReview_EXP>(nullptr, QString());
+    screen = std::make_unique<TJOV_frmReview_EXP>(nullptr, QString(), *dm);
     screen->resize(1100, 500);
     screen->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
@@ -196,7 +196,7 @@ TEST_F(ExpenseApproval, AWeekSubmittedOnTheEntryIsApprovedOnViewExpenses) {
     dm->SetGlobalUserSettingByUser(QStringLiteral("SKELLY"));
     selectWeek(51);
     {
-        TJOV_frmExpense_Entry entry(nullptr, QString());
+        TJOV_frmExpense_Entry entry(nullptr, QString(), *dm);
         entry.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&entry));
         entry.Add_Expense->trigger();

@@ -23,7 +23,7 @@ protected:
     void closeScreens() override { screen.reset(); }
 
     void show(const QString& arguments = QString()) {
-        screen = std::make_unique<TJOV_frmApprove_TS>(nullptr, arguments);
+        screen = std::make_unique<TJOV_frmApprove_TS>(nullptr, arguments, *dm);
         screen->resize(1200, 800);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));

@@ -59,7 +59,7 @@ protected:
         DataModuleTest::TearDown();
     }
     void show() {
-        screen = std::make_unique<TJOV_frmAudit>(nullptr, QString());
+        screen = std::make_unique<TJOV_frmAudit>(nullptr, QString(), *dm);
         screen->resize(1100, 520);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));

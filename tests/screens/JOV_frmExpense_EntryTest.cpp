@@ -53,7 +53,7 @@ protected:
         dm->Right_Enter_Timesheets = true;
     }
     void show() {
-        screen = std::make_unique<TJOV_frmExpense_Entry>(nullptr, QString());
+        screen = std::make_unique<TJOV_frmExpense_Entry>(nullptr, QString(), *dm);
         screen->resize(1000, 760);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));

@@ -37,7 +37,7 @@ protected:
     }
     void closeScreens() override { screen.reset(); }
     void show() {
-        screen = std::make_unique<Screen>(nullptr, QString());
+        screen = std::make_unique<Screen>(nullptr, QString(), *dm);
         screen->resize(700, 620);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));

@@ -53,7 +53,7 @@ protected:
         globals->DataChanged_LeaveNode = true;
         globals->RecordDeleted = true;
         brief = std::make_unique<TJOV_frmEmpBriefDetail>();
-        screen = std::make_unique<TJOV_frmPersons>(nullptr, QString());
+        screen = std::make_unique<TJOV_frmPersons>(nullptr, QString(), *dm);
     }
     void TearDown() override {
         screen.reset();

@@ -40,7 +40,7 @@ protected:
         DataModuleTest::SetUp();
         dm->Right_Modify_Parameters = true;
         globals->TimerInterval = 0;
-        screen = std::make_unique<TJOV_frmRecord_Absence>(nullptr, QString());
+        screen = std::make_unique<TJOV_frmRecord_Absence>(nullptr, QString(), *dm);
     }
     void TearDown() override {
         screen.reset();

@@ -254,7 +254,7 @@ TEST_F(RequestAbsence, TheRecordingScreenReadsTheSharedListAfterTheRequestScreen
 
     dm->Right_Modify_Parameters = true;
     globals->TimerInterval = 0;
-    TJOV_frmRecord_Absence record(nullptr, QString());
+    TJOV_frmRecord_Absence record(nullptr, QString(), *dm);
     record.resize(1000, 700);
     record.show();
     ASSERT_TRUE(waitUntil("Mary Murphy's detail shown", [&] {

@@ -38,7 +38,7 @@ protected:
         return QDate::fromString(QString::fromLatin1(day), Qt::ISODate).weekNumber();
     }
     void show() {
-        screen = std::make_unique<TJOV_frmReview_TMS>(nullptr, QString());
+        screen = std::make_unique<TJOV_frmReview_TMS>(nullptr, QString(), *dm);
         screen->resize(1250, 600);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));

@@ -65,7 +65,7 @@ protected:
         globals->DataChanged_LeaveDetail = true;
         globals->Allow_TMS_TO_ABS = false;
         brief = std::make_unique<TJOV_frmEmpBriefDetail>();
-        screen = std::make_unique<TJOV_frmTimeSheet_Entry>(nullptr, QString());
+        screen = std::make_unique<TJOV_frmTimeSheet_Entry>(nullptr, QString(), *dm);
     }
     void TearDown() override {
         screen.reset();
@@ -555,7 +555,7 @@ TEST_F(TimeSheetEntry, ADayMayBeBookedAsAnAbsenceOfTheTypeChosen) {
 TEST_F(TimeSheetEntry, BookingADayLeavesTheAbsencesRecordAbsenceShows) {
     globals->Allow_TMS_TO_ABS = true;
     dm->Right_Modify_Parameters = true;
-    TJOV_frmRecord_Absence record(nullptr, QString());
+    TJOV_frmRecord_Absence record(nullptr, QString(), *dm);
     record.resize(1100, 720);
     record.show();
     ASSERT_TRUE(waitUntil("Record Absence's detail shown", [&record] {

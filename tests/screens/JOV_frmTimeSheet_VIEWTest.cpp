@@ -40,7 +40,7 @@ protected:
 } // namespace
 
 TEST_F(TimeSheetView, ADoubleClickInTheApprovalListShowsThatWeekDayByDayReadOnly) {
-    approval = std::make_unique<TJOV_frmApprove_TS>(nullptr, QString());
+    approval = std::make_unique<TJOV_frmApprove_TS>(nullptr, QString(), *dm);
     approval->resize(1200, 800);
     approval->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(approval.get()));

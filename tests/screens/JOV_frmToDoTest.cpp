@@ -34,7 +34,7 @@ protected:
         dm->Right_Approve_Expenses = rights.approveExpenses;
     }
     void show() {
-        screen = std::make_unique<TJOV_frmToDo>(nullptr, QString());
+        screen = std::make_unique<TJOV_frmToDo>(nullptr, QString(), *dm);
         screen->resize(1000, 700);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));

@@ -23,8 +23,8 @@ protected:
     void closeScreens() override { screen.reset(); }
 
     void show() {
-        screen =
-            std::make_unique<TCLOCKIN_frmINPUT>(nullptr, QString(), [this] { return elapsed; });
+        screen = std::make_unique<TCLOCKIN_frmINPUT>(nullptr, QString(), *dm,
+                                                     [this] { return elapsed; });
         screen->resize(700, 520);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
