@@ -65,8 +65,7 @@ TJOV_frmParams_Closed_Years::TJOV_frmParams_Closed_Years(QWidget* Owner, const Q
 }
 
 TJOV_frmParams_Closed_Years::~TJOV_frmParams_Closed_Years() {
-    if (DM)
-        UnbindSources();
+    UnbindSources();
 }
 
 void TJOV_frmParams_Closed_Years::BuildEmployeeGrid() {

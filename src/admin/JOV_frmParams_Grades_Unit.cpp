@@ -71,8 +71,7 @@ TJOV_frmParams_Grades::TJOV_frmParams_Grades(QWidget* Owner, const QString& Argu
 }
 
 TJOV_frmParams_Grades::~TJOV_frmParams_Grades() {
-    if (DM)
-        UnbindSources();
+    UnbindSources();
 }
 
 // ---- the form ----------------------------------------------------------------------------------

@@ -51,8 +51,7 @@ TJOV_frmParams_Work_Shemes::TJOV_frmParams_Work_Shemes(QWidget* Owner, const QSt
 }
 
 TJOV_frmParams_Work_Shemes::~TJOV_frmParams_Work_Shemes() {
-    if (DM)
-        UnbindSources();
+    UnbindSources();
 }
 
 // ---- the form ----------------------------------------------------------------------------------

@@ -50,8 +50,7 @@ TJOV_frmSec_Groups::TJOV_frmSec_Groups(QWidget* Owner, const QString& Arguments,
 }
 
 TJOV_frmSec_Groups::~TJOV_frmSec_Groups() {
-    if (DM)
-        UnbindSources();
+    UnbindSources();
 }
 
 // ---- the form ----------------------------------------------------------------------------------

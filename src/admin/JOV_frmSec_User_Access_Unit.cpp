@@ -64,8 +64,7 @@ TJOV_frmSec_User_Access::TJOV_frmSec_User_Access(QWidget* Owner, const QString& 
 }
 
 TJOV_frmSec_User_Access::~TJOV_frmSec_User_Access() {
-    if (DM)
-        UnbindSources();
+    UnbindSources();
 }
 
 // ---- the form ----------------------------------------------------------------------------------

@@ -49,8 +49,7 @@ TJOV_frmSec_User_Profiles::TJOV_frmSec_User_Profiles(QWidget* Owner, const QStri
 
 TJOV_frmSec_User_Profiles::~TJOV_frmSec_User_Profiles() {
     cDS_UserProf.BeforeScroll = nullptr;
-    if (DM)
-        UnbindSources();
+    UnbindSources();
 }
 
 void TJOV_frmSec_User_Profiles::BuildBars() {

@@ -286,7 +286,7 @@ void TfrmParameters_Main::BuildActions() {
     actRefreshParam = action("actRefreshParam", QString(), QStringLiteral("Refresh"));
     actRefreshParam->setText(QStringLiteral("Refresh"));
     OnExecute(actRefreshParam, [this] {
-        if (!Catalogue("KeyField").isEmpty() && DM)
+        if (!Catalogue("KeyField").isEmpty())
             m_dm.Refresh_List(cdsParameter, QString(), false);
     });
     actAddEditParamDtl =
@@ -913,8 +913,7 @@ void TfrmParameters_Main::BindDataEvents() {
 }
 
 void TfrmParameters_Main::SaveParameter() {
-    if (DM)
-        m_dm.Audit_ApplyUpdates(cdsParameter, 0, QStringLiteral("Parameter"));
+    m_dm.Audit_ApplyUpdates(cdsParameter, 0, QStringLiteral("Parameter"));
     SetRowsEditable(false);
 }
 
@@ -962,7 +961,7 @@ void TfrmParameters_Main::BeforeDelete(TClientDataSet& DataSet) {
                           true);
     }
     DataSet.BeforeEdit = beforeEdit;
-    if (DataSet.ChangeCount() > 0 && DM)
+    if (DataSet.ChangeCount() > 0)
         m_dm.Audit_ApplyUpdates(&DataSet, 0, QStringLiteral("Parameter"));
     throw EAbort();
 }

@@ -285,7 +285,7 @@ void TfrmSchedule_Resource_Configuration::FormShow() {
     }
     m_changing = true;
     TClientDataSet& resources = m_data->Resources;
-    if (resources.Active() && DM) {
+    if (resources.Active()) {
         m_dm.Refresh_List(&resources, QString(), false);
     } else {
         resources.Close();
@@ -400,12 +400,7 @@ void TfrmSchedule_Resource_Configuration::Action_RefreshExecute() {
 }
 
 void TfrmSchedule_Resource_Configuration::ReloadResources() {
-    if (DM) {
-        m_dm.Refresh_List(&m_data->Resources, QString(), false);
-        return;
-    }
-    m_data->Resources.Close();
-    m_data->Resources.Open();
+    m_dm.Refresh_List(&m_data->Resources, QString(), false);
 }
 
 void TfrmSchedule_Resource_Configuration::Action_NewResourceWizardExecute() {

@@ -99,8 +99,7 @@ TJOV_frmApprove_Absence::TJOV_frmApprove_Absence(QWidget* Owner, const QString& 
 }
 
 TJOV_frmApprove_Absence::~TJOV_frmApprove_Absence() {
-    if (DM)
-        UnbindSources();
+    UnbindSources();
 }
 
 void TJOV_frmApprove_Absence::BuildBars() {

@@ -60,8 +60,7 @@ TJOV_frmAudit::TJOV_frmAudit(QWidget* Owner, const QString& Arguments, TDM& Data
 }
 
 TJOV_frmAudit::~TJOV_frmAudit() {
-    if (DM)
-        UnbindSources();
+    UnbindSources();
 }
 
 void TJOV_frmAudit::BuildGrid() {

@@ -53,8 +53,7 @@ TJOV_frmExpenses_Type::TJOV_frmExpenses_Type(QWidget* Owner, const QString& Argu
 }
 
 TJOV_frmExpenses_Type::~TJOV_frmExpenses_Type() {
-    if (DM)
-        UnbindSources();
+    UnbindSources();
 }
 
 // ---- the form ----------------------------------------------------------------------------------

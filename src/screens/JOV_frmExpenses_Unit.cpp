@@ -54,8 +54,7 @@ TJOV_frmExpenses::TJOV_frmExpenses(QWidget* Owner, const QString& Arguments, TDM
 }
 
 TJOV_frmExpenses::~TJOV_frmExpenses() {
-    if (DM)
-        UnbindSources();
+    UnbindSources();
 }
 
 // ---- the form ----------------------------------------------------------------------------------

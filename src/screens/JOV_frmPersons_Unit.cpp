@@ -114,8 +114,7 @@ TJOV_frmPersons::TJOV_frmPersons(QWidget* Owner, const QString& Arguments, TDM& 
 }
 
 TJOV_frmPersons::~TJOV_frmPersons() {
-    if (DM)
-        UnbindSources();
+    UnbindSources();
 }
 
 // ---- the form ----------------------------------------------------------------------------------
@@ -443,8 +442,8 @@ void TJOV_frmPersons::MandatoryKeyUp(QWidget* Editor, int Key) {
 // ---- binding -----------------------------------------------------------------------------------
 
 QList<TJOV_frmPersons::TSourceBinding> TJOV_frmPersons::Sources() {
-    TDM* dm = DM;
-    const auto of = [dm](TClientDataSet TDM::*member) { return dm ? &(dm->*member) : nullptr; };
+    TDM& dm = m_dm;
+    const auto of = [&dm](TClientDataSet TDM::*member) { return &(dm.*member); };
     return {{&dsEmp_List, of(&TDM::cDS_Emp_List_GR_DEP)},
             {&dsEmp_Details, of(&TDM::cDS_Emp_Details)},
             {&dsAddressType, of(&TDM::cDS_Emp_Details)},

@@ -91,8 +91,7 @@ TJOV_frmRecord_Absence::TJOV_frmRecord_Absence(QWidget* Owner, const QString& Ar
 }
 
 TJOV_frmRecord_Absence::~TJOV_frmRecord_Absence() {
-    if (DM)
-        UnbindSources();
+    UnbindSources();
 }
 
 // ---- the form ----------------------------------------------------------------------------------
@@ -604,7 +603,7 @@ void TJOV_frmRecord_Absence::ShowComments() {
 }
 
 void TJOV_frmRecord_Absence::EnableRowActions() {
-    const bool rows = DM && Transactions().Active() && !Transactions().IsEmpty();
+    const bool rows = Transactions().Active() && !Transactions().IsEmpty();
     Del_TRANS->setEnabled(rows);
     TAKEN->setEnabled(rows);
     NOT_TAKEN->setEnabled(rows);

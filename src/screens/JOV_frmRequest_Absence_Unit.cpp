@@ -101,8 +101,7 @@ TJOV_frmRequest_Absence::TJOV_frmRequest_Absence(QWidget* Owner, const QString& 
 }
 
 TJOV_frmRequest_Absence::~TJOV_frmRequest_Absence() {
-    if (DM)
-        UnbindSources();
+    UnbindSources();
 }
 
 // ---- the form ----------------------------------------------------------------------------------
@@ -577,7 +576,7 @@ void TJOV_frmRequest_Absence::sbDays_LeftClick() {
 
 // Without an employee no request can be stored: there is nothing to ask.
 QList<TAskToSave::TPending> TJOV_frmRequest_Absence::PendingChanges() const {
-    if (!DM || m_dm.Current_EMP_HID <= 0)
+    if (m_dm.Current_EMP_HID <= 0)
         return {};
     return {{&request(m_dm), {}}};
 }

@@ -98,8 +98,7 @@ TJOV_frmTimeSheet_Entry::TJOV_frmTimeSheet_Entry(QWidget* Owner, const QString& 
 }
 
 TJOV_frmTimeSheet_Entry::~TJOV_frmTimeSheet_Entry() {
-    if (DM)
-        ReleaseDataSets();
+    ReleaseDataSets();
 }
 
 // ---- the form ----------------------------------------------------------------------------------
@@ -627,7 +626,6 @@ bool TJOV_frmTimeSheet_Entry::SaveChanges() {
 
 bool TJOV_frmTimeSheet_Entry::MayLeave() {
     ReleaseDataSets();
-    if (DM)
-        m_dm.cDS_LOC_SPEC.Close();
+    m_dm.cDS_LOC_SPEC.Close();
     return true;
 }

@@ -111,10 +111,8 @@ TJOV_frmToDo::TJOV_frmToDo(QWidget* Owner, const QString& Arguments, TDM& DataMo
 }
 
 TJOV_frmToDo::~TJOV_frmToDo() {
-    if (DM) {
-        UnbindSources();
-        ReleaseLists();
-    }
+    UnbindSources();
+    ReleaseLists();
 }
 
 // ---- the form ----------------------------------------------------------------------------------

@@ -46,13 +46,11 @@ TSheetApproval::TSheetApproval(QWidget* Owner, const QString& Arguments, TDM& Da
 }
 
 TSheetApproval::~TSheetApproval() {
-    if (DM)
-        UnbindSources();
+    UnbindSources();
 }
 
 void TSheetApproval::FormCreate() {
-    if (DM)
-        m_dm.cDS_Approve_list.setFilter(kSubmittedOnly);
+    m_dm.cDS_Approve_list.setFilter(kSubmittedOnly);
 }
 
 // ---- the form ----------------------------------------------------------------------------------

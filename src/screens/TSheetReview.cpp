@@ -31,8 +31,7 @@ void TSheetReview::Build(TSheetReviewKind Kind) {
 }
 
 TSheetReview::~TSheetReview() {
-    if (DM)
-        UnbindSources();
+    UnbindSources();
 }
 
 void TSheetReview::BuildLayout() {

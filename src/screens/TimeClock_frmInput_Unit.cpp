@@ -56,8 +56,7 @@ TCLOCKIN_frmINPUT::TCLOCKIN_frmINPUT(QWidget* Owner, const QString& Arguments, T
 }
 
 TCLOCKIN_frmINPUT::~TCLOCKIN_frmINPUT() {
-    if (DM)
-        UnbindLookups();
+    UnbindLookups();
 }
 
 // ---- the form ----------------------------------------------------------------------------------
