@@ -17,8 +17,13 @@ public:
     virtual QString RequestProvider(const QString& RelationName, const QString& CommandText,
                                     const QString& ChannelName, const Variant& ParamLines,
                                     Variant& OwnerData) = 0;
-    // The generator's next value, or for "GetServerDate" and "GetServerTime" the server's date
-    // or time of day as a date-time.
+    // The most one call may move a generator on by: keys for a batch of rows come in one call,
+    // and no call takes a share of the key space that would starve everyone else.
+    static constexpr int MaxIncrement = 100'000;
+
+    // The generator's value after moving it on by Increment (1..MaxIncrement), so the keys
+    // value - Increment + 1 .. value are the caller's; or for "GetServerDate" and
+    // "GetServerTime" the server's date or time of day as a date-time.
     virtual Variant GenerateUniqueID(const QString& GeneratorName, int Increment) = 0;
     virtual void ExecuteSQL(const QString& ChannelName, const QString& SQL) = 0;
     virtual Variant ExecuteProcedure(const QString& ProcedureName, const Variant& Param1,
