@@ -8,6 +8,7 @@
 #include "WireCall.h"
 #include "WireCodec.h"
 
+#include <QScopeGuard>
 #include <limits>
 
 namespace {
@@ -22,6 +23,23 @@ int int32(AppServerFrameReader& request, const char* what) {
 
 } // namespace
 
+QByteArray CallDispatcher::applyUpdatesTogether(AppServerFrameReader& request) {
+    const WireCall& call = WireCalls::ApplyUpdatesTogether;
+    QList<ApplyRequest> requests(call.argumentGroups(request.values()));
+    for (ApplyRequest& r : requests) {
+        r.ProviderName = request.text();
+        r.Delta = request.packet();
+        r.MaxErrors = int32(request, "MaxErrors");
+        r.OwnerData = request.variant();
+    }
+    request.finish();
+    const QList<ApplyResult> results = m_session.applyUpdatesTogether(requests);
+    AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call, int(results.size()));
+    for (qsizetype i = 0; i < results.size(); ++i)
+        answer << results[i] << requests[i].OwnerData;
+    return answer.frame();
+}
+
 QByteArray CallDispatcher::getRecords(AppServerFrameReader& request) {
     const QString provider = request.text();
     const int count = int32(request, "count");
@@ -29,9 +47,35 @@ QByteArray CallDispatcher::getRecords(AppServerFrameReader& request) {
     const Variant params = request.variant();
     Variant ownerData = request.variant();
     request.finish();
+    return records(WireCalls::GetRecords, provider, count, reset, params, ownerData);
+}
+
+QByteArray CallDispatcher::requestRecords(AppServerFrameReader& request) {
+    const QString relation = request.text();
+    const QString command = request.text();
+    const QString channel = request.text();
+    const Variant lines = request.variant();
+    Variant ownerData = request.variant();
+    const Variant params = request.variant();
+    const int count = int32(request, "count");
+    request.finish();
+    const QString provider =
+        m_session.RequestProvider(relation, command, channel, lines, ownerData);
+    const auto release = qScopeGuard([&] {
+        try {
+            m_session.ReleaseProvider(provider);
+        } catch (const Exception&) {
+            // The rows or the error of the fetch are the answer; the session frees it at its end.
+        }
+    });
+    return records(WireCalls::RequestRecords, provider, count, true, params, ownerData);
+}
+
+QByteArray CallDispatcher::records(const WireCall& call, const QString& provider, int count,
+                                   bool reset, const Variant& params, Variant& ownerData) {
     if (!m_sendPart || (count >= 0 && count <= FirstPartRows)) {
         const FetchResult whole = m_session.getRecords(provider, count, reset, params, ownerData);
-        AppServerFrameWriter answer = AppServerFrameWriter::answerTo(WireCalls::GetRecords);
+        AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call);
         answer << whole << ownerData;
         return answer.frame();
     }
@@ -53,7 +97,7 @@ QByteArray CallDispatcher::getRecords(AppServerFrameReader& request) {
         m_sendPart(frame);
         result = m_session.getRecords(provider, partSize(), false, Variant(), ownerData);
     }
-    AppServerFrameWriter answer = AppServerFrameWriter::answerTo(WireCalls::GetRecords);
+    AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call);
     answer << result << ownerData;
     return answer.frame();
 }
@@ -62,13 +106,18 @@ QByteArray CallDispatcher::dispatch(AppServerFrameReader& request) {
     const WireCall* call = WireCalls::find(request.name());
     if (!call)
         throw Exception(QStringLiteral("Unknown call")); // its name is the client's to know
-    if (request.values() != call->arguments)
+    if (!call->takes(request.values())) {
+        const QString takes = call->argumentGroup == 0 ? QString::number(call->arguments)
+                                                       : QStringLiteral("%1 and groups of %2")
+                                                             .arg(call->arguments)
+                                                             .arg(call->argumentGroup);
         throw EWireError(QStringLiteral("Malformed frame: \"%1\" %2 values: it takes %3, not %4")
-                             .arg(call->nameText(), request.values() < call->arguments
-                                                        ? QStringLiteral("lacks")
-                                                        : QStringLiteral("has extra"))
-                             .arg(call->arguments)
+                             .arg(call->nameText(),
+                                  request.values() < call->arguments ? QStringLiteral("lacks")
+                                                                     : QStringLiteral("has extra"),
+                                  takes)
                              .arg(request.values()));
+    }
     return run(*call, request);
 }
 
@@ -126,6 +175,8 @@ QByteArray CallDispatcher::run(const WireCall& call, AppServerFrameReader& reque
     }
     if (&call == &WireCalls::GetRecords)
         return getRecords(request);
+    if (&call == &WireCalls::RequestRecords)
+        return requestRecords(request);
     if (&call == &WireCalls::GetParams) {
         const QString provider = request.text();
         Variant ownerData = request.variant();
@@ -156,6 +207,8 @@ QByteArray CallDispatcher::run(const WireCall& call, AppServerFrameReader& reque
         answer << result << ownerData;
         return answer.frame();
     }
+    if (&call == &WireCalls::ApplyUpdatesTogether)
+        return applyUpdatesTogether(request);
     if (&call == &WireCalls::RowRequest) {
         const QString provider = request.text();
         const TDataPacket rows = request.packet();

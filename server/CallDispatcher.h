@@ -6,6 +6,7 @@
 
 class AppServerFrameReader;
 class IAppServerCalls;
+class Variant;
 struct WireCall;
 
 // Runs one request of a greeted connection on its session and returns the answer frame. A
@@ -29,6 +30,11 @@ public:
 private:
     QByteArray run(const WireCall& call, AppServerFrameReader& request);
     QByteArray getRecords(AppServerFrameReader& request);
+    QByteArray requestRecords(AppServerFrameReader& request);
+    // The answer to a fetch, in parts when it is large.
+    QByteArray records(const WireCall& call, const QString& provider, int count, bool reset,
+                       const Variant& params, Variant& ownerData);
+    QByteArray applyUpdatesTogether(AppServerFrameReader& request);
 
     IAppServerCalls& m_session;
     PartSink m_sendPart;

@@ -51,6 +51,8 @@ public:
                     Variant& ownerData) override;
     ApplyResult applyUpdates(const QString& providerName, const TDataPacket& delta, int maxErrors,
                              Variant& ownerData) override;
+    // Each delta passes the checks of applyUpdates before any of them is written.
+    QList<ApplyResult> applyUpdatesTogether(QList<ApplyRequest>& requests) override;
     TDataPacket rowRequest(const QString& providerName, const TDataPacket& rows,
                            Variant& ownerData) override;
 

@@ -31,4 +31,12 @@ public:
     virtual int GetRelationID(const QString& RelationName) = 0;
     // Frees a provider the client will not use again; false when there is no such handle.
     virtual bool ReleaseProvider(const QString& ProviderName) = 0;
+
+    // The first `Count` rows of a request read once: RequestProvider, the first fetch with
+    // Params, and the provider freed, as one call. OwnerData goes to both calls as to those, and
+    // comes back as the fetch leaves it. This default makes the three calls; a transport that
+    // pays for each round trip overrides it.
+    virtual FetchResult RequestRecords(const QString& RelationName, const QString& CommandText,
+                                       const QString& ChannelName, const Variant& ParamLines,
+                                       Variant& OwnerData, const Variant& Params, int Count);
 };
