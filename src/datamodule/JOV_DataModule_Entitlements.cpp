@@ -85,7 +85,8 @@ void TDM::Get_Service_days(int GRADE_CODE, int Years, int& StepYears, double& Le
           .sql = QStringLiteral("select * from JOV_GRDSERV WHERE GRADE_CODE=:GRADE_CODE and "
                                 "YEARS<=:YEARS order by YEARS DESC"),
           .params = {{QStringLiteral("GRADE_CODE"), GRADE_CODE}, {QStringLiteral("YEARS"), Years}},
-          .packetRecords = 1},
+          .packetRecords = 1,
+          .once = true},
          label("Get_Service_days"));
     if (steps->IsEmpty())
         return;
@@ -102,7 +103,8 @@ TClientDataSet* TDM::Get_Grades_History_Details(int GRADE_CODE, TDateTime FromDa
           .sql = kGradeVersionsSql,
           .params = {{QStringLiteral("GRADE_CODE"), GRADE_CODE},
                      {QStringLiteral("FROM_DATE"), FromDate.datePart()},
-                     {QStringLiteral("TO_DATE"), ToDate.datePart()}}},
+                     {QStringLiteral("TO_DATE"), ToDate.datePart()}},
+          .once = true},
          label("Get_Grades_History_Details"));
     return versions.release();
 }

@@ -60,7 +60,10 @@ QString summaryColumn(const SummaryColumn& column, bool days) {
 // ---- Shared by the feeders -----------------------------------------------------------------
 
 bool TDM::OpenReport(TReportQuery& query, TClientDataSet& dataSet) {
-    Load(dataSet, query.request(Suffixed(dataSet.Name())), QString());
+    TRequest request = query.request(Suffixed(dataSet.Name()));
+    // A dataset of the caller's own is only read; cDS_Report stays on its provider.
+    request.once = &dataSet != &cDS_Report;
+    Load(dataSet, request, QString());
     return !dataSet.IsEmpty();
 }
 

@@ -50,7 +50,8 @@ TClientDataSet* TServerEntitlementReads::Individuals(int EMP_HID, TDateTime From
                                          "by START_DATE"),
                    .params = {{QStringLiteral("EMP_HID"), EMP_HID},
                               {QStringLiteral("TO_DATE"), To},
-                              {QStringLiteral("FROM_DATE"), From}}},
+                              {QStringLiteral("FROM_DATE"), From}},
+                   .once = true},
                   QString());
     } catch (...) {
         m_dm.Destroy_Dataset(rows);
@@ -129,7 +130,8 @@ void TEntitlementReadAhead::ServiceStep(int GRADE_CODE, int Years, int& StepYear
                   {.requestName = m_dm.Suffixed(m_steps->Name()),
                    .sql = QStringLiteral("select * from JOV_GRDSERV WHERE GRADE_CODE=:GRADE_CODE "
                                          "order by YEARS DESC"),
-                   .params = {{QStringLiteral("GRADE_CODE"), GRADE_CODE}}},
+                   .params = {{QStringLiteral("GRADE_CODE"), GRADE_CODE}},
+                   .once = true},
                   QStringLiteral(" Get_Service_days "));
     }
     StepYears = 0;

@@ -39,10 +39,23 @@ void TProviderLoader::Load(TClientDataSet& DataSet, const TRequest& request,
     DataSet.Close();
     DataSet.Params().Clear();
     DataSet.setRemoteServer(m_zrmb.Connection());
+    if (request.once && !request.execute)
+        ReadOnce(DataSet, request);
+    else
+        OpenOnProvider(DataSet, request);
+    watch.Stop();
+    if (!label.isEmpty())
+        Globals->DebugLog({m_logSender}, label, watch.ElapsedText());
+}
+
+QString TProviderLoader::ChannelOf(const TRequest& request) {
+    return request.channel.isEmpty() ? Globals->ConnectionName : request.channel;
+}
+
+void TProviderLoader::OpenOnProvider(TClientDataSet& DataSet, const TRequest& request) const {
     QString provider;
     m_zrmb.RequestProvider(&DataSet, request.keyFields, request.requestName, request.sql,
-                           request.channel.isEmpty() ? Globals->ConnectionName : request.channel,
-                           request.extraParams, provider);
+                           ChannelOf(request), request.extraParams, provider);
     DataSet.setProviderName(provider);
     if (!request.params.isEmpty()) {
         DataSet.FetchParams();
@@ -54,9 +67,14 @@ void TProviderLoader::Load(TClientDataSet& DataSet, const TRequest& request,
         DataSet.Execute();
     else
         DataSet.Open();
-    watch.Stop();
-    if (!label.isEmpty())
-        Globals->DebugLog({m_logSender}, label, watch.ElapsedText());
+}
+
+void TProviderLoader::ReadOnce(TClientDataSet& DataSet, const TRequest& request) const {
+    // No provider names the parameters first: they are made from the values given.
+    for (const auto& [name, value] : request.params)
+        setTyped(DataSet.Params().CreateParam(ftUnknown, name), value);
+    m_zrmb.ReadOnce(&DataSet, request.keyFields, request.requestName, request.sql,
+                    ChannelOf(request), request.extraParams, request.packetRecords);
 }
 
 QString TProviderLoader::UniqueSuffix() {

@@ -10,7 +10,8 @@ class TdmZRMB;
 
 // The one way the data modules read from the server: close the dataset, ask the connection
 // module for a provider, set the parameters by name, open (or execute), and time it into the
-// debug log under the operation's own name.
+// debug log under the operation's own name. Rows read once skip the provider: one call brings
+// them.
 class TProviderLoader {
 public:
     struct TRequest {
@@ -22,6 +23,9 @@ public:
         TParamValues params{}; // set by name, typed by their values
         int packetRecords = -1;
         bool execute = false; // a command: executed instead of opened
+        // Rows only read: they come in one call and no provider stays, so the dataset can
+        // neither fetch more than packetRecords nor apply changes.
+        bool once = false;
     };
 
     // `logSender` names the module in the debug log.
@@ -37,6 +41,10 @@ public:
     static QString Suffixed(const QString& name) { return name + UniqueSuffix(); }
 
 private:
+    static QString ChannelOf(const TRequest& request);
+    void OpenOnProvider(TClientDataSet& DataSet, const TRequest& request) const;
+    void ReadOnce(TClientDataSet& DataSet, const TRequest& request) const;
+
     TdmZRMB& m_zrmb;
     const QObject* m_logSender;
 };

@@ -392,6 +392,21 @@ void TdmZRMB::RequestProvider(TClientDataSet* DataSet, const QString& KeyFields,
     entry->DataSetGone =
         connect(DataSet, &QObject::destroyed, this, [this, handle] { ReleaseEntry(handle); });
 
+    entry->OwnerData =
+        RequestContextOf(KeyFields, RelationName, CommandText, ChannelName, ExtraParams);
+    EnsureConnected();
+    Variant ownerData = entry->OwnerData;
+    ProviderName =
+        m_connection->RequestProvider(RelationName, CommandText, ChannelName,
+                                      entry->OwnerData.at(RequestContext::ParamLines), ownerData);
+    entry->ProviderName = ProviderName;
+    if (RequestContext::isRequestContext(ownerData))
+        entry->OwnerData = ownerData;
+}
+
+Variant TdmZRMB::RequestContextOf(const QString& KeyFields, const QString& RelationName,
+                                  const QString& CommandText, const QString& ChannelName,
+                                  const QString& ExtraParams) const {
     Variant context = RequestContext::create();
     context.setAt(RequestContext::ChannelName, ChannelName);
     context.setAt(RequestContext::RelationName, RelationName);
@@ -400,24 +415,36 @@ void TdmZRMB::RequestProvider(TClientDataSet* DataSet, const QString& KeyFields,
         context.setAt(RequestContext::KeyFields, KeyFields);
     context.setAt(RequestContext::Version, 2);
     context.setAt(RequestContext::CommandText, CommandText);
-    entry->OwnerData = context;
-
-    EnsureConnected();
-
     QStringList lines;
     AddRazaVodaSection(lines);
     // An empty line parts the extra sections from the alias section.
     if (!ExtraParams.trimmed().isEmpty())
         lines << QString() << textLines(ExtraParams);
-    const Variant lineArray = ParamLinesToArray(lines);
-    entry->OwnerData.setAt(RequestContext::ParamLines, lineArray);
+    context.setAt(RequestContext::ParamLines, ParamLinesToArray(lines));
+    return context;
+}
 
-    Variant ownerData = entry->OwnerData;
-    ProviderName =
-        m_connection->RequestProvider(RelationName, CommandText, ChannelName, lineArray, ownerData);
-    entry->ProviderName = ProviderName;
-    if (RequestContext::isRequestContext(ownerData))
-        entry->OwnerData = ownerData;
+void TdmZRMB::ReadOnce(TClientDataSet* DataSet, const QString& KeyFields,
+                       const QString& RelationName, const QString& CommandText,
+                       const QString& ChannelName, const QString& ExtraParams, int Count) {
+    if (!DataSet)
+        throw Exception(QStringLiteral("ReadOnce: no dataset"));
+    DataSet->Close();
+    // A provider it had before is freed: the rows read once need none.
+    ReleaseDataSet(DataSet);
+    TClientDatasetEvents::Unhook(*DataSet);
+    DataSet->setProviderName(QString());
+    DataSet->setProviderRecovery({});
+    Variant context =
+        RequestContextOf(KeyFields, RelationName, CommandText, ChannelName, ExtraParams);
+    TClientDatasetEvents::ClearEmptyTexts(DataSet->Params());
+    const Variant params = DataSet->Params().pack();
+    context.setAt(RequestContext::PackedParams, params);
+    EnsureConnected();
+    FetchResult result = m_connection->RequestRecords(RelationName, CommandText, ChannelName,
+                                                      context.at(RequestContext::ParamLines),
+                                                      context, params, Count);
+    DataSet->setData(std::move(result.Packet));
 }
 
 void TdmZRMB::ReleaseDataSet(TClientDataSet* DataSet) {

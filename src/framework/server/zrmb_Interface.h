@@ -75,6 +75,12 @@ public:
                          const QString& ChannelName, const QString& ExtraParams,
                          QString& ProviderName);
     void ReleaseDataSet(TClientDataSet* DataSet);
+    // The first Count rows (-1: all) of a request read into DataSet with its parameters in one
+    // call to the server, which keeps no provider for it: the dataset holds the rows and can
+    // neither fetch more nor apply changes.
+    void ReadOnce(TClientDataSet* DataSet, const QString& KeyFields, const QString& RelationName,
+                  const QString& CommandText, const QString& ChannelName,
+                  const QString& ExtraParams, int Count);
     static void SetUseKeyFieldsOnUpdate(bool UseKeyFields, const QString& ParamText,
                                         QString& Result);
 
@@ -166,6 +172,11 @@ private:
     Variant LogonArray(bool withToken) const;
     Izrmb_security& security() const;
     void DeleteEntry(TRelationInfoItem* entry);
+    // What the server is told of a request: its channel, relation, alias, key fields, command
+    // and parameter lines.
+    Variant RequestContextOf(const QString& KeyFields, const QString& RelationName,
+                             const QString& CommandText, const QString& ChannelName,
+                             const QString& ExtraParams) const;
     // The entry's request made again for a provider the server lost; empty when the entry is
     // gone or holds another provider.
     QString RecreateProvider(qintptr handle, const QString& lostProvider);
