@@ -238,12 +238,18 @@ public:
     // the number of rows the server refused (0: saved, or nothing to save). Raises, with the
     // changes kept and none sent, when the audit rows cannot be written.
     int Audit_ApplyUpdates(TClientDataSet* DataSet, int MaxErrors, const QString& Caption);
+    // The same with each changed row audited as a save of its own (an incident each, in the
+    // order the rows were changed), all of them sent and written at once: what a balance stores
+    // of its years.
+    int Audit_ApplyRowUpdates(TClientDataSet* DataSet, const QString& Caption);
     int Audit_Message(const QString& AType, const QString& AUser, const QString& ADesc,
                       const QString& ASource, const QString& AAction);
     // Opens the dataset that audit rows are written through with the audit columns and no rows.
     // It is the module's own: the viewer's list in cDS_Audit stays as GetAudit_List loaded it.
     void OpenAudit();
+    // The period's rows newest first, the first AuditPacketRecords of them; the newest is current.
     bool GetAudit_List(TDateTime StartDate, TDateTime EndDate);
+    static constexpr int AuditPacketRecords = 200;
 
     // ---- Employees -------------------------------------------------------------------------
     // Deletes the employee's scheduler resource, then the employee with his addresses, absences,

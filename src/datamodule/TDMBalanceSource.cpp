@@ -102,7 +102,8 @@ QList<TDMBalanceSource::StoredCacheRow> TDMBalanceSource::CacheRowsWithin(TDateT
                .sql = kCacheRowsWithin,
                .params = {{QStringLiteral("EMP_HID"), Variant(m_empHid)},
                           {QStringLiteral("START_DATE"), Variant(start)},
-                          {QStringLiteral("END_DATE"), Variant(end)}}},
+                          {QStringLiteral("END_DATE"), Variant(end)}},
+               .once = true},
               QStringLiteral(" Get_Closed_Year_Detail "));
     QList<StoredCacheRow> found;
     for (rows->First(); !rows->Eof(); rows->Next())
@@ -135,7 +136,8 @@ QList<TBalanceSource::Absence> TDMBalanceSource::ReadAbsences(TDateTime from, TD
                .sql = kAbsences,
                .params = {{QStringLiteral("EMP_HID"), Variant(m_empHid)},
                           {QStringLiteral("AFTER_END"), Variant(to.datePart() + 1)},
-                          {QStringLiteral("FROM_DATE"), Variant(from.datePart())}}},
+                          {QStringLiteral("FROM_DATE"), Variant(from.datePart())}},
+               .once = true},
               QString());
     // The columns are looked up once: a span holds many absences.
     const TClientDataSet& r = *rows.get();
@@ -207,7 +209,8 @@ int TDMBalanceSource::Location() {
             {.requestName = m_dm.Suffixed(QStringLiteral("pomcDS")),
              .sql = QStringLiteral("select LOC_CODE from JOV_EMPLOYEE where EMP_HID=:EMP_HID"),
              .params = {{QStringLiteral("EMP_HID"), Variant(m_empHid)}},
-             .packetRecords = 1},
+             .packetRecords = 1,
+             .once = true},
             QString());
         m_location = int(valueOf(*employee.get(), QStringLiteral("LOC_CODE")));
     }

@@ -25,9 +25,6 @@ public:
     std::optional<Entitlement> EntitlementOf(TDateTime effectiveStart, TDateTime effectiveEnd,
                                              TDateTime periodStart, TDateTime periodEnd) override;
 
-    // A cache row was written: the rows read before are read again when next needed.
-    void ForgetCacheRows() { m_cacheRows.reset(); }
-
 private:
     struct StoredCacheRow {
         TDateTime start;

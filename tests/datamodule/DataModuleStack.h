@@ -17,7 +17,8 @@
 // The common-query module and the central data module over a fresh demo database (SQLite unless
 // told otherwise) behind the real server (in process), with settings in a folder of its own and the
 // clock fixed: built in the order the program builds it, and taken down in reverse. The database
-// may be changed between open() and createModule().
+// may be changed between open() and createModule(), which may be given the connection to reach the
+// server by (opened and logged on where the server wants it), in place of the in-process one.
 class DataModuleStack {
 public:
     DataModuleStack() = default;
@@ -41,6 +42,7 @@ public:
             DM = nullptr;
         dm.reset();
         module.reset();
+        transport.reset();
         scheduler.reset();
         globals.reset();
         db.reset();
@@ -49,10 +51,11 @@ public:
         TerminateRequest::Clear();
     }
 
-    TDM& createModule() {
+    TDM& createModule(std::unique_ptr<IAppServerConnection> connection = nullptr) {
         dm.reset();
-        module = std::make_unique<TdmZRMB>(
-            nullptr, std::make_unique<InProcessConnection>(db->location()), QString());
+        if (!connection)
+            connection = std::make_unique<InProcessConnection>(db->location());
+        module = std::make_unique<TdmZRMB>(nullptr, std::move(connection), QString());
         dm = std::make_unique<TDM>(nullptr, *module, programFolder.path());
         DM = dm.get();
         // As start-up does once the user has logged on.
@@ -70,4 +73,7 @@ public:
     std::unique_ptr<ServerTestDatabase> db;
     std::unique_ptr<TdmZRMB> module;
     std::unique_ptr<TDM> dm;
+    // What the module's connection needs while it lives (zrmbsrv over the database), gone after
+    // the module and before the database.
+    std::shared_ptr<void> transport;
 };
