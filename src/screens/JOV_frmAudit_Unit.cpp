@@ -23,8 +23,6 @@
 
 namespace {
 
-const QString kNewestFirst = QStringLiteral("ADATE:D;ATIME:D;AUDITID:D");
-
 GridColumn centred(const char* field, const char* caption) {
     GridColumn column{QString::fromLatin1(field), QString::fromLatin1(caption)};
     column.alignment = Qt::AlignHCenter;
@@ -175,7 +173,6 @@ void TJOV_frmAudit::UnbindSources() {
     m_model->setDataSet(nullptr);
     // The rows of the period shown are not kept once the screen is left.
     DM->cDS_Audit.Close();
-    DM->cDS_Audit.setIndexFieldNames(QString());
 }
 
 void TJOV_frmAudit::Refresh_List() {
@@ -184,9 +181,8 @@ void TJOV_frmAudit::Refresh_List() {
     DM->Get_Year_Active(true, GoToDefaultYear, description);
     TYearSelector::Fill(*cxActive_Year, DM->cDS_Years, description);
     GoToDefaultYear = true;
-    DM->cDS_Audit.setIndexFieldNames(kNewestFirst);
+    // Newest first as the server sends them, so rows fetched as the grid scrolls come in order.
     DM->GetAudit_List(DM->Year_Active_Start, DM->Year_Active_End);
-    DM->cDS_Audit.First();
 }
 
 void TJOV_frmAudit::cxActive_YearPropertiesCloseUp(int index) {
