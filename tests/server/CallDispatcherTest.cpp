@@ -113,6 +113,9 @@ TEST_F(CallDispatcherTest, AnswersCarryTheResultsOfTheirShape) {
                                                       {"ServerTime", Variant(), Variant()}));
     expectShape(WireCalls::ReleaseProvider,
                 dispatch(WireCalls::ReleaseProvider.nameText(), {provider}));
+    expectShape(WireCalls::RequestRecords, dispatch(WireCalls::RequestRecords.nameText(),
+                                                    {"", "select * from JOV_YEARS", "dbJOV",
+                                                     Variant(), context("#"), Variant(), -1}));
 }
 
 } // namespace
