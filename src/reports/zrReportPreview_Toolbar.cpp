@@ -314,6 +314,11 @@ void TzrReportPreviewToobar::PrintStateChange(bool busy) {
         m_viewer->setCursor(cursor);
     cbxZoom->setEnabled(!busy);
     sePageNo->setEnabled(!busy);
+    // One job at a time: a print or a file is not started while pages are made or printed.
+    actPrint->setEnabled(!busy);
+    mnuSendTo->setEnabled(!busy);
+    for (const SendTo& s : std::as_const(SendToActions))
+        s.action->setEnabled(!busy);
     actCloseCancel->setText(busy ? QStringLiteral("Cancel") : QStringLiteral("Close"));
     actCloseCancel->setIcon(
         style()->standardIcon(busy ? QStyle::SP_BrowserStop : QStyle::SP_DialogCloseButton));

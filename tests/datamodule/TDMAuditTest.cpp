@@ -442,7 +442,8 @@ protected:
         db->exec(QStringLiteral("insert into JOV_AUDIT (AUDITID, ADATE, ATIME, AUSER, AACTION, "
                                 "ADESC, ATYPE) values ") +
                  rows.join(u','));
-        createModule(connectionFor(*this, GetParam().transport));
+        connectBy(*this, GetParam().transport);
+        createModule();
     }
     // The year's keys as the server orders them: newest first.
     QStringList newestFirst() const {

@@ -192,7 +192,8 @@ protected:
         TDMBalanceTest::SetUp();
         if (IsSkipped())
             return;
-        createModule(connectionFor(*this, GetParam().transport));
+        connectBy(*this, GetParam().transport);
+        createModule();
         globals->Allow_cached_ABS = false;
         dm->Current_FullName = QStringLiteral("Murphy Mary");
     }
