@@ -407,20 +407,9 @@ TEST_F(AuditTrail, WritingAuditRowsLeavesTheViewersListAsItWasLoaded) {
 
 namespace {
 
-// Where the viewer's list comes from: an engine, in process or over TCP to zrmbsrv.
-struct AuditServer {
-    ServerTestDatabase::Engine engine;
-    Transport transport;
-};
-
-std::string auditServerName(const ::testing::TestParamInfo<AuditServer>& info) {
-    return std::string(engineName(info.param.engine)) +
-           (info.param.transport == Transport::Tcp ? "Tcp" : "InProcess");
-}
-
 // A year of more audit rows than a packet holds, written in another order than their days and
 // times.
-class AuditListPackets : public DataModuleTest, public ::testing::WithParamInterface<AuditServer> {
+class AuditListPackets : public DataModuleTest, public ::testing::WithParamInterface<ServerRoad> {
 protected:
     static constexpr int kRows = 2 * TDM::AuditPacketRecords + 50;
 
@@ -486,10 +475,4 @@ TEST_P(AuditListPackets, TheNewestRowsComeFirstAndTheOlderOnesPacketByPacketInOr
     EXPECT_EQ(ids, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Servers, AuditListPackets,
-    ::testing::Values(AuditServer{ServerTestDatabase::Engine::SQLite, Transport::InProcess},
-                      AuditServer{ServerTestDatabase::Engine::SQLite, Transport::Tcp},
-                      AuditServer{ServerTestDatabase::Engine::PostgreSQL, Transport::InProcess},
-                      AuditServer{ServerTestDatabase::Engine::PostgreSQL, Transport::Tcp}),
-    auditServerName);
+INSTANTIATE_TEST_SUITE_P(Servers, AuditListPackets, everyServerRoad(), serverRoadName);

@@ -175,16 +175,10 @@ TEST_F(TDMBalanceTest, AnAbsenceEndingAfterTheCurrentYearWasCachedKeepsItsCarryF
     EXPECT_EQ(rowValue(2005, "CREATED").toString(), "2005-06-03 12:00:00.000");
 }
 
-// Where the cache is written and read: an engine, in process or over TCP to zrmbsrv.
-struct BalanceServer {
-    ServerTestDatabase::Engine engine;
-    Transport transport;
-};
-
 // Reading a cache row back gives the values that were stored, on either engine, in process and
 // over TCP.
 class TDMBalanceCacheTest : public TDMBalanceTest,
-                            public ::testing::WithParamInterface<BalanceServer> {
+                            public ::testing::WithParamInterface<ServerRoad> {
 protected:
     ServerTestDatabase::Engine engine() const override { return GetParam().engine; }
     bool createInSetUp() const override { return false; }
@@ -318,16 +312,7 @@ TEST_P(TDMBalanceCacheTest, ALaterRunWritesOnlyTheYearsWhoseBalanceChanged) {
     EXPECT_EQ(rowValue(2005, "OTHERNEG").toDouble(), 28);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Servers, TDMBalanceCacheTest,
-    ::testing::Values(BalanceServer{ServerTestDatabase::Engine::SQLite, Transport::InProcess},
-                      BalanceServer{ServerTestDatabase::Engine::SQLite, Transport::Tcp},
-                      BalanceServer{ServerTestDatabase::Engine::PostgreSQL, Transport::InProcess},
-                      BalanceServer{ServerTestDatabase::Engine::PostgreSQL, Transport::Tcp}),
-    [](const auto& info) {
-        return std::string(engineName(info.param.engine)) +
-               (info.param.transport == Transport::Tcp ? "Tcp" : "InProcess");
-    });
+INSTANTIATE_TEST_SUITE_P(Servers, TDMBalanceCacheTest, everyServerRoad(), serverRoadName);
 
 TEST_F(TDMBalanceTest, CloseYearWritesTheCarryForwardOfRowsNotClosedAndNeverReopens) {
     struct Case {

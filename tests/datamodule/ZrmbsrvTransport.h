@@ -21,3 +21,23 @@ inline void connectBy(DataModuleStack& stack, Transport transport) {
         return connection;
     };
 }
+
+// Where a test meets the server: an engine, in process or over TCP to zrmbsrv.
+struct ServerRoad {
+    ServerTestDatabase::Engine engine;
+    Transport transport;
+};
+
+inline std::string serverRoadName(const ::testing::TestParamInfo<ServerRoad>& info) {
+    return std::string(engineName(info.param.engine)) +
+           (info.param.transport == Transport::Tcp ? "Tcp" : "InProcess");
+}
+
+// Both engines, each in process and over TCP.
+inline auto everyServerRoad() {
+    using Engine = ServerTestDatabase::Engine;
+    return ::testing::Values(ServerRoad{Engine::SQLite, Transport::InProcess},
+                             ServerRoad{Engine::SQLite, Transport::Tcp},
+                             ServerRoad{Engine::PostgreSQL, Transport::InProcess},
+                             ServerRoad{Engine::PostgreSQL, Transport::Tcp});
+}
