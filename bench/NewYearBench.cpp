@@ -1,6 +1,8 @@
 // The new-year wizard's run over many employees (recalculate and close the default year) against
 // the balance engine's own Delete_Closed_Year and Calculate_Absence_Full calls for the same
 // employees, in one run, each on a database of its own built the same way (target within 1.2x).
+// The wizard's run is its first over an empty closed-year cache; its run again over the cache the
+// first one filled is measured after it (target: the first within 2x of it).
 //   jov_new_year_bench [--employees=N] [--benchmark_filter=...]
 
 #include "BenchOptions.h"
@@ -37,7 +39,11 @@ public:
     NewYearDatabase& operator=(const NewYearDatabase&) = delete;
 
     int employees() const { return m_employees; }
-    TDM& dm() const { return *m_stack.dm; }
+    // The one a benchmark measures is made the process's own: the module reads its settings.
+    TDM& dm() const {
+        m_stack.makeCurrent();
+        return *m_stack.dm;
+    }
     int closedRows() const {
         return m_stack.db
             ->value(QStringLiteral("select count(*) from JOV_CLOSED_YEAR where "
@@ -75,18 +81,30 @@ private:
     DataModuleStack m_stack;
 };
 
-void wizardRun(benchmark::State& state, const NewYearDatabase& d) {
+// The wizard's run once the year is over, as of its last day; false when it stopped.
+bool runWizard(const NewYearDatabase& d) {
     TDMEmployeeRunSteps steps(d.dm());
-    for (auto _ : state) {
-        TNewYearRun run(steps);
-        // Run once the year is over, as of its last day.
-        run.Run(d.dm().Default_Year, day(kYear, 1, 1), day(kYear, 12, 31), day(kYear + 1, 1, 5),
-                true, true);
-        if (run.Employees().Done() != run.Employees().Count())
+    TNewYearRun run(steps);
+    run.Run(d.dm().Default_Year, day(kYear, 1, 1), day(kYear, 12, 31), day(kYear + 1, 1, 5), true,
+            true);
+    return run.Employees().Done() == run.Employees().Count();
+}
+
+void wizardRun(benchmark::State& state, const NewYearDatabase& d) {
+    for (auto _ : state)
+        if (!runWizard(d))
             state.SkipWithError("the run stopped");
-    }
     state.counters["closed_rows"] = d.closedRows();
     state.SetItemsProcessed(state.iterations() * d.employees());
+}
+
+// The run again over the cache a first run filled (made here, unmeasured, when none ran before).
+void wizardRunAgain(benchmark::State& state, const NewYearDatabase& d) {
+    if (d.closedRows() == 0 && !runWizard(d)) {
+        state.SkipWithError("the first run stopped");
+        return;
+    }
+    wizardRun(state, d);
 }
 
 void engineCalls(benchmark::State& state, const NewYearDatabase& d) {
@@ -123,6 +141,10 @@ int main(int argc, char** argv) {
                                  [&](benchmark::State& s) { wizardRun(s, forWizard); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_NewYearWizardRunAgain",
+                                 [&](benchmark::State& s) { wizardRunAgain(s, forWizard); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_EngineCalls",
                                  [&](benchmark::State& s) { engineCalls(s, forEngine); })
         ->Iterations(1)
@@ -134,6 +156,11 @@ int main(int argc, char** argv) {
     const double engine = reporter.time("BM_EngineCalls/iterations:1");
     if (wizard > 0 && engine > 0)
         std::printf("new-year run / engine calls: %.2f (target within 1.2)\n", wizard / engine);
+    const double again = reporter.time("BM_NewYearWizardRunAgain/iterations:1");
+    if (wizard > 0 && again > 0)
+        std::printf("new-year run, first over an empty cache / again over the full cache: %.2f "
+                    "(target within 2)\n",
+                    wizard / again);
     benchmark::Shutdown();
     return 0;
 }

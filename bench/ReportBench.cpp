@@ -6,6 +6,9 @@
 // balance calculation alone for the same employees and year (target within 2x): the layout and
 // the child lists come on top of one calculation per employee. QPdfWriter drawing the same pages
 // straight is measured beside it: the share of the ratio that comes from writing PDF at all.
+// The same report over TCP to zrmbsrv against in process (target within 2x), and with the
+// closed-year cache on: its first run over an empty cache against its run over the full cache
+// (target within 2x).
 //   jov_report_bench [--benchmark_filter=...]
 
 #include "BalanceDatabase.h"
@@ -185,6 +188,69 @@ int printMasterReport(const BalanceBenchData::BalanceDatabase& d, TppDevice& dev
     return report.PageCount();
 }
 
+// The master report printed to PDF over a database of its own, made when first run: over TCP
+// with the cache off, or in process with the cache on, its first run over an empty cache or its
+// run over the cache the first filled.
+class MasterReportRuns {
+public:
+    explicit MasterReportRuns(QString file) : m_file(std::move(file)) {}
+
+    void overTcp(benchmark::State& s) { run(s, tcp()); }
+    void firstRun(benchmark::State& s) {
+        cached().dropCache();
+        run(s, cached());
+    }
+    void cachedRun(benchmark::State& s) {
+        if (cached().cacheRows() == 0) {
+            TppPageListDevice filling; // the first run's work, outside the measurement
+            printMasterReport(cached(), filling);
+        }
+        run(s, cached());
+    }
+    void reset() {
+        m_tcp.reset();
+        m_cached.reset();
+    }
+
+private:
+    const BalanceBenchData::BalanceDatabase& tcp() {
+        if (!m_tcp) {
+            m_tcp = std::make_unique<BalanceBenchData::BalanceDatabase>(
+                1000, BalanceBenchData::Road::Tcp);
+            m_tcp->globals().Allow_cached_ABS = false;
+        }
+        return *m_tcp;
+    }
+    const BalanceBenchData::BalanceDatabase& cached() {
+        if (!m_cached) {
+            m_cached = std::make_unique<BalanceBenchData::BalanceDatabase>(1000);
+            m_cached->globals().Allow_cached_ABS = true;
+        }
+        return *m_cached;
+    }
+    void run(benchmark::State& s, const BalanceBenchData::BalanceDatabase& data) {
+        data.activate();
+        if (data.calls())
+            data.calls()->reset();
+        int pages = 0;
+        for (auto _ : s) {
+            TppPdfDevice pdf(m_file);
+            pages = printMasterReport(data, pdf);
+        }
+        if (data.calls())
+            s.counters["calls_per_employee"] =
+                double(data.calls()->total()) / double(s.iterations() * data.employees());
+        if (pages <= 0)
+            s.SkipWithError("the master report printed no page or calculated a balance twice");
+        s.counters["pages"] = pages;
+        s.counters["cache_rows"] = data.cacheRows();
+    }
+
+    QString m_file;
+    std::unique_ptr<BalanceBenchData::BalanceDatabase> m_tcp;
+    std::unique_ptr<BalanceBenchData::BalanceDatabase> m_cached;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -262,6 +328,16 @@ int main(int argc, char** argv) {
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 
+    MasterReportRuns masterRuns(engineFile);
+    for (const auto& [name, run] :
+         {std::pair{"BM_MasterReportToPdfTcp", &MasterReportRuns::overTcp},
+          std::pair{"BM_MasterReportFirstRun", &MasterReportRuns::firstRun},
+          std::pair{"BM_MasterReportCachedRun", &MasterReportRuns::cachedRun}})
+        benchmark::RegisterBenchmark(
+            name, [&masterRuns, run](benchmark::State& s) { (masterRuns.*run)(s); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+
     SummaryReporter reporter;
     std::printf("1000 employees, %d lines each: %d pages\n", kLines, pages);
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -283,6 +359,18 @@ int main(int argc, char** argv) {
         std::printf("their balances and QPdfWriter drawing the same pages / their balances "
                     "alone: %.2f (the floor of the ratio above)\n",
                     (direct + masterFloor) / direct);
+    const double overTcp = timeOf("BM_MasterReportToPdfTcp/iterations:1");
+    if (overTcp > 0 && master > 0)
+        std::printf("master report of 1000 employees over TCP / in process: %.2f (target within "
+                    "2)\n",
+                    overTcp / master);
+    const double firstRun = timeOf("BM_MasterReportFirstRun/iterations:1");
+    const double cachedRun = timeOf("BM_MasterReportCachedRun/iterations:1");
+    if (firstRun > 0 && cachedRun > 0)
+        std::printf("master report of 1000 employees, first run over an empty cache / over the "
+                    "full cache: %.2f (target within 2)\n",
+                    firstRun / cachedRun);
+    masterRuns.reset();
     masterLaidOut.setPages({}, 0);
     balanceData.reset();
 

@@ -8,7 +8,7 @@
 #include "WireCall.h"
 #include "WireCodec.h"
 
-#include <QScopeGuard>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -51,31 +51,74 @@ QByteArray CallDispatcher::getRecords(AppServerFrameReader& request) {
 }
 
 QByteArray CallDispatcher::requestRecords(AppServerFrameReader& request) {
-    const QString relation = request.text();
-    const QString command = request.text();
-    const QString channel = request.text();
-    const Variant lines = request.variant();
-    Variant ownerData = request.variant();
-    const Variant params = request.variant();
-    const int count = int32(request, "count");
+    const WireCall& call = WireCalls::RequestRecords;
+    QList<ReadRequest> reads;
+    for (int i = call.argumentGroups(request.values()); i > 0; --i) {
+        ReadRequest r;
+        r.RelationName = request.text();
+        r.CommandText = request.text();
+        r.ChannelName = request.text();
+        r.ParamLines = request.variant();
+        r.OwnerData = request.variant();
+        r.Params = request.variant();
+        r.Count = int32(request, "count");
+        reads.append(std::move(r));
+    }
     request.finish();
-    const QString provider =
-        m_session.RequestProvider(relation, command, channel, lines, ownerData);
-    const auto release = qScopeGuard([&] {
-        try {
-            m_session.ReleaseProvider(provider);
-        } catch (const Exception&) {
-            // The rows or the error of the fetch are the answer; the session frees it at its end.
+    if (reads.size() == 1) {
+        // A request read alone streams its rows in parts, as a fetch does.
+        ReadRequest& r = reads.first();
+        return m_session.withProviderOf(r, [&](const QString& provider) {
+            return records(call, provider, r.Count, true, r.Params, r.OwnerData);
+        });
+    }
+    IAppServerCalls::checkReadsTogether(reads.size());
+    // Several come whole in one answer of about a part's bytes; the reads past it are asked again.
+    QList<FetchResult> results;
+    qint64 bytes = 0;
+    for (ReadRequest& r : reads) {
+        if (!results.isEmpty() && bytes >= m_partBytes)
+            break;
+        results.append(m_session.withProviderOf(
+            r, [&](const QString& provider) { return readOfSeveral(provider, r, bytes); }));
+    }
+    AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call, int(results.size()));
+    for (qsizetype i = 0; i < results.size(); ++i)
+        answer << results[i] << reads[i].OwnerData;
+    return answer.frame();
+}
+
+FetchResult CallDispatcher::readOfSeveral(const QString& provider, ReadRequest& r, qint64& bytes) {
+    const int wanted = r.Count < 0 ? IAppServerCalls::MaxRowsTogether
+                                   : std::min(r.Count, IAppServerCalls::MaxRowsTogether);
+    // A first part tells how wide its rows are, and so how many more fit.
+    FetchResult result = m_session.getRecords(provider, std::min(wanted, FirstPartRows), true,
+                                              r.Params, r.OwnerData);
+    qint64 size = WireCodec::encode(result.Packet).size();
+    const int got = result.Packet.rowCount();
+    if (result.MoreData && got > 0 && got < wanted) {
+        const qint64 rowBytes = std::max<qint64>(1, size / got);
+        const int more =
+            int(std::clamp<qint64>((m_partBytes - bytes - size) / rowBytes, 0, wanted - got));
+        if (more > 0) {
+            FetchResult rest = m_session.getRecords(provider, more, false, Variant(), r.OwnerData);
+            size += WireCodec::encode(rest.Packet).size();
+            result.Packet.records().append(rest.Packet.records());
+            result.Packet.syncRowInfo();
+            result.MoreData = rest.MoreData;
         }
-    });
-    return records(WireCalls::RequestRecords, provider, count, true, params, ownerData);
+    }
+    bytes += size;
+    return result;
 }
 
 QByteArray CallDispatcher::records(const WireCall& call, const QString& provider, int count,
                                    bool reset, const Variant& params, Variant& ownerData) {
+    // A call about several answers the one it reads here as a group of its own.
+    const int answered = call.resultGroup > 0 ? 1 : 0;
     if (!m_sendPart || (count >= 0 && count <= FirstPartRows)) {
         const FetchResult whole = m_session.getRecords(provider, count, reset, params, ownerData);
-        AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call);
+        AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call, answered);
         answer << whole << ownerData;
         return answer.frame();
     }
@@ -97,7 +140,7 @@ QByteArray CallDispatcher::records(const WireCall& call, const QString& provider
         m_sendPart(frame);
         result = m_session.getRecords(provider, partSize(), false, Variant(), ownerData);
     }
-    AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call);
+    AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call, answered);
     answer << result << ownerData;
     return answer.frame();
 }

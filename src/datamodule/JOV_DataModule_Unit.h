@@ -56,6 +56,8 @@ public:
     // Runs the pattern on `DataSet` and writes the debug line `label` (none when empty) with the
     // elapsed time. Errors pass to the caller.
     void Load(TClientDataSet& DataSet, const TRequest& request, const QString& label);
+    // Requests read once together (see TProviderLoader::LoadTogether).
+    void LoadTogether(const QList<TProviderLoader::TRead>& reads, const QString& label);
     // `name` followed by a suffix that no other request of this run has.
     QString Suffixed(const QString& name);
     // A dataset owned by the module for the caller, who releases it with Destroy_Dataset.

@@ -3,6 +3,7 @@
 #include "TClientDataSet.h"
 #include "TSecurityScope.h"
 
+#include <QList>
 #include <QString>
 
 class QObject;
@@ -32,9 +33,19 @@ public:
     TProviderLoader(TdmZRMB& connectionModule, const QObject* logSender)
         : m_zrmb(connectionModule), m_logSender(logSender) {}
 
+    // A dataset and the request it is read once by.
+    struct TRead {
+        TClientDataSet* DataSet;
+        TRequest Request;
+    };
+
     // Writes the debug line `label` (none when empty) with the elapsed time. Errors pass to the
     // caller.
     void Load(TClientDataSet& DataSet, const TRequest& request, const QString& label) const;
+    // Requests read once, each into its dataset, in as few calls to the server as its bounds
+    // allow: what a screen or a report needs of one employee comes in one round trip. One debug
+    // line for them all; an error in any passes to the caller.
+    void LoadTogether(const QList<TRead>& reads, const QString& label) const;
 
     // A suffix that no other request of this run has, whichever module asks.
     static QString UniqueSuffix();
@@ -42,8 +53,9 @@ public:
 
 private:
     static QString ChannelOf(const TRequest& request);
+    template <typename Work> void Timed(const QString& label, Work work) const;
+    void Prepare(TClientDataSet& DataSet) const;
     void OpenOnProvider(TClientDataSet& DataSet, const TRequest& request) const;
-    void ReadOnce(TClientDataSet& DataSet, const TRequest& request) const;
 
     TdmZRMB& m_zrmb;
     const QObject* m_logSender;

@@ -44,6 +44,9 @@ public:
         Application::setTag(0);
     }
     void close() {
+        // The modules are taken down with their own settings, whichever stack was built last.
+        if (globals)
+            makeCurrent();
         com.reset();
         if (DM == dm.get())
             DM = nullptr;
@@ -77,6 +80,13 @@ public:
         dm->LoadAfterLogOn();
         dm->SetGlobalUserSettingByUser(user);
         return *dm;
+    }
+
+    // Makes this stack's settings and module the process's own, which the modules and screens
+    // read through globals: the last one built is, unless a program holding several says.
+    void makeCurrent() const {
+        Globals = globals.get();
+        DM = dm.get();
     }
 
     // The module's road to the server: in process unless a test takes another (over TCP, say).

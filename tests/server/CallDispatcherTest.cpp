@@ -89,7 +89,8 @@ TEST_F(CallDispatcherTest, AnswersCarryTheResultsOfTheirShape) {
         SCOPED_TRACE(call.name);
         AppServerFrameReader reader(answer);
         EXPECT_EQ(reader.name(), AppServerFrame::OkName);
-        EXPECT_EQ(reader.values(), call.results);
+        // A call about several answers here about one.
+        EXPECT_EQ(reader.values(), call.resultsFor(1));
     };
     const QByteArray provided = dispatch(
         WireCalls::RequestProvider.nameText(),

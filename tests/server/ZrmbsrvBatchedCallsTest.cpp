@@ -1,7 +1,9 @@
 // The calls that do the work of several in one round trip, against the real zrmbsrv over TCP on
-// both engines: a read once, deltas applied together and a generator moved on by many. Each
-// answers as the calls it stands for would, and the server checks each part as it checks those.
+// both engines: a read once, reads together, deltas applied together and a generator moved on by
+// many. Each answers as the calls it stands for would, and the server checks each part as it
+// checks those.
 #include "ClientCalls.h"
+#include "CountingConnection.h"
 #include "DbConnection.h"
 #include "DemoLogins.h"
 #include "Exception.h"
@@ -10,8 +12,10 @@
 #include "TParams.h"
 #include "TestRequestContext.h"
 #include "ZrmbsrvOverEngine.h"
+#include "zrmb_Interface.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -22,6 +26,8 @@ constexpr int kKelly = 2;
 constexpr int kMcCarthy = 9;
 
 QString rowsOf(const TDataPacket& packet) {
+    if (packet.fieldCount() == 0)
+        return QStringLiteral("(no columns)");
     QStringList rows;
     for (int r = 0; r < packet.rowCount(); ++r) {
         QStringList values;
@@ -132,6 +138,83 @@ TEST_P(ZrmbsrvBatchedCalls, AReadOnceAnswersAsItsThreeCallsWould) {
         c->RequestRecords({}, "select YEAR_CODE from JOV_YEARS where YEAR_CODE = :CODE", "dbJOV",
                           Variant(), ownerData, params.pack(), -1);
     EXPECT_EQ(year.Packet.rowCount(), 1);
+}
+
+// Reads once together through the connection module: each dataset holds what its read alone
+// brings, in as few calls as the server's bounds on an answer let, and a refusal of any one raises
+// as that read's own would.
+TEST_P(ZrmbsrvBatchedCalls, ReadsTogetherBringWhatEachBringsAloneInFewCalls) {
+    const int many = IAppServerCalls::MaxRowsTogether + 200;
+    db->exec(QStringLiteral("insert into JOV_AUDIT (AUDITID, ADESC) with recursive n(i) as "
+                            "(select 1 union all select i + 1 from n where i < %1) select 800000 "
+                            "+ i, 'many' from n")
+                 .arg(many));
+    // Fifteen rows of 22 KB: four reads of them fill more than an answer of the server's.
+    for (int i = 0; i < 15; ++i)
+        db->exec("insert into JOV_AUDIT (AUDITID, ADESC, ANEW_VALUE) values (?, 'wide', ?)",
+                 {900000 + i, QString(22'000, u'w')});
+    const QString years = QStringLiteral("select YEAR_CODE, DESCRIPT from JOV_YEARS order by 1");
+    const QString own =
+        QStringLiteral("select TRANS_HID from JOV_TRANSACT where EMP_HID = %1 order by 1")
+            .arg(kKelly);
+    const QString manyRows =
+        QStringLiteral("select AUDITID from JOV_AUDIT where ADESC = 'many' order by 1");
+    const QString wideRows =
+        QStringLiteral("select AUDITID, ANEW_VALUE from JOV_AUDIT where ADESC = 'wide' order by 1");
+    const QString othersRate =
+        QStringLiteral("select RATE from JOV_EMPLOYEE where EMP_HID = %1").arg(kMcCarthy);
+    struct Case {
+        const char* what;
+        const char* user;
+        QStringList reads;
+        int calls;
+        QString refused; // the read whose refusal the call raises
+    };
+    const QList<Case> cases = {
+        {"one", "skelly", {own}, 1, {}},
+        {"several", "skelly", {years, own, years}, 1, {}},
+        {"one cut short, read again alone", "admin", {years, manyRows, own}, 2, {}},
+        {"too wide for one answer: the rest asked again", "admin", QStringList(6, wideRows), 2, {}},
+        {"more than one call carries",
+         "admin",
+         QStringList(IAppServerCalls::MaxReadsTogether + 1, years),
+         2,
+         {}},
+        {"one refused", "skelly", {years, othersRate, own}, 1, othersRate},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const QString user = QString::fromLatin1(test.user);
+        auto counted = std::make_unique<CountingConnection>(server->connection());
+        CountingConnection& calls = *counted;
+        TdmZRMB module(nullptr, std::move(counted), QString());
+        ServerLogon::logOn(*module.Connection(), user, ServerLogon::AdminPassword, kJov);
+        std::vector<std::unique_ptr<TClientDataSet>> dataSets;
+        QList<TdmZRMB::ReadOnceRequest> requests;
+        for (const QString& sql : test.reads) {
+            dataSets.push_back(std::make_unique<TClientDataSet>(nullptr, "cDS_Together"));
+            dataSets.back()->setRemoteServer(module.Connection());
+            requests.append({dataSets.back().get(), "#", "cDS_Together", sql, "dbJOV", {}, -1});
+        }
+        calls.reset();
+        const QString refused = ClientCalls::refusal([&] { module.ReadTogether(requests); });
+        EXPECT_EQ(calls.total(), test.calls);
+        EXPECT_EQ(calls.calls().value("RequestRecords"), test.calls);
+        auto alone = session(user);
+        if (!test.refused.isEmpty()) {
+            EXPECT_FALSE(refused.isEmpty());
+            EXPECT_EQ(refused,
+                      ClientCalls::refusal([&] { ClientCalls::fetch(*alone, test.refused); }));
+            continue;
+        }
+        EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+        for (qsizetype i = 0; i < test.reads.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(rowsOf(dataSets[size_t(i)]->Data()),
+                      rowsOf(ClientCalls::fetch(*alone, test.reads[i])));
+            EXPECT_GT(dataSets[size_t(i)]->RecordCount(), 0);
+        }
+    }
 }
 
 // Deltas applied together are written in one transaction: all of them, or, when the server

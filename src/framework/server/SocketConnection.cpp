@@ -310,14 +310,31 @@ FetchResult SocketConnection::fetch(const WireCall& shape, AppServerFrameWriter&
         [&](AppServerFrameReader& part) { part.packetAppendedTo(result.Packet); });
 }
 
-FetchResult SocketConnection::RequestRecords(const QString& RelationName,
-                                             const QString& CommandText, const QString& ChannelName,
-                                             const Variant& ParamLines, Variant& OwnerData,
-                                             const Variant& Params, int Count) {
-    AppServerFrameWriter request(WireCalls::RequestRecords);
-    request << Variant(RelationName) << Variant(CommandText) << Variant(ChannelName) << ParamLines
-            << OwnerData << Params << Variant(Count);
-    return fetch(WireCalls::RequestRecords, request, OwnerData);
+QList<FetchResult> SocketConnection::RequestRecordsTogether(QList<ReadRequest>& requests) {
+    const WireCall& shape = WireCalls::RequestRecords;
+    if (requests.isEmpty())
+        return {};
+    AppServerFrameWriter request(shape, int(requests.size()));
+    for (const ReadRequest& r : requests)
+        request << Variant(r.RelationName) << Variant(r.CommandText) << Variant(r.ChannelName)
+                << r.ParamLines << r.OwnerData << r.Params << Variant(r.Count);
+    if (requests.size() == 1)
+        return {fetch(shape, request, requests.first().OwnerData)};
+    return call(shape, request, [&](AppServerFrameReader& a) {
+        const int answered = shape.resultGroups(a.values());
+        if (answered < 1 || answered > requests.size())
+            throw EWireError(QStringLiteral("Unexpected answer: %1 results for %2 requests")
+                                 .arg(answered)
+                                 .arg(requests.size()));
+        QList<FetchResult> results;
+        for (int i = 0; i < answered; ++i) {
+            FetchResult result;
+            a.fetchResultAppendedTo(result);
+            requests[i].OwnerData = a.variant();
+            results.append(std::move(result));
+        }
+        return results;
+    });
 }
 
 Variant SocketConnection::getParams(const QString& providerName, Variant& ownerData) {

@@ -49,9 +49,9 @@ public:
                              const Variant& Param2) override;
     int GetRelationID(const QString& RelationName) override;
     bool ReleaseProvider(const QString& ProviderName) override;
-    FetchResult RequestRecords(const QString& RelationName, const QString& CommandText,
-                               const QString& ChannelName, const Variant& ParamLines,
-                               Variant& OwnerData, const Variant& Params, int Count) override;
+    // One request streams its rows as a fetch does; several come whole in one answer, which may
+    // answer the first ones only.
+    QList<FetchResult> RequestRecordsTogether(QList<ReadRequest>& requests) override;
 
     FetchResult getRecords(const QString& providerName, int count, bool reset,
                            const Variant& params, Variant& ownerData) override;

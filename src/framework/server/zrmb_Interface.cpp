@@ -301,6 +301,10 @@ TDateTime TdmZRMB::GetServerDate(bool FromServer) {
     return value.toDateTime();
 }
 
+TDateTime TdmZRMB::GetServerDateTime() {
+    return TDateTime(ServerTimeIB());
+}
+
 TDateTime TdmZRMB::GetServerTime(bool FromServer) {
     if (!FromServer)
         return Clock::instance().now().timePart();
@@ -427,24 +431,49 @@ Variant TdmZRMB::RequestContextOf(const QString& KeyFields, const QString& Relat
 void TdmZRMB::ReadOnce(TClientDataSet* DataSet, const QString& KeyFields,
                        const QString& RelationName, const QString& CommandText,
                        const QString& ChannelName, const QString& ExtraParams, int Count) {
-    if (!DataSet)
-        throw Exception(QStringLiteral("ReadOnce: no dataset"));
-    DataSet->Close();
-    // A provider it had before is freed: the rows read once need none.
-    ReleaseDataSet(DataSet);
-    TClientDatasetEvents::Unhook(*DataSet);
-    DataSet->setProviderName(QString());
-    DataSet->setProviderRecovery({});
-    Variant context =
-        RequestContextOf(KeyFields, RelationName, CommandText, ChannelName, ExtraParams);
-    TClientDatasetEvents::ClearEmptyTexts(DataSet->Params());
-    const Variant params = DataSet->Params().pack();
-    context.setAt(RequestContext::PackedParams, params);
+    ReadTogether(
+        {{DataSet, KeyFields, RelationName, CommandText, ChannelName, ExtraParams, Count}});
+}
+
+void TdmZRMB::ReadTogether(const QList<ReadOnceRequest>& Requests) {
+    QList<ReadRequest> reads;
+    for (const ReadOnceRequest& r : Requests) {
+        TClientDataSet* dataSet = r.DataSet;
+        if (!dataSet)
+            throw Exception(QStringLiteral("ReadTogether: no dataset"));
+        dataSet->Close();
+        // A provider it had before is freed: the rows read once need none.
+        ReleaseDataSet(dataSet);
+        TClientDatasetEvents::Unhook(*dataSet);
+        dataSet->setProviderName(QString());
+        dataSet->setProviderRecovery({});
+        Variant context = RequestContextOf(r.KeyFields, r.RelationName, r.CommandText,
+                                           r.ChannelName, r.ExtraParams);
+        TClientDatasetEvents::ClearEmptyTexts(dataSet->Params());
+        const Variant params = dataSet->Params().pack();
+        context.setAt(RequestContext::PackedParams, params);
+        reads.append({r.RelationName, r.CommandText, r.ChannelName,
+                      context.at(RequestContext::ParamLines), context, params, r.Count});
+    }
     EnsureConnected();
-    FetchResult result = m_connection->RequestRecords(RelationName, CommandText, ChannelName,
-                                                      context.at(RequestContext::ParamLines),
-                                                      context, params, Count);
-    DataSet->setData(std::move(result.Packet));
+    for (qsizetype first = 0; first < reads.size();) {
+        QList<ReadRequest> part = reads.mid(first, IAppServerCalls::MaxReadsTogether);
+        QList<FetchResult> results = m_connection->RequestRecordsTogether(part);
+        if (results.isEmpty())
+            throw Exception(QStringLiteral("The server answered none of the reads"));
+        for (qsizetype i = 0; i < results.size(); ++i) {
+            // A read of several cut short is read again alone, for all its rows.
+            const int count = part[i].Count;
+            if (part.size() > 1 && results[i].MoreData &&
+                (count < 0 || count > results[i].Packet.rowCount())) {
+                QList<ReadRequest> alone = {reads[first + i]};
+                results[i] = std::move(m_connection->RequestRecordsTogether(alone).first());
+            }
+            Requests[first + i].DataSet->setData(std::move(results[i].Packet));
+        }
+        // The server answers the first ones when they fill its answer: the rest go again.
+        first += results.size();
+    }
 }
 
 void TdmZRMB::ReleaseDataSet(TClientDataSet* DataSet) {

@@ -63,6 +63,8 @@ public:
     int GetRelationID(const QString& RelationName);
     TDateTime GetServerDate(bool FromServer);
     TDateTime GetServerTime(bool FromServer);
+    // The server's date and time of day of one moment, in one call.
+    TDateTime GetServerDateTime();
     void ReadSystemSetting(const QString& SystemName, const QString& SettingName, QString& Value);
     void UserLogon();
     void RemoteUserActive();
@@ -75,9 +77,20 @@ public:
                          const QString& ChannelName, const QString& ExtraParams,
                          QString& ProviderName);
     void ReleaseDataSet(TClientDataSet* DataSet);
-    // The first Count rows (-1: all) of a request read into DataSet with its parameters in one
-    // call to the server, which keeps no provider for it: the dataset holds the rows and can
-    // neither fetch more nor apply changes.
+    // A request read once into its dataset (see ReadTogether).
+    struct ReadOnceRequest {
+        TClientDataSet* DataSet;
+        QString KeyFields;
+        QString RelationName;
+        QString CommandText;
+        QString ChannelName;
+        QString ExtraParams;
+        int Count = -1; // -1: all rows
+    };
+    // The first Count rows of each request read into its dataset, with the dataset's parameters,
+    // in as few calls to the server as its bounds allow; the server keeps no provider for them,
+    // so a dataset holds its rows and can neither fetch more nor apply changes.
+    void ReadTogether(const QList<ReadOnceRequest>& Requests);
     void ReadOnce(TClientDataSet* DataSet, const QString& KeyFields, const QString& RelationName,
                   const QString& CommandText, const QString& ChannelName,
                   const QString& ExtraParams, int Count);

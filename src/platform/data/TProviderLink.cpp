@@ -61,7 +61,9 @@ ApplyResult TProviderLink::applyUpdates(const std::function<TDataPacket()>& delt
 }
 
 ApplyRequest TProviderLink::applyRequest(const std::function<TDataPacket()>& delta, int maxErrors) {
-    ApplyRequest request{.ProviderName = m_providerName, .MaxErrors = maxErrors};
+    ApplyRequest request;
+    request.ProviderName = m_providerName;
+    request.MaxErrors = maxErrors;
     if (m_dataSet.BeforeApplyUpdates)
         m_dataSet.BeforeApplyUpdates(m_dataSet, request.OwnerData);
     request.Delta = delta();

@@ -2,19 +2,29 @@
 
 #include "Exception.h"
 
-#include <QScopeGuard>
+void IAppServerCalls::checkReadsTogether(qsizetype requests) {
+    if (requests > MaxReadsTogether)
+        throw Exception(QStringLiteral("At most %1 requests are read together, not %2")
+                            .arg(MaxReadsTogether)
+                            .arg(requests));
+}
+
+QList<FetchResult> IAppServerCalls::RequestRecordsTogether(QList<ReadRequest>& requests) {
+    checkReadsTogether(requests.size());
+    QList<FetchResult> results;
+    for (ReadRequest& r : requests)
+        results.append(withProviderOf(r, [&](const QString& provider) {
+            return getRecords(provider, r.Count, true, r.Params, r.OwnerData);
+        }));
+    return results;
+}
 
 FetchResult IAppServerCalls::RequestRecords(const QString& RelationName, const QString& CommandText,
                                             const QString& ChannelName, const Variant& ParamLines,
                                             Variant& OwnerData, const Variant& Params, int Count) {
-    const QString provider =
-        RequestProvider(RelationName, CommandText, ChannelName, ParamLines, OwnerData);
-    const auto release = qScopeGuard([&] {
-        try {
-            ReleaseProvider(provider);
-        } catch (const Exception&) {
-            // The rows or the error of the fetch are what counts; the session frees it at its end.
-        }
-    });
-    return getRecords(provider, Count, true, Params, OwnerData);
+    QList<ReadRequest> one = {
+        {RelationName, CommandText, ChannelName, ParamLines, OwnerData, Params, Count}};
+    FetchResult result = std::move(RequestRecordsTogether(one).first());
+    OwnerData = one.first().OwnerData;
+    return result;
 }

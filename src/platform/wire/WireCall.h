@@ -53,9 +53,10 @@ inline constexpr WireCall GetParams{"GetParams", 2, 2};
 inline constexpr WireCall Execute{"Execute", 3, 2};
 inline constexpr WireCall ApplyUpdates{"ApplyUpdates", 4, 2};
 inline constexpr WireCall RowRequest{"RowRequest", 3, 2};
-// RequestProvider, GetRecords and ReleaseProvider of a request read once: the five arguments of
-// the first, then the parameters and the count of the second.
-inline constexpr WireCall RequestRecords{"RequestRecords", 7, 2};
+// RequestProvider, GetRecords and ReleaseProvider of requests read once: per request the five
+// arguments of the first, then the parameters and the count of the second; per request its rows
+// and OwnerData.
+inline constexpr WireCall RequestRecords{"RequestRecords", 0, 0, 7, 2};
 // Several applies written together: per delta its provider, delta, MaxErrors and OwnerData; per
 // delta applied its result and OwnerData.
 inline constexpr WireCall ApplyUpdatesTogether{"ApplyUpdatesTogether", 0, 0, 4, 2};
