@@ -24,6 +24,25 @@ const QString kWithinPeriod =
                    "START_DATE>=:START_DATE AND END_DATE<=:END_DATE");
 const QString kNotClosed = QStringLiteral("(CLOSED IS NULL OR CLOSED <> 'T')");
 
+// The first cache row within the period, which tells whether it is cached.
+TProviderLoader::TRequest yearCachedRequest(TDM& dm, int EMP_HID, TDateTime PeriodStart,
+                                            TDateTime PeriodEnd) {
+    return {.requestName = dm.Suffixed(QStringLiteral("pomcDS")),
+            .sql = QStringLiteral("SELECT CACHED,CLOSED FROM  JOV_CLOSED_YEAR where "
+                                  "EMP_HID=:EMP_HID AND START_DATE>=:START_DATE AND "
+                                  "END_DATE<=:END_DATE"),
+            .params = {{QStringLiteral("EMP_HID"), Variant(EMP_HID)},
+                       {QStringLiteral("START_DATE"), Variant(PeriodStart)},
+                       {QStringLiteral("END_DATE"), Variant(PeriodEnd)}},
+            .packetRecords = 1,
+            .once = true};
+}
+
+bool cachedIn(const TClientDataSet& rows) {
+    return !rows.IsEmpty() &&
+           rows.FieldByName(QStringLiteral("CACHED"))->AsString() == QLatin1String("T");
+}
+
 } // namespace
 
 std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GRADE_CODE,
@@ -42,7 +61,21 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
         Globals->DebugLog({this}, QStringLiteral(" Calculate_Absence_Full "), watch.ElapsedText());
     });
     const TDateTime now = Get_DatabaseDateTime();
-    if (Is_Year_Cached(EMP_HID, PeriodStart, PeriodEnd)) {
+    // Whether the period is cached, and the leave years a calculation would work out, in one call.
+    TemporaryDataSet cached(m_zrmb, QStringLiteral("pomcDS"));
+    TemporaryDataSet table(m_zrmb, QStringLiteral("cDS_Years_Calc_ABS"));
+    QList<TProviderLoader::TRead> reads = {
+        {cached.get(), yearCachedRequest(*this, EMP_HID, PeriodStart, PeriodEnd)}};
+    if (!Anniversary)
+        reads.append({table.get(),
+                      {.requestName = Suffixed(QStringLiteral("cDS_Years_Calc_ABS")),
+                       .sql = QStringLiteral("select * from JOV_YEARS WHERE YEAR_START<=:TODAY and "
+                                             "YEAR_END>=:EMP_START_DATE order by YEAR_END"),
+                       .params = {{QStringLiteral("TODAY"), Variant(AsOf)},
+                                  {QStringLiteral("EMP_START_DATE"), Variant(EmpStart)}},
+                       .once = true}});
+    LoadTogether(reads, QStringLiteral(" Is_Year_Cached "));
+    if (cachedIn(*cached.get())) {
         auto summary =
             Calculate_Absence(EMP_HID, GRADE_CODE, EmpStart, EmpEnd, PeriodStart, PeriodEnd, AsOf);
         summary->Calculate();
@@ -56,15 +89,6 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
              TAnniversaryYears::StartingBefore(EmpStart, AsOf))
             years.append({year.Start, year.End});
     } else {
-        TemporaryDataSet table(m_zrmb, QStringLiteral("cDS_Years_Calc_ABS"));
-        Load(*table.get(),
-             {.requestName = Suffixed(QStringLiteral("cDS_Years_Calc_ABS")),
-              .sql = QStringLiteral("select * from JOV_YEARS WHERE YEAR_START<=:TODAY and "
-                                    "YEAR_END>=:EMP_START_DATE order by YEAR_END"),
-              .params = {{QStringLiteral("TODAY"), Variant(AsOf)},
-                         {QStringLiteral("EMP_START_DATE"), Variant(EmpStart)}},
-              .once = true},
-             QString());
         for (table->First(); !table->Eof(); table->Next())
             years.append({table->FieldByName(QStringLiteral("YEAR_START"))->AsDateTime(),
                           table->FieldByName(QStringLiteral("YEAR_END"))->AsDateTime()});
@@ -75,6 +99,7 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
     // stores are written together once it has worked them all out.
     TDMBalanceSource source(*this, EMP_HID, GRADE_CODE, EmpStart, years.first().start,
                             years.last().end);
+    source.ReadAhead();
     TOwnedDataSet<TDM> cacheRows(*this, NewDataSet(QStringLiteral("cDS_Closed_Year_Detail")));
     TClosedYearStore stored(*this, *cacheRows, EMP_HID, years.first().start, years.last().end);
     TYearChain::StoreYear store;
@@ -113,19 +138,9 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence(TDMBalanceSource& source
 
 bool TDM::Is_Year_Cached(int EMP_HID, TDateTime PeriodStart, TDateTime PeriodEnd) {
     TemporaryDataSet rows(m_zrmb, QStringLiteral("pomcDS"));
-    Load(*rows.get(),
-         {.requestName = Suffixed(QStringLiteral("pomcDS")),
-          .sql = QStringLiteral("SELECT CACHED,CLOSED FROM  JOV_CLOSED_YEAR where "
-                                "EMP_HID=:EMP_HID AND START_DATE>=:START_DATE AND "
-                                "END_DATE<=:END_DATE"),
-          .params = {{QStringLiteral("EMP_HID"), Variant(EMP_HID)},
-                     {QStringLiteral("START_DATE"), Variant(PeriodStart)},
-                     {QStringLiteral("END_DATE"), Variant(PeriodEnd)}},
-          .packetRecords = 1,
-          .once = true},
+    Load(*rows.get(), yearCachedRequest(*this, EMP_HID, PeriodStart, PeriodEnd),
          QStringLiteral(" Is_Year_Cached "));
-    return !rows->IsEmpty() &&
-           rows->FieldByName(QStringLiteral("CACHED"))->AsString() == QLatin1String("T");
+    return cachedIn(*rows.get());
 }
 
 bool TDM::Get_Closed_Year_Detail(int EMP_HID, TDateTime PeriodStart, TDateTime PeriodEnd) {

@@ -94,17 +94,20 @@ void TDM::Get_Service_days(int GRADE_CODE, int Years, int& StepYears, double& Le
     StepYears = field(*steps.get(), "YEARS").AsInteger();
 }
 
+TDM::TRequest TDM::Get_Grades_History_Request(int GRADE_CODE, TDateTime FromDate,
+                                              TDateTime ToDate) {
+    return {.requestName = Suffixed(QStringLiteral("cDS_Grades_History_Detail")),
+            .sql = kGradeVersionsSql,
+            .params = {{QStringLiteral("GRADE_CODE"), GRADE_CODE},
+                       {QStringLiteral("FROM_DATE"), FromDate.datePart()},
+                       {QStringLiteral("TO_DATE"), ToDate.datePart()}},
+            .once = true};
+}
+
 TClientDataSet* TDM::Get_Grades_History_Details(int GRADE_CODE, TDateTime FromDate,
                                                 TDateTime ToDate) {
-    const QString name = QStringLiteral("cDS_Grades_History_Detail");
-    OwnedDataSet versions(*this, NewDataSet(name));
-    Load(*versions.get(),
-         {.requestName = Suffixed(name),
-          .sql = kGradeVersionsSql,
-          .params = {{QStringLiteral("GRADE_CODE"), GRADE_CODE},
-                     {QStringLiteral("FROM_DATE"), FromDate.datePart()},
-                     {QStringLiteral("TO_DATE"), ToDate.datePart()}},
-          .once = true},
+    OwnedDataSet versions(*this, NewDataSet(QStringLiteral("cDS_Grades_History_Detail")));
+    Load(*versions.get(), Get_Grades_History_Request(GRADE_CODE, FromDate, ToDate),
          label("Get_Grades_History_Details"));
     return versions.release();
 }

@@ -184,6 +184,8 @@ private:
 public:
     // ---- Entitlements and grade history ----------------------------------------------------
     void Get_Service_days(int GRADE_CODE, int Years, int& StepYears, double& Leave);
+    // The request Get_Grades_History_Details reads by, for a caller that reads it with others.
+    TRequest Get_Grades_History_Request(int GRADE_CODE, TDateTime FromDate, TDateTime ToDate);
     TClientDataSet* Get_Grades_History_Details(int GRADE_CODE, TDateTime FromDate,
                                                TDateTime ToDate);
     TClientDataSet* Get_Entitlement_Detail_List(int EMP_HID, int GRADE_CODE, TDateTime EmpStart,
@@ -371,6 +373,13 @@ public:
     // caller releases the dataset with Destroy_Dataset.
     TClientDataSet* Report_Master_Report_Child(int EMP_HID, bool Summary, TDateTime YearStart,
                                                TDateTime YearEnd, bool Days);
+    // Both of the employee's lists, per absence and summed per type, read in one call.
+    struct TMasterChildren {
+        TClientDataSet* Transactions;
+        TClientDataSet* Summary;
+    };
+    TMasterChildren Report_Master_Report_Children(int EMP_HID, TDateTime YearStart,
+                                                  TDateTime YearEnd, bool Days);
     bool Report_Dep_A(int DEPT_CODE, bool Days, TDateTime ReportDate, TDateTime YearStart,
                       TDateTime YearEnd);
     bool Report_Dep_Activity(int DEPT_CODE, TDateTime ReportDate, TDateTime YearStart,

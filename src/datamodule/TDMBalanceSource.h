@@ -25,6 +25,10 @@ public:
     std::optional<Entitlement> EntitlementOf(TDateTime effectiveStart, TDateTime effectiveEnd,
                                              TDateTime periodStart, TDateTime periodEnd) override;
 
+    // Reads the span's rows of every kind now, in one call to the server, for a caller that
+    // works out each period of the span and so needs them all.
+    void ReadAhead();
+
 private:
     struct StoredCacheRow {
         TDateTime start;
@@ -32,7 +36,11 @@ private:
         CacheRow row;
     };
     QList<StoredCacheRow> CacheRowsWithin(TDateTime start, TDateTime end);
+    TProviderLoader::TRequest CacheRowsRequest(TDateTime start, TDateTime end) const;
+    static QList<StoredCacheRow> CacheRowsIn(TClientDataSet& r);
     QList<Absence> ReadAbsences(TDateTime from, TDateTime to);
+    TProviderLoader::TRequest AbsencesRequest(TDateTime from, TDateTime to) const;
+    static QList<Absence> AbsencesIn(TClientDataSet& r);
     int Location();
 
     TDM& m_dm;
