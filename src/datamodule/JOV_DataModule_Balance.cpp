@@ -61,11 +61,15 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
         Globals->DebugLog({this}, QStringLiteral(" Calculate_Absence_Full "), watch.ElapsedText());
     });
     const TDateTime now = Get_DatabaseDateTime();
-    // Whether the period is cached, and the leave years a calculation would work out, in one call.
+    // Whether the period is cached, its cache rows and the leave years a calculation would work
+    // out, in one call.
+    TDMBalanceSource period(*this, EMP_HID, GRADE_CODE, EmpStart, PeriodStart, PeriodEnd);
     TemporaryDataSet cached(m_zrmb, QStringLiteral("pomcDS"));
+    TemporaryDataSet periodRows(m_zrmb, QStringLiteral("cDS_Closed_Year_Detail"));
     TemporaryDataSet table(m_zrmb, QStringLiteral("cDS_Years_Calc_ABS"));
     QList<TProviderLoader::TRead> reads = {
-        {cached.get(), yearCachedRequest(*this, EMP_HID, PeriodStart, PeriodEnd)}};
+        {cached.get(), yearCachedRequest(*this, EMP_HID, PeriodStart, PeriodEnd)},
+        {periodRows.get(), period.SpanCacheRowsRequest()}};
     if (!Anniversary)
         reads.append({table.get(),
                       {.requestName = Suffixed(QStringLiteral("cDS_Years_Calc_ABS")),
@@ -76,8 +80,8 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
                        .once = true}});
     LoadTogether(reads, QStringLiteral(" Is_Year_Cached "));
     if (cachedIn(*cached.get())) {
-        auto summary =
-            Calculate_Absence(EMP_HID, GRADE_CODE, EmpStart, EmpEnd, PeriodStart, PeriodEnd, AsOf);
+        period.CacheRowsRead(*periodRows.get());
+        auto summary = Calculate_Absence(period, EmpStart, EmpEnd, PeriodStart, PeriodEnd, AsOf);
         summary->Calculate();
         if (Globals->Allow_cached_ABS && !summary->CACHED)
             Close_Year(EMP_HID, *summary, false);

@@ -28,6 +28,12 @@ public:
     // Reads the span's rows of every kind now, in one call to the server, for a caller that
     // works out each period of the span and so needs them all.
     void ReadAhead();
+    // The read of the span's cache rows, for a caller that reads it together with its own and
+    // hands the rows over with CacheRowsRead.
+    TProviderLoader::TRequest SpanCacheRowsRequest() const {
+        return CacheRowsRequest(m_spanStart, m_spanEnd);
+    }
+    void CacheRowsRead(TClientDataSet& rows) { m_cacheRows = CacheRowsIn(rows); }
 
 private:
     struct StoredCacheRow {

@@ -96,12 +96,13 @@ ServerSession::~ServerSession() {
 }
 
 void ServerSession::checkLogonStands() {
-    if (!loggedOn())
+    if (!loggedOn() || (m_inRequest && m_requestLogonChecked))
         return;
     if (!m_gate.active() ||
         LogonSessions(logonDb()).standing(m_state.authenticatedUser(), m_state.logonToken(),
                                           Clock::instance().now())) {
         refreshContext();
+        m_requestLogonChecked = m_inRequest;
         return;
     }
     const QString user = m_state.authenticatedUser();
