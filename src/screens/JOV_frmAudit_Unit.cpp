@@ -11,6 +11,7 @@
 #include "JOV_frmEmpBriefDetail_Unit.h"
 #include "TYearSelector.h"
 #include "zrGlobals.h"
+#include "zrmb_Interface.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -171,8 +172,10 @@ void TJOV_frmAudit::UnbindSources() {
     if (dmAllImages && dmAllImages->cxGeneralPopUp.grid() == cxAudit->view())
         dmAllImages->cxGeneralPopUp.setGrid(nullptr);
     m_model->setDataSet(nullptr);
-    // The rows of the period shown are not kept once the screen is left.
+    // The rows of the period shown are not kept once the screen is left, nor what the server has
+    // not sent of them yet: its provider goes, or the next statement would read the rest aside.
     DM->cDS_Audit.Close();
+    DM->ConnectionModule().ReleaseDataSet(&DM->cDS_Audit);
 }
 
 void TJOV_frmAudit::Refresh_List() {
