@@ -256,7 +256,11 @@ void TzrReportPreviewToobar::AttachViewer(TppViewer* viewer) {
     m_viewer = viewer;
     connect(viewer, &TppViewer::PrintStateChange, this, &TzrReportPreviewToobar::PrintStateChange);
     connect(viewer, &TppViewer::PageChange, this, &TzrReportPreviewToobar::PageChange);
-    viewer->PopupMenu = pumToolbar;
+    // The viewer asks for a menu (at a point of its viewport) and the bar pops its own up there.
+    viewer->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(viewer, &QWidget::customContextMenuRequested, this, [this, viewer](const QPoint& at) {
+        pumToolbar->popup(viewer->viewport()->mapToGlobal(at));
+    });
     viewer->setZoomSetting(TppZoomSetting::zsPageWidth);
 }
 

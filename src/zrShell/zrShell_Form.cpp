@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "EditorCommit.h"
 #include "LogSender.h"
+#include "NewRowFocus.h"
 #include "TClientDataSet.h"
 #include "TzrShellAdvanced.h"
 #include "zrGlobals.h"
@@ -161,9 +162,12 @@ void TzrShellForm::Guarded(const std::function<void()>& work) {
 }
 
 void TzrShellForm::Execute(const std::function<void()>& Handler) {
-    Guarded([&Handler] {
-        if (EditorCommit::commitFocused())
-            Handler();
+    Guarded([this, &Handler] {
+        if (!EditorCommit::commitFocused())
+            return;
+        const NewRowFocus newRow(this);
+        Handler();
+        newRow.follow();
     });
 }
 

@@ -14,8 +14,10 @@
 #include "zrReportPreview_Toolbar.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -185,6 +187,16 @@ TEST_F(PreviewFixture, OpensOnPageOneAtPageWidthAndPagesWithTheBarAndKeys) {
     bar->ZoomActions[9]->trigger();
     EXPECT_EQ(form->Viewer()->ZoomSetting(), TppZoomSetting::zsWholePage);
     EXPECT_EQ(bar->RememberedZoomIndex(), 9);
+}
+
+TEST_F(PreviewFixture, ARightClickOnThePagePopsTheBarsMenuUpWhereItWasClicked) {
+    QWidget* page = form->Viewer()->viewport();
+    const QPoint at(40, 60);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, page->mapToGlobal(at));
+    QCoreApplication::sendEvent(page, &click);
+    ASSERT_TRUE(bar->pumToolbar->isVisible());
+    EXPECT_EQ(bar->pumToolbar->pos(), page->mapToGlobal(at));
+    bar->pumToolbar->hide();
 }
 
 TEST_F(PreviewFixture, APageButtonLooksPlainlyOtherWhenItCannotBeUsed) {

@@ -9,6 +9,7 @@
 #include "TppReport.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -171,11 +172,6 @@ void TppViewer::paintEvent(QPaintEvent*) {
 void TppViewer::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
-}
-
-void TppViewer::contextMenuEvent(QContextMenuEvent* event) {
-    if (PopupMenu)
-        PopupMenu->popup(event->globalPos());
 }
 
 bool TppViewer::Print() {

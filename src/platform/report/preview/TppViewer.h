@@ -6,7 +6,6 @@
 #include <QPointer>
 
 class ProgressToken;
-class QMenu;
 class QProgressBar;
 class TppDevice;
 class TppReport;
@@ -59,7 +58,6 @@ public:
     enum class ScrollDirection { Up, Down, Left, Right };
     void Scroll(ScrollDirection direction, bool byPage);
 
-    QPointer<QMenu> PopupMenu;
     // Where the window shows how far the viewer is while busy.
     QPointer<QProgressBar> ProgressBar;
     // Prints the kept pages to the report's device, or, when the layout was cancelled, lays the
@@ -75,7 +73,6 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     class Running;
