@@ -1,8 +1,9 @@
 // The new-year wizard's run over many employees (recalculate and close the default year) against
 // the balance engine's own Delete_Closed_Year and Calculate_Absence_Full calls for the same
 // employees, in one run, each on a database of its own built the same way (target within 1.2x).
-// The wizard's run is its first over an empty closed-year cache; its run again over the cache the
-// first one filled is measured after it (target: the first within 2x of it).
+// The wizard's run, which stores every employee's years with their audit rows, against the same
+// employees' balances of the year over the cache it filled, which write nothing (target within
+// 2x).
 //   jov_new_year_bench [--employees=N] [--benchmark_filter=...]
 
 #include "BenchOptions.h"
@@ -98,32 +99,44 @@ void wizardRun(benchmark::State& state, const NewYearDatabase& d) {
     state.SetItemsProcessed(state.iterations() * d.employees());
 }
 
-// The run again over the cache a first run filled (made here, unmeasured, when none ran before).
-void wizardRunAgain(benchmark::State& state, const NewYearDatabase& d) {
+// Calls `balance` with each employee of the module's list.
+template <typename Balance> void forEveryEmployee(TDM& dm, Balance balance) {
+    dm.Get_Employee_List();
+    TClientDataSet& list = dm.cDS_Emp_list;
+    const auto field = [&list](const char* name) { return list.FieldByName(QLatin1String(name)); };
+    for (list.First(); !list.Eof(); list.Next())
+        balance(field("EMP_HID")->AsInteger(), field("GRADE_CODE")->AsInteger(),
+                field("START_DATE")->AsDateTime(), field("END_DATE")->AsDateTime(),
+                field("YEARS_SYSTEM")->AsString() == QLatin1String("F"));
+}
+
+// Every employee's balance of the year over the cache a wizard's run filled (made here,
+// unmeasured, when none ran before).
+void balancesOverTheCache(benchmark::State& state, const NewYearDatabase& d) {
     if (d.closedRows() == 0 && !runWizard(d)) {
-        state.SkipWithError("the first run stopped");
+        state.SkipWithError("the wizard's run stopped");
         return;
     }
-    wizardRun(state, d);
+    TDM& dm = d.dm();
+    for (auto _ : state)
+        forEveryEmployee(dm, [&](int emp, int grade, TDateTime start, TDateTime end,
+                                 bool anniversary) {
+            dm.Calculate_Absence_Full(emp, grade, start, end, day(kYear, 1, 1), day(kYear, 12, 31),
+                                      day(kYear, 12, 31), anniversary, false);
+        });
+    state.counters["closed_rows"] = d.closedRows();
+    state.SetItemsProcessed(state.iterations() * d.employees());
 }
 
 void engineCalls(benchmark::State& state, const NewYearDatabase& d) {
     TDM& dm = d.dm();
-    for (auto _ : state) {
-        dm.Get_Employee_List();
-        TClientDataSet& list = dm.cDS_Emp_list;
-        const auto field = [&list](const char* name) {
-            return list.FieldByName(QLatin1String(name));
-        };
-        for (list.First(); !list.Eof(); list.Next()) {
-            const int emp = field("EMP_HID")->AsInteger();
+    for (auto _ : state)
+        forEveryEmployee(dm, [&](int emp, int grade, TDateTime start, TDateTime end,
+                                 bool anniversary) {
             dm.Delete_Closed_Year(emp);
-            dm.Calculate_Absence_Full(
-                emp, field("GRADE_CODE")->AsInteger(), field("START_DATE")->AsDateTime(),
-                field("END_DATE")->AsDateTime(), day(kYear, 1, 1), day(kYear, 12, 31),
-                day(kYear, 12, 31), field("YEARS_SYSTEM")->AsString() == QLatin1String("F"), true);
-        }
-    }
+            dm.Calculate_Absence_Full(emp, grade, start, end, day(kYear, 1, 1), day(kYear, 12, 31),
+                                      day(kYear, 12, 31), anniversary, true);
+        });
     state.counters["closed_rows"] = d.closedRows();
     state.SetItemsProcessed(state.iterations() * d.employees());
 }
@@ -141,8 +154,8 @@ int main(int argc, char** argv) {
                                  [&](benchmark::State& s) { wizardRun(s, forWizard); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_NewYearWizardRunAgain",
-                                 [&](benchmark::State& s) { wizardRunAgain(s, forWizard); })
+    benchmark::RegisterBenchmark("BM_BalancesOverTheCache",
+                                 [&](benchmark::State& s) { balancesOverTheCache(s, forWizard); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_EngineCalls",
@@ -156,11 +169,11 @@ int main(int argc, char** argv) {
     const double engine = reporter.time("BM_EngineCalls/iterations:1");
     if (wizard > 0 && engine > 0)
         std::printf("new-year run / engine calls: %.2f (target within 1.2)\n", wizard / engine);
-    const double again = reporter.time("BM_NewYearWizardRunAgain/iterations:1");
-    if (wizard > 0 && again > 0)
-        std::printf("new-year run, first over an empty cache / again over the full cache: %.2f "
-                    "(target within 2)\n",
-                    wizard / again);
+    const double cached = reporter.time("BM_BalancesOverTheCache/iterations:1");
+    if (wizard > 0 && cached > 0)
+        std::printf("new-year run / the same balances over the cache it filled: %.2f (target "
+                    "within 2)\n",
+                    wizard / cached);
     benchmark::Shutdown();
     return 0;
 }
