@@ -6,30 +6,23 @@
 // balance calculation alone for the same employees and year (target within 2x): the layout and
 // the child lists come on top of one calculation per employee. QPdfWriter drawing the same pages
 // straight is measured beside it: the share of the ratio that comes from writing PDF at all.
-// The same report over TCP to zrmbsrv against in process (target within 2x), and with the
-// closed-year cache on: its first run over an empty cache against its run over the full cache
-// (target within 2x).
 //   jov_report_bench [--benchmark_filter=...]
 
 #include "BalanceDatabase.h"
-#include "JOV_frmReports_Unit.h"
+#include "MasterReportRun.h"
 #include "ProcessUsage.h"
+#include "QPdfWriterFloor.h"
 #include "SummaryReporter.h"
 #include "TClientDataSet.h"
 #include "TDataSource.h"
 #include "TppDBPipeline.h"
 #include "TppGroup.h"
 #include "TppPageListDevice.h"
-#include "TppPagePainter.h"
 #include "TppPdfDevice.h"
 #include "TppReport.h"
 #include "TppText.h"
-#include "TppTextMetrics.h"
 
 #include <QApplication>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -129,28 +122,6 @@ struct AttendanceReport {
     }
 };
 
-// The same text runs, drawn straight with QPdfWriter.
-void drawDirectly(const QList<TppPage>& pages, int pageCount, const QString& file) {
-    QPdfWriter writer(file);
-    writer.setResolution(300);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    const double f = 300 / 25.4;
-    bool first = true;
-    for (const TppPage& page : pages) {
-        if (!first)
-            writer.newPage();
-        first = false;
-        for (const TppDrawCommand& c : page.Commands) {
-            painter.setFont(TppTextMetrics::ToQFont(c.font));
-            painter.drawText(QRectF(c.rect.left() * f, c.rect.top() * f, c.rect.width() * f,
-                                    c.rect.height() * f),
-                             Qt::AlignLeft | Qt::AlignTop, page.TextOf(c, pageCount));
-        }
-    }
-}
-
 struct Peak {
     qint64 kib = 0;
     int pagesHeld = 0;
@@ -165,91 +136,6 @@ Peak peakOfRun(int employees, const QString& file) {
     return {ProcessUsage::peakKiB(QCoreApplication::applicationPid()), pdf.MaxPagesHeld(),
             r.report.PageCount()};
 }
-
-// The master report of every employee of `d` for its last year, given to `device`; its pages.
-int printMasterReport(const BalanceBenchData::BalanceDatabase& d, TppDevice& device) {
-    using namespace BalanceBenchData;
-    TJOV_frmReports screen(nullptr, QString());
-    screen.TodayDate = day(2026, 12, 16);
-    const int lastYear = kFirstYear + kYears - 1;
-    screen.MasterFrom = day(lastYear, 1, 1);
-    screen.MasterTo = day(lastYear, 12, 31);
-    QStringList ids;
-    for (int i = 1; i <= d.employees(); ++i)
-        ids.append(QString::number(kFirstEmployee + i));
-    if (!d.dm().Report_Master_Report(ids, true))
-        return -1;
-    screen.BindMasterChildren();
-    const auto release = qScopeGuard([&] { screen.ReleaseMasterChildren(); });
-    TppReport& report = *screen.Design(QStringLiteral("ppReport_Master_Report_Days"));
-    report.PrintToDevice(device);
-    if (screen.MasterSummaries.size() != size_t(d.employees()))
-        return -1; // a balance was not calculated exactly once
-    return report.PageCount();
-}
-
-// The master report printed to PDF over a database of its own, made when first run: over TCP
-// with the cache off, or in process with the cache on, its first run over an empty cache or its
-// run over the cache the first filled.
-class MasterReportRuns {
-public:
-    explicit MasterReportRuns(QString file) : m_file(std::move(file)) {}
-
-    void overTcp(benchmark::State& s) { run(s, tcp()); }
-    void firstRun(benchmark::State& s) {
-        cached().dropCache();
-        run(s, cached());
-    }
-    void cachedRun(benchmark::State& s) {
-        if (cached().cacheRows() == 0) {
-            TppPageListDevice filling; // the first run's work, outside the measurement
-            printMasterReport(cached(), filling);
-        }
-        run(s, cached());
-    }
-    void reset() {
-        m_tcp.reset();
-        m_cached.reset();
-    }
-
-private:
-    const BalanceBenchData::BalanceDatabase& tcp() {
-        if (!m_tcp) {
-            m_tcp = std::make_unique<BalanceBenchData::BalanceDatabase>(
-                1000, BalanceBenchData::Road::Tcp);
-            m_tcp->globals().Allow_cached_ABS = false;
-        }
-        return *m_tcp;
-    }
-    const BalanceBenchData::BalanceDatabase& cached() {
-        if (!m_cached) {
-            m_cached = std::make_unique<BalanceBenchData::BalanceDatabase>(1000);
-            m_cached->globals().Allow_cached_ABS = true;
-        }
-        return *m_cached;
-    }
-    void run(benchmark::State& s, const BalanceBenchData::BalanceDatabase& data) {
-        data.activate();
-        if (data.calls())
-            data.calls()->reset();
-        int pages = 0;
-        for (auto _ : s) {
-            TppPdfDevice pdf(m_file);
-            pages = printMasterReport(data, pdf);
-        }
-        if (data.calls())
-            s.counters["calls_per_employee"] =
-                double(data.calls()->total()) / double(s.iterations() * data.employees());
-        if (pages <= 0)
-            s.SkipWithError("the master report printed no page or calculated a balance twice");
-        s.counters["pages"] = pages;
-        s.counters["cache_rows"] = data.cacheRows();
-    }
-
-    QString m_file;
-    std::unique_ptr<BalanceBenchData::BalanceDatabase> m_tcp;
-    std::unique_ptr<BalanceBenchData::BalanceDatabase> m_cached;
-};
 
 } // namespace
 
@@ -275,7 +161,7 @@ int main(int argc, char** argv) {
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_QPdfWriterDirect", [&](benchmark::State& s) {
         for (auto _ : s)
-            drawDirectly(laidOut.Pages(), pages, directFile);
+            drawWithQPdfWriter(laidOut.Pages(), pages, directFile);
     })->Unit(benchmark::kMillisecond);
 
     // Made when first asked for, outside the measurements, and gone before the memory runs.
@@ -322,21 +208,11 @@ int main(int argc, char** argv) {
                                          printMasterReport(balances(), masterLaidOut) <= 0)
                                          s.SkipWithError("the master report printed no page");
                                      for (auto _ : s)
-                                         drawDirectly(masterLaidOut.Pages(),
-                                                      masterLaidOut.PageCount(), directFile);
+                                         drawWithQPdfWriter(masterLaidOut.Pages(),
+                                                            masterLaidOut.PageCount(), directFile);
                                  })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-
-    MasterReportRuns masterRuns(engineFile);
-    for (const auto& [name, run] :
-         {std::pair{"BM_MasterReportToPdfTcp", &MasterReportRuns::overTcp},
-          std::pair{"BM_MasterReportFirstRun", &MasterReportRuns::firstRun},
-          std::pair{"BM_MasterReportCachedRun", &MasterReportRuns::cachedRun}})
-        benchmark::RegisterBenchmark(
-            name, [&masterRuns, run](benchmark::State& s) { (masterRuns.*run)(s); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
 
     SummaryReporter reporter;
     std::printf("1000 employees, %d lines each: %d pages\n", kLines, pages);
@@ -359,18 +235,6 @@ int main(int argc, char** argv) {
         std::printf("their balances and QPdfWriter drawing the same pages / their balances "
                     "alone: %.2f (the floor of the ratio above)\n",
                     (direct + masterFloor) / direct);
-    const double overTcp = timeOf("BM_MasterReportToPdfTcp/iterations:1");
-    if (overTcp > 0 && master > 0)
-        std::printf("master report of 1000 employees over TCP / in process: %.2f (target within "
-                    "2)\n",
-                    overTcp / master);
-    const double firstRun = timeOf("BM_MasterReportFirstRun/iterations:1");
-    const double cachedRun = timeOf("BM_MasterReportCachedRun/iterations:1");
-    if (firstRun > 0 && cachedRun > 0)
-        std::printf("master report of 1000 employees, first run over an empty cache / over the "
-                    "full cache: %.2f (target within 2)\n",
-                    firstRun / cachedRun);
-    masterRuns.reset();
     masterLaidOut.setPages({}, 0);
     balanceData.reset();
 

@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "TField.h"
 #include "TGeneratorKeys.h"
+#include "schema/JOV_AUDIT.h"
 #include "zrGlobals.h"
 #include "zrmb_Interface.h"
 
@@ -69,17 +70,17 @@ public:
     // Appends the rows to `audit` with keys from `keys` in order: each save's incident number,
     // then its rows' keys.
     void appendTo(TClientDataSet& audit, TGeneratorKeys& keys) const {
-        TField& key = *audit.FieldByName(QStringLiteral("AUDITID"));
-        TField& date = *audit.FieldByName(QStringLiteral("ADATE"));
-        TField& time = *audit.FieldByName(QStringLiteral("ATIME"));
-        TField& user = *audit.FieldByName(QStringLiteral("AUSER"));
-        TField& action = *audit.FieldByName(QStringLiteral("AACTION"));
-        TField& column = *audit.FieldByName(QStringLiteral("ACOL_NAME"));
-        TField& newValue = *audit.FieldByName(QStringLiteral("ANEW_VALUE"));
-        TField& oldValue = *audit.FieldByName(QStringLiteral("AOLD_VALUE"));
-        TField& source = *audit.FieldByName(QStringLiteral("ASOURCE"));
-        TField& incidentNo = *audit.FieldByName(QStringLiteral("AINCIDENT"));
-        TField& description = *audit.FieldByName(QStringLiteral("ADESC"));
+        TField& key = *audit.FieldByName(JOV_AUDIT::AUDITID);
+        TField& date = *audit.FieldByName(JOV_AUDIT::ADATE);
+        TField& time = *audit.FieldByName(JOV_AUDIT::ATIME);
+        TField& user = *audit.FieldByName(JOV_AUDIT::AUSER);
+        TField& action = *audit.FieldByName(JOV_AUDIT::AACTION);
+        TField& column = *audit.FieldByName(JOV_AUDIT::ACOL_NAME);
+        TField& newValue = *audit.FieldByName(JOV_AUDIT::ANEW_VALUE);
+        TField& oldValue = *audit.FieldByName(JOV_AUDIT::AOLD_VALUE);
+        TField& source = *audit.FieldByName(JOV_AUDIT::ASOURCE);
+        TField& incidentNo = *audit.FieldByName(JOV_AUDIT::AINCIDENT);
+        TField& description = *audit.FieldByName(JOV_AUDIT::ADESC);
         const auto set = [](TField& field, const std::optional<QString>& text) {
             if (text)
                 field.setAsString(*text);
@@ -278,13 +279,13 @@ int TDM::Audit_Message(const QString& AType, const QString& AUser, const QString
     OpenAudit();
     TClientDataSet& audit = m_auditWriter;
     NewRecord(&audit, QStringLiteral("AUDITID"), kAuditGenerator);
-    audit.FieldByName(QStringLiteral("ADATE"))->setAsDateTime(Get_DatabaseDateTime().datePart());
-    audit.FieldByName(QStringLiteral("ATIME"))->setAsDateTime(Clock::instance().now().timePart());
-    audit.FieldByName(QStringLiteral("AUSER"))->setAsString(AUser);
-    audit.FieldByName(QStringLiteral("AACTION"))->setAsString(AAction);
-    audit.FieldByName(QStringLiteral("ASOURCE"))->setAsString(ASource);
-    audit.FieldByName(QStringLiteral("ADESC"))->setAsString(ADesc);
-    audit.FieldByName(QStringLiteral("ATYPE"))->setAsString(AType);
+    audit.FieldByName(JOV_AUDIT::ADATE)->setAsDateTime(Get_DatabaseDateTime().datePart());
+    audit.FieldByName(JOV_AUDIT::ATIME)->setAsDateTime(Clock::instance().now().timePart());
+    audit.FieldByName(JOV_AUDIT::AUSER)->setAsString(AUser);
+    audit.FieldByName(JOV_AUDIT::AACTION)->setAsString(AAction);
+    audit.FieldByName(JOV_AUDIT::ASOURCE)->setAsString(ASource);
+    audit.FieldByName(JOV_AUDIT::ADESC)->setAsString(ADesc);
+    audit.FieldByName(JOV_AUDIT::ATYPE)->setAsString(AType);
     audit.Post();
     return audit.ChangeCount() > 0 ? audit.ApplyUpdates(0) : 0;
 }

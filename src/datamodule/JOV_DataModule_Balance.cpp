@@ -10,6 +10,8 @@
 #include "TPeriodBalance.h"
 #include "TYearChain.h"
 #include "TemporaryDataSet.h"
+#include "schema/JOV_CLOSED_YEAR.h"
+#include "schema/JOV_YEARS.h"
 #include "zrGlobals.h"
 #include "zrStopWatch.h"
 
@@ -40,7 +42,7 @@ TProviderLoader::TRequest yearCachedRequest(TDM& dm, int EMP_HID, TDateTime Peri
 
 bool cachedIn(const TClientDataSet& rows) {
     return !rows.IsEmpty() &&
-           rows.FieldByName(QStringLiteral("CACHED"))->AsString() == QLatin1String("T");
+           rows.FieldByName(JOV_CLOSED_YEAR::CACHED)->AsString() == QLatin1String("T");
 }
 
 } // namespace
@@ -94,8 +96,8 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
             years.append({year.Start, year.End});
     } else {
         for (table->First(); !table->Eof(); table->Next())
-            years.append({table->FieldByName(QStringLiteral("YEAR_START"))->AsDateTime(),
-                          table->FieldByName(QStringLiteral("YEAR_END"))->AsDateTime()});
+            years.append({table->FieldByName(JOV_YEARS::YEAR_START)->AsDateTime(),
+                          table->FieldByName(JOV_YEARS::YEAR_END)->AsDateTime()});
     }
     if (years.isEmpty())
         return nullptr;

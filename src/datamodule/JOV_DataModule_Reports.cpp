@@ -6,6 +6,8 @@
 #include "TOwnedDataSet.h"
 #include "TReportQuery.h"
 #include "TTimedOperation.h"
+#include "schema/JOV_EMPLOYEE.h"
+#include "schema/JOV_TRANSACT.h"
 #include "zrSQL.h"
 
 #include <QDate>
@@ -92,7 +94,7 @@ bool TDM::Report_Length_Of_Service(int DEPT_CODE, int GRADE_CODE, TDateTime Repo
     const bool rows = OpenReport(query);
     for (cDS_Report.First(); !cDS_Report.Eof(); cDS_Report.Next()) {
         QString text;
-        Get_Length_Of_Service_Text(field(cDS_Report, "START_DATE").AsDateTime(), text);
+        Get_Length_Of_Service_Text(field(cDS_Report, JOV_EMPLOYEE::START_DATE).AsDateTime(), text);
         cDS_Report.Edit();
         field(cDS_Report, "LENGTHOFSERVICE").setAsString(text);
         cDS_Report.Post();
@@ -154,13 +156,14 @@ bool TDM::Report_Holidays(int DEPT_CODE, int GRADE_CODE, TDateTime ReportDate, T
     const bool rows = OpenReport(query);
     const TDateTime asOf = std::min(YearEnd, Get_DatabaseDateTime());
     for (cDS_Report.First(); !cDS_Report.Eof(); cDS_Report.Next()) {
-        const TDateTime start = field(cDS_Report, "START_DATE").AsDateTime();
-        const TDateTime end = field(cDS_Report, "END_DATE").AsDateTime();
+        const TDateTime start = field(cDS_Report, JOV_EMPLOYEE::START_DATE).AsDateTime();
+        const TDateTime end = field(cDS_Report, JOV_EMPLOYEE::END_DATE).AsDateTime();
         const auto summary =
             orEmpty(Calculate_Absence_Full(
-                        field(cDS_Report, "EMP_HID").AsInteger(),
-                        field(cDS_Report, "GRADE_CODE").AsInteger(), start, end, YearStart, YearEnd,
-                        asOf, field(cDS_Report, "YEARS_SYSTEM").AsString() == "F", false),
+                        field(cDS_Report, JOV_EMPLOYEE::EMP_HID).AsInteger(),
+                        field(cDS_Report, JOV_EMPLOYEE::GRADE_CODE).AsInteger(), start, end,
+                        YearStart, YearEnd, asOf,
+                        field(cDS_Report, JOV_EMPLOYEE::YEARS_SYSTEM).AsString() == "F", false),
                     start, end, asOf);
         cDS_Report.Edit();
         field(cDS_Report, left).setAsFloat(Days ? summary->TOTPOS : summary->TOTPOS_HRS);
@@ -193,9 +196,9 @@ bool TDM::Report_Holiday_Summary(int DEPT_CODE, int GRADE_CODE, TDateTime YearSt
     const TDateTime asOf = Get_DatabaseDateTime();
     for (cDS_Report.First(); !cDS_Report.Eof(); cDS_Report.Next()) {
         const auto summary =
-            orEmpty(Calculate_Absence(field(cDS_Report, "EMP_HID").AsInteger(),
-                                      field(cDS_Report, "GRADE_CODE").AsInteger(), YearStart,
-                                      YearEnd, YearStart, YearEnd, asOf),
+            orEmpty(Calculate_Absence(field(cDS_Report, JOV_EMPLOYEE::EMP_HID).AsInteger(),
+                                      field(cDS_Report, JOV_EMPLOYEE::GRADE_CODE).AsInteger(),
+                                      YearStart, YearEnd, YearStart, YearEnd, asOf),
                     YearStart, YearEnd, asOf);
         cDS_Report.Edit();
         for (const SummaryColumn& column : kSummaryColumns)
@@ -266,8 +269,8 @@ TProviderLoader::TRequest masterChildRequest(TDM& dm, TzrSQL& builder, int EMP_H
 void showHours(TClientDataSet& summary) {
     for (summary.First(); !summary.Eof(); summary.Next()) {
         summary.Edit();
-        field(summary, "HOURS")
-            .setAsString(MinutesToHRSFloat(field(summary, "DURATION").AsFloat()));
+        field(summary, JOV_TRANSACT::HOURS)
+            .setAsString(MinutesToHRSFloat(field(summary, JOV_TRANSACT::DURATION).AsFloat()));
         summary.Post();
     }
     summary.First();

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -146,6 +147,22 @@ bool TzrShellForm::MayChangeRow(TClientDataSet& List, int Shown, bool& Following
         List.setRecNo(Shown);
     }
     return false;
+}
+
+void TzrShellForm::FollowRow(TClientDataSet& List, int& Shown, bool& Following, QTimer& Detail,
+                             const std::function<void()>& BeforeAsking) {
+    if (!Following || List.State() != dsBrowse || List.RecNo() == Shown)
+        return;
+    Guarded([&] {
+        if (BeforeAsking)
+            BeforeAsking();
+        m_mayReload = MayChangeRow(List, Shown, Following);
+    });
+    if (!m_mayReload)
+        return;
+    Shown = List.RecNo();
+    Detail.stop();
+    Detail.start();
 }
 
 bool TzrShellForm::MayDelete(const TClientDataSet& DataSet) {
