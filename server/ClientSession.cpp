@@ -181,6 +181,7 @@ void ClientSession::handle(QByteArray payload) {
     m_waitLogged = false;
     // Its bytes and what they decode to.
     m_session->setRequestBytes(payload.size() * 2);
+    m_session->beginRequest();
     try {
         AppServerFrameReader request(std::move(payload));
         call = knownName(request.name());
@@ -212,8 +213,10 @@ void ClientSession::handle(QByteArray payload) {
                               : message.left(MaxMessageLength)));
     }
     m_running = false;
-    if (m_session)
+    if (m_session) {
+        m_session->endRequest();
         m_session->setRequestBytes(0);
+    }
     if (m_ended)
         release();
     else

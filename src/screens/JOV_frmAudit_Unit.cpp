@@ -11,6 +11,7 @@
 #include "JOV_frmEmpBriefDetail_Unit.h"
 #include "TYearSelector.h"
 #include "zrGlobals.h"
+#include "zrmb_Interface.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -22,8 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kNewestFirst = QStringLiteral("ADATE:D;ATIME:D;AUDITID:D");
 
 GridColumn centred(const char* field, const char* caption) {
     GridColumn column{QString::fromLatin1(field), QString::fromLatin1(caption)};
@@ -43,6 +42,9 @@ GridColumn dateTime(const char* field, const char* caption, const QString& forma
 const QStringList TJOV_frmAudit::FullAuditFields = {
     QStringLiteral("ASOURCE"), QStringLiteral("ACOL_NAME"), QStringLiteral("ANEW_VALUE"),
     QStringLiteral("AOLD_VALUE"), QStringLiteral("ARECONCILE")};
+
+TJOV_frmAudit::TJOV_frmAudit(QWidget* Owner, const QString& Arguments)
+    : TJOV_frmAudit(Owner, Arguments, *DM) {}
 
 TJOV_frmAudit::TJOV_frmAudit(QWidget* Owner, const QString& Arguments, TDM& DataModule)
     : TfrmzrShell_BaseNode(Owner, Arguments, DataModule), m_model(new DataSetModel(nullptr, this)) {
@@ -172,9 +174,10 @@ void TJOV_frmAudit::UnbindSources() {
     if (dmAllImages && dmAllImages->cxGeneralPopUp.grid() == cxAudit->view())
         dmAllImages->cxGeneralPopUp.setGrid(nullptr);
     m_model->setDataSet(nullptr);
-    // The rows of the period shown are not kept once the screen is left.
+    // The rows of the period shown are not kept once the screen is left, nor what the server has
+    // not sent of them yet: its provider goes, or the next statement would read the rest aside.
     m_dm.cDS_Audit.Close();
-    m_dm.cDS_Audit.setIndexFieldNames(QString());
+    m_dm.ConnectionModule().ReleaseDataSet(&m_dm.cDS_Audit);
 }
 
 void TJOV_frmAudit::Refresh_List() {
@@ -183,9 +186,8 @@ void TJOV_frmAudit::Refresh_List() {
     m_dm.Get_Year_Active(true, GoToDefaultYear, description);
     TYearSelector::Fill(*cxActive_Year, m_dm.cDS_Years, description);
     GoToDefaultYear = true;
-    m_dm.cDS_Audit.setIndexFieldNames(kNewestFirst);
+    // Newest first as the server sends them, so rows fetched as the grid scrolls come in order.
     m_dm.GetAudit_List(m_dm.Year_Active_Start, m_dm.Year_Active_End);
-    m_dm.cDS_Audit.First();
 }
 
 void TJOV_frmAudit::cxActive_YearPropertiesCloseUp(int index) {

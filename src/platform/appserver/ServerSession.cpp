@@ -96,12 +96,13 @@ ServerSession::~ServerSession() {
 }
 
 void ServerSession::checkLogonStands() {
-    if (!loggedOn())
+    if (!loggedOn() || (m_inRequest && m_requestLogonChecked))
         return;
     if (!m_gate.active() ||
         LogonSessions(logonDb()).standing(m_state.authenticatedUser(), m_state.logonToken(),
                                           Clock::instance().now())) {
         refreshContext();
+        m_requestLogonChecked = m_inRequest;
         return;
     }
     const QString user = m_state.authenticatedUser();
@@ -491,6 +492,33 @@ ApplyResult ServerSession::applyUpdates(const QString& providerName, const TData
     followClientRights();
     return refusalsAudited(
         [&] { return m_providers.get(providerName).applyUpdates(delta, maxErrors); });
+}
+
+QList<ApplyResult> ServerSession::applyUpdatesTogether(QList<ApplyRequest>& requests) {
+    checkLogonStands();
+    if (requests.size() > MaxTogether)
+        throw Exception(QStringLiteral("At most %1 deltas are applied together, not %2")
+                            .arg(MaxTogether)
+                            .arg(requests.size()));
+    // Refused before anything is written: a provider it does not hold, a delta the gate stops.
+    QList<Provider*> providers;
+    for (const ApplyRequest& request : requests) {
+        m_gate.apply(useOf(request.ProviderName), request.Delta, loggedOn());
+        providers.append(&m_providers.get(request.ProviderName));
+    }
+    followClientRights();
+    // A delta that raises takes all of them back before its refusal is audited.
+    return refusalsAudited([&] {
+        QList<ApplyResult> results;
+        DbTransaction together(m_db);
+        for (qsizetype i = 0; i < requests.size(); ++i) {
+            results.append(providers[i]->applyUpdates(requests[i].Delta, requests[i].MaxErrors));
+            if (!results.last().Committed)
+                break;
+        }
+        together.commit();
+        return results;
+    });
 }
 
 TDataPacket ServerSession::rowRequest(const QString& providerName, const TDataPacket& rows,

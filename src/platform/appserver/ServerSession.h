@@ -51,6 +51,8 @@ public:
                     Variant& ownerData) override;
     ApplyResult applyUpdates(const QString& providerName, const TDataPacket& delta, int maxErrors,
                              Variant& ownerData) override;
+    // Each delta passes the checks of applyUpdates before any of them is written.
+    QList<ApplyResult> applyUpdatesTogether(QList<ApplyRequest>& requests) override;
     TDataPacket rowRequest(const QString& providerName, const TDataPacket& rows,
                            Variant& ownerData) override;
 
@@ -60,6 +62,13 @@ public:
     // Memory the session's half-read results hold now.
     qint64 heldResultBytes() const { return m_heldResults.bytes(); }
     qint64 maxHeldResultBytes() const { return m_heldResults.maxBytes(); }
+    // The calls from here to endRequest() answer one request of the client's, whose log-on is
+    // checked to stand at the first of them (each call still passes its rights).
+    void beginRequest() {
+        m_inRequest = true;
+        m_requestLogonChecked = false;
+    }
+    void endRequest() { m_inRequest = false; }
     // The request under way holds this much of the session's memory (see HeldResults).
     void setRequestBytes(qint64 bytes) { m_heldResults.setRequestBytes(bytes); }
     qint64 requestBytes() const { return m_heldResults.requestBytes(); }
@@ -106,6 +115,8 @@ private:
     std::unique_ptr<PostgresAdministratorBackend> m_serverBackend;
     SessionState m_state;
     SecurityChangeRule m_securityChanges;
+    bool m_inRequest = false;
+    bool m_requestLogonChecked = false;
     int m_contextGeneration = -1;
     QElapsedTimer m_contextAge;
     std::map<QString, LogonGate::ProviderUse> m_providerUses; // while the gate is active
