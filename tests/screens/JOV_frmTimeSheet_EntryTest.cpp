@@ -148,6 +148,21 @@ protected:
     }
     int sheets() const { return count("select count(*) from JOV_TIMESHEETS where EMP_HID = 2"); }
     QStringList questions() const { return textsOf(dialogs().asked()); }
+    // The day worked 09:00 to 13:00 and booked, as the user answers, as Annual Leave; the
+    // dialog's caption goes to `caption`.
+    void bookAnnualLeave(int row, QString* caption = nullptr) {
+        dialogs().answerModalNext([caption](QObject& form) {
+            auto& dialog = dynamic_cast<TJOV_frmAbsenceType&>(form);
+            if (caption)
+                *caption = dialog.windowTitle();
+            const int leave = dialog.dblcTransCode->findText(QStringLiteral("Annual Leave"));
+            dialog.dblcTransCode->setCurrentIndex(leave);
+            emit dialog.dblcTransCode->activated(leave);
+            return int(QDialog::Accepted);
+        });
+        dialogs().answerNext(DialogButton::Yes);
+        enterDay(row, QTime(9, 0), QTime(13, 0));
+    }
     void submit() {
         dialogs().answerNext(DialogButton::Yes); // the week has not finished yet
         screen->BtnSubmitWeek->click();
@@ -522,16 +537,7 @@ TEST_F(TimeSheetEntry, ADayMayBeBookedAsAnAbsenceOfTheTypeChosen) {
     EXPECT_EQ(cached(), 1);
 
     QString caption;
-    dialogs().answerModalNext([&caption](QObject& form) {
-        auto& dialog = dynamic_cast<TJOV_frmAbsenceType&>(form);
-        caption = dialog.windowTitle();
-        const int leave = dialog.dblcTransCode->findText(QStringLiteral("Annual Leave"));
-        dialog.dblcTransCode->setCurrentIndex(leave);
-        emit dialog.dblcTransCode->activated(leave);
-        return int(QDialog::Accepted);
-    });
-    dialogs().answerNext(DialogButton::Yes);
-    enterDay(2, QTime(9, 0), QTime(13, 0));
+    bookAnnualLeave(2, &caption);
     EXPECT_EQ(caption, "Input Type of Absence");
     EXPECT_EQ(count("select count(*) from JOV_TRANSACT where EMP_HID = 2 and TAKEN = 'Y' and "
                     "TRANS_CODE = 1 and DURATION = 1 and START_DATE = ? and END_DATE = ?",
@@ -572,15 +578,7 @@ TEST_F(TimeSheetEntry, BookingADayLeavesTheAbsencesRecordAbsenceShows) {
     ASSERT_GT(before.size(), 1);
 
     show();
-    dialogs().answerModalNext([](QObject& form) {
-        auto& dialog = dynamic_cast<TJOV_frmAbsenceType&>(form);
-        const int leave = dialog.dblcTransCode->findText(QStringLiteral("Annual Leave"));
-        dialog.dblcTransCode->setCurrentIndex(leave);
-        emit dialog.dblcTransCode->activated(leave);
-        return int(QDialog::Accepted);
-    });
-    dialogs().answerNext(DialogButton::Yes);
-    enterDay(2, QTime(9, 0), QTime(13, 0));
+    bookAnnualLeave(2);
     ASSERT_EQ(count("select count(*) from JOV_TRANSACT where EMP_HID = 2 and START_DATE = ?",
                     {sqlDate(day(2026, 12, 16))}),
               1);
