@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TJOV_frmGradeInUse::TJOV_frmGradeInUse(QWidget* Owner, int GradeCode)
-    : QDialog(Owner), m_model(new DataSetModel(nullptr, this)) {
+TJOV_frmGradeInUse::TJOV_frmGradeInUse(QWidget* Owner, TDM& DataModule, int GradeCode)
+    : QDialog(Owner), m_dm(DataModule), m_model(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmGradeInUse"));
     setWindowTitle(QStringLiteral("Employee(s) with a Grade :") + QString::number(GradeCode));
 
@@ -50,11 +50,11 @@ TJOV_frmGradeInUse::TJOV_frmGradeInUse(QWidget* Owner, int GradeCode)
     layout->addLayout(buttons);
     resize(520, 360);
 
-    TClientDataSet& list = DM->cDS_Emp_list;
+    TClientDataSet& list = m_dm.cDS_Emp_list;
     if (list.Active())
-        DM->Refresh_List(&list, QStringLiteral("EMP_HID"), false);
+        m_dm.Refresh_List(&list, QStringLiteral("EMP_HID"), false);
     else
-        DM->Get_Employee_List();
+        m_dm.Get_Employee_List();
     list.OnFilterRecord = [GradeCode](TClientDataSet& DataSet, bool& Accept) {
         const TField* grade = DataSet.FindField(QStringLiteral("GRADE_CODE"));
         Accept = grade && !grade->IsNull() && grade->AsInteger() == GradeCode;
@@ -77,10 +77,10 @@ void TJOV_frmGradeInUse::done(int result) {
 }
 
 void TJOV_frmGradeInUse::Unbind() {
-    if (!m_model->dataSet() || !DM)
+    if (!m_model->dataSet())
         return;
     m_model->setDataSet(nullptr);
-    TClientDataSet& list = DM->cDS_Emp_list;
+    TClientDataSet& list = m_dm.cDS_Emp_list;
     list.setFiltered(false);
     list.OnFilterRecord = nullptr;
 }

@@ -553,7 +553,7 @@ void TJOV_frmParams_Grades::delete_GradeExecute() {
         const QString name = list.FieldByName(QStringLiteral("DESCRIPT"))->AsString();
         if (Dialogs::messageDlg(kInUseQuestion.arg(holders).arg(name), DialogKind::Confirmation,
                                 DialogButton::Yes | DialogButton::No) == DialogButton::Yes) {
-            TJOV_frmGradeInUse inUse(this, code);
+            TJOV_frmGradeInUse inUse(this, m_dm, code);
             Dialogs::modal(inUse);
         }
         return;

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TJOV_frmAbsenceType::TJOV_frmAbsenceType(QWidget* Owner, TClientDataSet& Absence)
+TJOV_frmAbsenceType::TJOV_frmAbsenceType(QWidget* Owner, TDM& DataModule, TClientDataSet& Absence)
     : QDialog(Owner), m_absence(Absence), dsAbsence(this, QStringLiteral("dsAbsence"), &Absence) {
     setObjectName(QStringLiteral("JOV_frmAbsenceType"));
     setWindowTitle(QStringLiteral("Input Type of Absence"));
@@ -49,9 +49,9 @@ TJOV_frmAbsenceType::TJOV_frmAbsenceType(QWidget* Owner, TClientDataSet& Absence
     layout->addLayout(fields);
     layout->addWidget(buttons);
 
-    dblcTransCode->setListSource(&DM->dsTRANSCODE, QStringLiteral("TRANS_CODE"),
+    dblcTransCode->setListSource(&DataModule.dsTRANSCODE, QStringLiteral("TRANS_CODE"),
                                  QStringLiteral("DESCRIPT"));
-    dblcPeriod->setListSource(&DM->dsPERIOD, QStringLiteral("PRD_CODE"),
+    dblcPeriod->setListSource(&DataModule.dsPERIOD, QStringLiteral("PRD_CODE"),
                               QStringLiteral("PRD_DESC"));
     dblcTransCode->setDataSource(&dsAbsence);
     dblcPeriod->setDataSource(&dsAbsence);

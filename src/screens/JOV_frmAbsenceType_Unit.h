@@ -6,6 +6,7 @@
 
 class LookupCombo;
 class TClientDataSet;
+class TDM;
 class QPushButton;
 
 // The type and period of an absence booked from a time sheet: both are chosen for the current
@@ -14,7 +15,7 @@ class QPushButton;
 class TJOV_frmAbsenceType : public QDialog {
     Q_OBJECT
 public:
-    TJOV_frmAbsenceType(QWidget* Owner, TClientDataSet& Absence);
+    TJOV_frmAbsenceType(QWidget* Owner, TDM& DataModule, TClientDataSet& Absence);
     ~TJOV_frmAbsenceType() override;
 
     void done(int result) override;

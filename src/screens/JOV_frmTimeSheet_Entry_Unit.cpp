@@ -566,7 +566,7 @@ void TJOV_frmTimeSheet_Entry::BookAbsence(TDateTime PlanDate) {
     field(list, JOV_TRANSACT::END_DATE).setAsDateTime(PlanDate);
     bool accepted = false;
     {
-        TJOV_frmAbsenceType dialog(this, list);
+        TJOV_frmAbsenceType dialog(this, m_dm, list);
         accepted = Dialogs::modal(dialog) == QDialog::Accepted;
     }
     if (!accepted) {

@@ -621,7 +621,7 @@ TEST_F(TimeSheetEntry, TheAbsenceTypeDialogListsTypesAndPeriods) {
     TClientDataSet& booking = dm->cDS_TRANSACT_List;
     dm->Get_TRANSACTION_LIST(booking, kKelly, day(2026, 12, 16), day(2026, 12, 16));
     dm->NewRecord(&booking, "TRANS_HID", "JOV_TRANSACT_G_NEW_REC");
-    TJOV_frmAbsenceType dialog(screen.get(), booking);
+    TJOV_frmAbsenceType dialog(screen.get(), *dm, booking);
     EXPECT_GT(dialog.dblcTransCode->count(), 3);
     EXPECT_GT(dialog.dblcPeriod->count(), 0);
     dialog.dblcPeriod->setCurrentIndex(0);
