@@ -266,7 +266,7 @@ void TJOV_frmBrowse_Wizard::Wizard_DB_MigrationExecute() {
 }
 
 template <typename TWizard> void TJOV_frmBrowse_Wizard::RunWizard(bool Detected) {
-    TWizard wizard(nullptr, Detected);
+    TWizard wizard(nullptr, m_dm, Detected);
     Dialogs::modal(wizard);
     m_dm.Get_Setup();
     MigrationPending =

@@ -34,19 +34,19 @@ int codeOf(const TClientDataSet& list, const char* field) {
 const QString TJOV_frm_Wizard_Migration::ReportText =
     QStringLiteral("Please see log file and report to Hovak-Software.");
 
-TJOV_frm_Wizard_Migration::TJOV_frm_Wizard_Migration(QWidget* Owner, bool Detected,
+TJOV_frm_Wizard_Migration::TJOV_frm_Wizard_Migration(QWidget* Owner, TDM& DataModule, bool Detected,
                                                      std::unique_ptr<TEmployeeRunSteps> Steps)
-    : TYearWizardForm(Owner, QStringLiteral("JOV DB Migration Wizard")),
+    : TYearWizardForm(Owner, QStringLiteral("JOV DB Migration Wizard")), m_dm(DataModule),
       dsYears(this, QStringLiteral("dsYears")), dsJob_List(this, QStringLiteral("dsJob_List")),
       dsADDR_TYPE_List(this, QStringLiteral("dsADDR_TYPE_List")),
       dsSCHEMES_list(this, QStringLiteral("dsSCHEMES_list")),
-      m_steps(Steps ? std::move(Steps) : std::make_unique<TDMEmployeeRunSteps>(*DM)),
+      m_steps(Steps ? std::move(Steps) : std::make_unique<TDMEmployeeRunSteps>(DataModule)),
       m_run(*m_steps) {
     setObjectName(QStringLiteral("JOV_frm_Wizard_Migration"));
     setWindowTitle(QStringLiteral("Wizard (migration from DBF to SQL Server)"));
     for (TDataSource* source : {&dsYears, &dsJob_List, &dsADDR_TYPE_List, &dsSCHEMES_list})
         source->setEnabled(false);
-    WizardDate = DM->Get_DatabaseDateTime();
+    WizardDate = m_dm.Get_DatabaseDateTime();
     BuildWelcome(QStringLiteral(" Welcome to JOV Migration Wizard"),
                  QStringLiteral(" This wizard guides you through all options."),
                  QStringLiteral("JOV has detected that you may need help carrying the system to a "
@@ -145,33 +145,33 @@ void TJOV_frm_Wizard_Migration::Unbind() {
 void TJOV_frm_Wizard_Migration::tb_DefaultShow() {
     HourGlass hourglass;
     Unbind();
-    dsADDR_TYPE_List.setDataSet(&DM->cDS_ADDR_TYPE_List);
-    dsSCHEMES_list.setDataSet(&DM->cDS_SCHEMES_list);
-    dsJob_List.setDataSet(&DM->cDS_Job_List);
-    dsYears.setDataSet(&DM->cDS_Years);
+    dsADDR_TYPE_List.setDataSet(&m_dm.cDS_ADDR_TYPE_List);
+    dsSCHEMES_list.setDataSet(&m_dm.cDS_SCHEMES_list);
+    dsJob_List.setDataSet(&m_dm.cDS_Job_List);
+    dsYears.setDataSet(&m_dm.cDS_Years);
 
     int digits = 0;
-    const int last = DM->Get_Last_Employee_Num(digits);
+    const int last = m_dm.Get_Last_Employee_Num(digits);
     m_hasEmployees = last >= 0;
     cxLastEmployeeNumber->setValue(m_hasEmployees ? last : 0);
     cxEmployeeNumberLength->setValue(m_hasEmployees ? digits : Globals->EmployeeNumberLength);
 
     for (TDataSource* source : {&dsJob_List, &dsADDR_TYPE_List, &dsSCHEMES_list})
         source->setEnabled(true);
-    DM->Get_ADDRESS_TYPE_List();
-    DM->cDS_ADDR_TYPE_List.Locate(QStringLiteral("ADDR_TYPE"), Globals->Address_Type);
+    m_dm.Get_ADDRESS_TYPE_List();
+    m_dm.cDS_ADDR_TYPE_List.Locate(QStringLiteral("ADDR_TYPE"), Globals->Address_Type);
     cxAddress_Type->setListSource(&dsADDR_TYPE_List, QStringLiteral("ADDR_TYPE"),
                                   QStringLiteral("ADDR_DESC"));
-    DM->Get_Schemes();
-    DM->cDS_SCHEMES_list.Locate(QStringLiteral("SCHEME_CODE"), Globals->Scheme_Code);
+    m_dm.Get_Schemes();
+    m_dm.cDS_SCHEMES_list.Locate(QStringLiteral("SCHEME_CODE"), Globals->Scheme_Code);
     cxWorkScheme->setListSource(&dsSCHEMES_list, QStringLiteral("SCHEME_CODE"),
                                 QStringLiteral("DESCRIPT"));
-    DM->Get_Job_List();
-    DM->cDS_Job_List.Locate(QStringLiteral("JOB_CODE"), Globals->Job_Code);
+    m_dm.Get_Job_List();
+    m_dm.cDS_Job_List.Locate(QStringLiteral("JOB_CODE"), Globals->Job_Code);
     cxLookup_JOB->setListSource(&dsJob_List, QStringLiteral("JOB_CODE"),
                                 QStringLiteral("JOB_DESC"));
     QString description;
-    DM->Get_Year_Active(true, true, description);
+    m_dm.Get_Year_Active(true, true, description);
     dsYears.setEnabled(true);
     cxActive_Year->setListSource(&dsYears, QStringLiteral("YEAR_CODE"), QStringLiteral("DESCRIPT"));
 }
@@ -183,31 +183,31 @@ void TJOV_frm_Wizard_Migration::tb_Close_YearShow() {
 }
 
 void TJOV_frm_Wizard_Migration::StoreDefaults() {
-    TClientDataSet& years = DM->cDS_Years;
+    TClientDataSet& years = m_dm.cDS_Years;
     m_steps->SetDefaultYear(codeOf(years, "YEAR_CODE"));
     // An empty employee table has no number to go on from; -1 would break the number mask.
     if (m_hasEmployees) {
         Globals->EmployeeNumberLength = cxEmployeeNumberLength->value();
-        DM->Get_Setup();
-        const int stored = codeOf(DM->cDS_SETUP, "LAST_EMP_NUMBER");
+        m_dm.Get_Setup();
+        const int stored = codeOf(m_dm.cDS_SETUP, "LAST_EMP_NUMBER");
         if (stored != cxLastEmployeeNumber->value())
-            DM->Set_Last_Employee_Num(cxLastEmployeeNumber->value());
+            m_dm.Set_Last_Employee_Num(cxLastEmployeeNumber->value());
     }
-    if (const int code = codeOf(DM->cDS_ADDR_TYPE_List, "ADDR_TYPE"))
+    if (const int code = codeOf(m_dm.cDS_ADDR_TYPE_List, "ADDR_TYPE"))
         Globals->Address_Type = code;
-    if (const int code = codeOf(DM->cDS_SCHEMES_list, "SCHEME_CODE"))
+    if (const int code = codeOf(m_dm.cDS_SCHEMES_list, "SCHEME_CODE"))
         Globals->Scheme_Code = code;
-    if (const int code = codeOf(DM->cDS_Job_List, "JOB_CODE"))
+    if (const int code = codeOf(m_dm.cDS_Job_List, "JOB_CODE"))
         Globals->Job_Code = code;
 }
 
 void TJOV_frm_Wizard_Migration::ClearMigrationMark() {
-    TClientDataSet& setup = DM->cDS_SETUP;
-    DM->Get_Setup();
+    TClientDataSet& setup = m_dm.cDS_SETUP;
+    m_dm.Get_Setup();
     setup.Edit();
     setup.FieldByName(QStringLiteral("MIGRATION"))->setAsString(QStringLiteral("F"));
     setup.Post();
-    DM->Audit_ApplyUpdates(&setup, 0, QStringLiteral("Wizard Migration"));
+    m_dm.Audit_ApplyUpdates(&setup, 0, QStringLiteral("Wizard Migration"));
 }
 
 void TJOV_frm_Wizard_Migration::btnFinishClick() {
@@ -219,7 +219,7 @@ void TJOV_frm_Wizard_Migration::btnFinishClick() {
     try {
         StoreDefaults();
         if (recalculate) {
-            TClientDataSet& years = DM->cDS_Years;
+            TClientDataSet& years = m_dm.cDS_Years;
             m_run.Run(codeOf(years, "YEAR_CODE"),
                       years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime(),
                       years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime(), WizardDate,

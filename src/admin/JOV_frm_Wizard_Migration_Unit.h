@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class TDM;
 class LookupCombo;
 class QCheckBox;
 class QSpinBox;
@@ -20,7 +21,7 @@ public:
     static const QString ReportText; // "Please see log file and report to Hovak-Software."
 
     // Detected: opened by itself while the set-up record asks for it, with the panel saying so.
-    TJOV_frm_Wizard_Migration(QWidget* Owner, bool Detected,
+    TJOV_frm_Wizard_Migration(QWidget* Owner, TDM& DataModule, bool Detected,
                               std::unique_ptr<TEmployeeRunSteps> Steps = {});
     ~TJOV_frm_Wizard_Migration() override;
 
@@ -42,6 +43,7 @@ public:
     QCheckBox* cxExEmloyees;
 
 private:
+    TDM& m_dm;
     void BuildDefault();
     void BuildCloseYear();
     void ShowPage(int Page);

@@ -34,19 +34,19 @@ DateTimeEdit* dateEdit(QWidget* parent) {
     return edit;
 }
 
-TField& yearField(const char* name) {
-    return *DM->cDS_Years.FieldByName(QLatin1String(name));
+TField& yearField(TDM& dm, const char* name) {
+    return *dm.cDS_Years.FieldByName(QLatin1String(name));
 }
 
 } // namespace
 
-TJOV_frm_Wizard_New_Year::TJOV_frm_Wizard_New_Year(QWidget* Owner, bool Detected,
+TJOV_frm_Wizard_New_Year::TJOV_frm_Wizard_New_Year(QWidget* Owner, TDM& DataModule, bool Detected,
                                                    std::unique_ptr<TEmployeeRunSteps> Steps)
-    : TYearWizardForm(Owner, QStringLiteral("JOV New Year Wizard")),
+    : TYearWizardForm(Owner, QStringLiteral("JOV New Year Wizard")), m_dm(DataModule),
       dsYears(this, QStringLiteral("dsYears")),
       dsYears_LookUP(this, QStringLiteral("dsYears_LookUP")),
       m_years(new DataSetModel(nullptr, this)),
-      m_steps(Steps ? std::move(Steps) : std::make_unique<TDMEmployeeRunSteps>(*DM)),
+      m_steps(Steps ? std::move(Steps) : std::make_unique<TDMEmployeeRunSteps>(DataModule)),
       m_run(*m_steps) {
     setObjectName(QStringLiteral("JOV_frm_Wizard_New_Year"));
     setWindowTitle(QStringLiteral("Wizard (new year)"));
@@ -228,14 +228,14 @@ void TJOV_frm_Wizard_New_Year::tb_Add_YearShow() {
     HourGlass hourglass;
     Unbind();
     QString description;
-    DM->Get_Year_Active(true, false, description);
-    TClientDataSet& years = DM->cDS_Years;
+    m_dm.Get_Year_Active(true, false, description);
+    TClientDataSet& years = m_dm.cDS_Years;
     years.First();
     if (!years.IsEmpty()) {
         TDateTime start;
         TDateTime end;
         QString name;
-        SuggestNextYear(yearField("YEAR_START").AsDateTime(), start, end, name);
+        SuggestNextYear(yearField(m_dm, "YEAR_START").AsDateTime(), start, end, name);
         cxFrom->setDate(start.toDate());
         cxTo->setDate(end.toDate());
         cxDesc->setText(name);
@@ -253,29 +253,29 @@ void TJOV_frm_Wizard_New_Year::cxBtn_Add_New_YearClick() {
     if (!(end > start))
         throw Exception(kOverlap);
     QString overlapping;
-    if (DM->Get_OverLappingYears(0, overlapping, start, end))
+    if (m_dm.Get_OverLappingYears(0, overlapping, start, end))
         throw Exception(kOverlap + QStringLiteral("\r\n") + overlapping);
-    TClientDataSet& years = DM->cDS_Years;
+    TClientDataSet& years = m_dm.cDS_Years;
     NewYearCode =
-        DM->NewRecord(&years, QStringLiteral("YEAR_CODE"), QStringLiteral("JOV_YEARS_G_NEW_REC"));
-    yearField("YEAR_START").setAsDateTime(start);
-    yearField("YEAR_END").setAsDateTime(end);
-    yearField("DESCRIPT").setAsString(cxDesc->text());
+        m_dm.NewRecord(&years, QStringLiteral("YEAR_CODE"), QStringLiteral("JOV_YEARS_G_NEW_REC"));
+    yearField(m_dm, "YEAR_START").setAsDateTime(start);
+    yearField(m_dm, "YEAR_END").setAsDateTime(end);
+    yearField(m_dm, "DESCRIPT").setAsString(cxDesc->text());
     years.Post();
     if (years.ChangeCount() > 0)
-        DM->Audit_ApplyUpdates(&years, 0, QStringLiteral(" Years"));
+        m_dm.Audit_ApplyUpdates(&years, 0, QStringLiteral(" Years"));
 }
 
 void TJOV_frm_Wizard_New_Year::tb_DefaultShow() {
     HourGlass hourglass;
     dsYears_LookUP.setEnabled(false);
     cxActive_Year->setListSource(nullptr, {}, {});
-    TClientDataSet& years = DM->cDS_Years;
+    TClientDataSet& years = m_dm.cDS_Years;
     QString description;
     if (DefaultYearSet) {
-        DM->Get_Year_Active(true, true, description);
+        m_dm.Get_Year_Active(true, true, description);
     } else {
-        DM->Get_Year_Active(true, false, description);
+        m_dm.Get_Year_Active(true, false, description);
         if (NewYearCode == -1)
             years.First();
         else if (NewYearCode != 0)
@@ -288,7 +288,7 @@ void TJOV_frm_Wizard_New_Year::tb_DefaultShow() {
 }
 
 void TJOV_frm_Wizard_New_Year::cxDefault_YearClick() {
-    const int code = yearField("YEAR_CODE").AsInteger();
+    const int code = yearField(m_dm, "YEAR_CODE").AsInteger();
     m_steps->SetDefaultYear(code);
     DefaultYearSet = true;
 }
@@ -308,9 +308,10 @@ void TJOV_frm_Wizard_New_Year::btnFinishClick() {
     BeginRun();
     bool completed = false;
     try {
-        m_run.Run(yearField("YEAR_CODE").AsInteger(), yearField("YEAR_START").AsDateTime(),
-                  yearField("YEAR_END").AsDateTime(), DM->Get_DatabaseDateTime(), recalculate,
-                  closeYears, Progress());
+        m_run.Run(yearField(m_dm, "YEAR_CODE").AsInteger(),
+                  yearField(m_dm, "YEAR_START").AsDateTime(),
+                  yearField(m_dm, "YEAR_END").AsDateTime(), m_dm.Get_DatabaseDateTime(),
+                  recalculate, closeYears, Progress());
         DefaultYearSet = true;
         completed = !m_run.Employees().Cancelled();
     } catch (const std::exception& e) {

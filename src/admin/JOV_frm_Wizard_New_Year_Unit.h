@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class TDM;
 class DataSetModel;
 class Grid;
 class LookupCombo;
@@ -21,7 +22,7 @@ class TJOV_frm_Wizard_New_Year : public TYearWizardForm {
     Q_OBJECT
 public:
     // Detected: opened by itself because the default year has ended, with the panel saying so.
-    TJOV_frm_Wizard_New_Year(QWidget* Owner, bool Detected,
+    TJOV_frm_Wizard_New_Year(QWidget* Owner, TDM& DataModule, bool Detected,
                              std::unique_ptr<TEmployeeRunSteps> Steps = {});
     ~TJOV_frm_Wizard_New_Year() override;
 
@@ -57,6 +58,7 @@ public:
     QCheckBox* cxClose_Year;
 
 private:
+    TDM& m_dm;
     void BuildAddYear();
     void BuildDefault();
     void BuildCloseYear();

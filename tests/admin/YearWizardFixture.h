@@ -27,7 +27,7 @@ protected:
     }
     // Steps in place of the data module's, when given.
     void open(std::unique_ptr<TEmployeeRunSteps> steps = {}) {
-        wizard = std::make_unique<TWizard>(nullptr, true, std::move(steps));
+        wizard = std::make_unique<TWizard>(nullptr, *dm, true, std::move(steps));
         wizard->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
     }
