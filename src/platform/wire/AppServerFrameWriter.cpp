@@ -7,19 +7,11 @@
 
 #include <QtEndian>
 
-namespace {
-// The length header goes in front once the length is known.
-QBuffer& openedAfterHeader(QBuffer& device) {
-    device.open(QIODevice::WriteOnly);
-    device.write(QByteArray(AppServerFrame::HeaderSize, '\0'));
-    return device;
-}
-} // namespace
-
 AppServerFrameWriter::AppServerFrameWriter(const QString& name, int arguments)
-    : m_device(&m_bytes), m_writer(&openedAfterHeader(m_device)), m_missing(arguments) {
+    // The length header goes in front once the length is known.
+    : m_bytes(AppServerFrame::HeaderSize, '\0'), m_writer(m_bytes), m_missing(arguments) {
     m_writer.startArray(quint64(arguments) + 1);
-    m_writer.append(name);
+    m_writer.append(QStringView(name));
 }
 
 AppServerFrameWriter::AppServerFrameWriter(const WireCall& call)
@@ -63,7 +55,6 @@ QByteArray AppServerFrameWriter::frame() {
     if (m_missing != 0)
         throw Exception(QStringLiteral("A frame was built with the wrong number of values"));
     m_writer.endArray();
-    m_device.close();
     const qint64 length = m_bytes.size() - AppServerFrame::HeaderSize;
     if (length > std::numeric_limits<quint32>::max())
         throw Exception(QStringLiteral("A frame of %1 bytes is too large to send").arg(length));

@@ -1,5 +1,7 @@
 #include "WireCodec.h"
 
+#include "CborWriter.h"
+
 #include <QCborStreamReader>
 #include <QCborStreamWriter>
 #include <limits>
@@ -235,7 +237,10 @@ private:
     qsizetype m_size;
 };
 
-void writeCell(QCborStreamWriter& w, const TRecordStore& store, int record, int column) {
+template <typename Writer> void writeValue(Writer& w, const Variant& v);
+
+template <typename Writer>
+void writeCell(Writer& w, const TRecordStore& store, int record, int column) {
     switch (store.state(record, column)) {
     case TRecordStore::Null:
         w.append(nullptr);
@@ -272,7 +277,7 @@ void writeCell(QCborStreamWriter& w, const TRecordStore& store, int record, int 
         return;
     }
     case TStorageKind::Any:
-        WireCodec::write(w, store.value(record, column));
+        writeValue(w, store.value(record, column));
         return;
     }
 }
@@ -352,7 +357,7 @@ void reserveTexts(const Reader& in, TRecordStore& store, const std::vector<qsize
 template <typename Shape, typename WriteFn>
 QByteArray frame(const char* name, const Shape& shape, WriteFn write) {
     QByteArray out;
-    QCborStreamWriter w(&out);
+    CborWriter w(out);
     w.startArray(2);
     w.append(QLatin1StringView(name));
     write(w, shape);
@@ -405,7 +410,9 @@ TReconcileError readError(Reader& in) {
 
 // ---- writing ----
 
-void WireCodec::write(QCborStreamWriter& w, const Variant& v) {
+namespace {
+
+template <typename Writer> void writeValue(Writer& w, const Variant& v) {
     switch (v.type()) {
     case Variant::Type::Unassigned:
         w.append(QCborSimpleType::Undefined);
@@ -423,11 +430,11 @@ void WireCodec::write(QCborStreamWriter& w, const Variant& v) {
         w.append(v.toDouble());
         return;
     case Variant::Type::DateTime:
-        w.append(QCborTag(DateTimeTag));
+        w.append(QCborTag(WireCodec::DateTimeTag));
         w.append(v.toDateTime().days());
         return;
     case Variant::Type::String:
-        w.append(v.toString());
+        w.append(QStringView(v.toString()));
         return;
     case Variant::Type::Bytes:
         w.append(v.toBytes());
@@ -435,18 +442,18 @@ void WireCodec::write(QCborStreamWriter& w, const Variant& v) {
     case Variant::Type::Array:
         w.startArray(quint64(v.count()));
         for (const Variant& item : v.toArray())
-            write(w, item);
+            writeValue(w, item);
         w.endArray();
         return;
     }
 }
 
-void WireCodec::write(QCborStreamWriter& w, const TDataPacket& p) {
+template <typename Writer> void writePacket(Writer& w, const TDataPacket& p) {
     w.startArray(4);
     w.startArray(quint64(p.fieldCount()));
     for (const TFieldDef& d : p.fieldDefs()) {
         w.startArray(4);
-        w.append(d.Name);
+        w.append(QStringView(d.Name));
         w.append(qint64(d.DataType));
         w.append(qint64(d.Size));
         w.append(qint64((d.Required ? 1 : 0) | (d.ReadOnly ? 2 : 0)));
@@ -483,43 +490,76 @@ void WireCodec::write(QCborStreamWriter& w, const TDataPacket& p) {
     w.endArray();
 }
 
-void WireCodec::write(QCborStreamWriter& w, const TReconcileError& e) {
+template <typename Writer> void writeError(Writer& w, const TReconcileError& e) {
     w.startArray(7);
-    w.append(e.Message);
+    w.append(QStringView(e.Message));
     w.append(qint64(e.ErrorCode));
     w.append(qint64(e.PreviousError));
-    w.append(e.Context);
+    w.append(QStringView(e.Context));
     w.append(qint64(e.UpdateKind));
     w.append(qint64(e.RowId));
     w.startArray(quint64(e.Fields.size()));
     for (const auto& f : e.Fields) {
         w.startArray(4);
-        w.append(f.FieldName);
-        write(w, f.NewValue);
-        write(w, f.OldValue);
-        write(w, f.CurValue);
+        w.append(QStringView(f.FieldName));
+        writeValue(w, f.NewValue);
+        writeValue(w, f.OldValue);
+        writeValue(w, f.CurValue);
         w.endArray();
     }
     w.endArray();
     w.endArray();
 }
 
-void WireCodec::write(QCborStreamWriter& w, const FetchResult& result) {
+template <typename Writer> void writeFetchResult(Writer& w, const FetchResult& result) {
     w.startArray(2);
-    write(w, result.Packet);
+    writePacket(w, result.Packet);
     w.append(result.MoreData);
     w.endArray();
 }
 
-void WireCodec::write(QCborStreamWriter& w, const ApplyResult& result) {
+template <typename Writer> void writeApplyResult(Writer& w, const ApplyResult& result) {
     w.startArray(3);
     w.append(qint64(result.ErrorCount));
     w.append(result.Committed);
     w.startArray(quint64(result.Errors.size()));
     for (const TReconcileError& e : result.Errors)
-        write(w, e);
+        writeError(w, e);
     w.endArray();
     w.endArray();
+}
+
+} // namespace
+
+void WireCodec::write(QCborStreamWriter& w, const Variant& v) {
+    writeValue(w, v);
+}
+void WireCodec::write(QCborStreamWriter& w, const TDataPacket& p) {
+    writePacket(w, p);
+}
+void WireCodec::write(QCborStreamWriter& w, const TReconcileError& e) {
+    writeError(w, e);
+}
+void WireCodec::write(QCborStreamWriter& w, const FetchResult& result) {
+    writeFetchResult(w, result);
+}
+void WireCodec::write(QCborStreamWriter& w, const ApplyResult& result) {
+    writeApplyResult(w, result);
+}
+void WireCodec::write(CborWriter& w, const Variant& v) {
+    writeValue(w, v);
+}
+void WireCodec::write(CborWriter& w, const TDataPacket& p) {
+    writePacket(w, p);
+}
+void WireCodec::write(CborWriter& w, const TReconcileError& e) {
+    writeError(w, e);
+}
+void WireCodec::write(CborWriter& w, const FetchResult& result) {
+    writeFetchResult(w, result);
+}
+void WireCodec::write(CborWriter& w, const ApplyResult& result) {
+    writeApplyResult(w, result);
 }
 
 // ---- reading ----
@@ -603,6 +643,9 @@ void WireCodec::readPacketAppending(QCborStreamReader& r, qsizetype frameSize,
     }
     in.leave("rows");
     in.leave("data packet");
+    // A whole packet keeps what its texts need; the room of parts still to come stays.
+    if (first)
+        store.fitRawBytes();
     packet.syncRowInfo();
     for (qsizetype row = 0; row < rows; ++row)
         packet.setRowInfo(base + int(row),
@@ -647,32 +690,28 @@ ApplyResult WireCodec::readApplyResult(QCborStreamReader& r, qsizetype frameSize
 // ---- frames ----
 
 QByteArray WireCodec::encode(const Variant& value) {
-    return frame("Variant", value, [](QCborStreamWriter& w, const Variant& v) { write(w, v); });
+    return frame("Variant", value, [](CborWriter& w, const Variant& v) { write(w, v); });
 }
 
 QByteArray WireCodec::encode(const TParams& params) {
-    return frame("Params", params.pack(),
-                 [](QCborStreamWriter& w, const Variant& v) { write(w, v); });
+    return frame("Params", params.pack(), [](CborWriter& w, const Variant& v) { write(w, v); });
 }
 
 QByteArray WireCodec::encode(const TDataPacket& packet) {
-    return frame("DataPacket", packet,
-                 [](QCborStreamWriter& w, const TDataPacket& p) { write(w, p); });
+    return frame("DataPacket", packet, [](CborWriter& w, const TDataPacket& p) { write(w, p); });
 }
 
 QByteArray WireCodec::encode(const TReconcileError& error) {
     return frame("ReconcileError", error,
-                 [](QCborStreamWriter& w, const TReconcileError& e) { write(w, e); });
+                 [](CborWriter& w, const TReconcileError& e) { write(w, e); });
 }
 
 QByteArray WireCodec::encode(const FetchResult& result) {
-    return frame("FetchResult", result,
-                 [](QCborStreamWriter& w, const FetchResult& f) { write(w, f); });
+    return frame("FetchResult", result, [](CborWriter& w, const FetchResult& f) { write(w, f); });
 }
 
 QByteArray WireCodec::encode(const ApplyResult& result) {
-    return frame("ApplyResult", result,
-                 [](QCborStreamWriter& w, const ApplyResult& a) { write(w, a); });
+    return frame("ApplyResult", result, [](CborWriter& w, const ApplyResult& a) { write(w, a); });
 }
 
 Variant WireCodec::decodeVariant(const QByteArray& bytes) {

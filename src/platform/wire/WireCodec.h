@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 
+class CborWriter;
 class QCborStreamReader;
 class QCborStreamWriter;
 
@@ -49,6 +50,12 @@ public:
     static void write(QCborStreamWriter& writer, const TReconcileError& error);
     static void write(QCborStreamWriter& writer, const FetchResult& result);
     static void write(QCborStreamWriter& writer, const ApplyResult& result);
+    // The same bytes, written straight into the frame (see CborWriter).
+    static void write(CborWriter& writer, const Variant& value);
+    static void write(CborWriter& writer, const TDataPacket& packet);
+    static void write(CborWriter& writer, const TReconcileError& error);
+    static void write(CborWriter& writer, const FetchResult& result);
+    static void write(CborWriter& writer, const ApplyResult& result);
     static Variant readVariant(QCborStreamReader& reader, qsizetype frameSize);
     static TDataPacket readPacket(QCborStreamReader& reader, qsizetype frameSize);
     static TReconcileError readReconcileError(QCborStreamReader& reader, qsizetype frameSize);
