@@ -186,6 +186,7 @@ void ClientSession::handle(QByteArray payload) {
         call = knownName(request.name());
         if (WireCalls::Hello.isNamed(call))
             throw Exception(QStringLiteral("\"Hello\" came twice"));
+        const ServerSession::ClientCall clientCall(*m_session);
         CallDispatcher dispatcher(
             *m_session,
             [this](const QByteArray& part) {

@@ -95,13 +95,24 @@ ServerSession::~ServerSession() {
     m_serverBackend.reset();
 }
 
+ServerSession::ClientCall::ClientCall(ServerSession& session) : m_session(session) {
+    m_session.m_inClientCall = true;
+    m_session.m_logonStandsForCall = false;
+}
+
+ServerSession::ClientCall::~ClientCall() {
+    m_session.m_inClientCall = false;
+    m_session.m_logonStandsForCall = false;
+}
+
 void ServerSession::checkLogonStands() {
-    if (!loggedOn())
+    if (!loggedOn() || m_logonStandsForCall)
         return;
     if (!m_gate.active() ||
         LogonSessions(logonDb()).standing(m_state.authenticatedUser(), m_state.logonToken(),
                                           Clock::instance().now())) {
         refreshContext();
+        m_logonStandsForCall = m_inClientCall;
         return;
     }
     const QString user = m_state.authenticatedUser();

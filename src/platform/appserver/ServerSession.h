@@ -54,6 +54,19 @@ public:
     TDataPacket rowRequest(const QString& providerName, const TDataPacket& rows,
                            Variant& ownerData) override;
 
+    // One call of a client, which may run several calls on the session (the parts of a large
+    // fetch): its log-on is checked once, at the first of them.
+    class ClientCall {
+    public:
+        explicit ClientCall(ServerSession& session);
+        ~ClientCall();
+        ClientCall(const ClientCall&) = delete;
+        ClientCall& operator=(const ClientCall&) = delete;
+
+    private:
+        ServerSession& m_session;
+    };
+
     const SessionState& state() const { return m_state; }
     void setClientAddress(const QString& address) { m_state.setClientAddress(address); }
     int providerCount() const { return m_providers.count(); }
@@ -105,6 +118,8 @@ private:
     std::unique_ptr<PostgresAdministratorBackend> m_serverBackend;
     SessionState m_state;
     SecurityChangeRule m_securityChanges;
+    bool m_inClientCall = false;
+    bool m_logonStandsForCall = false;
     int m_contextGeneration = -1;
     QElapsedTimer m_contextAge;
     std::map<QString, LogonGate::ProviderUse> m_providerUses; // while the gate is active
