@@ -24,7 +24,8 @@ TDateTime day(int y, int m, int d) {
 }
 
 // The demo database early in the year after the default one, with the bench's employees and a
-// dozen absences each in the year that ended.
+// dozen absences each in the year that ended. The program's globals hold one data module stack at
+// a time, so each benchmark builds its own and takes it down before the next.
 class NewYearDatabase {
 public:
     explicit NewYearDatabase(int employees) : m_employees(employees) {
@@ -75,7 +76,8 @@ private:
     DataModuleStack m_stack;
 };
 
-void wizardRun(benchmark::State& state, const NewYearDatabase& d) {
+void wizardRun(benchmark::State& state, int employees) {
+    const NewYearDatabase d(employees); // built outside the measurement
     TDMEmployeeRunSteps steps(d.dm());
     for (auto _ : state) {
         TNewYearRun run(steps);
@@ -89,7 +91,8 @@ void wizardRun(benchmark::State& state, const NewYearDatabase& d) {
     state.SetItemsProcessed(state.iterations() * d.employees());
 }
 
-void engineCalls(benchmark::State& state, const NewYearDatabase& d) {
+void engineCalls(benchmark::State& state, int employees) {
+    const NewYearDatabase d(employees);
     TDM& dm = d.dm();
     for (auto _ : state) {
         dm.Get_Employee_List();
@@ -116,15 +119,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int employees = takeCountOption(argc, argv, "--employees=", 1'000);
     benchmark::Initialize(&argc, argv);
-    // Built once each, outside the measurements.
-    const NewYearDatabase forWizard(employees);
-    const NewYearDatabase forEngine(employees);
     benchmark::RegisterBenchmark("BM_NewYearWizardRun",
-                                 [&](benchmark::State& s) { wizardRun(s, forWizard); })
+                                 [&](benchmark::State& s) { wizardRun(s, employees); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_EngineCalls",
-                                 [&](benchmark::State& s) { engineCalls(s, forEngine); })
+                                 [&](benchmark::State& s) { engineCalls(s, employees); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     SummaryReporter reporter;
