@@ -18,9 +18,14 @@ public:
             m_bits.push_back(0);
         set(m_size++, state);
     }
-    // `count` more cells in `state`.
+    // `count` more cells in `state`: whole bytes at once past the last partly used one.
     void append(int count, quint8 state) {
-        for (int i = 0; i < count; ++i)
+        for (; count > 0 && (m_size & 3) != 0; --count)
+            push_back(state);
+        const int whole = count / 4;
+        m_bits.insert(m_bits.end(), size_t(whole), quint8(state * 0x55));
+        m_size += whole * 4;
+        for (count -= whole * 4; count > 0; --count)
             push_back(state);
     }
     void append(const TCellStates& other) {

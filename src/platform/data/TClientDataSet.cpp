@@ -271,7 +271,7 @@ void TClientDataSet::appendPacket(TDataPacket packet) {
             throw EDatabaseError(
                 QStringLiteral("%1: A packet of another structure arrived").arg(Name()));
     const int first = m_data->store.recordCount();
-    m_data->store.append(packet.records());
+    m_data->store.append(std::move(packet.records()));
     m_data->syncMeta();
     const int last = m_data->store.recordCount();
     for (int r = first; r < last; ++r)

@@ -66,13 +66,28 @@ int TRecordStore::appendRecord(CellState state) {
             c.anys.emplace_back();
             continue;
         }
-        // Within the room reserved, no call out of line for a few bytes.
-        if (c.fixed.size() + size_t(c.width) > c.fixed.capacity())
-            c.fixed.reserve(std::max(c.fixed.size() + size_t(c.width), c.fixed.capacity() * 2));
-        for (int b = 0; b < c.width; ++b)
-            c.fixed.push_back(0);
+        const size_t size = c.fixed.size() + size_t(c.width);
+        makeRoom(c.fixed, size);
+        c.fixed.resize(size);
     }
     return m_records++;
+}
+
+int TRecordStore::appendRecords(int count, CellState state) {
+    for (Column& c : m_columns) {
+        c.states.append(count, state);
+        if (c.kind == TStorageKind::Any) {
+            makeRoom(c.anys, c.anys.size() + size_t(count));
+            c.anys.resize(c.anys.size() + size_t(count));
+            continue;
+        }
+        const size_t size = c.fixed.size() + size_t(count) * size_t(c.width);
+        makeRoom(c.fixed, size);
+        c.fixed.resize(size);
+    }
+    const int first = m_records;
+    m_records += count;
+    return first;
 }
 
 int TRecordStore::duplicateRecord(int record) {
@@ -131,6 +146,24 @@ void TRecordStore::append(const TRecordStore& other) {
         }
     }
     m_records += other.m_records;
+}
+
+void TRecordStore::append(TRecordStore&& other) {
+    const auto sameKinds = [&] {
+        if (other.columnCount() != columnCount())
+            return false;
+        for (int col = 0; col < columnCount(); ++col)
+            if (other.m_columns[col].kind != m_columns[col].kind)
+                return false;
+        return true;
+    };
+    // Into an empty store the rows move whole instead of being copied.
+    if (m_records > 0 || !sameKinds()) {
+        append(other);
+        return;
+    }
+    std::swap(m_columns, other.m_columns);
+    std::swap(m_records, other.m_records);
 }
 
 void TRecordStore::clear() {

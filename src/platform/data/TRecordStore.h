@@ -27,11 +27,15 @@ public:
     void reserve(int records);
     // A new record whose cells are all in `state`.
     int appendRecord(CellState state = Null);
+    // `count` of them at once; the first one's index.
+    int appendRecords(int count, CellState state = Null);
     int duplicateRecord(int record);
     void copyRecord(int from, int to);
     // Appends every record of `other`, whose first columns match these; columns `other` lacks
     // are null.
     void append(const TRecordStore& other);
+    // The same; into a store that holds no record the records move, and `other` is left empty.
+    void append(TRecordStore&& other);
     void clear();
 
     CellState state(int record, int column) const {

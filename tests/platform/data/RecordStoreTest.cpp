@@ -1,5 +1,6 @@
 #include "TRecordStore.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,9 +12,16 @@ State stateOf(int record, int column) {
     return states[(record * 5 + column + record / 3) % 3];
 }
 
-void fill(TRecordStore& store, int records, int first) {
+// Records made one at a time, or `block` at a time before their cells are set.
+void fill(TRecordStore& store, int records, int first, int block = 1) {
+    const int base = store.recordCount();
+    for (int r = 0; r < records; r += block)
+        if (block == 1)
+            store.appendRecord();
+        else
+            store.appendRecords(std::min(block, records - r));
     for (int r = 0; r < records; ++r) {
-        const int record = store.appendRecord();
+        const int record = base + r;
         for (int c = 0; c < store.columnCount(); ++c) {
             if (stateOf(first + r, c) != TRecordStore::Value)
                 store.setState(record, c, stateOf(first + r, c));
@@ -36,26 +44,38 @@ void expectStates(const TRecordStore& store, int records) {
 }
 } // namespace
 
-// Four cells share a byte of states: rows that come in at any offset keep each its own.
+// Four cells share a byte of states: rows that come in at any offset, one or several at a time,
+// copied or moved from another store, keep each its own.
 TEST(TRecordStore, EveryCellKeepsItsStateHoweverTheRowsComeIn) {
-    for (const int before : {0, 1, 3, 4, 7}) {
-        TRecordStore store({TStorageKind::Int32, TStorageKind::Text, TStorageKind::Any});
-        fill(store, before, 0);
-        TRecordStore more({TStorageKind::Int32, TStorageKind::Text, TStorageKind::Any});
-        fill(more, 9, before);
-        store.append(more);
-        expectStates(store, before + 9);
+    for (const int before : {0, 1, 3, 4, 7})
+        for (const int block : {1, 5})
+            for (const bool moved : {false, true}) {
+                SCOPED_TRACE(testing::Message() << before << " before, blocks of " << block
+                                                << (moved ? ", moved" : ", copied"));
+                TRecordStore store({TStorageKind::Int32, TStorageKind::Text, TStorageKind::Any});
+                fill(store, before, 0, block);
+                TRecordStore more({TStorageKind::Int32, TStorageKind::Text, TStorageKind::Any});
+                fill(more, 9, before, block);
+                if (moved) {
+                    store.append(std::move(more));
+                    if (before == 0) {
+                        EXPECT_EQ(more.recordCount(), 0);
+                    }
+                } else {
+                    store.append(more);
+                }
+                expectStates(store, before + 9);
 
-        // A copy over a record and a duplicate take its states; other cells keep theirs.
-        const int last = store.recordCount() - 1;
-        store.copyRecord(2, last);
-        const int copy = store.duplicateRecord(1);
-        for (int c = 0; c < store.columnCount(); ++c) {
-            EXPECT_EQ(store.state(last, c), stateOf(2, c));
-            EXPECT_EQ(store.state(copy, c), stateOf(1, c));
-            EXPECT_EQ(store.state(last - 1, c), stateOf(last - 1, c));
-        }
-    }
+                // A copy over a record and a duplicate take its states; other cells keep theirs.
+                const int last = store.recordCount() - 1;
+                store.copyRecord(2, last);
+                const int copy = store.duplicateRecord(1);
+                for (int c = 0; c < store.columnCount(); ++c) {
+                    EXPECT_EQ(store.state(last, c), stateOf(2, c));
+                    EXPECT_EQ(store.state(copy, c), stateOf(1, c));
+                    EXPECT_EQ(store.state(last - 1, c), stateOf(last - 1, c));
+                }
+            }
 }
 
 TEST(TRecordStore, AColumnAddedLaterIsNullInEveryRecordItFinds) {
