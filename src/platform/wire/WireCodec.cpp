@@ -1,9 +1,10 @@
 #include "WireCodec.h"
 
+#include "CborReader.h"
 #include "CborWriter.h"
 
-#include <QCborStreamReader>
 #include <QCborStreamWriter>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -12,7 +13,7 @@ constexpr int kMaxDepth = 64;
 // Reads items with every check the codec needs; any failure throws EWireError.
 class Reader {
 public:
-    Reader(QCborStreamReader& r, qsizetype size) : m_r(r), m_size(size) {}
+    Reader(CborReader& r, qsizetype size) : m_r(r), m_size(size) {}
 
     [[noreturn]] void fail(const QString& what) const {
         QString detail = what;
@@ -129,34 +130,23 @@ public:
 
     // Raw string bytes (UTF-8 for texts) handed to `sink(size)`, which returns where to put them.
     template <typename Sink> void stringInto(Sink&& sink) {
+        QByteArrayView bytes;
+        QByteArray chunks;
         if (m_r.isLengthKnown()) {
-            const quint64 n = m_r.length();
-            if (n > quint64(remaining()))
+            if (m_r.length() > quint64(remaining()))
                 fail(QStringLiteral("string longer than the frame"));
-            char* target = sink(qsizetype(n));
-            auto r = m_r.readStringChunk(target, qsizetype(n));
-            while (r.status == QCborStreamReader::Ok)
-                r = m_r.readStringChunk(nullptr, 0);
-            if (r.status != QCborStreamReader::EndOfString)
+            if (!m_r.takeString(bytes))
                 fail(QStringLiteral("bad string"));
-            return;
+        } else {
+            if (!m_r.readIndefiniteString(chunks, remaining()))
+                fail(m_r.lastError() != QCborError::NoError
+                         ? QStringLiteral("bad string")
+                         : QStringLiteral("string longer than the frame"));
+            bytes = chunks;
         }
-        QByteArray all;
-        QCborStreamReader::StringResult<qsizetype> r;
-        do {
-            const qsizetype n = m_r.currentStringChunkSize();
-            if (n < 0 || n > remaining())
-                fail(QStringLiteral("string longer than the frame"));
-            const qsizetype old = all.size();
-            all.resize(old + n);
-            r = m_r.readStringChunk(all.data() + old, n);
-            if (r.status == QCborStreamReader::Error)
-                fail(QStringLiteral("bad string"));
-            all.truncate(old + r.data);
-        } while (r.status == QCborStreamReader::Ok);
-        char* target = sink(all.size());
-        if (!all.isEmpty())
-            std::memcpy(target, all.constData(), size_t(all.size()));
+        char* target = sink(bytes.size());
+        if (!bytes.isEmpty())
+            std::memcpy(target, bytes.data(), size_t(bytes.size()));
     }
 
     QByteArray rawString() {
@@ -230,10 +220,10 @@ public:
         fail(QStringLiteral("an unexpected item type"));
     }
 
-    QCborStreamReader& raw() { return m_r; }
+    CborReader& raw() { return m_r; }
 
 private:
-    QCborStreamReader& m_r;
+    CborReader& m_r;
     qsizetype m_size;
 };
 
@@ -283,7 +273,7 @@ void writeCell(Writer& w, const TRecordStore& store, int record, int column) {
 }
 
 void readCell(Reader& in, TRecordStore& store, int record, int column) {
-    QCborStreamReader& r = in.raw();
+    CborReader& r = in.raw();
     in.requireItem("cell");
     if (r.isNull() || r.isUndefined()) {
         store.setState(record, column, r.isNull() ? TRecordStore::Null : TRecordStore::Unassigned);
@@ -366,7 +356,7 @@ QByteArray frame(const char* name, const Shape& shape, WriteFn write) {
 }
 
 template <typename ReadFn> auto unframe(const QByteArray& bytes, const char* name, ReadFn read) {
-    QCborStreamReader r(bytes);
+    CborReader r(bytes);
     Reader in(r, bytes.size());
     in.enterArrayOf(2, "frame");
     const QString shape = in.text("shape name");
@@ -564,19 +554,18 @@ void WireCodec::write(CborWriter& w, const ApplyResult& result) {
 
 // ---- reading ----
 
-Variant WireCodec::readVariant(QCborStreamReader& r, qsizetype frameSize) {
+Variant WireCodec::readVariant(CborReader& r, qsizetype frameSize) {
     Reader in(r, frameSize);
     return in.variant(0);
 }
 
-TDataPacket WireCodec::readPacket(QCborStreamReader& r, qsizetype frameSize) {
+TDataPacket WireCodec::readPacket(CborReader& r, qsizetype frameSize) {
     TDataPacket packet;
     readPacketAppending(r, frameSize, packet);
     return packet;
 }
 
-void WireCodec::readPacketAppending(QCborStreamReader& r, qsizetype frameSize,
-                                    TDataPacket& packet) {
+void WireCodec::readPacketAppending(CborReader& r, qsizetype frameSize, TDataPacket& packet) {
     Reader in(r, frameSize);
     in.enterArrayOf(4, "data packet");
     TFieldDefs defs;
@@ -632,11 +621,20 @@ void WireCodec::readPacketAppending(QCborStreamReader& r, qsizetype frameSize,
     std::vector<qsizetype> sampled(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c)
         sampled[size_t(c)] = store.rawBytesHeld(c);
+    // Records are made a block at a time, never many more than the rows read so far: a frame's
+    // row count is only a claim until its rows have come.
+    int made = base;
     for (qsizetype row = 0; row < rows; ++row) {
         if (row == kSampleRows && rows > 2 * kSampleRows)
             reserveTexts(in, store, sampled, kSampleRows, rows - kSampleRows);
         in.enterArrayOf(columns, "row");
-        const int record = store.appendRecord(TRecordStore::Null);
+        const int record = base + int(row);
+        if (record == made) {
+            // Blocks as large as the rows read so far, within the rows left.
+            const int block = int(std::min<qsizetype>(rows - row, std::max(64, made - base)));
+            store.appendRecords(block, TRecordStore::Null);
+            made += block;
+        }
         for (int c = 0; c < columns; ++c)
             readCell(in, store, record, c);
         in.leave("row");
@@ -653,19 +651,18 @@ void WireCodec::readPacketAppending(QCborStreamReader& r, qsizetype frameSize,
                           ids.empty() ? -1 : ids[size_t(row)]);
 }
 
-TReconcileError WireCodec::readReconcileError(QCborStreamReader& r, qsizetype frameSize) {
+TReconcileError WireCodec::readReconcileError(CborReader& r, qsizetype frameSize) {
     Reader in(r, frameSize);
     return readError(in);
 }
 
-FetchResult WireCodec::readFetchResult(QCborStreamReader& r, qsizetype frameSize) {
+FetchResult WireCodec::readFetchResult(CborReader& r, qsizetype frameSize) {
     FetchResult result;
     readFetchResultAppending(r, frameSize, result);
     return result;
 }
 
-void WireCodec::readFetchResultAppending(QCborStreamReader& r, qsizetype frameSize,
-                                         FetchResult& result) {
+void WireCodec::readFetchResultAppending(CborReader& r, qsizetype frameSize, FetchResult& result) {
     Reader in(r, frameSize);
     in.enterArrayOf(2, "fetch result");
     readPacketAppending(r, frameSize, result.Packet);
@@ -673,7 +670,7 @@ void WireCodec::readFetchResultAppending(QCborStreamReader& r, qsizetype frameSi
     in.leave("fetch result");
 }
 
-ApplyResult WireCodec::readApplyResult(QCborStreamReader& r, qsizetype frameSize) {
+ApplyResult WireCodec::readApplyResult(CborReader& r, qsizetype frameSize) {
     Reader in(r, frameSize);
     in.enterArrayOf(3, "apply result");
     ApplyResult result;

@@ -10,7 +10,7 @@
 #include <QByteArray>
 
 class CborWriter;
-class QCborStreamReader;
+class CborReader;
 class QCborStreamWriter;
 
 // A frame that is not a well-formed encoding of the shape asked for.
@@ -56,15 +56,14 @@ public:
     static void write(CborWriter& writer, const TReconcileError& error);
     static void write(CborWriter& writer, const FetchResult& result);
     static void write(CborWriter& writer, const ApplyResult& result);
-    static Variant readVariant(QCborStreamReader& reader, qsizetype frameSize);
-    static TDataPacket readPacket(QCborStreamReader& reader, qsizetype frameSize);
-    static TReconcileError readReconcileError(QCborStreamReader& reader, qsizetype frameSize);
-    static FetchResult readFetchResult(QCborStreamReader& reader, qsizetype frameSize);
+    static Variant readVariant(CborReader& reader, qsizetype frameSize);
+    static TDataPacket readPacket(CborReader& reader, qsizetype frameSize);
+    static TReconcileError readReconcileError(CborReader& reader, qsizetype frameSize);
+    static FetchResult readFetchResult(CborReader& reader, qsizetype frameSize);
     // A large fetch travels in parts: these add the rows read to those of `packet` (or `result`),
     // whose field definitions the part must repeat; an empty packet takes the part's.
-    static void readPacketAppending(QCborStreamReader& reader, qsizetype frameSize,
-                                    TDataPacket& packet);
-    static void readFetchResultAppending(QCborStreamReader& reader, qsizetype frameSize,
+    static void readPacketAppending(CborReader& reader, qsizetype frameSize, TDataPacket& packet);
+    static void readFetchResultAppending(CborReader& reader, qsizetype frameSize,
                                          FetchResult& result);
-    static ApplyResult readApplyResult(QCborStreamReader& reader, qsizetype frameSize);
+    static ApplyResult readApplyResult(CborReader& reader, qsizetype frameSize);
 };

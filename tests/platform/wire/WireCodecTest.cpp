@@ -1,8 +1,8 @@
 #include "WireCodec.h"
+#include "CborReader.h"
 #include "CborWriter.h"
 #include "RequestContext.h"
 
-#include <QCborStreamReader>
 #include <QCborStreamWriter>
 #include <cmath>
 #include <cstring>
@@ -161,7 +161,7 @@ TEST(WireCodec, TheFrameWriterWritesTheBytesOfQtsStreamWriter) {
 TEST(WireCodec, PartsOfAFetchAppendToTheRowsReadBefore) {
     const TDataPacket packet = mixedPacket();
     const auto appendFrom = [](const QByteArray& frame, TDataPacket& into) {
-        QCborStreamReader r(frame);
+        CborReader r(frame);
         r.enterContainer();
         r.next(); // the shape name
         WireCodec::readPacketAppending(r, frame.size(), into);
