@@ -34,7 +34,7 @@ AppServerFrameWriter& AppServerFrameWriter::operator<<(const Variant& value) {
 // Rows take about as many bytes on the wire as in the packet: the frame grows into room made
 // once, not by a copy at each doubling.
 void AppServerFrameWriter::reserveFor(const TDataPacket& packet) {
-    m_bytes.reserve(m_bytes.size() + qsizetype(packet.records().memoryBytes()));
+    m_writer.reserve(qsizetype(packet.records().memoryBytes()));
 }
 
 AppServerFrameWriter& AppServerFrameWriter::operator<<(const TDataPacket& packet) {
@@ -55,6 +55,7 @@ QByteArray AppServerFrameWriter::frame() {
     if (m_missing != 0)
         throw Exception(QStringLiteral("A frame was built with the wrong number of values"));
     m_writer.endArray();
+    m_writer.finish();
     const qint64 length = m_bytes.size() - AppServerFrame::HeaderSize;
     if (length > std::numeric_limits<quint32>::max())
         throw Exception(QStringLiteral("A frame of %1 bytes is too large to send").arg(length));

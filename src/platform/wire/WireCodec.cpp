@@ -352,6 +352,7 @@ QByteArray frame(const char* name, const Shape& shape, WriteFn write) {
     w.append(QLatin1StringView(name));
     write(w, shape);
     w.endArray();
+    w.finish();
     return out;
 }
 

@@ -132,6 +132,7 @@ TEST(WireCodec, TheFrameWriterWritesTheBytesOfQtsStreamWriter) {
         QByteArray bytes;
         CborWriter w(bytes);
         WireCodec::write(w, shape);
+        w.finish();
         return bytes;
     };
     // Each length and number at the edges of the heads' sizes, both signs.
