@@ -227,7 +227,7 @@ private:
     qsizetype m_size;
 };
 
-template <typename Writer> void writeValue(Writer& w, const Variant& v);
+template <typename Writer> void writeShape(Writer& w, const Variant& v);
 
 template <typename Writer>
 void writeCell(Writer& w, const TRecordStore& store, int record, int column) {
@@ -267,7 +267,7 @@ void writeCell(Writer& w, const TRecordStore& store, int record, int column) {
         return;
     }
     case TStorageKind::Any:
-        writeValue(w, store.value(record, column));
+        writeShape(w, store.value(record, column));
         return;
     }
 }
@@ -403,7 +403,7 @@ TReconcileError readError(Reader& in) {
 
 namespace {
 
-template <typename Writer> void writeValue(Writer& w, const Variant& v) {
+template <typename Writer> void writeShape(Writer& w, const Variant& v) {
     switch (v.type()) {
     case Variant::Type::Unassigned:
         w.append(QCborSimpleType::Undefined);
@@ -433,13 +433,13 @@ template <typename Writer> void writeValue(Writer& w, const Variant& v) {
     case Variant::Type::Array:
         w.startArray(quint64(v.count()));
         for (const Variant& item : v.toArray())
-            writeValue(w, item);
+            writeShape(w, item);
         w.endArray();
         return;
     }
 }
 
-template <typename Writer> void writePacket(Writer& w, const TDataPacket& p) {
+template <typename Writer> void writeShape(Writer& w, const TDataPacket& p) {
     w.startArray(4);
     w.startArray(quint64(p.fieldCount()));
     for (const TFieldDef& d : p.fieldDefs()) {
@@ -481,7 +481,7 @@ template <typename Writer> void writePacket(Writer& w, const TDataPacket& p) {
     w.endArray();
 }
 
-template <typename Writer> void writeError(Writer& w, const TReconcileError& e) {
+template <typename Writer> void writeShape(Writer& w, const TReconcileError& e) {
     w.startArray(7);
     w.append(QStringView(e.Message));
     w.append(qint64(e.ErrorCode));
@@ -493,65 +493,49 @@ template <typename Writer> void writeError(Writer& w, const TReconcileError& e) 
     for (const auto& f : e.Fields) {
         w.startArray(4);
         w.append(QStringView(f.FieldName));
-        writeValue(w, f.NewValue);
-        writeValue(w, f.OldValue);
-        writeValue(w, f.CurValue);
+        writeShape(w, f.NewValue);
+        writeShape(w, f.OldValue);
+        writeShape(w, f.CurValue);
         w.endArray();
     }
     w.endArray();
     w.endArray();
 }
 
-template <typename Writer> void writeFetchResult(Writer& w, const FetchResult& result) {
+template <typename Writer> void writeShape(Writer& w, const FetchResult& result) {
     w.startArray(2);
-    writePacket(w, result.Packet);
+    writeShape(w, result.Packet);
     w.append(result.MoreData);
     w.endArray();
 }
 
-template <typename Writer> void writeApplyResult(Writer& w, const ApplyResult& result) {
+template <typename Writer> void writeShape(Writer& w, const ApplyResult& result) {
     w.startArray(3);
     w.append(qint64(result.ErrorCount));
     w.append(result.Committed);
     w.startArray(quint64(result.Errors.size()));
     for (const TReconcileError& e : result.Errors)
-        writeError(w, e);
+        writeShape(w, e);
     w.endArray();
     w.endArray();
 }
 
 } // namespace
 
-void WireCodec::write(QCborStreamWriter& w, const Variant& v) {
-    writeValue(w, v);
+template <typename Writer, typename Shape> void WireCodec::write(Writer& w, const Shape& shape) {
+    writeShape(w, shape);
 }
-void WireCodec::write(QCborStreamWriter& w, const TDataPacket& p) {
-    writePacket(w, p);
-}
-void WireCodec::write(QCborStreamWriter& w, const TReconcileError& e) {
-    writeError(w, e);
-}
-void WireCodec::write(QCborStreamWriter& w, const FetchResult& result) {
-    writeFetchResult(w, result);
-}
-void WireCodec::write(QCborStreamWriter& w, const ApplyResult& result) {
-    writeApplyResult(w, result);
-}
-void WireCodec::write(CborWriter& w, const Variant& v) {
-    writeValue(w, v);
-}
-void WireCodec::write(CborWriter& w, const TDataPacket& p) {
-    writePacket(w, p);
-}
-void WireCodec::write(CborWriter& w, const TReconcileError& e) {
-    writeError(w, e);
-}
-void WireCodec::write(CborWriter& w, const FetchResult& result) {
-    writeFetchResult(w, result);
-}
-void WireCodec::write(CborWriter& w, const ApplyResult& result) {
-    writeApplyResult(w, result);
-}
+
+template void WireCodec::write(QCborStreamWriter&, const Variant&);
+template void WireCodec::write(QCborStreamWriter&, const TDataPacket&);
+template void WireCodec::write(QCborStreamWriter&, const TReconcileError&);
+template void WireCodec::write(QCborStreamWriter&, const FetchResult&);
+template void WireCodec::write(QCborStreamWriter&, const ApplyResult&);
+template void WireCodec::write(CborWriter&, const Variant&);
+template void WireCodec::write(CborWriter&, const TDataPacket&);
+template void WireCodec::write(CborWriter&, const TReconcileError&);
+template void WireCodec::write(CborWriter&, const FetchResult&);
+template void WireCodec::write(CborWriter&, const ApplyResult&);
 
 // ---- reading ----
 

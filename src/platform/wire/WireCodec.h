@@ -44,18 +44,11 @@ public:
     static FetchResult decodeFetchResult(const QByteArray& frame);
     static ApplyResult decodeApplyResult(const QByteArray& frame);
 
-    // The shapes without the frame, for a transport that builds frames of its own.
-    static void write(QCborStreamWriter& writer, const Variant& value);
-    static void write(QCborStreamWriter& writer, const TDataPacket& packet);
-    static void write(QCborStreamWriter& writer, const TReconcileError& error);
-    static void write(QCborStreamWriter& writer, const FetchResult& result);
-    static void write(QCborStreamWriter& writer, const ApplyResult& result);
-    // The same bytes, written straight into the frame (see CborWriter).
-    static void write(CborWriter& writer, const Variant& value);
-    static void write(CborWriter& writer, const TDataPacket& packet);
-    static void write(CborWriter& writer, const TReconcileError& error);
-    static void write(CborWriter& writer, const FetchResult& result);
-    static void write(CborWriter& writer, const ApplyResult& result);
+    // The shapes without the frame, for a transport that builds frames of its own: through Qt's
+    // stream writer, or (the same bytes) straight into the frame through CborWriter. Shape:
+    // Variant, TDataPacket, TReconcileError, FetchResult or ApplyResult.
+    template <typename Writer, typename Shape>
+    static void write(Writer& writer, const Shape& shape);
     static Variant readVariant(CborReader& reader, qsizetype frameSize);
     static TDataPacket readPacket(CborReader& reader, qsizetype frameSize);
     static TReconcileError readReconcileError(CborReader& reader, qsizetype frameSize);
