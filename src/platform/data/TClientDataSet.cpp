@@ -564,13 +564,13 @@ std::vector<Variant> TClientDataSet::distinctValues(const TField& field,
     const auto recordOf = [&](int row) {
         return row == pending ? -1 : m_state == dsInsert ? recordAt(row) : m_view.record(row);
     };
+    const TRecordStore::NumberCells cells = store.numberCells(column);
     qint64 low = 1;
     qint64 high = 0;
     if (!text && !real)
         for (int row = 0; row < rows; ++row)
-            if (const int record = recordOf(row);
-                record >= 0 && store.state(record, column) == TRecordStore::Value) {
-                const qint64 n = store.intValue(record, column);
+            if (const int record = recordOf(row); record >= 0 && cells.hasValue(record)) {
+                const qint64 n = cells.intAt(record);
                 low = low > high ? n : std::min(low, n);
                 high = std::max(high, n);
             }
@@ -591,19 +591,19 @@ std::vector<Variant> TClientDataSet::distinctValues(const TField& field,
         const int record = recordOf(row);
         if (record < 0) {
             cls = classOf(valueAt(row, field));
-        } else if (store.state(record, column) != TRecordStore::Value) {
+        } else if (!cells.hasValue(record)) {
             if (nullClass < 0)
                 nullClass = classOf(Variant::null());
             cls = nullClass;
         } else if (text) {
             cls = classOfBytes(store.rawBytes(record, column), record);
         } else if (real) {
-            const double d = store.doubleValue(record, column);
+            const double d = cells.doubleAt(record);
             qint64 bits = 0;
             std::memcpy(&bits, &d, sizeof bits);
             cls = classOfNumber(bits, record);
         } else {
-            cls = classOfNumber(store.intValue(record, column), record);
+            cls = classOfNumber(cells.intAt(record), record);
         }
     }
     return values;
@@ -640,17 +640,21 @@ void TClientDataSet::eachNumber(const TField& field, int count, const std::vecto
                        kind != TStorageKind::Text && kind != TStorageKind::Bytes &&
                        kind != TStorageKind::Any;
     const bool real = kind == TStorageKind::Double || kind == TStorageKind::DateTime;
+    const auto rowAt = [rows](int i) { return rows ? (*rows)[size_t(i)] : i; };
+    if (!cells) {
+        for (int i = 0; i < count; ++i)
+            add(i, numberAt(rowAt(i), field).value_or(0.0));
+        return;
+    }
     const int pending = pendingRow();
-    const TRecordStore& store = m_data->store;
+    const TRecordStore::NumberCells numbers = m_data->store.numberCells(column);
     for (int i = 0; i < count; ++i) {
-        const int row = rows ? (*rows)[size_t(i)] : i;
-        const int record = cells && row != pending ? recordAt(row) : -1;
-        if (record < 0) {
+        const int row = rowAt(i);
+        const int record = row != pending ? recordAt(row) : -1;
+        if (record < 0)
             add(i, numberAt(row, field).value_or(0.0));
-        } else if (store.state(record, column) == TRecordStore::Value) {
-            add(i,
-                real ? store.doubleValue(record, column) : double(store.intValue(record, column)));
-        }
+        else if (numbers.hasValue(record))
+            add(i, real ? numbers.doubleAt(record) : double(numbers.intAt(record)));
     }
 }
 

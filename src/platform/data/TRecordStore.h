@@ -63,6 +63,42 @@ public:
     // Gives back room reserved for texts and bytes beyond a small share of what they hold.
     void fitRawBytes();
 
+    // One number column's cells (Boolean, Int32, Int64, Double, DateTime), its place looked up
+    // once, for walks over many records; valid until records are added.
+    class NumberCells {
+    public:
+        bool hasValue(int record) const { return m_states.at(record) == Value; }
+        qint64 intAt(int record) const {
+            if (m_width == 1)
+                return qint64(quint8(m_fixed[record]));
+            if (m_width == 4) {
+                qint32 v;
+                std::memcpy(&v, m_fixed + size_t(record) * 4, 4);
+                return v;
+            }
+            qint64 v;
+            std::memcpy(&v, m_fixed + size_t(record) * 8, 8);
+            return v;
+        }
+        double doubleAt(int record) const {
+            double v;
+            std::memcpy(&v, m_fixed + size_t(record) * 8, 8);
+            return v;
+        }
+
+    private:
+        friend class TRecordStore;
+        NumberCells(const TCellStates& states, const char* fixed, int width)
+            : m_states(states), m_fixed(fixed), m_width(width) {}
+        const TCellStates& m_states;
+        const char* m_fixed;
+        int m_width;
+    };
+    NumberCells numberCells(int column) const {
+        const Column& c = m_columns[column];
+        return NumberCells(c.states, c.fixed.data(), c.width);
+    }
+
     // Heap bytes held, for the memory measurement.
     size_t memoryBytes() const;
 
