@@ -56,3 +56,14 @@ function(jov_forbid_links)
         endforeach()
     endforeach()
 endfunction()
+
+# jov_forbid_links_among(TARGETS lib...): stops the configuration when one of the libraries links
+# another of them, directly or through the libraries it links.
+function(jov_forbid_links_among)
+    cmake_parse_arguments(L "" "" "TARGETS" ${ARGN})
+    foreach(target IN LISTS L_TARGETS)
+        set(others ${L_TARGETS})
+        list(REMOVE_ITEM others ${target})
+        jov_forbid_links(TARGET ${target} FORBIDDEN ${others})
+    endforeach()
+endfunction()

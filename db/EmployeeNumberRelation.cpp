@@ -1,7 +1,9 @@
 #include "EmployeeNumberRelation.h"
 
 #include "DbConnection.h"
+#include "ERightRefused.h"
 #include "Exception.h"
+#include "SecurityChangeRule.h"
 
 TParams EmployeeNumberRelation::params() const {
     return {};
@@ -12,6 +14,10 @@ ResultColumns EmployeeNumberRelation::columns() const {
 }
 
 TDataPacket EmployeeNumberRelation::fetch(NativeRelationContext& context, const TParams&) const {
+    if (const QString refused = context.rights.refusalOfChange(QStringLiteral("JOV_SETUP"),
+                                                               TablePolicy::Operation::Update);
+        !refused.isEmpty())
+        throw ERightRefused(refused);
     const QVariant taken = context.db.selectValue(
         QStringLiteral("UPDATE JOV_SETUP SET LAST_EMP_NUMBER = COALESCE(LAST_EMP_NUMBER, 0) + 1"
                        " WHERE SETUP_ID = 1 RETURNING LAST_EMP_NUMBER"));

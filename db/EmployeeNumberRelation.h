@@ -4,7 +4,8 @@
 
 // The next employee number of the set-up record: LAST_EMP_NUMBER is moved on by one and the new
 // value returned in one statement, so that two administrators adding at once are never given the
-// same number, on one server or on several over one database.
+// same number, on one server or on several over one database. It moves it for a session that may
+// change the set-up record.
 class EmployeeNumberRelation : public NativeRelation {
 public:
     TParams params() const override;

@@ -144,22 +144,19 @@ void TJOV_frmParams_Closed_Years::BuildClosedList() {
 
 void TJOV_frmParams_Closed_Years::BuildBars() {
     const auto detailAction = [this](const char* name, const QString& caption, const QString& hint,
-                                     void (TJOV_frmParams_Closed_Years::*run)()) {
+                                     std::function<void()> run) {
         auto* action = new QAction(caption, this);
         action->setObjectName(QString::fromLatin1(name));
         action->setToolTip(hint.isEmpty() ? caption : hint);
-        OnExecute(action, [this, run] { (this->*run)(); });
+        OnExecute(action, std::move(run));
         tbDetail->addAction(action);
         return action;
     };
-    Add_TRANS =
-        detailAction("Add_TRANS", QStringLiteral("Add"), QStringLiteral("Record New Absence"),
-                     &TJOV_frmParams_Closed_Years::Add_TRANSExecute);
-    Del_TRANS =
-        detailAction("Del_TRANS", QStringLiteral("Delete"), QStringLiteral("Delete Absence"),
-                     &TJOV_frmParams_Closed_Years::Del_TRANSExecute);
-    Save = detailAction("Save", QStringLiteral("&Save"), QString(),
-                        &TJOV_frmParams_Closed_Years::SaveExecute);
+    Add_TRANS = detailAction("Add_TRANS", QStringLiteral("Add"),
+                             QStringLiteral("Record New Absence"), [this] { Add_TRANSExecute(); });
+    Del_TRANS = detailAction("Del_TRANS", QStringLiteral("Delete"),
+                             QStringLiteral("Delete Absence"), [this] { Del_TRANSExecute(); });
+    Save = detailAction("Save", QStringLiteral("&Save"), QString(), [this] { SaveExecute(); });
 
     const auto barButton = [this](const char* name, const QString& caption) {
         return dxBarManager1
@@ -188,12 +185,24 @@ void TJOV_frmParams_Closed_Years::FormShow() {
         split->setSizes({body - body * 40 / 100, body * 40 / 100});
     }
     LastEmployeeRecNo = -1;
+    m_mayReload = true;
     Refresh_ALLExecute();
     Timer->setInterval(Globals->TimerInterval);
 }
 
+QList<TAskToSave::TPending> TJOV_frmParams_Closed_Years::PendingChanges() const {
+    return {{&closedList(), {}}};
+}
+
+bool TJOV_frmParams_Closed_Years::SaveChanges() {
+    return SaveExecute();
+}
+
 void TJOV_frmParams_Closed_Years::Refresh_ALLExecute() {
     HourGlass hourglass;
+    m_mayReload = AskToSave(TAskToSave::TCaller::Refresh, m_mayReload);
+    if (!m_mayReload)
+        return;
     UnbindSources();
     TodayDate = DM->Get_DatabaseDateTime();
     LastEmployeeRecNo = -1;
@@ -234,23 +243,17 @@ void TJOV_frmParams_Closed_Years::UnbindSources() {
 // ---- the employee's cache rows -----------------------------------------------------------------
 
 void TJOV_frmParams_Closed_Years::cxEmloyee_List_TVFocusedRecordChanged() {
-    if (!m_bound || DM->cDS_Emp_list.State() != dsBrowse)
+    TClientDataSet& employees = DM->cDS_Emp_list;
+    if (!m_bound || employees.State() != dsBrowse || employees.RecNo() == LastEmployeeRecNo)
         return;
-    const int recNo = DM->cDS_Emp_list.RecNo();
-    if (recNo == LastEmployeeRecNo)
-        return;
-    LastEmployeeRecNo = recNo;
-    Guarded([this] {
-        PostClosedList();
-        if (Globals->DataChanged_LeaveDetail && HasChanges(closedList())) {
-            if (AskSaveChanges())
-                SaveExecute();
-            else
-                closedList().CancelUpdates();
-        }
-    });
-    Timer->stop();
-    Timer->start();
+    // The rows that could not be saved stay in front of the user, under their employee.
+    Guarded(
+        [this, &employees] { m_mayReload = MayChangeRow(employees, LastEmployeeRecNo, m_bound); });
+    if (m_mayReload) {
+        LastEmployeeRecNo = employees.RecNo();
+        Timer->stop();
+        Timer->start();
+    }
 }
 
 void TJOV_frmParams_Closed_Years::Show_Detail() {
@@ -266,12 +269,6 @@ void TJOV_frmParams_Closed_Years::Show_Detail() {
 
 void TJOV_frmParams_Closed_Years::EnableDelete() {
     Del_TRANS->setEnabled(closedList().Active() && !closedList().IsEmpty());
-}
-
-void TJOV_frmParams_Closed_Years::PostClosedList() {
-    TClientDataSet& list = closedList();
-    if (list.Active() && (list.State() == dsEdit || list.State() == dsInsert))
-        list.Post();
 }
 
 void TJOV_frmParams_Closed_Years::Add_TRANSExecute() {
@@ -291,23 +288,27 @@ void TJOV_frmParams_Closed_Years::Add_TRANSExecute() {
     grid.view()->setFocus();
 }
 
-void TJOV_frmParams_Closed_Years::SaveExecute() {
-    PostClosedList();
-    if (!HasChanges(closedList()))
-        return;
+bool TJOV_frmParams_Closed_Years::SaveExecute() {
+    TClientDataSet& list = closedList();
+    if (IsEditing(list))
+        list.Post();
+    if (!HasChanges(list))
+        return true;
     // Read again only after a clean save: a refused one keeps the corrections to save again.
-    if (DM->Audit_ApplyUpdates(&closedList(), 0, QStringLiteral("cached year")) == 0)
+    const bool saved = DM->Audit_ApplyUpdates(&list, 0, QStringLiteral("cached year")) == 0;
+    if (saved)
         Show_Detail();
     EnableDelete();
+    return saved;
 }
 
 void TJOV_frmParams_Closed_Years::Del_TRANSExecute() {
     TClientDataSet& list = closedList();
     if (!list.Active() || list.IsEmpty())
         return;
-    PostClosedList();
-    if (Globals->RecordDeleted &&
-        !(HasChanges(closedList()) ? AskSaveChanges() : AskDeleteRecord()))
+    if (IsEditing(list))
+        list.Post();
+    if (!MayDelete(list))
         return;
     // The deletion is saved with the list's other changes, which stay the user's.
     list.Delete();
@@ -315,7 +316,7 @@ void TJOV_frmParams_Closed_Years::Del_TRANSExecute() {
     EnableDelete();
 }
 
-bool TJOV_frmParams_Closed_Years::CanLeave() {
+bool TJOV_frmParams_Closed_Years::MayLeave() {
     UnbindSources();
     return true;
 }

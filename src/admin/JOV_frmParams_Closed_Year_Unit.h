@@ -17,14 +17,13 @@ public:
     TJOV_frmParams_Closed_Years(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmParams_Closed_Years() override;
 
-    bool CanLeave() override;
-
     void FormShow() override;
     void Refresh_ALLExecute();
     void Show_Detail();
     void Add_TRANSExecute();
     void Del_TRANSExecute();
-    void SaveExecute();
+    // False when the server refused a row.
+    bool SaveExecute();
 
     Grid* cxEmp_List;
     QWidget* pan_Detail;
@@ -37,7 +36,6 @@ public:
     QAction* Print;
     QTimer* Timer;
 
-protected:
 private:
     void BuildEmployeeGrid();
     void BuildClosedList();
@@ -45,8 +43,10 @@ private:
     void BindSources() override;
     void UnbindSources() override;
     void cxEmloyee_List_TVFocusedRecordChanged();
-    void PostClosedList();
     void EnableDelete();
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
 
     DataSetModel* m_empModel;
     DataSetModel* m_closedModel;

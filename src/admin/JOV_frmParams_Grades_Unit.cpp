@@ -410,13 +410,8 @@ void TJOV_frmParams_Grades::cxGrid_GradesFocusedRecordChanged() {
         return;
     Guarded([this, &list] {
         PostIfEditing(DM->cDS_Grades_Detail);
-        m_mayReload = AskToSave(TAskToSave::TCaller::RowChange);
-        if (!m_mayReload && LastRecNo > 0) {
-            // The grade that could not be saved stays in front of the user.
-            m_connected = false;
-            const auto reconnect = qScopeGuard([this] { m_connected = true; });
-            list.setRecNo(LastRecNo);
-        }
+        // The grade that could not be saved stays in front of the user.
+        m_mayReload = MayChangeRow(list, LastRecNo, m_connected);
     });
     if (m_mayReload) {
         LastRecNo = list.RecNo();

@@ -223,10 +223,6 @@ bool TJOV_frmSec_User_Access::IsNewAccount() const {
                                 (!account.IsEmpty() && account.UpdateStatus() == usInserted));
 }
 
-bool TJOV_frmSec_User_Access::HasPendingWork() const {
-    return IsEditing(detail()) || HasChanges(detail()) || !cxDBPassword->text().isEmpty();
-}
-
 void TJOV_frmSec_User_Access::CancelDetail() {
     TClientDataSet& account = detail();
     if (IsEditing(account))
@@ -236,19 +232,22 @@ void TJOV_frmSec_User_Access::CancelDetail() {
     cxDBPassword->clear();
 }
 
-bool TJOV_frmSec_User_Access::AskToSave(bool asks) {
-    if (!asks || !HasPendingWork())
-        return true;
-    if (AskSaveChanges())
-        return SaveUserAccount();
-    m_mayReload = true;
-    CancelDetail();
-    return true;
+// The account row, and a password typed for it, which no row holds.
+QList<TAskToSave::TPending> TJOV_frmSec_User_Access::PendingChanges() const {
+    auto* self = const_cast<TJOV_frmSec_User_Access*>(this);
+    TAskToSave::TPending account{&detail(), {}};
+    account.Typed = [self] { return !self->cxDBPassword->text().isEmpty(); };
+    account.Discard = [self] { self->CancelDetail(); };
+    return {account};
+}
+
+bool TJOV_frmSec_User_Access::SaveChanges() {
+    return SaveUserAccount();
 }
 
 void TJOV_frmSec_User_Access::Refresh_ALLExecute() {
     HourGlass hourglass;
-    AskToSave(Globals->DataChanged_LeaveDetail);
+    m_mayReload = AskToSave(TAskToSave::TCaller::Refresh, m_mayReload);
     if (!m_mayReload)
         return;
     UnbindSources();
@@ -292,15 +291,8 @@ void TJOV_frmSec_User_Access::ListFocusChanged() {
     TClientDataSet& list = DM->cDS_uSERS_ACCESS_List;
     if (!m_connected || list.State() != dsBrowse || list.RecNo() == LastRecNo)
         return;
-    Guarded([this, &list] {
-        PostIfEditing(detail());
-        if (!AskToSave(Globals->DataChanged_LeaveDetail) && LastRecNo > 0) {
-            // The account that could not be saved stays in front of the user.
-            m_connected = false;
-            const auto reconnect = qScopeGuard([this] { m_connected = true; });
-            list.setRecNo(LastRecNo);
-        }
-    });
+    // The account that could not be saved stays in front of the user.
+    Guarded([this, &list] { m_mayReload = MayChangeRow(list, LastRecNo, m_connected); });
     if (m_mayReload) {
         LastRecNo = list.RecNo();
         tmr_Sec_Access_Detail->stop();
@@ -327,7 +319,8 @@ void TJOV_frmSec_User_Access::Show_DetailExecute() {
 // ---- accounts ----------------------------------------------------------------------------------
 
 void TJOV_frmSec_User_Access::New_AccountExecute() {
-    AskToSave(Globals->DataChanged_LeaveDetail);
+    // The account shown is left for the new one.
+    m_mayReload = AskToSave(TAskToSave::TCaller::RowChange, m_mayReload);
     if (!m_mayReload)
         return;
     tmr_Sec_Access_Detail->stop();
@@ -419,16 +412,7 @@ void TJOV_frmSec_User_Access::Delete_AccountExecute() {
     Refresh_ListExecute();
 }
 
-bool TJOV_frmSec_User_Access::CanLeave() {
-    try {
-        if (m_mayReload)
-            AskToSave(Globals->DataChanged_LeaveNode || Globals->DataChanged_LeaveDetail);
-        if (!m_mayReload && !MandatoryCheck())
-            return false;
-    } catch (const std::exception& e) {
-        Globals->HandleException(LogSender(this), e);
-        return false;
-    }
+bool TJOV_frmSec_User_Access::MayLeave() {
     UnbindSources();
     m_mandatory->clear();
     return true;

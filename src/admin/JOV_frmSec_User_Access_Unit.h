@@ -25,8 +25,6 @@ public:
     TJOV_frmSec_User_Access(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmSec_User_Access() override;
 
-    bool CanLeave() override;
-
     void FormShow() override;
     void Refresh_ALLExecute();
     void Refresh_ListExecute();
@@ -61,12 +59,12 @@ private:
     void ListFocusChanged();
     void HookMandatoryEditors();
     void CancelDetail();
-    bool HasPendingWork() const;
     bool IsNewAccount() const;
     // False after a refusal, which it reports; a save may go on otherwise.
     bool MandatoryCheck();
-    // Asks to save the pending account; false when the save failed.
-    bool AskToSave(bool asks);
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
 
     DataSetModel* m_listModel;
     MandatoryStyle* m_mandatory;

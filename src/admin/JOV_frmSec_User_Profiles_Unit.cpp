@@ -43,7 +43,6 @@ TJOV_frmSec_User_Profiles::TJOV_frmSec_User_Profiles(QWidget* Owner, const QStri
         *dbUserProfiles2, [this] { Guarded([this] { Add_zrSecGroupExecute(); }); },
         [this] { Guarded([this] { DeleteProfile(); }); });
     BuildBars();
-    cDS_UserProf.AfterPost = [this](TClientDataSet&) { ++m_changes; };
     cDS_UserProf.BeforeScroll = [this](TClientDataSet&) { BeforeRowChange(); };
 }
 
@@ -104,6 +103,11 @@ void TJOV_frmSec_User_Profiles::FormShow() {
 }
 
 void TJOV_frmSec_User_Profiles::Refresh_ALLExecute() {
+    if (AskToSave(TAskToSave::TCaller::Refresh))
+        LoadMatrix();
+}
+
+void TJOV_frmSec_User_Profiles::LoadMatrix() {
     HourGlass hourglass;
     m_reloadPending = false;
     m_rowChangeSuspended = true;
@@ -129,7 +133,6 @@ void TJOV_frmSec_User_Profiles::Refresh_ALLExecute() {
     DM->dsUserProf_COM.setEnabled(true);
     m_model->setDataSet(&cDS_UserProf);
     BuildColumns();
-    m_changes = 0;
 }
 
 // A reload while the matrix is moving would pull its rows from under the move: it waits for the
@@ -140,21 +143,44 @@ void TJOV_frmSec_User_Profiles::ReloadAfterMove() {
     m_reloadPending = true;
     QTimer::singleShot(0, this, [this] {
         if (m_reloadPending)
-            Guarded([this] { Refresh_ALLExecute(); });
+            Guarded([this] { LoadMatrix(); });
     });
 }
 
 void TJOV_frmSec_User_Profiles::BeforeRowChange() {
-    if (m_rowChangeSuspended || m_reloadPending || m_changes == 0)
+    if (m_rowChangeSuspended || m_reloadPending)
         return;
-    Guarded([this] {
-        if (AskSaveChanges()) {
-            HourGlass hourglass;
-            SaveProfile();
-        } else {
-            ReloadAfterMove();
-        }
-    });
+    Guarded([this] { AskToSave(TAskToSave::TCaller::RowChange); });
+}
+
+// No reads the matrix again, once a move under way is over.
+QList<TAskToSave::TPending> TJOV_frmSec_User_Profiles::PendingChanges() const {
+    auto* self = const_cast<TJOV_frmSec_User_Profiles*>(this);
+    TAskToSave::TPending matrix{&self->cDS_UserProf, {}};
+    matrix.Discard = [self] { self->ReloadAfterMove(); };
+    return {matrix};
+}
+
+// Each profile goes to the store on its own. The question before the user leaves a profile
+// leaves only the focused one changed; without it, every profile he changed is saved.
+bool TJOV_frmSec_User_Profiles::SaveChanges() {
+    HourGlass hourglass;
+    PostIfEditing(cDS_UserProf);
+    bool saved = true;
+    if (cDS_UserProf.ChangeCount() == 1 && cDS_UserProf.UpdateStatus() != usUnmodified) {
+        saved = SaveProfile();
+    } else {
+        const bool suspended = std::exchange(m_rowChangeSuspended, true);
+        const auto resume = qScopeGuard([this, suspended] { m_rowChangeSuspended = suspended; });
+        const TBookmark focused = cDS_UserProf.Bookmark();
+        for (cDS_UserProf.First(); !cDS_UserProf.Eof(); cDS_UserProf.Next())
+            if (cDS_UserProf.UpdateStatus() != usUnmodified)
+                saved = SaveProfile() && saved;
+        cDS_UserProf.setBookmark(focused);
+    }
+    if (saved)
+        cDS_UserProf.MergeChangeLog();
+    return saved;
 }
 
 // ---- saving ------------------------------------------------------------------------------------
@@ -187,7 +213,7 @@ bool TJOV_frmSec_User_Profiles::SaveProfile() {
     const bool suspended = std::exchange(m_rowChangeSuspended, true);
     const auto resume = qScopeGuard([this, suspended] { m_rowChangeSuspended = suspended; });
     const QString oldName = OldName();
-    if (m_changes == 0)
+    if (cDS_UserProf.UpdateStatus() == usUnmodified)
         return true;
     const int code = cDS_UserProf.FieldByName(kGroupCode)->AsInteger();
     const QString name = cDS_UserProf.FieldByName(kGroupName)->AsString();
@@ -200,7 +226,6 @@ bool TJOV_frmSec_User_Profiles::SaveProfile() {
     DM->Audit_Message(QStringLiteral("I"), DM->Current_FullName,
                       QStringLiteral("Update Security Group"), kMatrixSource,
                       QStringLiteral("Update group"));
-    m_changes = 0;
     m_loadedNames.insert(code, name);
     // The store gave a new profile its code; a second save of the row would make another.
     if (code <= 0)
@@ -209,9 +234,9 @@ bool TJOV_frmSec_User_Profiles::SaveProfile() {
 }
 
 void TJOV_frmSec_User_Profiles::Save_ProfileExecute() {
-    HourGlass hourglass;
-    SaveProfile();
-    Refresh_ALLExecute();
+    // A refused profile stays as the user edited it.
+    if (SaveChanges())
+        LoadMatrix();
 }
 
 // ---- adding and deleting -----------------------------------------------------------------------
@@ -219,13 +244,12 @@ void TJOV_frmSec_User_Profiles::Save_ProfileExecute() {
 void TJOV_frmSec_User_Profiles::Add_zrSecGroupExecute() {
     if (!cDS_UserProf.Active())
         return;
-    PostIfEditing(cDS_UserProf);
-    if (m_changes > 0) {
-        if (AskSaveChanges())
-            SaveProfile();
-        if (m_changes > 0 || m_reloadPending)
-            Refresh_ALLExecute();
-    }
+    // The profile left for the new one is asked about; a yes that could not save keeps the user
+    // on it.
+    if (!AskToSave(TAskToSave::TCaller::RowChange))
+        return;
+    if (m_reloadPending)
+        LoadMatrix();
     m_rowChangeSuspended = true;
     const auto resume = qScopeGuard([this] { m_rowChangeSuspended = false; });
     cDS_UserProf.Append();
@@ -256,7 +280,6 @@ void TJOV_frmSec_User_Profiles::DeleteProfile() {
             cDS_UserProf.Cancel();
         else
             cDS_UserProf.Delete();
-        m_changes = 0;
         return;
     }
     QString refusal;
@@ -265,25 +288,17 @@ void TJOV_frmSec_User_Profiles::DeleteProfile() {
         return;
     }
     cDS_UserProf.Delete();
+    // The store has let it go already: the matrix holds what the store holds, unless the user
+    // left other profiles changed.
+    if (cDS_UserProf.ChangeCount() == 1)
+        cDS_UserProf.MergeChangeLog();
     m_loadedNames.remove(code);
     DM->Audit_Message(QStringLiteral("I"), DM->Current_FullName,
                       QStringLiteral("Delete Security Group"), kMatrixSource,
                       QStringLiteral("Delete group"));
 }
 
-bool TJOV_frmSec_User_Profiles::AsksToSave() const {
-    return (Globals->DataChanged_LeaveNode || Globals->DataChanged_LeaveDetail) &&
-           (m_changes > 0 || IsEditing(cDS_UserProf));
-}
-
-bool TJOV_frmSec_User_Profiles::CanLeave() {
-    try {
-        if (AsksToSave() && AskSaveChanges())
-            SaveProfile();
-    } catch (const std::exception& e) {
-        Globals->HandleException(LogSender(this), e);
-        return false;
-    }
+bool TJOV_frmSec_User_Profiles::MayLeave() {
     m_reloadPending = false;
     UnbindSources();
     cDS_UserProf.Close();

@@ -18,8 +18,6 @@ public:
     TJOV_frmSec_User_Profiles(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmSec_User_Profiles() override;
 
-    bool CanLeave() override;
-
     void FormShow() override;
     void Refresh_ALLExecute();
     void Save_ProfileExecute();
@@ -31,7 +29,7 @@ public:
     // The codes the current row grants and revokes, each followed by ",".
     QString GrantList() const;
     QString RevokeList() const;
-    int ChangeCount() const { return m_changes; }
+    int ChangeCount() const { return cDS_UserProf.ChangeCount(); }
     TClientDataSet& Matrix() { return cDS_UserProf; }
 
     Grid* dbUserProfiles2;
@@ -44,20 +42,23 @@ private:
     void BuildBars();
     void BuildColumns();
     void UnbindSources() override;
+    // The matrix read again from the store.
+    void LoadMatrix();
     void BeforeRowChange();
     void ReloadAfterMove();
     QString CodesOf(bool granted) const;
     QString OldName();
-    bool AsksToSave() const;
     // The focused profile leaves the store and the matrix; one never saved, the matrix only.
     void DeleteProfile();
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
 
     TClientDataSet cDS_UserProf{this, QStringLiteral("cDS_UserProf")};
     DataSetModel* m_model;
     QStringList m_permissions;
     // The names the profiles were loaded with, by code: the matrix keeps no original values.
     QHash<int, QString> m_loadedNames;
-    int m_changes = 0;
     bool m_rowChangeSuspended = false;
     bool m_reloadPending = false;
 };

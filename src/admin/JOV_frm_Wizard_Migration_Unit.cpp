@@ -213,7 +213,7 @@ void TJOV_frm_Wizard_Migration::ClearMigrationMark() {
 void TJOV_frm_Wizard_Migration::btnFinishClick() {
     const bool recalculate = cxRecalc->isChecked();
     const bool exclude = cxExEmloyees->isChecked();
-    BeginRun(m_run.Employees());
+    BeginRun();
     QElapsedTimer started;
     started.start();
     try {

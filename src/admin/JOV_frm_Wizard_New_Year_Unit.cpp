@@ -305,7 +305,7 @@ void TJOV_frm_Wizard_New_Year::tb_Close_YearShow() {
 void TJOV_frm_Wizard_New_Year::btnFinishClick() {
     const bool recalculate = cxRecalc->isChecked();
     const bool closeYears = cxClose_Year->isChecked();
-    BeginRun(m_run.Employees());
+    BeginRun();
     bool completed = false;
     try {
         m_run.Run(yearField("YEAR_CODE").AsInteger(), yearField("YEAR_START").AsDateTime(),

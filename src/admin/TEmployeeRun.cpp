@@ -1,9 +1,10 @@
 #include "TEmployeeRun.h"
 
 #include "Exception.h"
+#include "ProgressToken.h"
 
 void TEmployeeRun::Run(TEmployeeRunSteps& Steps, const QString& Key, const Work& DoEmployee,
-                       const Progress& Report) {
+                       ProgressToken* Progress) {
     if (!m_stopped || Key != m_key) {
         m_key = Key;
         m_next = m_done = m_skipped = 0;
@@ -11,13 +12,16 @@ void TEmployeeRun::Run(TEmployeeRunSteps& Steps, const QString& Key, const Work&
         m_stopped = false;
         m_employees = Steps.Employees();
     }
-    m_stopped = m_cancelled = m_stopRequested = false;
+    ProgressToken unwatched;
+    ProgressToken& progress = Progress ? *Progress : unwatched;
+    m_stopped = m_cancelled = false;
     m_stoppedAt.clear();
     m_reason.clear();
+    progress.Start(QStringLiteral("employees"), Count());
     for (; m_next < m_employees.size(); ++m_next) {
         const TRunEmployee& employee = m_employees[m_next];
-        if (Report)
-            Report(m_next, Count(), employee.Name);
+        progress.Say(employee.Name);
+        progress.Step(m_next, Count());
         try {
             ++(DoEmployee(employee) ? m_done : m_skipped);
         } catch (const std::exception& e) {
@@ -26,11 +30,13 @@ void TEmployeeRun::Run(TEmployeeRunSteps& Steps, const QString& Key, const Work&
             m_reason = messageOf(e);
             throw;
         }
-        if (m_stopRequested && m_next + 1 < m_employees.size()) {
+        if (progress.Cancelled() && m_next + 1 < m_employees.size()) {
             ++m_next;
             m_stopped = m_cancelled = true;
             m_stoppedAt = m_employees[m_next].Name;
+            progress.Step(m_next, Count());
             return;
         }
     }
+    progress.Finish();
 }

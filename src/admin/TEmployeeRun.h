@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class ProgressToken;
+
 // One employee as a run over every employee sees him.
 struct TRunEmployee {
     int EMP_HID = 0;
@@ -28,29 +30,27 @@ public:
                            TDateTime AsOf, bool CloseYears) = 0;
 };
 
-// Works through every employee in list order. A failure stops the run at that employee and
-// passes on; a stop asked for during the run (RequestStop) stops it once the employee in hand is
-// done. The next run with the same key goes on from where it stopped over the same list, so
+// Works through every employee in list order, telling the progress token which employee is in
+// hand and how many of the list are done. A failure stops the run at that employee and passes on;
+// a cancel of the token stops it once the employee in hand is done, so every employee's work is
+// whole. The next run with the same key goes on from where it stopped over the same list, so
 // nobody is done twice. Any other key, or a finished run, starts again from the first.
 class TEmployeeRun {
 public:
     // False when the employee was skipped rather than done.
     using Work = std::function<bool(const TRunEmployee&)>;
-    // Before each employee: his index in the list, the list's size and his name.
-    using Progress = std::function<void(int Index, int Count, const QString& Name)>;
 
     void Run(TEmployeeRunSteps& Steps, const QString& Key, const Work& DoEmployee,
-             const Progress& Report);
-    void RequestStop() { m_stopRequested = true; }
+             ProgressToken* Progress);
 
     // Employees done and skipped since the run over this list began.
     int Done() const { return m_done; }
     int Skipped() const { return m_skipped; }
     int Count() const { return int(m_employees.size()); }
     bool Stopped() const { return m_stopped; }
-    // Stopped because a stop was asked for, not by a failure.
+    // Stopped because the token was cancelled, not by a failure.
     bool Cancelled() const { return m_cancelled; }
-    // The employee the last run stopped at (after a stop asked for: the next one to do), and why.
+    // The employee the last run stopped at (after a cancel: the next one to do), and why.
     const QString& StoppedAt() const { return m_stoppedAt; }
     const QString& Reason() const { return m_reason; }
 
@@ -62,7 +62,6 @@ private:
     int m_skipped = 0;
     bool m_stopped = false;
     bool m_cancelled = false;
-    bool m_stopRequested = false;
     QString m_stoppedAt;
     QString m_reason;
 };

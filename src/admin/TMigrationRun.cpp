@@ -13,7 +13,7 @@ bool TMigrationRun::IsExEmployee(TDateTime EndDate, TDateTime WizardDate) {
 }
 
 void TMigrationRun::Run(int YearCode, TDateTime YearStart, TDateTime YearEnd, TDateTime WizardDate,
-                        bool ExcludeExEmployees, const TEmployeeRun::Progress& Report) {
+                        bool ExcludeExEmployees, ProgressToken* Progress) {
     const TDateTime asOf = AsOf(YearStart, YearEnd, WizardDate);
     const QString key = QStringLiteral("%1 %2").arg(YearCode).arg(ExcludeExEmployees);
     m_employees.Run(
@@ -24,5 +24,5 @@ void TMigrationRun::Run(int YearCode, TDateTime YearStart, TDateTime YearEnd, TD
             m_steps.Calculate(employee, YearStart, YearEnd, asOf, false);
             return true;
         },
-        Report);
+        Progress);
 }

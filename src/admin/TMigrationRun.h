@@ -15,7 +15,7 @@ public:
     static bool IsExEmployee(TDateTime EndDate, TDateTime WizardDate);
 
     void Run(int YearCode, TDateTime YearStart, TDateTime YearEnd, TDateTime WizardDate,
-             bool ExcludeExEmployees, const TEmployeeRun::Progress& Report = {});
+             bool ExcludeExEmployees, ProgressToken* Progress = nullptr);
     const TEmployeeRun& Employees() const { return m_employees; }
     TEmployeeRun& Employees() { return m_employees; }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 void TNewYearRun::Run(int YearCode, TDateTime YearStart, TDateTime YearEnd, TDateTime RunDate,
-                      bool Recalculate, bool Close, const TEmployeeRun::Progress& Report) {
+                      bool Recalculate, bool Close, ProgressToken* Progress) {
     m_steps.SetDefaultYear(YearCode);
     const TDateTime asOf = std::min(YearEnd, RunDate);
     if (!Recalculate && !Close)
@@ -17,5 +17,5 @@ void TNewYearRun::Run(int YearCode, TDateTime YearStart, TDateTime YearEnd, TDat
             m_steps.Calculate(employee, YearStart, YearEnd, asOf, Close);
             return true;
         },
-        Report);
+        Progress);
 }

@@ -14,7 +14,7 @@ public:
 
     // RunDate: the server's date and time when the run starts.
     void Run(int YearCode, TDateTime YearStart, TDateTime YearEnd, TDateTime RunDate,
-             bool Recalculate, bool Close, const TEmployeeRun::Progress& Report = {});
+             bool Recalculate, bool Close, ProgressToken* Progress = nullptr);
     const TEmployeeRun& Employees() const { return m_employees; }
     TEmployeeRun& Employees() { return m_employees; }
 

@@ -1,19 +1,14 @@
 #include "TSetupScreen.h"
 
 #include "BarManager.h"
-#include "Dialogs.h"
 #include "JOV_AllImages_Unit.h"
 #include "MandatoryStyle.h"
 #include "StyleRepository.h"
-#include "TAskToSave.h"
 #include "TClientDataSet.h"
 #include "zrGlobals.h"
 
 #include <QAction>
 #include <QTimer>
-
-const QString TSetupScreen::DeleteQuestion = QStringLiteral(
-    "You are about to delete a record.\r\nAre you sure you want to delete this record?");
 
 TSetupScreen::TSetupScreen(QWidget* Owner, const QString& Arguments)
     : TfrmzrShell_BaseNode(Owner, Arguments) {}
@@ -24,17 +19,7 @@ void TSetupScreen::PostIfEditing(TClientDataSet& DataSet) {
 }
 
 bool TSetupScreen::ConfirmDelete() {
-    return !Globals->RecordDeleted ||
-           Dialogs::messageDlg(DeleteQuestion, DialogKind::Confirmation,
-                               DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
-}
-
-bool TSetupScreen::MayDelete(const TClientDataSet& DataSet) {
-    if (!Globals->RecordDeleted)
-        return true;
-    const QString& question = HasChanges(DataSet) ? TAskToSave::Question() : DeleteQuestion;
-    return Dialogs::messageDlg(question, DialogKind::Confirmation,
-                               DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
+    return !Globals->RecordDeleted || AskDeleteRecord();
 }
 
 MandatoryStyle* TSetupScreen::NewMandatoryStyle(const QString& styleName) {

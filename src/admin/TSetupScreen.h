@@ -15,8 +15,6 @@ class TClientDataSet;
 class TSetupScreen : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
-    static const QString DeleteQuestion;
-
     TSetupScreen(QWidget* Owner, const QString& Arguments);
 
     // Runs each time the screen is shown by the program.
@@ -25,9 +23,6 @@ public:
     static void PostIfEditing(TClientDataSet& DataSet);
     // True when a row may go: at once without the switch, otherwise when the user says yes.
     static bool ConfirmDelete();
-    // The same, but with changes of the dataset pending the question is the save question, whose
-    // yes saves them with the delete.
-    static bool MayDelete(const TClientDataSet& DataSet);
 
 protected:
     // The editors' plain and mandatory styles of the image module (the kit's own without it).

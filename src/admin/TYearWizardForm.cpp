@@ -1,6 +1,8 @@
 #include "TYearWizardForm.h"
 
 #include "Dialogs.h"
+#include "ProgressToken.h"
+#include "ProgressView.h"
 #include "WizardFrame.h"
 
 #include <QCheckBox>
@@ -126,12 +128,12 @@ void TYearWizardForm::BuildExecute(const QString& Explanation) {
 }
 
 void TYearWizardForm::reject() {
-    if (!m_running)
+    if (!Running())
         QDialog::reject();
 }
 
 void TYearWizardForm::closeEvent(QCloseEvent* event) {
-    if (m_running) {
+    if (Running()) {
         event->ignore();
         return;
     }
@@ -139,19 +141,23 @@ void TYearWizardForm::closeEvent(QCloseEvent* event) {
 }
 
 void TYearWizardForm::CancelClick() {
-    if (!m_running)
+    if (!Running())
         return;
     if (Dialogs::messageDlg(QStringLiteral("Stop the wizard after the employee in hand?\r\nWhat "
                                            "is done is kept; Finish goes on from the next "
                                            "employee."),
                             DialogKind::Confirmation,
                             DialogButton::Yes | DialogButton::No) == DialogButton::Yes &&
-        m_running)
-        m_running->RequestStop();
+        Running())
+        m_progress->Cancel();
 }
 
-void TYearWizardForm::BeginRun(TEmployeeRun& Run) {
-    m_running = &Run;
+void TYearWizardForm::BeginRun() {
+    m_progress = std::make_unique<ProgressToken>();
+    m_view = std::make_unique<ProgressView>(*m_progress, cxProgBar, [this](const QString& name) {
+        lblEmp_detail->setText(name);
+        lblEmp_detail->setVisible(!name.isEmpty());
+    });
     cxpanBase->setCurrentPage(cxpanBase->pageCount() - 1);
     btnCancel->setEnabled(true);
     cxpanBase->btnFinish->setEnabled(false);
@@ -161,16 +167,6 @@ void TYearWizardForm::BeginRun(TEmployeeRun& Run) {
     lblResult->clear();
     aniBusy->show();
     QCoreApplication::processEvents();
-}
-
-TEmployeeRun::Progress TYearWizardForm::Progress() {
-    return [this](int index, int count, const QString& name) {
-        cxProgBar->setMaximum(std::max(count - 1, 1));
-        cxProgBar->setValue(index);
-        lblEmp_detail->setText(name);
-        lblEmp_detail->show();
-        QCoreApplication::processEvents();
-    };
 }
 
 void TYearWizardForm::ShowOutcome(const TEmployeeRun& Run) {
@@ -195,7 +191,8 @@ void TYearWizardForm::ShowOutcome(const TEmployeeRun& Run) {
 
 void TYearWizardForm::EndRun(bool Completed) {
     QCoreApplication::processEvents();
-    m_running = nullptr;
+    m_view.reset();
+    m_progress.reset();
     btnCancel->setEnabled(false);
     if (Completed)
         cxProgBar->setValue(cxProgBar->maximum());

@@ -3,11 +3,14 @@
 #include "TEmployeeRun.h"
 
 #include <QDialog>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class ProgressToken;
+class ProgressView;
 class WizardFrame;
 
 // What the new-year and migration wizards share: the title over the frame of pages, the welcome
@@ -46,10 +49,12 @@ protected:
     // Ends the building: Finish on that page, the detected panel shown or not, and the setting
     // that the box writes at once and again when the wizard closes.
     void FinishBuilding(bool Detected, int FinishPage, bool& DontShowAgain);
-    // Shows the execution page with Finish, Back and Close out of reach until EndRun; Cancel
-    // asks the run to stop after the employee in hand.
-    void BeginRun(TEmployeeRun& Run);
-    TEmployeeRun::Progress Progress();
+    // Shows the execution page with Finish, Back and Close out of reach until EndRun, and the
+    // run's progress on it: the employee in hand and how many are done. Cancel, once confirmed,
+    // cancels the progress token, which stops the run after the employee in hand.
+    void BeginRun();
+    // The token of the run begun.
+    ProgressToken* Progress() const { return m_progress.get(); }
     // Tells how many employees were done and skipped, and where and why the run stopped when
     // it did.
     void ShowOutcome(const TEmployeeRun& Run);
@@ -58,8 +63,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool Running() const { return m_progress != nullptr; }
     void CancelClick();
 
     bool* m_dontShowAgain = nullptr;
-    TEmployeeRun* m_running = nullptr;
+    std::unique_ptr<ProgressToken> m_progress;
+    std::unique_ptr<ProgressView> m_view;
 };

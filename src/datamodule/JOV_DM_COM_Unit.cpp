@@ -3,6 +3,9 @@
 #include "Exception.h"
 #include "TField.h"
 #include "TemporaryDataSet.h"
+#include "schema/JOV_EMPLOYEE.h"
+#include "schema/JOV_OVERTIME_RATE.h"
+#include "schema/JOV_SCHEDULE_ACTUAL.h"
 #include "zrGlobals.h"
 #include "zrmb_Interface.h"
 #include "zrmb_reconcile.h"
@@ -79,8 +82,8 @@ void TDM_COM::Get_EmpFullName(int EMP_HID, QString& FullName) {
          label("Get_EmpFullName"));
     FullName = name->IsEmpty()
                    ? QString()
-                   : name->FieldByName(QStringLiteral("SURNAME"))->AsString() + QLatin1Char(' ') +
-                         name->FieldByName(QStringLiteral("FIRSTNAME"))->AsString();
+                   : name->FieldByName(JOV_EMPLOYEE::SURNAME)->AsString() + QLatin1Char(' ') +
+                         name->FieldByName(JOV_EMPLOYEE::FIRSTNAME)->AsString();
 }
 
 TClientDataSet* TDM_COM::GET_Superiors_Emails(int GroupID) {
@@ -102,7 +105,7 @@ TClientDataSet* TDM_COM::GET_Superiors_Emails(int GroupID) {
 }
 
 void TDM_COM::GET_Employee_Email(int EMP_HID, QString& Email) {
-    Email = EmployeeValue(EMP_HID, QStringLiteral("EMAIL")).toString();
+    Email = EmployeeValue(EMP_HID, JOV_EMPLOYEE::EMAIL).toString();
 }
 
 bool TDM_COM::Destroy_Dataset(TClientDataSet*& DataSet) {
@@ -202,7 +205,7 @@ double TDM_COM::Get_Overtime_Rate(int DayCode, bool BankHoliday, TDateTime OverT
           .params = {{QStringLiteral("OVERTIME"), OverTime}}},
          label("Get_Overtime_Rate"));
     bands->First();
-    return bands->IsEmpty() ? 1.0 : bands->FieldByName(QStringLiteral("RATE"))->AsFloat();
+    return bands->IsEmpty() ? 1.0 : bands->FieldByName(JOV_OVERTIME_RATE::RATE)->AsFloat();
 }
 
 void TDM_COM::Set_Actual_Overtime(int ActualID, TDateTime OverTime, double Rate) {
@@ -221,8 +224,8 @@ void TDM_COM::Set_Actual_Overtime(int ActualID, TDateTime OverTime, double Rate)
     if (actual->RecordCount() != 1)
         return;
     actual->Edit();
-    actual->FieldByName(QStringLiteral("OVERTIME"))->setAsDateTime(OverTime);
-    actual->FieldByName(QStringLiteral("OT_RATE"))->setAsFloat(Rate);
+    actual->FieldByName(JOV_SCHEDULE_ACTUAL::OVERTIME)->setAsDateTime(OverTime);
+    actual->FieldByName(JOV_SCHEDULE_ACTUAL::OT_RATE)->setAsFloat(Rate);
     actual->Post();
     actual->ApplyUpdates(0);
 }

@@ -2,6 +2,8 @@
 
 #include "TField.h"
 #include "TemporaryDataSet.h"
+#include "schema/JOV_EMPLOYEE.h"
+#include "schema/JOV_USERS.h"
 #include "zrGlobals.h"
 #include "zrStopWatch.h"
 #include "zrmb_Interface.h"
@@ -65,7 +67,7 @@ void TDM::SetGlobalUserSetting(bool ByCard, const QString& Value) {
     // A log-on by user replaces the whole context: a user without an employee keeps nothing of
     // the one before. An unknown card leaves the context of the log-in as it was.
     const bool known = !user->IsEmpty();
-    const bool hasEmployee = known && !user->FieldByName(QStringLiteral("EMP_HID"))->IsNull();
+    const bool hasEmployee = known && !user->FieldByName(JOV_EMPLOYEE::EMP_HID)->IsNull();
     if (!ByCard && !hasEmployee)
         ClearEmployeeContext();
     if (!known) {
@@ -84,16 +86,15 @@ void TDM::SetGlobalUserSetting(bool ByCard, const QString& Value) {
         const auto integer = [&user](const char* column) {
             return user->FieldByName(QLatin1String(column))->AsInteger();
         };
-        Current_EMP_HID = integer("EMP_HID");
-        Current_FullName = user->FieldByName(QStringLiteral("SURNAME"))->AsString() +
-                           QLatin1Char(' ') +
-                           user->FieldByName(QStringLiteral("FIRSTNAME"))->AsString();
-        Current_GROUP_ID = integer("GROUP_ID");
-        Current_GRADE_CODE = integer("GRADE_CODE");
-        Current_LOC_CODE = integer("LOC_CODE");
+        Current_EMP_HID = integer(JOV_EMPLOYEE::EMP_HID);
+        Current_FullName = user->FieldByName(JOV_EMPLOYEE::SURNAME)->AsString() + QLatin1Char(' ') +
+                           user->FieldByName(JOV_EMPLOYEE::FIRSTNAME)->AsString();
+        Current_GROUP_ID = integer(JOV_EMPLOYEE::GROUP_ID);
+        Current_GRADE_CODE = integer(JOV_EMPLOYEE::GRADE_CODE);
+        Current_LOC_CODE = integer(JOV_EMPLOYEE::LOC_CODE);
     }
     // The card's query knows no account: the one that logged on stays.
-    if (const TField* userName = user->FindField(QStringLiteral("USER_NAME")))
+    if (const TField* userName = user->FindField(JOV_USERS::USER_NAME))
         Current_USER_NAME = userName->AsString();
     LoadRights();
     if (hasEmployee)

@@ -2,6 +2,9 @@
 
 #include "TField.h"
 #include "TemporaryDataSet.h"
+#include "schema/JOV_PERIOD.h"
+#include "schema/JOV_SCHEMEDT.h"
+#include "schema/JOV_SCHEMES.h"
 #include "zrGlobals.h"
 #include "zrStopWatch.h"
 
@@ -34,9 +37,9 @@ TSchemePattern TDM::Get_Scheme_Pattern(int GRADE_CODE) {
          QString());
     TSchemePattern pattern;
     for (rows->First(); !rows->Eof(); rows->Next()) {
-        pattern.addRow(rows->FieldByName(QStringLiteral("NO_DAYS"))->AsInteger(),
-                       rows->FieldByName(QStringLiteral("HRSPERDAY"))->AsFloat());
-        pattern.setEfective(rows->FieldByName(QStringLiteral("EFECTIVE"))->AsInteger());
+        pattern.addRow(rows->FieldByName(JOV_SCHEMEDT::NO_DAYS)->AsInteger(),
+                       rows->FieldByName(JOV_SCHEMEDT::HRSPERDAY)->AsFloat());
+        pattern.setEfective(rows->FieldByName(JOV_SCHEMES::EFECTIVE)->AsInteger());
     }
     return pattern;
 }
@@ -93,7 +96,7 @@ double TDM::Get_Period_Ratio(int PRD_CODE) {
           .params = {{QStringLiteral("PRD_CODE"), PRD_CODE}},
           .packetRecords = 2},
          QStringLiteral(" Get_Period_Ratio "));
-    return period->RecordCount() == 1 ? period->FieldByName(QStringLiteral("RATIO"))->AsFloat() : 0;
+    return period->RecordCount() == 1 ? period->FieldByName(JOV_PERIOD::RATIO)->AsFloat() : 0;
 }
 
 void TDM::Get_Scheme_Hours(int GRADE_CODE, QList<double>& Hours) {

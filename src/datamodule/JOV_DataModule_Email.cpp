@@ -9,6 +9,10 @@
 #include "LogSender.h"
 #include "TField.h"
 #include "TemporaryDataSet.h"
+#include "schema/JOV_EMAIL_FORMAT.h"
+#include "schema/JOV_EMFIELD.h"
+#include "schema/JOV_EMPLOYEE.h"
+#include "schema/JOV_TRANSACT.h"
 #include "zrGlobals.h"
 #include "zrStopWatch.h"
 
@@ -38,11 +42,11 @@ struct TNoticeKind {
 TNoticeKind noticeKind(char Kind) {
     switch (Kind) {
     case TDM::EmailRequest:
-        return {QStringLiteral("Absence Request"), QStringLiteral("REQFORMAT")};
+        return {QStringLiteral("Absence Request"), JOV_EMAIL_FORMAT::REQFORMAT};
     case TDM::EmailGranted:
-        return {QStringLiteral("Absence Reply"), QStringLiteral("ACCFORMAT")};
+        return {QStringLiteral("Absence Reply"), JOV_EMAIL_FORMAT::ACCFORMAT};
     case TDM::EmailDeclined:
-        return {QStringLiteral("Absence Reply"), QStringLiteral("REFFORMAT")};
+        return {QStringLiteral("Absence Reply"), JOV_EMAIL_FORMAT::REFFORMAT};
     default:
         throw Exception(QStringLiteral("Unknown kind of e-mail notice: %1").arg(QChar(Kind)));
     }
@@ -69,12 +73,12 @@ QString placeholderText(const TClientDataSet& absence, const QString& column) {
     const auto hoursAndMinutes = [](const TField& minutes) {
         return minutes.IsNull() ? QString() : MinutesToHRSInt(minutes.AsInteger());
     };
-    if (column.compare(QLatin1String("HOURS"), Qt::CaseInsensitive) == 0)
+    if (column.compare(QLatin1String(JOV_TRANSACT::HOURS), Qt::CaseInsensitive) == 0)
         return hoursAndMinutes(field);
-    if (column.compare(QLatin1String("DURATION"), Qt::CaseInsensitive) != 0)
+    if (column.compare(QLatin1String(JOV_TRANSACT::DURATION), Qt::CaseInsensitive) != 0)
         return fieldText(field);
-    if (absence.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString() == QLatin1String("F")) {
-        const QString hours = hoursAndMinutes(*absence.FieldByName(QStringLiteral("HOURS")));
+    if (absence.FieldByName(JOV_EMPLOYEE::DAYS_SYSTEM)->AsString() == QLatin1String("F")) {
+        const QString hours = hoursAndMinutes(*absence.FieldByName(JOV_TRANSACT::HOURS));
         return hours.isEmpty() ? hours : hours + QStringLiteral(" hours");
     }
     if (field.IsNull())
@@ -132,10 +136,10 @@ void TDM::ParseEmail(int EMP_HID, int TRANS_HID, QString& Text, const QString& T
         QStringList names;
         for (int row = 0; row < cDS_EMFIELD.rowCount(); ++row) {
             const QString name =
-                cDS_EMFIELD.valueAt(row, *cDS_EMFIELD.FieldByName(QStringLiteral("DESCRIPT")))
+                cDS_EMFIELD.valueAt(row, *cDS_EMFIELD.FieldByName(JOV_EMFIELD::DESCRIPT))
                     .toString();
             const QString column =
-                cDS_EMFIELD.valueAt(row, *cDS_EMFIELD.FieldByName(QStringLiteral("FIELD_NAME")))
+                cDS_EMFIELD.valueAt(row, *cDS_EMFIELD.FieldByName(JOV_EMFIELD::FIELD_NAME))
                     .toString();
             if (name.isEmpty())
                 continue;
@@ -207,10 +211,10 @@ bool TDM::Prepare_Email_Request_Absence(int EMP_HID, int GROUP_ID, char Kind, in
     const auto release = qScopeGuard([&list] { DM_COM->Destroy_Dataset(list); });
     for (list->First(); !list->Eof(); list->Next())
         if (list->FieldByName(QStringLiteral("SEND"))->AsString() == QLatin1String("T"))
-            approvers.append({list->FieldByName(QStringLiteral("SURNAME"))->AsString() +
+            approvers.append({list->FieldByName(JOV_EMPLOYEE::SURNAME)->AsString() +
                                   QLatin1Char(' ') +
-                                  list->FieldByName(QStringLiteral("FIRSTNAME"))->AsString(),
-                              list->FieldByName(QStringLiteral("EMAIL"))->AsString()});
+                                  list->FieldByName(JOV_EMPLOYEE::FIRSTNAME)->AsString(),
+                              list->FieldByName(JOV_EMPLOYEE::EMAIL)->AsString()});
     return PrepareNotice(approvers, EMP_HID, EMP_HID, Kind, TRANS_HID,
                          QStringLiteral(" Prepare_Email_Request_Absence "));
 }

@@ -3,6 +3,8 @@
 #include "Exception.h"
 #include "TField.h"
 #include "TemporaryDataSet.h"
+#include "schema/JOV_ADDRESS.h"
+#include "schema/JOV_YEARS.h"
 #include "zrGlobals.h"
 #include "zrmb_Interface.h"
 
@@ -506,7 +508,7 @@ bool TDM::Get_OverLappingYears(int YearCode, QString& Text, TDateTime FromDate, 
                      {QStringLiteral("FROM_DATE"), FromDate}}},
          label("Get_OverLappingYears"));
     for (years->First(); !years->Eof(); years->Next())
-        Text += years->FieldByName(QStringLiteral("descript"))->AsString() + QLatin1Char(' ');
+        Text += years->FieldByName(JOV_YEARS::DESCRIPT)->AsString() + QLatin1Char(' ');
     return !Text.isEmpty();
 }
 
@@ -532,7 +534,7 @@ bool TDM::Get_AddressHasName(int AddrType) {
           .packetRecords = 1},
          label("Get_AddressHasName"));
     return address->RecordCount() == 1 &&
-           address->FieldByName(QStringLiteral("ADDR_HAS_NAME"))->AsString() == QLatin1String("T");
+           address->FieldByName(JOV_ADDRESS::ADDR_HAS_NAME)->AsString() == QLatin1String("T");
 }
 
 bool TDM::Get_Expense_frequency_List() {

@@ -4,6 +4,9 @@
 #include "TAnniversaryYears.h"
 #include "TField.h"
 #include "TemporaryDataSet.h"
+#include "schema/JOV_EMPLOYEE.h"
+#include "schema/JOV_SETUP.h"
+#include "schema/JOV_YEARS.h"
 #include "zrGlobals.h"
 #include "zrStopWatch.h"
 
@@ -47,13 +50,13 @@ QString TDM::AbsenceNumberFormat(int Decimals) {
 }
 
 int TDM::Get_Round_ABS() {
-    const int decimals = SetupValue(QStringLiteral("ROUND_ABS"));
+    const int decimals = SetupValue(JOV_SETUP::ROUND_ABS);
     Globals->AbsenceNumberFormat = AbsenceNumberFormat(decimals);
     return decimals;
 }
 
 int TDM::Get_Round_TC() {
-    return SetupValue(QStringLiteral("ROUND_TC"));
+    return SetupValue(JOV_SETUP::ROUND_TC);
 }
 
 bool TDM::SetSetupValue(const QString& column, int value, const QString& caption) {
@@ -80,24 +83,24 @@ bool TDM::Set_Default_Year(int YearCode) {
     if (cDS_SETUP.IsEmpty())
         return false;
     cDS_SETUP.Edit();
-    cDS_SETUP.FieldByName(QStringLiteral("DEFAULT_YEAR"))->setAsInteger(YearCode);
+    cDS_SETUP.FieldByName(JOV_SETUP::DEFAULT_YEAR)->setAsInteger(YearCode);
     cDS_SETUP.Post();
     return Audit_ApplyUpdates(&cDS_SETUP, 0, QStringLiteral("Default Year")) == 0;
 }
 
 bool TDM::Set_Round_ABS(int Decimals) {
-    if (!SetSetupValue(QStringLiteral("ROUND_ABS"), Decimals, QStringLiteral("Set round for ABS")))
+    if (!SetSetupValue(JOV_SETUP::ROUND_ABS, Decimals, QStringLiteral("Set round for ABS")))
         return false;
     Globals->AbsenceNumberFormat = AbsenceNumberFormat(Decimals);
     return true;
 }
 
 bool TDM::Set_Round_TC(int Minutes) {
-    return SetSetupValue(QStringLiteral("ROUND_TC"), Minutes, QStringLiteral("Set round for TC"));
+    return SetSetupValue(JOV_SETUP::ROUND_TC, Minutes, QStringLiteral("Set round for TC"));
 }
 
 int TDM::Get_Last_Employee_Num() {
-    return SetupValue(QStringLiteral("LAST_EMP_NUMBER"));
+    return SetupValue(JOV_SETUP::LAST_EMP_NUMBER);
 }
 
 int TDM::Get_Last_Employee_Num(int& Digits) {
@@ -127,12 +130,11 @@ int TDM::Take_Last_Employee_Num() {
     Load(*taken.get(),
          {.requestName = QStringLiteral("rel_Take_Employee_Number"), .packetRecords = 1},
          QStringLiteral(" Take_Last_Employee_Num "));
-    return taken->FieldByName(QStringLiteral("LAST_EMP_NUMBER"))->AsInteger();
+    return taken->FieldByName(JOV_SETUP::LAST_EMP_NUMBER)->AsInteger();
 }
 
 bool TDM::Set_Last_Employee_Num(int Value) {
-    return SetSetupValue(QStringLiteral("LAST_EMP_NUMBER"), Value,
-                         QStringLiteral("Last Employee Number"));
+    return SetSetupValue(JOV_SETUP::LAST_EMP_NUMBER, Value, QStringLiteral("Last Employee Number"));
 }
 
 void TDM::Get_Year_Active(bool Refresh, bool GoToDefault, QString& Description) {
@@ -153,16 +155,16 @@ void TDM::Get_Year_Active(bool Refresh, bool GoToDefault, QString& Description) 
         GoToDefault = true;
         Refresh = false;
     }
-    if (Refresh && !Refresh_List(&cDS_Years, QStringLiteral("YEAR_CODE"), false)) {
+    if (Refresh && !Refresh_List(&cDS_Years, JOV_YEARS::YEAR_CODE, false)) {
         load();
         GoToDefault = true;
     }
     if (!cDS_Years.IsEmpty()) {
         if (Default_Year != -1 && GoToDefault)
-            cDS_Years.Locate(QStringLiteral("YEAR_CODE"), Default_Year);
-        Description = cDS_Years.FieldByName(QStringLiteral("DESCRIPT"))->AsString();
-        Year_Active_Start = cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime();
-        Year_Active_End = cDS_Years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime();
+            cDS_Years.Locate(JOV_YEARS::YEAR_CODE, Default_Year);
+        Description = cDS_Years.FieldByName(JOV_YEARS::DESCRIPT)->AsString();
+        Year_Active_Start = cDS_Years.FieldByName(JOV_YEARS::YEAR_START)->AsDateTime();
+        Year_Active_End = cDS_Years.FieldByName(JOV_YEARS::YEAR_END)->AsDateTime();
     }
     watch.Stop();
     Globals->DebugLog({this}, QStringLiteral(" Get_Year_Active "), watch.ElapsedText());
@@ -172,9 +174,9 @@ void TDM::Get_Year_Active(int EMP_HID, bool Refresh, QString& Description, TDate
                           TDateTime EndDate) {
     Q_UNUSED(EMP_HID);
     const auto fromCurrentRow = [this, &Description] {
-        Description = cDS_Years.FieldByName(QStringLiteral("DESCRIPT"))->AsString();
-        Year_Active_Start = cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime();
-        Year_Active_End = cDS_Years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime();
+        Description = cDS_Years.FieldByName(JOV_YEARS::DESCRIPT)->AsString();
+        Year_Active_Start = cDS_Years.FieldByName(JOV_YEARS::YEAR_START)->AsDateTime();
+        Year_Active_End = cDS_Years.FieldByName(JOV_YEARS::YEAR_END)->AsDateTime();
     };
     if (cDS_Years.Active() && !Refresh) {
         fromCurrentRow();
@@ -192,10 +194,10 @@ void TDM::Get_Year_Active(int EMP_HID, bool Refresh, QString& Description, TDate
         EndDate.isEmpty() ? TDateTime(std::round(Get_DatabaseDateTime().days())) : EndDate;
     for (const TAnniversaryYears::Year& year : TAnniversaryYears::Build(StartDate, until)) {
         cDS_Years.Append();
-        cDS_Years.FieldByName(QStringLiteral("YEAR_CODE"))->setAsInteger(year.Code);
-        cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->setAsDateTime(year.Start);
-        cDS_Years.FieldByName(QStringLiteral("YEAR_END"))->setAsDateTime(year.End);
-        cDS_Years.FieldByName(QStringLiteral("DESCRIPT"))
+        cDS_Years.FieldByName(JOV_YEARS::YEAR_CODE)->setAsInteger(year.Code);
+        cDS_Years.FieldByName(JOV_YEARS::YEAR_START)->setAsDateTime(year.Start);
+        cDS_Years.FieldByName(JOV_YEARS::YEAR_END)->setAsDateTime(year.End);
+        cDS_Years.FieldByName(JOV_YEARS::DESCRIPT)
             ->setAsString(TAnniversaryYears::Description(year, Globals->FormatDateSmallString));
         cDS_Years.Post();
     }
@@ -220,9 +222,9 @@ void TDM::Get_Year_includes_Date(TDateTime Day, TDateTime& YearStart, TDateTime&
          QStringLiteral(" Get_Year_includes_Date "));
     if (years->IsEmpty())
         return;
-    YearStart = years->FieldByName(QStringLiteral("YEAR_START"))->AsDateTime();
-    YearEnd = years->FieldByName(QStringLiteral("YEAR_END"))->AsDateTime();
-    YearCode = years->FieldByName(QStringLiteral("YEAR_CODE"))->AsInteger();
+    YearStart = years->FieldByName(JOV_YEARS::YEAR_START)->AsDateTime();
+    YearEnd = years->FieldByName(JOV_YEARS::YEAR_END)->AsDateTime();
+    YearCode = years->FieldByName(JOV_YEARS::YEAR_CODE)->AsInteger();
 }
 
 bool TDM::Set_Year_Active(TDateTime Day) {
@@ -234,7 +236,7 @@ bool TDM::Set_Year_Active(TDateTime Day) {
     Get_Year_includes_Date(Day, yearStart, yearEnd, yearCode);
     if (yearStart.isEmpty())
         return false;
-    return cDS_Years.Locate(QStringLiteral("year_code"), yearCode);
+    return cDS_Years.Locate(JOV_YEARS::YEAR_CODE, yearCode);
 }
 
 bool TDM::Is_Date_Between(TDateTime Day, TDateTime FromDate, TDateTime ToDate) {
@@ -249,7 +251,7 @@ int TDM::get_GROUP_ID(int EMP_HID) {
           .params = {{QStringLiteral("EMP_HID"), Variant(EMP_HID)}},
           .packetRecords = 1},
          QStringLiteral(" get_GROUP_ID "));
-    return employee->IsEmpty() ? 0 : employee->FieldByName(QStringLiteral("GROUP_ID"))->AsInteger();
+    return employee->IsEmpty() ? 0 : employee->FieldByName(JOV_EMPLOYEE::GROUP_ID)->AsInteger();
 }
 
 void TDM::Get_EmpFullName(int EMP_HID, QString& FullName) {
@@ -264,6 +266,6 @@ void TDM::Get_EmpFullName(int EMP_HID, QString& FullName) {
     FullName.clear();
     if (employee->IsEmpty())
         return;
-    FullName = employee->FieldByName(QStringLiteral("SURNAME"))->AsString() + QLatin1Char(' ') +
-               employee->FieldByName(QStringLiteral("FIRSTNAME"))->AsString();
+    FullName = employee->FieldByName(JOV_EMPLOYEE::SURNAME)->AsString() + QLatin1Char(' ') +
+               employee->FieldByName(JOV_EMPLOYEE::FIRSTNAME)->AsString();
 }

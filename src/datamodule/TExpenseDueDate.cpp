@@ -3,6 +3,7 @@
 #include "JOV_weekNum.h"
 #include "TClientDataSet.h"
 #include "TField.h"
+#include "schema/JOV_EXP_FREQUENCY.h"
 
 #include <QDate>
 #include <algorithm>
@@ -79,13 +80,13 @@ std::optional<TDateTime> period(const TExpenseFrequency& f, TDateTime anchor, TD
 } // namespace
 
 TExpenseFrequencyColumns::TExpenseFrequencyColumns(const TClientDataSet& DataSet)
-    : m_flags{DataSet.FindField(QStringLiteral("FREQ_WEEK")),
-              DataSet.FindField(QStringLiteral("FREQ_BIWEEK")),
-              DataSet.FindField(QStringLiteral("FREQ_MONTH")),
-              DataSet.FindField(QStringLiteral("FREQ_PERIOD"))},
-      m_days(DataSet.FindField(QStringLiteral("FREQ_DAYS"))),
-      m_date(DataSet.FindField(QStringLiteral("FREQ_DATE"))),
-      m_monthWeek(DataSet.FindField(QStringLiteral("FREQ_MONTH_WEEK"))) {}
+    : m_flags{DataSet.FindField(JOV_EXP_FREQUENCY::FREQ_WEEK),
+              DataSet.FindField(JOV_EXP_FREQUENCY::FREQ_BIWEEK),
+              DataSet.FindField(JOV_EXP_FREQUENCY::FREQ_MONTH),
+              DataSet.FindField(JOV_EXP_FREQUENCY::FREQ_PERIOD)},
+      m_days(DataSet.FindField(JOV_EXP_FREQUENCY::FREQ_DAYS)),
+      m_date(DataSet.FindField(JOV_EXP_FREQUENCY::FREQ_DATE)),
+      m_monthWeek(DataSet.FindField(JOV_EXP_FREQUENCY::FREQ_MONTH_WEEK)) {}
 
 TExpenseFrequency TExpenseFrequencyColumns::Current() const {
     return {.Weekly = flagOf(m_flags[0]),

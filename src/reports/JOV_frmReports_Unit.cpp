@@ -18,6 +18,8 @@
 #include "JOV_frmReports_Rules.h"
 #include "JOV_weekNum.h"
 #include "ListLookupCombo.h"
+#include "ProgressDialog.h"
+#include "ProgressToken.h"
 #include "TClientDataSet.h"
 #include "TPlanningWeeks.h"
 #include "TppBand.h"
@@ -786,6 +788,14 @@ void TJOV_frmReports::RunReport(TDataSource* DataSource, TppReport& Report, bool
         Report.PrinterSetup.DocumentName = windowTitle();
     if (HasRows(DataSource)) {
         Report.DeviceType = ToPrinter ? QStringLiteral("Printer") : QStringLiteral("Screen");
+        if (!ToPrinter) { // the preview shows its own progress
+            Report.Print();
+            return;
+        }
+        ProgressToken progress;
+        const ProgressDialog shown(this, Report.PrinterSetup.DocumentName, progress);
+        Report.Progress = &progress;
+        const auto detach = qScopeGuard([&Report] { Report.Progress = nullptr; });
         Report.Print();
         return;
     }

@@ -256,7 +256,11 @@ void TzrReportPreviewToobar::AttachViewer(TppViewer* viewer) {
     m_viewer = viewer;
     connect(viewer, &TppViewer::PrintStateChange, this, &TzrReportPreviewToobar::PrintStateChange);
     connect(viewer, &TppViewer::PageChange, this, &TzrReportPreviewToobar::PageChange);
-    viewer->PopupMenu = pumToolbar;
+    // The viewer asks for a menu (at a point of its viewport) and the bar pops its own up there.
+    viewer->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(viewer, &QWidget::customContextMenuRequested, this, [this, viewer](const QPoint& at) {
+        pumToolbar->popup(viewer->viewport()->mapToGlobal(at));
+    });
     viewer->setZoomSetting(TppZoomSetting::zsPageWidth);
 }
 
@@ -314,6 +318,11 @@ void TzrReportPreviewToobar::PrintStateChange(bool busy) {
         m_viewer->setCursor(cursor);
     cbxZoom->setEnabled(!busy);
     sePageNo->setEnabled(!busy);
+    // One job at a time: a print or a file is not started while pages are made or printed.
+    actPrint->setEnabled(!busy);
+    mnuSendTo->setEnabled(!busy);
+    for (const SendTo& s : std::as_const(SendToActions))
+        s.action->setEnabled(!busy);
     actCloseCancel->setText(busy ? QStringLiteral("Cancel") : QStringLiteral("Close"));
     actCloseCancel->setIcon(
         style()->standardIcon(busy ? QStyle::SP_BrowserStop : QStyle::SP_DialogCloseButton));

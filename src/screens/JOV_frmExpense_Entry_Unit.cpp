@@ -213,12 +213,19 @@ void TJOV_frmExpense_Entry::FormShow() {
 
 void TJOV_frmExpense_Entry::Refresh_AllExecute() {
     HourGlass hourglass;
+    if (!AskToSave(TAskToSave::TCaller::Refresh))
+        return;
     DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
-    Refresh_ListExecute();
+    ReadLines();
 }
 
 void TJOV_frmExpense_Entry::Refresh_ListExecute() {
     HourGlass hourglass;
+    if (AskToSave(TAskToSave::TCaller::Refresh))
+        ReadLines();
+}
+
+void TJOV_frmExpense_Entry::ReadLines() {
     UnbindSources();
     PeriodStart = DM->Week_Start;
     PeriodEnd = DM->Week_End;
@@ -287,17 +294,13 @@ void TJOV_frmExpense_Entry::SetSubmitState(bool MaySubmit) {
 
 // ---- the lines ---------------------------------------------------------------------------------
 
-bool TJOV_frmExpense_Entry::Editing() const {
-    return Lines().Active() && (Lines().State() == dsEdit || Lines().State() == dsInsert);
-}
-
 void TJOV_frmExpense_Entry::TYPE_CODE_LOOKUPChange() {
     TClientDataSet& lines = Lines();
     const bool line = lines.Active() && (!lines.IsEmpty() || lines.State() == dsInsert);
     const bool found =
         line && Types().Active() &&
         Types().Locate(QStringLiteral("TYPE_CODE"), field(lines, "TYPE_CODE").Value());
-    if (found && Editing())
+    if (found && IsEditing(lines))
         ApplyType(lines.State() == dsInsert);
     m_limits =
         found ? TExpenseCount::Limits::Of(number(Types(), "TYPE_MIN"), number(Types(), "TYPE_MAX"))
@@ -389,7 +392,7 @@ bool TJOV_frmExpense_Entry::SaveLines() {
         return true;
     if (lines.State() == dsInsert)
         field(lines, "EXP_CREATED").setAsDateTime(DM->Get_DatabaseDateTime().datePart());
-    if (Editing())
+    if (IsEditing(lines))
         lines.Post();
     if (!LinesWithinWeek())
         return false;
@@ -435,22 +438,15 @@ void TJOV_frmExpense_Entry::goto_TMSExecute() {
 }
 
 bool TJOV_frmExpense_Entry::CanLeave() {
-    if (!m_shown)
-        return false;
-    bool mayLeave = true;
-    Guarded([this, &mayLeave] {
-        TClientDataSet& lines = Lines();
-        const bool pending = Editing() || (lines.Active() && lines.ChangeCount() > 0);
-        if (!pending || (!Globals->DataChanged_LeaveNode && !Globals->DataChanged_LeaveDetail))
-            return;
-        if (AskSaveChanges()) {
-            // A line the week refuses stays in front of the user.
-            mayLeave = SaveLines();
-        } else {
-            if (Editing())
-                lines.Cancel();
-            lines.CancelUpdates();
-        }
-    });
-    return mayLeave;
+    return m_shown && TfrmzrShell_BaseNode::CanLeave();
+}
+
+QList<TAskToSave::TPending> TJOV_frmExpense_Entry::PendingChanges() const {
+    return {{&Lines(), {}}};
+}
+
+// A line the week refuses stays in front of the user.
+bool TJOV_frmExpense_Entry::SaveChanges() {
+    HourGlass hourglass;
+    return SaveLines();
 }

@@ -32,6 +32,7 @@ public:
     TJOV_frmExpense_Entry(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmExpense_Entry() override;
 
+    // Not before the first show has completed.
     bool CanLeave() override;
 
     void FormShow() override;
@@ -72,8 +73,12 @@ public:
     TDataSource dsSubmitWeek_Details{this, QStringLiteral("dsSubmitWeek_Details")};
 
 protected:
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+
 private:
     void BuildActions();
+    void ReadLines();
     void BuildLayout();
     void BuildGrid();
     void BindSources() override;
@@ -83,7 +88,6 @@ private:
     bool WithinWeek(TDateTime Day) const;
     // Says which line lies outside the week and focuses its date; false then.
     bool LinesWithinWeek();
-    bool Editing() const;
     void ApplyType(bool Inserting);
     void EnableDelete();
 

@@ -228,19 +228,14 @@ void TJOV_frmExpenses_Type::FormShow() {
 }
 
 void TJOV_frmExpenses_Type::PostEdit() {
-    if (List().Active() && (List().State() == dsEdit || List().State() == dsInsert))
+    if (IsEditing(List()))
         List().Post();
 }
 
 void TJOV_frmExpenses_Type::refresh_AllExecute() {
     HourGlass hourglass;
-    PostEdit();
-    if (Globals->DataChanged_LeaveDetail && IsModified()) {
-        if (AskSaveChanges())
-            Save();
-        else
-            List().CancelUpdates();
-    }
+    if (!AskToSave(TAskToSave::TCaller::Refresh))
+        return;
     UnbindSources();
     if (List().Active())
         DM->Refresh_List(&List(), kKey, false);
@@ -408,15 +403,7 @@ void TJOV_frmExpenses_Type::cxExpenseGridDBTVFocusedRecordChanged() {
     // The row being added is no other row to move to.
     if (m_showingKind || List().State() == dsInsert)
         return;
-    PostEdit();
-    if (Globals->DataChanged_LeaveDetail && IsModified()) {
-        if (AskSaveChanges()) {
-            Save();
-        } else {
-            List().CancelUpdates();
-            m_mayReload = true;
-        }
-    }
+    m_mayReload = AskToSave(TAskToSave::TCaller::RowChange, m_mayReload);
     if (m_mayReload)
         act_showRadioExecute();
 }

@@ -36,14 +36,6 @@ constexpr SavedSet kSavedSets[] = {
     {&TDM::cDS_EXP_TYPE_DETAILS, "Update Expense type"},
 };
 
-bool editing(const TClientDataSet& dataSet) {
-    return dataSet.Active() && (dataSet.State() == dsEdit || dataSet.State() == dsInsert);
-}
-
-bool changed(const TClientDataSet& dataSet) {
-    return dataSet.Active() && dataSet.ChangeCount() > 0;
-}
-
 } // namespace
 
 TJOV_frmExpenses::TJOV_frmExpenses(QWidget* Owner, const QString& Arguments)
@@ -159,27 +151,9 @@ void TJOV_frmExpenses::FormShow() {
     refresh_AllExecute();
 }
 
-bool TJOV_frmExpenses::TypeChanged() const {
-    return changed(DM->cDS_EXP_TYPE_DETAILS);
-}
-
-void TJOV_frmExpenses::AskAboutTypeChanges() {
-    if (!Globals->DataChanged_LeaveDetail || !TypeChanged())
-        return;
-    if (AskSaveChanges()) {
-        SaveAll();
-    } else {
-        m_mayReload = true;
-        DM->cDS_EXP_TYPE_DETAILS.CancelUpdates();
-    }
-}
-
 void TJOV_frmExpenses::refresh_AllExecute() {
     HourGlass hourglass;
-    TClientDataSet& details = DM->cDS_EXP_TYPE_DETAILS;
-    if (editing(details))
-        details.Post();
-    AskAboutTypeChanges();
+    m_mayReload = AskToSave(TAskToSave::TCaller::Refresh, m_mayReload);
     if (!m_mayReload)
         return;
     UnbindSources();
@@ -225,9 +199,7 @@ void TJOV_frmExpenses::cxExpenseGridDBTVFocusedRecordChanged() {
     if (!m_bound || !list.Active() || list.State() != dsBrowse || list.RecNo() == m_lastRecNo)
         return;
     m_lastRecNo = list.RecNo();
-    if (editing(DM->cDS_EXP_TYPE_DETAILS))
-        DM->cDS_EXP_TYPE_DETAILS.Post();
-    AskAboutTypeChanges();
+    m_mayReload = AskToSave(TAskToSave::TCaller::RowChange, m_mayReload);
     if (m_mayReload)
         Timer->start();
 }
@@ -252,7 +224,7 @@ void TJOV_frmExpenses::ShowDetailExecute() {
             grants->Open();
         }
     }
-    pcDetail->setVisible(rows || editing(DM->cDS_EXP_TYPE_DETAILS));
+    pcDetail->setVisible(rows || IsEditing(DM->cDS_EXP_TYPE_DETAILS));
 }
 
 void TJOV_frmExpenses::Add_ExpenseExecute() {
@@ -267,7 +239,7 @@ void TJOV_frmExpenses::Add_ExpenseExecute() {
 
 void TJOV_frmExpenses::PostEdits() {
     for (const SavedSet& set : kSavedSets)
-        if (TClientDataSet& dataSet = DM->*set.dataSet; editing(dataSet))
+        if (TClientDataSet& dataSet = DM->*set.dataSet; IsEditing(dataSet))
             dataSet.Post();
 }
 
@@ -280,14 +252,14 @@ void TJOV_frmExpenses::SaveAll() {
     PostEdits();
     bool any = false;
     for (const SavedSet& set : kSavedSets)
-        any = any || changed(DM->*set.dataSet);
+        any = any || HasChanges(DM->*set.dataSet);
     if (!any)
         return;
     const Variant key = DM->cDS_EXP_TYPE_DETAILS.Active() && !DM->cDS_EXP_TYPE_DETAILS.IsEmpty()
                             ? DM->cDS_EXP_TYPE_DETAILS.FieldByName(kKey)->Value()
                             : Variant();
     for (const SavedSet& set : kSavedSets)
-        if (TClientDataSet& dataSet = DM->*set.dataSet; changed(dataSet))
+        if (TClientDataSet& dataSet = DM->*set.dataSet; HasChanges(dataSet))
             DM->Audit_ApplyUpdates(&dataSet, 0, QString::fromLatin1(set.caption));
     TClientDataSet& list = DM->cDS_EXP_TYPE_List;
     DM->Refresh_List(&list, kKey, false);
@@ -301,9 +273,9 @@ void TJOV_frmExpenses::Delete_ExpenseExecute() {
     if (!details.Active() || (details.IsEmpty() && details.State() != dsInsert))
         return;
     if (Globals->RecordDeleted) {
-        if (editing(details))
+        if (IsEditing(details))
             details.Post();
-        if (!(TypeChanged() ? AskSaveChanges() : AskDeleteRecord()))
+        if (!(HasChanges(details) ? AskSaveChanges() : AskDeleteRecord()))
             return;
     }
     details.Delete();

@@ -60,9 +60,7 @@ private:
     void BindSources() override;
     void UnbindSources() override;
     void PostEdits();
-    bool TypeChanged() const;
     void SaveAll();
-    void AskAboutTypeChanges();
     void cxExpenseGridDBTVFocusedRecordChanged();
     void EnableDelete();
 

@@ -49,6 +49,9 @@ const QString kDaysView = QStringLiteral("cxTRAN_LIST_TV");
 const QString kHoursView = QStringLiteral("cxTRAN_LIST_TV_HRS");
 const QString kEndBeforeStart =
     QStringLiteral("10010|Transaction End Date must be greater than Start Date.");
+// Moving between absences offers to save now; No keeps the changes for a later save.
+const QString kSaveNow =
+    QStringLiteral("Would you like to save changes now?\r\n(You will able to save changes latter)");
 
 // The message part of a coded user message, as a box shows it.
 QString shownText(const QString& message) {
@@ -379,8 +382,7 @@ void TJOV_frmRecord_Absence::FormShow() {
 
 void TJOV_frmRecord_Absence::Refresh_ALLExecute() {
     // Reading the list again would drop unsaved absences without a word.
-    PostTransactions();
-    if (!AskToSave(Globals->DataChanged_LeaveDetail))
+    if (!AskToSave(TAskToSave::TCaller::Refresh))
         return;
     HourGlass hourglass;
     UnbindSources();
@@ -474,15 +476,29 @@ void TJOV_frmRecord_Absence::cxEmployee_List_TVFocusedRecordChanged() {
     if (recNo == LastEmployeeRecNo)
         return;
     LastEmployeeRecNo = recNo;
-    bool reload = true;
-    Guarded([this, &reload] {
-        PostTransactions();
-        reload = AskToSave(Globals->DataChanged_LeaveDetail);
-    });
-    // Edits the server refused stay on screen with the employee they belong to.
+    const bool reload = MayReadAnotherList();
     Timer->stop();
-    if (reload)
+    if (reload) {
         Timer->start();
+        return;
+    }
+    // Absences that could not be saved stay on screen with the employee they belong to, once the
+    // grid's move is over.
+    QTimer::singleShot(0, this, [this, shown = m_shown.EMP_HID] {
+        TClientDataSet& employees = DM->cDS_Emp_list;
+        if (!m_bound || !employees.Active())
+            return;
+        m_bound = false;
+        const auto rebind = qScopeGuard([this] { m_bound = true; });
+        if (employees.Locate(QStringLiteral("EMP_HID"), shown))
+            LastEmployeeRecNo = employees.RecNo();
+    });
+}
+
+bool TJOV_frmRecord_Absence::MayReadAnotherList() {
+    bool may = false;
+    Guarded([this, &may] { may = AskToSave(TAskToSave::TCaller::RowChange); });
+    return may;
 }
 
 void TJOV_frmRecord_Absence::TimerTimer() {
@@ -491,6 +507,12 @@ void TJOV_frmRecord_Absence::TimerTimer() {
 }
 
 void TJOV_frmRecord_Absence::cxActive_YearPropertiesCloseUp(int index) {
+    if (!MayReadAnotherList()) {
+        // The year shown stays chosen while its absences could not be saved.
+        const QSignalBlocker quiet(cxActive_Year);
+        cxActive_Year->setCurrentIndex(DM->cDS_Years.currentRow());
+        return;
+    }
     Guarded([this, index] {
         DM->cDS_Years.setRecNo(index + 1);
         GoToDefaultYear = false;
@@ -501,6 +523,8 @@ void TJOV_frmRecord_Absence::cxActive_YearPropertiesCloseUp(int index) {
 void TJOV_frmRecord_Absence::Show_Detail() {
     HourGlass hourglass;
     const auto always = qScopeGuard([this] { GoToDefaultYear = true; });
+    // A list read again holds no refused value.
+    m_mayReload = true;
     TClientDataSet& employees = DM->cDS_Emp_list;
     if (!employees.Active() || employees.IsEmpty())
         return;
@@ -625,10 +649,8 @@ void TJOV_frmRecord_Absence::cxTRAN_LIST_TVFocusedRecordChanged() {
     QTimer::singleShot(0, this, [this] {
         Guarded([this] {
             PostTransactions();
-            if (Globals->RecordChanged && HasChanges(Transactions()) &&
-                Dialogs::messageDlg(QStringLiteral("Would you like to save changes now?\r\n(You "
-                                                   "will able to save changes latter)"),
-                                    DialogKind::Confirmation,
+            if (Globals->RecordChanged && IsModified() &&
+                Dialogs::messageDlg(kSaveNow, DialogKind::Confirmation,
                                     DialogButton::Yes | DialogButton::No) == DialogButton::Yes)
                 SaveExecute();
         });
@@ -813,6 +835,7 @@ void TJOV_frmRecord_Absence::Calculate_Days() {
     // Moving between cells recalculates: an unchanged length makes no change to save.
     if (days < 0 || (!duration->IsNull() && duration->AsFloat() == days))
         return;
+    const TClientDataSet::TProgramFill computed(list);
     if (list.State() == dsBrowse)
         list.Edit();
     duration->setAsFloat(days);
@@ -837,6 +860,7 @@ void TJOV_frmRecord_Absence::Calculate_Hours() {
                                start->AsDateTime(), end->AsDateTime(), useScheme);
     if (minutes < 0)
         return;
+    const TClientDataSet::TProgramFill computed(list);
     if (list.State() == dsBrowse)
         list.Edit();
     list.FieldByName(QStringLiteral("HOURS"))->setAsInteger(minutes);
@@ -877,18 +901,6 @@ void TJOV_frmRecord_Absence::PostTransactions() {
     TClientDataSet& list = Transactions();
     if (list.Active() && (list.State() == dsEdit || list.State() == dsInsert))
         list.Post();
-}
-
-bool TJOV_frmRecord_Absence::AskToSave(bool ask) {
-    if (!ask || !HasChanges(Transactions()))
-        return true;
-    if (!AskSaveChanges()) {
-        Transactions().CancelUpdates();
-        m_mayReload = true;
-        return true;
-    }
-    SaveExecute();
-    return !HasChanges(Transactions());
 }
 
 void TJOV_frmRecord_Absence::SaveExecute() {
@@ -981,15 +993,17 @@ void TJOV_frmRecord_Absence::act_HRS_MINExecute() {
                                              : QStringLiteral("HRS_VIEW"));
 }
 
-bool TJOV_frmRecord_Absence::CanLeave() {
-    try {
-        PostTransactions();
-        if (!m_mayReload || !AskToSave(Globals->DataChanged_LeaveNode))
-            return false;
-    } catch (const std::exception& e) {
-        Globals->HandleException(LogSender(this), e);
-        return false;
-    }
+QList<TAskToSave::TPending> TJOV_frmRecord_Absence::PendingChanges() const {
+    return {{&Transactions(), {}}};
+}
+
+// A Yes that cannot save (a value missing, rows the server refused) keeps the user where he is.
+bool TJOV_frmRecord_Absence::SaveChanges() {
+    SaveExecute();
+    return m_mayReload && !HasChanges(Transactions());
+}
+
+bool TJOV_frmRecord_Absence::MayLeave() {
     UnbindSources();
     Transactions().Close();
     return true;

@@ -32,8 +32,6 @@ public:
     TJOV_frmRecord_Absence(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmRecord_Absence() override;
 
-    bool CanLeave() override;
-
     void FormShow() override;
     void Refresh_ALLExecute();
     // The employee of the focused list row: years, absences and summary.
@@ -85,6 +83,10 @@ public:
     QTimer* Timer;
 
 protected:
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
+
 private:
     // What Show_Detail read from the employee row; every booking and calculation is for this one.
     struct TShownEmployee {
@@ -114,6 +116,9 @@ private:
     void ShowComments();
     void EnableRowActions();
 
+    // Another employee's or year's absences would drop the unsaved ones: the save question;
+    // false while they could not be saved.
+    bool MayReadAnotherList();
     void cxEmployee_List_TVFocusedRecordChanged();
     void cxTRAN_LIST_TVFocusedRecordChanged();
     void cxTRAN_LIST_TVCellClick(const QModelIndex& index);
@@ -128,9 +133,6 @@ private:
     std::optional<QString> CheckHours(const QVariant& value);
     // The caption of the first mandatory column of the focused row without a value.
     std::optional<std::pair<QString, QString>> MissingMandatory() const;
-    // Asks to save the list's changes when `ask` is on; Yes saves, No cancels them.
-    // True when the list may be read again: nothing was asked, the user declined, or it saved.
-    bool AskToSave(bool ask);
     bool ColumnShown(const QString& field) const;
     void PostTransactions();
 

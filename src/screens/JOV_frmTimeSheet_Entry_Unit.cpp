@@ -203,8 +203,6 @@ QWidget* TJOV_frmTimeSheet_Entry::BuildDayPanel() {
         for (DBTimeEdit* editor : {from, to}) {
             editor->setDataSource(&dsDayShown);
             editor->validate = [this, editor](TDateTime value) { return CheckPair(editor, value); };
-            connect(editor, &DBTimeEdit::changed, this,
-                    &TJOV_frmTimeSheet_Entry::act_Detail_ChangedExecute);
         }
         row->addWidget(caption(QStringLiteral("From"), holder));
         row->addWidget(from);
@@ -230,8 +228,6 @@ QWidget* TJOV_frmTimeSheet_Entry::BuildDayPanel() {
     cxSPEC_LOC_lookup->setListSource(&dsLOC_SPEC, QStringLiteral("SPEC_CODE"),
                                      QStringLiteral("SPEC_DESC"));
     cxSPEC_LOC_lookup->setDataSource(&dsDayShown);
-    connect(cxSPEC_LOC_lookup, &LookupCombo::changed, this,
-            &TJOV_frmTimeSheet_Entry::act_Detail_ChangedExecute);
     grid->addWidget(caption(QStringLiteral("LocationType :"), panel), 2, 0);
     auto* job = new QHBoxLayout;
     job->addWidget(cxSPEC_LOC_lookup);
@@ -242,8 +238,6 @@ QWidget* TJOV_frmTimeSheet_Entry::BuildDayPanel() {
     cxDailyDesc->setObjectName(QStringLiteral("cxDailyDesc"));
     cxDailyDesc->setDataSource(&dsDayShown);
     cxDailyDesc->setFixedHeight(cxDailyDesc->fontMetrics().lineSpacing() * 3 + 12);
-    connect(cxDailyDesc, &DBMemo::changed, this,
-            &TJOV_frmTimeSheet_Entry::act_Detail_ChangedExecute);
     grid->addWidget(caption(QStringLiteral("Daily description :"), panel), 3, 0, Qt::AlignTop);
     grid->addWidget(cxDailyDesc, 3, 1);
 
@@ -271,7 +265,6 @@ QGroupBox* TJOV_frmTimeSheet_Entry::BuildSubmitBox() {
     btnExpenses = box->btnGoTo;
     btnExpenses->setObjectName(QStringLiteral("btnExpenses"));
     BtnSubmitWeek = box->BtnSubmitWeek;
-    connect(subNotes, &DBMemo::changed, this, &TJOV_frmTimeSheet_Entry::act_Detail_ChangedExecute);
     connect(BtnSubmitWeek, &QPushButton::clicked, this,
             [this] { Guarded([this] { BtnSubmitWeekClick(); }); });
     m_submitBox = box;
@@ -295,14 +288,17 @@ void TJOV_frmTimeSheet_Entry::FormShow() {
 
 void TJOV_frmTimeSheet_Entry::Refresh_AllExecute() {
     HourGlass hourglass;
+    // Another week would drop the day being typed without a word.
+    if (AskToSave(TAskToSave::TCaller::Refresh))
+        ReadWeek();
+}
+
+void TJOV_frmTimeSheet_Entry::ReadWeek() {
+    HourGlass hourglass;
     DetailValid = true;
-    DetailChanged = false;
     UnbindSources();
     LastRecNo = -1;
-    const auto done = qScopeGuard([this] {
-        Loading = false;
-        DetailChanged = false;
-    });
+    const auto done = qScopeGuard([this] { Loading = false; });
     const int employee = DM->Current_EMP_HID;
     DM->Get_Brief_Emp_Details(employee);
     PeriodStart = DM->Week_Start;
@@ -403,10 +399,7 @@ void TJOV_frmTimeSheet_Entry::act_ShowDetailExecute() {
     HourGlass hourglass;
     timet_TMS->stop();
     DetailValid = true;
-    const auto done = qScopeGuard([this] {
-        DetailChanged = false;
-        EnableDayPanel();
-    });
+    const auto done = qScopeGuard([this] { EnableDayPanel(); });
     if (!WeekData)
         return;
     DM->Destroy_Dataset(DayData);
@@ -432,11 +425,6 @@ TDateTime TJOV_frmTimeSheet_Entry::ShownTime(const char* name) const {
                                                     : TDateTime();
 }
 
-void TJOV_frmTimeSheet_Entry::act_Detail_ChangedExecute() {
-    if (!Loading)
-        DetailChanged = true;
-}
-
 std::optional<QString> TJOV_frmTimeSheet_Entry::CheckPair(DBTimeEdit* editor, TDateTime value) {
     DetailValid = true;
     const bool start = editor == DBStartTime || editor == DBA_StartTime;
@@ -459,14 +447,7 @@ void TJOV_frmTimeSheet_Entry::act_List_changedExecute() {
     if (Loading || !WeekData || WeekData->State() != dsBrowse || WeekData->RecNo() == LastRecNo)
         return;
     LastRecNo = WeekData->RecNo();
-    if (Globals->DataChanged_LeaveDetail && DetailChanged) {
-        if (AskSaveChanges()) {
-            SaveDay();
-        } else {
-            DetailValid = true;
-            DetailChanged = false;
-        }
-    }
+    AskToSave(TAskToSave::TCaller::RowChange);
     // Until the timer shows the next day, the panel holds the one that was left.
     timet_TMS->start();
     EnableDayPanel();
@@ -484,11 +465,11 @@ bool TJOV_frmTimeSheet_Entry::SaveDay() {
     // A time still being typed goes in first, as leaving its editor would put it.
     if (auto* typing = qobject_cast<DBTimeEdit*>(focusWidget()); typing && !typing->commit())
         return false;
+    // Only the day the panel shows, of a week that is open, is saved from it.
     if (!m_maySubmit || !WeekData || m_shownRecNo <= 0 || WeekData->RecNo() != m_shownRecNo ||
         timet_TMS->isActive())
-        return false;
+        return true;
     HourGlass hourglass;
-    const auto done = qScopeGuard([this] { DetailChanged = false; });
     if (DayShown.State() != dsBrowse)
         DayShown.Post();
     const int actualID = field(DayShown, "Actual_ID").AsInteger();
@@ -496,7 +477,7 @@ bool TJOV_frmTimeSheet_Entry::SaveDay() {
     const TDateTime start = ShownTime(planned ? "StartTime" : "A_StartTime");
     const TDateTime end = ShownTime(planned ? "EndTime" : "A_EndTime");
     if (planned && end == DayPlannedEnd && start == DayPlannedStart && !ask(kSameHours))
-        return false;
+        return true;
 
     DM->Destroy_Dataset(DayData);
     double plannedLength = 0;
@@ -528,7 +509,7 @@ bool TJOV_frmTimeSheet_Entry::SaveDay() {
     field(*DayData, "OVERTIME").setAsDateTime(balance.OverTime);
     DayData->Post();
     if (DayData->ChangeCount() == 0)
-        return false;
+        return true;
     if (DM->Audit_ApplyUpdates(DayData, 0, QStringLiteral("Timesheet")) != 0)
         return false;
 
@@ -626,7 +607,7 @@ void TJOV_frmTimeSheet_Entry::BtnSubmitWeekClick() {
     const int id = sheet.Active() && !sheet.IsEmpty() ? field(sheet, "TIMESHEETID").AsInteger() : 0;
     DM->SubmitWeek_TMS(id > 0 ? id : -1, DM->Current_EMP_HID, WeekNo, PeriodStart, PeriodEnd,
                        WeekOvertime, WeekAbsence, WeekPlanned, WeekTotal, subNotes->toPlainText());
-    Refresh_AllExecute();
+    ReadWeek();
 }
 
 void TJOV_frmTimeSheet_Entry::goto_EXPExecute() {
@@ -635,14 +616,21 @@ void TJOV_frmTimeSheet_Entry::goto_EXPExecute() {
 }
 
 bool TJOV_frmTimeSheet_Entry::CanLeave() {
-    if (DetailValid && Globals->DataChanged_LeaveDetail && DetailChanged)
-        Guarded([this] {
-            if (AskSaveChanges())
-                SaveDay();
-        });
+    return DetailValid ? TfrmzrShell_BaseNode::CanLeave() : MayLeave();
+}
+
+QList<TAskToSave::TPending> TJOV_frmTimeSheet_Entry::PendingChanges() const {
+    auto* self = const_cast<TJOV_frmTimeSheet_Entry*>(this);
+    return {{&self->DayShown, {}}};
+}
+
+bool TJOV_frmTimeSheet_Entry::SaveChanges() {
+    return SaveDay();
+}
+
+bool TJOV_frmTimeSheet_Entry::MayLeave() {
     ReleaseDataSets();
     if (DM)
         DM->cDS_LOC_SPEC.Close();
-    DetailChanged = false;
     return true;
 }

@@ -32,6 +32,7 @@ public:
     TJOV_frmTimeSheet_Entry(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmTimeSheet_Entry() override;
 
+    // A time refused last is dropped with its day: the screen is left at once, without a question.
     bool CanLeave() override;
 
     void FormShow() override;
@@ -39,7 +40,6 @@ public:
     // Shows the focused week row in the day panel.
     void act_ShowDetailExecute();
     void act_Save_DetailExecute();
-    void act_Detail_ChangedExecute();
     void BtnSubmitWeekClick();
     void goto_EXPExecute();
     void SetSubmitState(bool MaySubmit);
@@ -56,7 +56,6 @@ public:
     // The day the day panel shows, a copy of its week row.
     TClientDataSet& ShownDay() { return DayShown; }
     bool IsDetailValid() const { return DetailValid; }
-    bool IsDetailChanged() const { return DetailChanged; }
     bool MaySubmitWeek() const { return m_maySubmit; }
 
     QWidget* panDetail;
@@ -97,7 +96,13 @@ public:
     TDataSource dsDayShown{this, QStringLiteral("dsDayShown")};
 
 protected:
+    QList<TAskToSave::TPending> PendingChanges() const override;
+    bool SaveChanges() override;
+    bool MayLeave() override;
+
 private:
+    // Reads the week again, whatever the day panel holds.
+    void ReadWeek();
     void BuildLayout();
     QWidget* BuildDayPanel();
     QGroupBox* BuildSubmitBox();
@@ -109,7 +114,7 @@ private:
     void act_List_changedExecute();
     void timet_TMSTimer();
     std::optional<QString> CheckPair(DBTimeEdit* editor, TDateTime value);
-    // Saves the shown day; false when nothing was written.
+    // Saves the shown day; false when a time typed or the server refused it.
     bool SaveDay();
     void BookAbsence(TDateTime PlanDate);
     // The week's submission row again after a day's reload, which reads it for that day alone,
@@ -135,7 +140,6 @@ private:
     TDateTime DayPlannedEnd;
     bool Loading = false;
     bool DetailValid = true;
-    bool DetailChanged = false;
     int LastRecNo = -1;
     // The week row the day panel shows; -1 while none or while the next is still to be shown.
     int m_shownRecNo = -1;

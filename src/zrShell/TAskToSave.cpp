@@ -16,6 +16,18 @@ bool TAskToSave::IsEditing(const TClientDataSet& DataSet) {
     return DataSet.Active() && (DataSet.State() == dsEdit || DataSet.State() == dsInsert);
 }
 
+bool TAskToSave::UserModified(const TPending& Pending) {
+    return (Pending.DataSet && Pending.DataSet->Active() && Pending.DataSet->UserModified()) ||
+           (Pending.Typed && Pending.Typed());
+}
+
+namespace {
+// Changes to save: what the dataset holds, or what was typed beside it.
+bool holdsChanges(const TAskToSave::TPending& Pending) {
+    return TAskToSave::HasChanges(*Pending.DataSet) || (Pending.Typed && Pending.Typed());
+}
+} // namespace
+
 void TAskToSave::PostAll() const {
     for (const TPending& pending : m_pending)
         if (IsEditing(*pending.DataSet))
@@ -24,6 +36,10 @@ void TAskToSave::PostAll() const {
 
 void TAskToSave::Discard() const {
     for (const TPending& pending : m_pending) {
+        if (pending.Discard) {
+            pending.Discard();
+            continue;
+        }
         TClientDataSet& dataSet = *pending.DataSet;
         if (IsEditing(dataSet))
             dataSet.Cancel();
@@ -38,9 +54,7 @@ bool TAskToSave::Run(TCaller Caller, bool LeaveDetail, bool LeaveNode, bool MayR
     const bool asks = Caller == TCaller::Leave ? LeaveNode || LeaveDetail : LeaveDetail;
     // Only a change of the user's is asked about (an edit not posted yet included); what the
     // program filled in by itself is none.
-    const bool pending = std::any_of(m_pending.begin(), m_pending.end(), [](const TPending& p) {
-        return p.DataSet->Active() && p.DataSet->UserModified();
-    });
+    const bool pending = std::any_of(m_pending.begin(), m_pending.end(), &UserModified);
     if (!asks || !pending)
         return true;
     if (Dialogs::messageDlg(Question(), DialogKind::Confirmation,
@@ -48,11 +62,11 @@ bool TAskToSave::Run(TCaller Caller, bool LeaveDetail, bool LeaveNode, bool MayR
         Discard();
         return true;
     }
-    const TClientDataSet& record = *m_pending.first().DataSet;
-    if (HasChanges(record) || (Caller == TCaller::Leave && IsEditing(record)))
+    const TPending& record = m_pending.first();
+    if (holdsChanges(record) || (Caller == TCaller::Leave && IsEditing(*record.DataSet)))
         return m_saveRecord();
     for (const TPending& detail : m_pending.mid(1))
-        if (HasChanges(*detail.DataSet))
+        if (holdsChanges(detail))
             detail.Save();
     return MayReload;
 }

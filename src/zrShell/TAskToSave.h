@@ -19,6 +19,11 @@ public:
     struct TPending {
         TClientDataSet* DataSet;
         std::function<void()> Save; // the details' saves; the record's is SaveRecord
+        // What the user typed that no row of the dataset holds (a password): a change of his,
+        // saved with the dataset.
+        std::function<bool()> Typed = {};
+        // What No does to it, where cancelling its edit and changes at once would not do.
+        std::function<void()> Discard = {};
     };
 
     // Answers whether the screen may reload afterwards.
@@ -35,6 +40,8 @@ public:
     void Discard() const;
 
     static QString Question() { return QStringLiteral("Would you like to save changes?"); }
+    // The user changed the pending dataset or typed what it saves.
+    static bool UserModified(const TPending& Pending);
     // The dataset holds changes not applied yet, and is being edited (an edit or an insert).
     static bool HasChanges(const TClientDataSet& DataSet);
     static bool IsEditing(const TClientDataSet& DataSet);

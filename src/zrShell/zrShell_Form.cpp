@@ -17,6 +17,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 // The lines of a text as a string list takes them: any line break ends a line, and a break at the
 // end adds no empty line.
@@ -80,10 +82,8 @@ void TzrShellForm::ConnectShell() {
 }
 
 bool TzrShellForm::IsModified() const {
-    for (const TAskToSave::TPending& pending : PendingChanges())
-        if (pending.DataSet && pending.DataSet->Active() && pending.DataSet->UserModified())
-            return true;
-    return false;
+    const QList<TAskToSave::TPending> pending = PendingChanges();
+    return std::any_of(pending.begin(), pending.end(), &TAskToSave::UserModified);
 }
 
 bool TzrShellForm::AskToSave(TAskToSave::TCaller Caller, bool MayReload) {
@@ -128,10 +128,31 @@ QString TzrShellForm::MandatoryMessage(const QString& FieldName) {
         .arg(FieldName);
 }
 
+const QString TzrShellForm::DeleteQuestion = QStringLiteral(
+    "You are about to delete a record.\r\nAre you sure you want to delete this record?");
+
 bool TzrShellForm::AskDeleteRecord() {
-    return Dialogs::messageDlg(QStringLiteral("You are about to delete a record.\r\nAre you sure "
-                                              "you want to delete this record?"),
-                               DialogKind::Confirmation,
+    return Dialogs::messageDlg(DeleteQuestion, DialogKind::Confirmation,
+                               DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
+}
+
+bool TzrShellForm::MayChangeRow(TClientDataSet& List, int Shown, bool& Following) {
+    if (AskToSave(TAskToSave::TCaller::RowChange))
+        return true;
+    if (Shown > 0) {
+        Following = false;
+        const auto follow = qScopeGuard([&Following] { Following = true; });
+        List.setRecNo(Shown);
+    }
+    return false;
+}
+
+bool TzrShellForm::MayDelete(const TClientDataSet& DataSet) {
+    if (!Globals->RecordDeleted)
+        return true;
+    if (!HasChanges(DataSet))
+        return AskDeleteRecord();
+    return Dialogs::messageDlg(TAskToSave::Question(), DialogKind::Confirmation,
                                DialogButton::Yes | DialogButton::No) == DialogButton::Yes;
 }
 

@@ -78,6 +78,8 @@ public:
     bool MayReload() const { return m_mayReload; }
     // The coded message of a mandatory field left empty, naming the field.
     static QString MandatoryMessage(const QString& FieldName);
+    // "You are about to delete a record. ..."
+    static const QString DeleteQuestion;
     // The dataset is being edited (an edit or an insert), and holds changes not applied yet.
     static bool IsEditing(const TClientDataSet& DataSet) { return TAskToSave::IsEditing(DataSet); }
     static bool HasChanges(const TClientDataSet& DataSet) {
@@ -97,6 +99,10 @@ protected:
     // true when the screen may go on (reload, move to another row, be left).
     // MayReload: what the question answers when only details were saved.
     bool AskToSave(TAskToSave::TCaller Caller, bool MayReload = true);
+    // The user moved `List` off row `Shown`, whose details are on screen: the save question for
+    // them. A Yes that could not save moves the list back to `Shown`, with `Following` off
+    // meanwhile so that the move back is not taken for the user's. True when he goes on.
+    bool MayChangeRow(TClientDataSet& List, int Shown, bool& Following);
     // What No does: the user's changes of every pending dataset are dropped.
     void DiscardChanges();
     // The save question alone: true when the user wants his changes saved.
@@ -105,6 +111,10 @@ protected:
     bool m_mayReload = true;
     // The question before a record is deleted: true for Yes.
     static bool AskDeleteRecord();
+    // True when a row of the dataset may go: at once with the [Message] switch off, otherwise
+    // when the user says yes; with changes pending the question is the save question, whose yes
+    // saves them with the delete.
+    static bool MayDelete(const TClientDataSet& DataSet);
     // Runs the work of a handler; an exception goes to the global handler.
     void Guarded(const std::function<void()>& work);
     // Runs the handler of something the user set off (a bar button, a menu item, a shortcut, a

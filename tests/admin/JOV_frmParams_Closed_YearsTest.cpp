@@ -1,20 +1,15 @@
 #include "JOV_frmParams_Closed_Year_Unit.h"
 
-#include "DataModuleFixture.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridTreeView.h"
 #include "JOV_AbsenceSummary_Unit.h"
-#include "Screenshot.h"
+#include "ScreenOnDeployment.h"
+#include "SetupScreens.h"
 #include "TField.h"
-#include "WaitUntil.h"
 #include "zrGlobals.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QTest>
 
-#include <memory>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -24,32 +19,41 @@ TDateTime day(int year, int month, int dayOfMonth) {
 
 // The administrator on "Closed Years" over the demo database, Sean Kelly (employee 2, grade 1,
 // started 3 September 2018) focused.
-class ClosedYears : public DataModuleTest {
+class ClosedYears : public SetupScreen<TJOV_frmParams_Closed_Years> {
 protected:
     static constexpr int kKelly = 2;
 
     void SetUp() override {
-        DataModuleTest::SetUp();
-        dm->Right_Modify_Parameters = true;
-        globals->TimerInterval = 0;
+        SetupScreen::SetUp();
         globals->RecordDeleted = false;
         globals->DataChanged_LeaveDetail = false;
-        screen = std::make_unique<TJOV_frmParams_Closed_Years>(nullptr, QString());
-    }
-    void TearDown() override {
-        screen.reset();
-        DataModuleTest::TearDown();
     }
     void show(int EMP_HID = kKelly) {
-        screen->resize(800, 560);
-        screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+        SetupScreen::show({800, 560});
         focus(EMP_HID);
     }
     void focus(int EMP_HID) {
         ASSERT_TRUE(dm->cDS_Emp_list.Locate(QStringLiteral("EMP_HID"), EMP_HID));
+        waitForRows();
+    }
+    void waitForRows() const {
         ASSERT_TRUE(waitUntil("the employee's cache rows loaded",
                               [this] { return !screen->Timer->isActive(); }));
+    }
+    // A click on the employee's row of the list above.
+    void click(int EMP_HID) {
+        Grid& list = *screen->cxEmp_List;
+        clickCell(list, rowOf(list, "EMP_HID", EMP_HID), "EMP_NUM");
+        waitForRows();
+    }
+    // Sean Kelly's one cached year, 2025 with 7 days carried forward, as the screen shows it.
+    void showKellys2025() {
+        db->exec(QStringLiteral("delete from JOV_CLOSED_YEAR where EMP_HID = 2"));
+        db->exec("insert into JOV_CLOSED_YEAR (CLOSED_YEAR_CODE, EMP_HID, START_DATE, END_DATE, "
+                 "CARRYFWD, CLOSED) values (901, 2, '2025-01-01 00:00:00.000', '2025-12-31 "
+                 "00:00:00.000', 7, 'T')");
+        show();
+        ASSERT_EQ(rows().RecordCount(), 1);
     }
     TClientDataSet& rows() const { return dm->cDS_Closed_Year_Detail; }
     int stored(const char* where) const {
@@ -75,9 +79,29 @@ protected:
                                              day(2025, 1, 1), day(2025, 12, 31), day(2025, 12, 31));
         return s ? s->CARRYFWD : -1;
     }
-
-    std::unique_ptr<TJOV_frmParams_Closed_Years> screen;
+    // The ways on from Sean Kelly's rows, each true when the user went on: leaving the screen as
+    // the shell asks, a click on Mary Murphy, "&Refresh".
+    std::vector<std::pair<const char*, std::function<bool()>>> waysOn() {
+        return {{"leaving", [this] { return screen->CanLeave(); }},
+                {"another employee",
+                 [this] {
+                     click(1);
+                     return dm->cDS_Emp_list.FieldByName(QStringLiteral("EMP_HID"))->AsInteger() ==
+                            1;
+                 }},
+                {"refreshing", [this] {
+                     screen->Refresh_ALL->trigger();
+                     return screen->MayReload();
+                 }}};
+    }
+    double storedCarry() const {
+        return db->value("select CARRYFWD from JOV_CLOSED_YEAR where CLOSED_YEAR_CODE = 901")
+            .toDouble();
+    }
 };
+
+// The screen's saves on each deployment.
+class ClosedYearsSaves : public ScreenOnDeployment<ClosedYears> {};
 
 } // namespace
 
@@ -237,3 +261,52 @@ TEST_F(ClosedYears, ASaveTheServerRefusesKeepsTheCorrectionsToSaveAgain) {
     EXPECT_EQ(stored("CARRYFWD = 2 and START_DATE = '2024-01-01 00:00:00.000'"), 1);
     EXPECT_EQ(stored("CARRYFWD = 4 and START_DATE = '2025-01-01 00:00:00.000'"), 1);
 }
+
+TEST_P(ClosedYearsSaves,
+       TheSaveQuestionComesAfterTheUsersOwnChangeAndItsAnswerDecidesWhatIsStored) {
+    struct Case {
+        const char* typed; // nullptr: the rows only looked at
+        DialogButton answer;
+        double stored;
+    };
+    // A box closed without an answer is a No, as the real one's Escape.
+    const Case cases[] = {{nullptr, DialogButton::None, 7},
+                          {"3", DialogButton::Yes, 3},
+                          {"3", DialogButton::No, 7},
+                          {"3", DialogButton::Cancel, 7}};
+    for (const auto& [way, goOn] : waysOn())
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way) + " " + (c.typed ? "typed" : "untouched") + " " +
+                         buttonName(c.answer).toStdString());
+            TearDown();
+            SetUp();
+            globals->DataChanged_LeaveDetail = true;
+            showKellys2025();
+            if (c.typed)
+                typeInto(*screen->cxGRID_CLOSED_LIST, 0, "CARRYFWD", QString::fromLatin1(c.typed));
+            goOnAnswering(c.answer, [&goOn = goOn] { EXPECT_TRUE(goOn()); });
+            EXPECT_DOUBLE_EQ(storedCarry(), c.stored);
+        }
+}
+
+TEST_P(ClosedYearsSaves, AYesTheServerRefusesKeepsTheUserWithHisCorrections) {
+    for (const auto& [way, goOn] : waysOn()) {
+        SCOPED_TRACE(way);
+        TearDown();
+        SetUp();
+        globals->DataChanged_LeaveDetail = true;
+        showKellys2025();
+        typeInto(*screen->cxGRID_CLOSED_LIST, 0, "CARRYFWD", QStringLiteral("3"));
+        db->exec("delete from JOV_CLOSED_YEAR where EMP_HID = 2"); // someone else was quicker
+        dialogs().answerNext(DialogButton::Yes);
+        EXPECT_FALSE(goOn());
+        saveScreenshot(*screen);
+        EXPECT_EQ(dialogs().reconcileErrorsShown().size(), 1);
+        EXPECT_EQ(dm->cDS_Emp_list.FieldByName(QStringLiteral("EMP_HID"))->AsInteger(), kKelly);
+        ASSERT_EQ(rows().RecordCount(), 1);
+        EXPECT_DOUBLE_EQ(rows().FieldByName("CARRYFWD")->AsFloat(), 3);
+        EXPECT_GT(rows().ChangeCount(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Deployments, ClosedYearsSaves, serverDeployments(), serverDeploymentName);

@@ -3,6 +3,7 @@
 
 #include "DBEdit.h"
 #include "LookupCombo.h"
+#include "ScreenOnDeployment.h"
 #include "SecurityAdministrator.h"
 #include "ServerLogon.h"
 #include "TField.h"
@@ -12,12 +13,15 @@
 #include "zrLogFile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeView>
+
+#include <functional>
 
 namespace {
 
@@ -85,6 +89,9 @@ protected:
 };
 
 const QString kPassword = QStringLiteral("Mixed-Case-9");
+
+// The screen's saves on each deployment.
+class UserAccessSaves : public ScreenOnDeployment<UserAccess> {};
 
 } // namespace
 
@@ -302,3 +309,88 @@ TEST_F(UserAccess, TheEmployeeListShowsNamesAndNumbersAndTheEditorsLogTheirStyle
     emit employee.activated(row);
     EXPECT_TRUE(debugLog().contains(QStringLiteral(" MandatoryEvent lookup_Person_ID")));
 }
+
+TEST_P(UserAccessSaves, TheSaveQuestionComesAfterTheUsersOwnChangeAndItsAnswerDecidesWhatIsStored) {
+    // The ways on from the account shown: leaving as the shell asks, a click on MMURPHY,
+    // "&Refresh", "&Add Account".
+    const std::pair<const char*, std::function<void()>> waysOn[] = {
+        {"leaving", [this] { screen->CanLeave(); }},
+        {"another account",
+         [this] {
+             clickCell(*screen->cxSecurity_Users, rowOf(*screen->cxSecurity_Users, "USER_CODE", 1),
+                       "USER_NAME");
+             waitUntil("the account is shown",
+                       [this] { return !screen->tmr_Sec_Access_Detail->isActive(); });
+         }},
+        {"refreshing", [this] { screen->Refresh_ALL->trigger(); }},
+        {"adding an account", [this] { screen->New_Account->trigger(); }},
+    };
+    const QString reset = QStringLiteral("Reset-Pw-7");
+    enum class Typed { Nothing, Name, Password };
+    struct Case {
+        const char* what;
+        Typed typed;
+        DialogButton answer;
+        const char* storedName;
+        QString logsOnWith;
+    };
+    // A box closed without an answer is a No, as the real one's Escape.
+    const Case cases[] = {
+        {"untouched", Typed::Nothing, DialogButton::None, "JBLOGGS", kPassword},
+        {"a rename, yes", Typed::Name, DialogButton::Yes, "JBLOGGS2", kPassword},
+        {"a rename, no", Typed::Name, DialogButton::No, "JBLOGGS", kPassword},
+        {"a rename, closed", Typed::Name, DialogButton::Cancel, "JBLOGGS", kPassword},
+        {"a password, yes", Typed::Password, DialogButton::Yes, "JBLOGGS", reset},
+        {"a password, no", Typed::Password, DialogButton::No, "JBLOGGS", kPassword},
+    };
+    for (const auto& [way, goOn] : waysOn)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way) + ", " + c.what);
+            TearDown();
+            SetUp();
+            showAccounts();
+            newAccount(QStringLiteral("jbloggs"), kPassword, 3, 7);
+            screen->Save_User->trigger();
+            const int code = count("select USER_CODE from JOV_USERS where USER_NAME = 'JBLOGGS'");
+            clickCell(*screen->cxSecurity_Users,
+                      rowOf(*screen->cxSecurity_Users, "USER_CODE", code), "USER_NAME");
+            waitUntil("the account is shown",
+                      [this] { return !screen->tmr_Sec_Access_Detail->isActive(); });
+            dialogs().clear();
+            if (c.typed != Typed::Nothing) {
+                const bool password = c.typed == Typed::Password;
+                QLineEdit* editor = password ? screen->cxDBPassword : screen->cxDBUserName;
+                editor->setFocus();
+                QTest::keyClick(editor, Qt::Key_End);
+                QTest::keyClicks(editor, password ? reset : QStringLiteral("2"));
+            }
+            goOnAnswering(c.answer, goOn);
+            EXPECT_EQ(count("select count(*) from JOV_USERS where USER_CODE = ? and USER_NAME = ?",
+                            {code, QString::fromLatin1(c.storedName)}),
+                      1);
+            EXPECT_TRUE(logsOn(QString::fromLatin1(c.storedName), c.logsOnWith));
+        }
+}
+
+TEST_F(UserAccess, AYesThatCannotSaveKeepsTheUserOnTheAccount) {
+    showAccounts();
+    newAccount(QStringLiteral("newbie"), QString(), 3, 7);
+    dialogs().clear();
+    dialogs().answerNext(DialogButton::Yes);
+    EXPECT_FALSE(screen->CanLeave());
+    ASSERT_EQ(dialogs().asked().size(), 2);
+    EXPECT_EQ(
+        asked(1),
+        TJOV_frmSec_User_Access::MandatoryMessage(QStringLiteral("Password")).section('|', 1));
+    EXPECT_EQ(QApplication::focusWidget(), screen->cxDBPassword);
+    saveScreenshot(*screen);
+    EXPECT_EQ(account().FieldByName(QStringLiteral("USER_NAME"))->AsString(), "NEWBIE");
+
+    // Put right, the account is saved and the screen left.
+    QTest::keyClicks(screen->cxDBPassword, kPassword);
+    dialogs().answerNext(DialogButton::Yes);
+    EXPECT_TRUE(screen->CanLeave());
+    EXPECT_TRUE(logsOn(QStringLiteral("NEWBIE"), kPassword));
+}
+
+INSTANTIATE_TEST_SUITE_P(Deployments, UserAccessSaves, serverDeployments(), serverDeploymentName);

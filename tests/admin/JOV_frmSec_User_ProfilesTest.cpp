@@ -1,9 +1,12 @@
 #include "JOV_frmSec_User_Profiles_Unit.h"
 
+#include "ScreenOnDeployment.h"
 #include "SecurityAdministrator.h"
 #include "TField.h"
 
 #include <QAction>
+
+#include <functional>
 
 namespace {
 
@@ -44,6 +47,9 @@ protected:
                      {QString::fromLatin1(type), QString::fromLatin1(description)});
     }
 };
+
+// The screen's saves on each deployment.
+class UserProfilesSaves : public ScreenOnDeployment<UserProfiles> {};
 
 } // namespace
 
@@ -191,3 +197,75 @@ TEST_F(UserProfiles, TheMatrixInsertsWithInsertAndDeletesWithCtrlDel) {
     EXPECT_FALSE(matrix().Locate(QStringLiteral("GroupCode"), 3));
     EXPECT_EQ(audits("I", "Delete Security Group"), 1);
 }
+
+TEST_P(UserProfilesSaves,
+       TheSaveQuestionComesAfterTheUsersOwnChangeAndItsAnswerDecidesWhatIsStored) {
+    // The ways on from Manager: leaving as the shell asks, a click on Administrator, "&Refresh",
+    // "&Add Profile".
+    const std::pair<const char*, std::function<void()>> waysOn[] = {
+        {"leaving", [this] { screen->CanLeave(); }},
+        {"another profile",
+         [this] {
+             Grid& grid = *screen->dbUserProfiles2;
+             clickCell(grid, rowOf(grid, "GroupCode", 1), "GroupName");
+         }},
+        {"refreshing", [this] { screen->Refresh_ALL->trigger(); }},
+        {"adding a profile", [this] { screen->Add_zrSecGroup->trigger(); }},
+    };
+    enum class Typed { Nothing, Name, Tick };
+    struct Case {
+        const char* what;
+        Typed typed;
+        DialogButton answer;
+        const char* storedName;
+        bool ticked; // the first permission granted to Manager
+    };
+    // A box closed without an answer is a No, as the real one's Escape.
+    const Case cases[] = {
+        {"untouched", Typed::Nothing, DialogButton::None, "Manager", false},
+        {"a rename, yes", Typed::Name, DialogButton::Yes, "Managers", false},
+        {"a rename, no", Typed::Name, DialogButton::No, "Manager", false},
+        {"a rename, closed", Typed::Name, DialogButton::Cancel, "Manager", false},
+        {"a tick, yes", Typed::Tick, DialogButton::Yes, "Manager", true},
+        {"a tick, no", Typed::Tick, DialogButton::No, "Manager", false},
+    };
+    for (const auto& [way, goOn] : waysOn)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way) + ", " + c.what);
+            TearDown();
+            SetUp();
+            db->exec("delete from SysSecGroupAccess where GroupCode = 2");
+            show({1000, 500});
+            Grid& grid = *screen->dbUserProfiles2;
+            const QString first = permissions().first();
+            const int manager = rowOf(grid, "GroupCode", 2);
+            if (c.typed == Typed::Name)
+                typeInto(grid, manager, "GroupName", QStringLiteral("Managers"));
+            if (c.typed == Typed::Tick) {
+                grid.view()->setCurrentIndex(grid.cell(manager, first));
+                grid.view()->setFocus();
+                QTest::keyClick(grid.view(), Qt::Key_Space);
+            }
+            goOnAnswering(c.answer, goOn);
+            EXPECT_EQ(
+                db->value("select GroupName from SysSecGroups where GroupCode = 2").toString(),
+                c.storedName);
+            EXPECT_EQ(count("select count(*) from SysSecGroupAccess where GroupCode = 2 and "
+                            "PermissionCode = ?",
+                            {first}),
+                      c.ticked ? 1 : 0);
+        }
+}
+
+TEST_F(UserProfiles, ADeletedProfileLeavesNothingToSave) {
+    show();
+    goTo(3);
+    dialogs().answerNext(DialogButton::Yes);
+    screen->Delete_zrSecGroup->trigger();
+    ASSERT_EQ(count("select count(*) from SysSecGroups where GroupCode = 3"), 0);
+    dialogs().clear();
+    EXPECT_TRUE(screen->CanLeave());
+    EXPECT_TRUE(dialogs().asked().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Deployments, UserProfilesSaves, serverDeployments(), serverDeploymentName);

@@ -14,8 +14,11 @@ protected:
         SetupScreen<TScreen>::SetUp();
         if (this->IsSkipped())
             return;
-        AppServerEngineFactory::create(this->db->location())
-            ->createAdministrator(QStringLiteral("admin"), AdminPassword);
+        // Over TCP the module logged on as him already.
+        if (this->count(
+                QStringLiteral("select count(*) from SysSecUsers where UserID = 'admin'")) == 0)
+            AppServerEngineFactory::create(this->db->location())
+                ->createAdministrator(QStringLiteral("admin"), AdminPassword);
         ASSERT_TRUE(this->module->AuthenticateUser(QStringLiteral("JOV"), QStringLiteral("admin"),
                                                    AdminPassword, false));
         this->dm->Current_FullName = QStringLiteral("Admin Istrator");

@@ -3,10 +3,12 @@
 #include "DataModuleFixture.h"
 #include "DataSetModel.h"
 #include "Grid.h"
+#include "GridClicks.h"
 #include "GridDelegate.h"
 #include "GridTreeView.h"
 #include "RegisterScreenClasses.h"
 #include "Screenshot.h"
+#include "TField.h"
 #include "TzrScreenRegistry.h"
 #include "WaitUntil.h"
 
@@ -14,6 +16,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // A set-up screen over the demo database as the administrator opens it: every question asked,
@@ -45,6 +48,16 @@ protected:
         return grid.delegate()->textOf(grid.cell(row, QString::fromLatin1(field)));
     }
     static int rows(const Grid& grid) { return grid.view()->model()->rowCount(); }
+    // The grid's row whose field holds `value`; -1 when none does.
+    static int rowOf(const Grid& grid, const char* field, int value) {
+        const TClientDataSet& shown = *grid.model()->dataSet();
+        const TField& key = *shown.FieldByName(QString::fromLatin1(field));
+        for (int row = 0; row < grid.model()->rowCount(); ++row)
+            if (shown.valueAt(row, key).toInt() == value)
+                return row;
+        ADD_FAILURE() << "no row with " << field << " " << value;
+        return -1;
+    }
     // Types `text` into the cell's editor over what it shows, then presses Enter.
     static void typeInto(Grid& grid, int row, const char* field, const QString& text) {
         const QModelIndex index = grid.cell(row, QString::fromLatin1(field));
@@ -57,6 +70,21 @@ protected:
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
+    }
+    // The user goes on with `answer` ready for the save question (DialogButton::None: he is not
+    // to be asked), the screen pictured before: the question comes once, or without an answer
+    // not at all.
+    void goOnAnswering(DialogButton answer, const std::function<void()>& goOn) {
+        if (answer != DialogButton::None)
+            this->dialogs().answerNext(answer);
+        saveScreenshot(*screen);
+        goOn();
+        if (answer == DialogButton::None) {
+            EXPECT_TRUE(this->dialogs().asked().isEmpty());
+        } else {
+            ASSERT_EQ(this->dialogs().asked().size(), 1);
+            EXPECT_EQ(this->dialogs().asked()[0].text, "Would you like to save changes?");
+        }
     }
     std::unique_ptr<TScreen> screen;
 };

@@ -4,18 +4,26 @@
 #include "Grid.h"
 #include "JOV_DataModule_Unit.h"
 #include "LookupCombo.h"
+#include "ProgressToken.h"
 #include "RecordingRunSteps.h"
 #include "Screenshot.h"
+#include "ServerLogon.h"
+#include "TDMEmployeeRunSteps.h"
 #include "TField.h"
+#include "WhileRunning.h"
 #include "WizardFrame.h"
 #include "YearWizardFixture.h"
+#include "ZrmbsrvProcess.h"
 #include "zrGlobals.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <map>
 
 namespace {
 
@@ -116,11 +124,16 @@ TEST(NewYearRun, TheOptionsChooseWhatEachEmployeeGetsAsOfTheRunsDate) {
 TEST(NewYearRun, AnEmptyEmployeeListRunsNothing) {
     RecordingRunSteps steps(0);
     TNewYearRun run(steps);
-    int reports = 0;
-    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), true, true,
-            [&reports](int, int, const QString&) { ++reports; });
+    ProgressToken progress;
+    QStringList named;
+    progress.Watch([&named](const ProgressToken& t) {
+        if (!t.What().isEmpty())
+            named << t.What();
+    });
+    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), true, true, &progress);
     EXPECT_EQ(steps.calls, QStringList({"default 7", "list"}));
-    EXPECT_EQ(reports, 0);
+    EXPECT_TRUE(named.isEmpty());
+    EXPECT_EQ(progress.Count(), "0 of 0 employees");
     EXPECT_EQ(run.Employees().Done(), 0);
 }
 
@@ -151,24 +164,29 @@ TEST(NewYearRun, AFailureStopsAtTheEmployeeAndTheNextRunGoesOnFromHim) {
     EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 4);
 }
 
-TEST(NewYearRun, AStopAskedForEndsAfterTheEmployeeInHandAndTheNextRunGoesOn) {
+TEST(NewYearRun, ACancelEndsAfterTheEmployeeInHandAndTheNextRunGoesOn) {
     RecordingRunSteps steps(4);
     TNewYearRun run(steps);
-    steps.whileCalculating = [&run](int emp) {
+    ProgressToken progress;
+    steps.whileCalculating = [&progress](int emp) {
         if (emp == 2)
-            run.Employees().RequestStop();
+            progress.Cancel();
     };
-    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true);
+    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true, &progress);
     const TEmployeeRun& employees = run.Employees();
     EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 2) << "Emp 2 is finished";
     EXPECT_TRUE(employees.Stopped());
     EXPECT_TRUE(employees.Cancelled());
     EXPECT_EQ(employees.Done(), 2);
     EXPECT_EQ(employees.StoppedAt(), "Emp 3");
+    EXPECT_EQ(progress.Count(), "2 of 4 employees");
+    EXPECT_EQ(progress.What(), "Emp 2");
 
     steps.whileCalculating = nullptr;
     steps.calls.clear();
-    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true);
+    ProgressToken again;
+    run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true, &again);
+    EXPECT_EQ(again.Count(), "4 of 4 employees");
     EXPECT_EQ(steps.calls, QStringList({"default 7", "calculate 3 2027-01-05 close",
                                         "calculate 4 2027-01-05 close"}));
     EXPECT_FALSE(employees.Stopped());
@@ -427,3 +445,139 @@ TEST_F(WizardNewYear, TheDontShowAgainBoxIsStoredWhenTheWizardCloses) {
     wizard.reset();
     EXPECT_TRUE(globals->Wizard_New_Year);
 }
+
+namespace {
+
+struct Deployment {
+    ServerTestDatabase::Engine engine;
+    bool tcp;
+};
+
+std::string deploymentName(const ::testing::TestParamInfo<Deployment>& info) {
+    return std::string(engineName(info.param.engine)) + (info.param.tcp ? "Tcp" : "InProcess");
+}
+
+// The wizard where an organisation runs it too: over TCP to zrmbsrv, and on PostgreSQL when
+// JOV_TEST_PG names one.
+class WizardNewYearDeployed : public WizardNewYear,
+                              public ::testing::WithParamInterface<Deployment> {
+protected:
+    ServerTestDatabase::Engine engine() const override { return GetParam().engine; }
+    bool createInSetUp() const override { return false; }
+    void SetUp() override {
+        DataModuleTest::SetUp();
+        if (!IsSkipped())
+            startModule();
+    }
+    void TearDown() override {
+        WizardNewYear::TearDown();
+        server.reset();
+    }
+    void startModule() {
+        if (GetParam().tcp) {
+            ServerLogon::createAdministrator(db->location());
+            server = std::make_unique<ZrmbsrvProcess>(db->location());
+            connect = [this] {
+                std::unique_ptr<IAppServerConnection> road = server->connection();
+                road->Open();
+                ServerLogon::logOn(*road);
+                return road;
+            };
+        }
+        createModule();
+        dm->Right_Modify_Parameters = true;
+        globals->Allow_cached_ABS = true;
+    }
+    // A fresh demo database and server, for a run to compare with.
+    void startAgain() {
+        wizard.reset();
+        close();
+        server.reset();
+        DataModuleStack::open(now(), engine());
+        startModule();
+    }
+    // The employees in the order the run takes them.
+    QList<TRunEmployee> employees() const { return TDMEmployeeRunSteps(*dm).Employees(); }
+    // Each employee's cached and closed years, summed up.
+    std::map<int, QString> balances(const QList<TRunEmployee>& list) const {
+        static const QString years = QStringLiteral(
+            "select count(*) || '|' || coalesce(sum(case when CLOSED = 'T' then 1 else 0 end), 0) "
+            "|| '|' || coalesce(sum(case when CACHED = 'T' then 1 else 0 end), 0) || '|' || "
+            "coalesce(cast(min(START_DATE) as varchar(30)), '') || '|' || "
+            "coalesce(cast(max(END_DATE) as varchar(30)), '') || '|' || "
+            "coalesce(sum(round(CARRYFWD * 1000)), 0) || '|' || "
+            "coalesce(sum(round(ANNUAL * 1000)), 0) || '|' || "
+            "coalesce(sum(round(PLANNED * 1000)), 0) || '|' || "
+            "coalesce(sum(round(OTHERNEG * 1000)), 0) || '|' || "
+            "coalesce(sum(round(ANNUALHRS)), 0) from JOV_CLOSED_YEAR where EMP_HID = ?");
+        std::map<int, QString> rows;
+        for (const TRunEmployee& e : list)
+            rows[e.EMP_HID] = db->value(years, {e.EMP_HID}).toString();
+        return rows;
+    }
+
+    std::unique_ptr<ZrmbsrvProcess> server;
+};
+
+} // namespace
+
+// Each employee's work is one calculation after another, each saved as it is done, over the
+// server: a cancel waits for the employee in hand, so everyone is either carried over whole or
+// not touched, and Finish goes on from the next.
+TEST_P(WizardNewYearDeployed, ACancelLeavesEachEmployeeCarriedOverWholeOrUntouchedAndFinishGoesOn) {
+    const QList<TRunEmployee> list = employees();
+    const std::map<int, QString> before = balances(list);
+    open();
+    addSuggestedYear();
+    QString counted;
+    WhileRunning user([&] { return wizard->cxProgBar->value() >= 2; },
+                      [&] {
+                          counted = wizard->cxProgBar->text();
+                          saveScreenshot(*wizard, "running");
+                          dialogs().answerNext(DialogButton::Yes);
+                          QTest::mouseClick(wizard->btnCancel, Qt::LeftButton);
+                      });
+    finish();
+    ASSERT_TRUE(user.Acted()) << "the run let no event through";
+    EXPECT_TRUE(counted.endsWith(QStringLiteral(" of %1 employees").arg(list.size())))
+        << qPrintable(counted);
+    const QRegularExpressionMatch outcome =
+        QRegularExpression(QStringLiteral("^(\\d+) of %1 employees done\\. Cancelled: Finish goes "
+                                          "on from (.+)\\.$")
+                               .arg(list.size()))
+            .match(wizard->lblResult->text());
+    ASSERT_TRUE(outcome.hasMatch()) << qPrintable(wizard->lblResult->text());
+    const int done = outcome.captured(1).toInt();
+    ASSERT_GE(done, 2);
+    ASSERT_LT(done, list.size());
+    EXPECT_EQ(outcome.captured(2), list[done].Name);
+    const std::map<int, QString> cancelled = balances(list);
+
+    back();
+    finish();
+    EXPECT_EQ(wizard->lblResult->text(), QStringLiteral("%1 employees done.").arg(list.size()));
+    const std::map<int, QString> finished = balances(list);
+
+    // The same wizard run to its end without a cancel, on a database of its own.
+    startAgain();
+    open();
+    addSuggestedYear();
+    finish();
+    const std::map<int, QString> whole = balances(list);
+
+    EXPECT_EQ(finished, whole);
+    for (int i = 0; i < list.size(); ++i) {
+        const int emp = list[i].EMP_HID;
+        SCOPED_TRACE(list[i].Name.toStdString());
+        EXPECT_EQ(cancelled.at(emp), i < done ? whole.at(emp) : before.at(emp));
+    }
+    EXPECT_NE(whole, before) << "the run carries employees over";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deployments, WizardNewYearDeployed,
+    ::testing::Values(Deployment{ServerTestDatabase::Engine::SQLite, false},
+                      Deployment{ServerTestDatabase::Engine::SQLite, true},
+                      Deployment{ServerTestDatabase::Engine::PostgreSQL, false},
+                      Deployment{ServerTestDatabase::Engine::PostgreSQL, true}),
+    deploymentName);

@@ -1,8 +1,12 @@
+#include "DataSetModel.h"
 #include "DbConnection.h"
 #include "DemoLogins.h"
+#include "GridClicks.h"
 #include "JOV_DataModule_Unit.h"
+#include "JOV_frmPersons_Unit.h"
 #include "RegisterScreenClasses.h"
 #include "Schedule_Intf.h"
+#include "Schedule_Resource_Configuration.h"
 #include "Screenshot.h"
 #include "ScriptedDialogs.h"
 #include "ServerLogon.h"
@@ -30,6 +34,8 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
 #include <memory>
@@ -113,10 +119,21 @@ QStringList cutTexts(QWidget& window) {
         const QMargins margins = edit->textMargins();
         const int frame =
             edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+        // The buttons of the edit's own actions (QLineEdit::addAction) stand beside its text.
+        QRect text = edit->contentsRect();
+        for (const QToolButton* button :
+             edit->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+            if (button->isVisible() &&
+                qstrcmp(button->metaObject()->className(), "QLineEditIconButton") == 0) {
+                if (button->geometry().center().x() > text.center().x())
+                    text.setRight(std::min(text.right(), button->geometry().left() - 1));
+                else
+                    text.setLeft(std::max(text.left(), button->geometry().right() + 1));
+            }
         // QLineEdit keeps two pixels on either side of its text and one for the cursor.
         note(*edit, edit->displayText(),
              edit->fontMetrics().horizontalAdvance(edit->displayText()) + 1,
-             edit->contentsRect().width() - margins.left() - margins.right() - 2 * frame - 4);
+             text.width() - margins.left() - margins.right() - 2 * frame - 4);
     }
     for (QComboBox* box : window.findChildren<QComboBox*>()) {
         if (!box->isVisible() || box->isEditable() || box->currentText().isEmpty())
@@ -177,9 +194,7 @@ protected:
     int run(const QString& user, const std::function<void()>& inLoop) {
         TzrStartup::Hooks hooks;
         hooks.createGlobals = [this] { return std::make_unique<TGlobals>(home.path()); };
-        hooks.createScheduler = [] {
-            return std::make_unique<TzrScheduler>(QStringLiteral(JOV_PROGRAM_FOLDER));
-        };
+        hooks.createScheduler = [this] { return std::make_unique<TzrScheduler>(schedulerFolder); };
         hooks.createDataModule = [](QObject* owner, TdmZRMB& module) {
             return new TDM(owner, module, QStringLiteral(JOV_PROGRAM_FOLDER));
         };
@@ -195,6 +210,11 @@ protected:
             .Run();
     }
 
+    // Lets the grids widen their columns to what they show now.
+    static void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
     // Opens the node as a click on the tree does; false when its screen does not show.
     static bool open(const QModelIndex& index) {
         QTreeView& tree = *frmzrShell_Main->dxDBTreeView1;
@@ -204,10 +224,42 @@ protected:
         const bool shown = waitUntil("the node's screen", [&] {
             return frmzrShell_Main->Screen(id) != nullptr && frmzrShell_Main->CurrentNodeID() == id;
         });
-        // The grids widen their columns once the rows are in.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        // The details a screen's timers show a moment after a row is focused, then the grids
+        // widening their columns once the rows are in.
+        if (auto* screen = dynamic_cast<QWidget*>(frmzrShell_Main->Screen(id)))
+            waitUntil("the screen's details", [screen] {
+                const QList<QTimer*> timers = screen->findChildren<QTimer*>();
+                return std::none_of(timers.begin(), timers.end(), [](const QTimer* timer) {
+                    return timer->isSingleShot() && timer->isActive();
+                });
+            });
+        settle();
         return shown;
+    }
+
+    // The screen of the node of that name, opened as a click on the tree does.
+    template <typename TScreen> static TScreen* openNode(const QString& name) {
+        QTreeView& tree = *frmzrShell_Main->dxDBTreeView1;
+        tree.expandAll();
+        for (const QModelIndex& index : shownNodes(tree))
+            if (index.data().toString() == name && open(index))
+                return dynamic_cast<TScreen*>(
+                    frmzrShell_Main->Screen(frmzrShell_Main->CurrentNodeID()));
+        ADD_FAILURE() << "no node " << name.toStdString();
+        return nullptr;
+    }
+    // The list item of a cell picked as the user picks it: a double-click opens the cell's list,
+    // the item's first letters choose it and Enter takes it.
+    static void pick(Grid& grid, int row, const char* field, const QString& item) {
+        const QModelIndex cell = grid.cell(row, QString::fromLatin1(field));
+        clickCell(grid, row, field);
+        QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {},
+                           grid.view()->visualRect(cell).center());
+        auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_NE(list, nullptr) << "the cell's list is open";
+        QTest::keyClicks(list, item.left(2));
+        ASSERT_EQ(list->currentText(), item);
+        QTest::keyClick(list, Qt::Key_Return);
     }
 
     // The screen shown, checked and pictured as `picture`.
@@ -218,6 +270,8 @@ protected:
 
     const TDateTime today = TDateTime::encodeDate(2026, 12, 16) + 0.4;
     TempFolder home;
+    // Where the scheduler reads its settings from.
+    QString schedulerFolder = QStringLiteral(JOV_PROGRAM_FOLDER);
     std::unique_ptr<SettingsSandbox> sandbox;
     std::unique_ptr<ServerTestDatabase> db;
 };
@@ -289,4 +343,56 @@ TEST_F(EveryScreen, LeftUntouchedAsksNothing) {
         EXPECT_EQ(exitCode, 7);
         EXPECT_EQ(asked, QStringList());
     }
+}
+
+// The week view of a resource of the demo, its time slots set and a kind picked in a cell of
+// each day as the user picks it, saved, and shown again after another resource: every kind shows
+// whole, also under a weekday narrower than it.
+TEST_F(EveryScreen, TheResourceWeekViewShowsThePickedKindsWhole) {
+    // The demo's resources are the application's.
+    TempFolder scheduler;
+    scheduler.write(QStringLiteral("zrSchedule.ini"), "[zrSchedule_Data]\nContext=JOV\n");
+    schedulerFolder = scheduler.path();
+    const int exitCode = run(QStringLiteral("mmurphy"), [&] {
+        auto* screen = openNode<TfrmSchedule_Resource_Configuration>(QStringLiteral("Resources"));
+        ASSERT_NE(screen, nullptr);
+        ASSERT_GT(screen->FocusedResourceID(), 0);
+        screen->Action_SetTimeSlots->trigger();
+        for (int day = 1; day <= 7; ++day)
+            if (Grid* week = screen->WeekGrid(day); week->model()->rowCount() > 0)
+                pick(*week, 0, "TimeMaskTypeID", QStringLiteral("Available"));
+        settle();
+        check(QStringLiteral("Resources.kinds picked"));
+        // Each day changed is asked about, and saved.
+        screen->Action_SaveTimeSlotChanges->trigger();
+        settle();
+        check(QStringLiteral("Resources.kinds saved"));
+        Grid& resources = *screen->dxResources;
+        const int shown = resources.model()->currentRow();
+        for (const int row : {shown + 1, shown}) {
+            clickCell(resources, row, "ResourceName");
+            settle();
+        }
+        check(QStringLiteral("Resources.shown again"));
+    });
+    EXPECT_EQ(exitCode, 7);
+}
+
+// "&Delete" on an employee, answered Yes, reads the list again: its headers show whole.
+TEST_F(EveryScreen, EmployeesShowTheirListWholeAfterADelete) {
+    const int exitCode = run(QStringLiteral("mmurphy"), [&] {
+        auto* screen = openNode<TJOV_frmPersons>(QStringLiteral("Employees"));
+        ASSERT_NE(screen, nullptr);
+        Grid& list = *screen->cxEmp_List;
+        clickCell(list, list.model()->rowCount() - 1, "EMP_NUM");
+        const int employees = list.model()->rowCount();
+        sandbox->dialogs().answerNext(DialogButton::Yes);
+        screen->DELETE_EMPLOYEE_DETAIL->trigger();
+        ASSERT_EQ(list.model()->rowCount(), employees - 1);
+        ASSERT_TRUE(waitUntil("the next employee's details",
+                              [screen] { return !screen->Timer->isActive(); }));
+        settle();
+        check(QStringLiteral("Employees.after a delete"));
+    });
+    EXPECT_EQ(exitCode, 7);
 }

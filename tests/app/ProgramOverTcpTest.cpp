@@ -2,11 +2,14 @@
 #include "AppServerEngineFactory.h"
 #include "DBDateEdit.h"
 #include "DBEdit.h"
+#include "DBTimeEdit.h"
 #include "DbConnection.h"
 #include "DemoLogins.h"
 #include "Grid.h"
 #include "JOV_DataModule_Unit.h"
+#include "JOV_frmExpense_Entry_Unit.h"
 #include "JOV_frmRequest_Absence_Unit.h"
+#include "JOV_frmTimeSheet_Entry_Unit.h"
 #include "LookupCombo.h"
 #include "RegisterScreenClasses.h"
 #include "Schedule_Intf.h"
@@ -39,6 +42,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -141,6 +145,25 @@ protected:
             QTest::keyClicks(editor, QString::fromLatin1(typed));
             QTest::keyClick(editor, Qt::Key_Enter);
         }
+    }
+
+    // Opens the node as a click on the tree does; its screen, once shown.
+    static QWidget* openNode(const char* name) {
+        QTreeView& tree = *frmzrShell_Main->dxDBTreeView1;
+        const auto* node = frmzrShell_Main->RazaVoda->findByName(QString::fromLatin1(name));
+        EXPECT_NE(node, nullptr) << name;
+        if (!node)
+            return nullptr;
+        const QModelIndex index = frmzrShell_Main->RazaVoda->indexOf(node->UniqueID);
+        tree.scrollTo(index);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(index).center());
+        QWidget* screen = nullptr;
+        EXPECT_TRUE(waitUntil(name, [&] {
+            screen = dynamic_cast<QWidget*>(frmzrShell_Main->Screen(node->UniqueID));
+            return frmzrShell_Main->CurrentNodeID() == node->UniqueID && screen &&
+                   screen->isVisible();
+        }));
+        return screen;
     }
 
     QByteArray exceptionLog() const {
@@ -282,6 +305,61 @@ TEST_P(ProgramOverTcp, ARequestApprovedOnAnotherDesktopShowsAfterARefresh) {
     EXPECT_EQ(status, QStringLiteral("U")) << secondDesktop.toStdString();
     EXPECT_DOUBLE_EQ(afterRequest.toDouble(), before.toDouble() - 2) << before.toStdString();
     EXPECT_EQ(afterRefresh, afterRequest);
+}
+
+// Sean Kelly types a count into his expense week and a time into his day, leaves each screen
+// through the tree and answers Yes: both are stored.
+TEST_P(ProgramOverTcp, WhatIsTypedIsStoredWhenTheUserLeavesThroughTheTreeAndAnswersYes) {
+    sandbox->dialogs().answerAlways(QStringLiteral("Would you like to save changes?"),
+                                    DialogButton::Yes);
+    sandbox->dialogs().answerAlways(
+        QStringLiteral("Would you like to record this absence into your absence sheet?"),
+        DialogButton::No);
+    const qsizetype before = sandbox->dialogs().asked().size();
+    const int exitCode = run(QStringLiteral("skelly"), [&] {
+        auto* expenses = dynamic_cast<TJOV_frmExpense_Entry*>(openNode("Expense Entry"));
+        ASSERT_NE(expenses, nullptr);
+        QTest::mouseClick(expenses->panExpToolbar->widgetForAction(expenses->Add_Expense),
+                          Qt::LeftButton);
+        QTreeView& lines = *expenses->dbGrid_EXPENSE->view();
+        const QRect count =
+            lines.visualRect(expenses->dbGrid_EXPENSE->cell(0, QStringLiteral("EXP_COUNT")));
+        QTest::mouseClick(lines.viewport(), Qt::LeftButton, {}, count.center());
+        QTest::mouseDClick(lines.viewport(), Qt::LeftButton, {}, count.center());
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, &lines);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("3"));
+
+        auto* day = dynamic_cast<TJOV_frmTimeSheet_Entry*>(openNode("Timesheet Entry"));
+        ASSERT_NE(day, nullptr);
+        QTest::mouseClick(day->DBEndTime, Qt::LeftButton);
+        QTest::keyClick(day->DBEndTime, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(day->DBEndTime, QStringLiteral("1200"));
+        QCoreApplication::processEvents();
+        saveScreenshotUnder(*frmzrShell_Main,
+                            QStringLiteral("tcp/") +
+                                QString::fromStdString(deploymentName(GetParam())),
+                            QStringLiteral("skelly.typedDay"));
+        openNode("Expense Entry");
+    });
+    EXPECT_EQ(exitCode, 7);
+    EXPECT_EQ(failuresSince(before), QStringList());
+    QStringList asked;
+    for (qsizetype i = before; i < sandbox->dialogs().asked().size(); ++i)
+        asked << sandbox->dialogs().asked()[i].text;
+    EXPECT_EQ(asked,
+              QStringList({"Would you like to save changes?", "Would you like to save changes?",
+                           "Would you like to record this absence into your absence "
+                           "sheet?"}));
+    EXPECT_EQ(db->value(QStringLiteral("select count(*) from JOV_EXPENSE where EMP_HID = 2 and "
+                                       "EXP_COUNT = 3"))
+                  .toInt(),
+              1);
+    const QString end = db->value(QStringLiteral("select ENDTIME from JOV_SCHEDULE_ACTUAL where "
+                                                 "EMP_HID = 2 and PLANDATE >= '2026-12-14'"))
+                            .toString();
+    EXPECT_TRUE(end.contains(QStringLiteral("12:00"))) << end.toStdString();
 }
 
 // A wrong password, then the right one typed into the splash: the failed attempt is audited,

@@ -5,16 +5,21 @@
 #include "JOV_frmReports_Unit.h"
 #include "ReportFixture.h"
 #include "Screenshot.h"
+#include "TempFolder.h"
 #include "TppGroup.h"
 #include "TppPrintPreview.h"
 #include "TppReport.h"
 #include "TppTextMetrics.h"
 #include "TppViewer.h"
 #include "WaitUntil.h"
+#include "WhileRunning.h"
 #include "zrReportPreview_Plugin.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -197,4 +202,69 @@ TEST_F(MasterReport, ALongAbsenceNamePrintsWholeAndPushesTheNextAbsenceDown) {
             EXPECT_GE(starts[i + 1]->rect.top() + 0.01, name.rect.bottom());
         }
     }
+}
+
+TEST_F(MasterReport, PrintedStraightAwayItShowsHowFarInAWindowOfItsOwnAndCancelPrintsNothing) {
+    // The demo's staff twice over, so the balances take a while.
+    db->exec("insert into JOV_EMPLOYEE (EMP_HID, EMP_NUM, SURNAME, FIRSTNAME, START_DATE, "
+             "END_DATE, GRADE_CODE, DEPT_CODE, LOC_CODE, DAYS_SYSTEM, YEARS_SYSTEM) with "
+             "recursive k(k) as (select 1) select "
+             "EMP_HID + 1000 * k, EMP_NUM || '-' || k, SURNAME, FIRSTNAME, START_DATE, END_DATE, "
+             "GRADE_CODE, DEPT_CODE, LOC_CODE, DAYS_SYSTEM, YEARS_SYSTEM from JOV_EMPLOYEE, k "
+             "where END_DATE is null");
+    screen->NavBarLinkPress(0);
+    QAbstractItemView* view = screen->Pages[0].employees->view();
+    view->selectAll();
+    screen->Design("ppReport_Master_Report_Days")->Groups()[0]->NewPage = true;
+    const auto progressWindow = [this] {
+        return screen->findChild<QProgressDialog*>(QStringLiteral("ProgressDialog"));
+    };
+    const auto bar = [&] { return progressWindow()->findChild<QProgressBar*>(); };
+
+    QString title, shown, counted;
+    bool modal = false;
+    WhileRunning user(
+        [&] { return progressWindow() && progressWindow()->isVisible() && bar()->value() > 0; },
+        [&] {
+            title = progressWindow()->windowTitle();
+            modal = progressWindow()->windowModality() == Qt::WindowModal;
+            shown = progressWindow()->labelText();
+            counted = bar()->text();
+            saveScreenshot(*progressWindow(), "counting");
+            QTest::mouseClick(progressWindow()->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+    dialogs().clear();
+    QTest::mouseClick(screen->btnPrint, Qt::LeftButton);
+    ASSERT_TRUE(user.Acted()) << "printing let no event through";
+    const int employees = dm->cDS_Report.RecordCount();
+    EXPECT_GT(employees, 30);
+    EXPECT_EQ(title, screen->windowTitle());
+    EXPECT_TRUE(modal) << "nothing else is started from the window meanwhile";
+    EXPECT_TRUE(shown.startsWith("Counting pages")) << qPrintable(shown);
+    EXPECT_TRUE(counted.endsWith(QStringLiteral(" of %1 records").arg(employees)))
+        << qPrintable(counted);
+    EXPECT_LT(calculated.size(), employees) << "the balances stop with the layout";
+    EXPECT_TRUE(dialogs().printsAsked().isEmpty()) << "cancelled before the pages were counted";
+    EXPECT_FALSE(progressWindow() && progressWindow()->isVisible());
+
+    // Printed to a file to its end.
+    TempFolder dir;
+    PrintAnswer toFile;
+    toFile.accepted = true;
+    toFile.toFile = true;
+    toFile.fileName = dir.file("master.pdf");
+    dialogs().answerPrintNext(toFile);
+    QString last;
+    WhileRunning end(
+        [&] {
+            return progressWindow() &&
+                   bar()->text().startsWith(QString::number(employees) + " of ");
+        },
+        [&] { last = progressWindow()->labelText() + " | " + bar()->text(); });
+    QTest::mouseClick(screen->btnPrint, Qt::LeftButton);
+    ASSERT_EQ(dialogs().printsAsked().size(), 1);
+    const QByteArray pdf = dir.read("master.pdf");
+    EXPECT_GE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), employees);
+    EXPECT_TRUE(last.endsWith(QStringLiteral("%1 of %1 records").arg(employees)))
+        << qPrintable(last);
 }

@@ -6,6 +6,7 @@
 #include "TppPrintPreview.h"
 #include "TppViewer.h"
 #include "WaitUntil.h"
+#include "WhileRunning.h"
 #include "zrGlobals.h"
 #include "zrReportPreview_DefaultTemplate.h"
 #include "zrReportPreview_Plugin.h"
@@ -13,9 +14,15 @@
 #include "zrReportPreview_Toolbar.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QRegularExpression>
 #include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -105,15 +112,15 @@ TEST(DefaultTemplate, AReportWithoutComponentsGetsTheTemplatePage) {
 
 namespace {
 
-// A shown preview of a three-page report, with scripted dialogs.
-struct PreviewFixture : ::testing::Test {
+// A staff report in two passes, a page for each department, shown in the preview with scripted
+// dialogs.
+struct ShownPreview : ::testing::Test {
     ScriptedDialogs* dialogs = nullptr;
-    StaffReport staff{{{"A", "Ann", 1}, {"B", "Bob", 2}, {"C", "Cid", 3}}};
     std::unique_ptr<TppPrintPreview> form;
     TzrReportPreview* plugIn = nullptr;
     TzrReportPreviewToobar* bar = nullptr;
 
-    void SetUp() override {
+    void show(StaffReport& staff) {
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         Dialogs::install(std::move(scripted));
@@ -127,12 +134,21 @@ struct PreviewFixture : ::testing::Test {
         plugIn->BeforePreview();
         form->resize(900, 700);
         form->show();
-        form->Viewer()->Generate();
     }
     void TearDown() override {
         form.reset();
         TzrReportPreview::UnRegister();
         Dialogs::install(nullptr);
+    }
+};
+
+// Three pages, made.
+struct PreviewFixture : ShownPreview {
+    StaffReport staff{{{"A", "Ann", 1}, {"B", "Bob", 2}, {"C", "Cid", 3}}};
+
+    void SetUp() override {
+        show(staff);
+        form->Viewer()->Generate();
     }
     int page() const { return form->Viewer()->AbsolutePageNo(); }
 };
@@ -171,6 +187,16 @@ TEST_F(PreviewFixture, OpensOnPageOneAtPageWidthAndPagesWithTheBarAndKeys) {
     bar->ZoomActions[9]->trigger();
     EXPECT_EQ(form->Viewer()->ZoomSetting(), TppZoomSetting::zsWholePage);
     EXPECT_EQ(bar->RememberedZoomIndex(), 9);
+}
+
+TEST_F(PreviewFixture, ARightClickOnThePagePopsTheBarsMenuUpWhereItWasClicked) {
+    QWidget* page = form->Viewer()->viewport();
+    const QPoint at(40, 60);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, page->mapToGlobal(at));
+    QCoreApplication::sendEvent(page, &click);
+    ASSERT_TRUE(bar->pumToolbar->isVisible());
+    EXPECT_EQ(bar->pumToolbar->pos(), page->mapToGlobal(at));
+    bar->pumToolbar->hide();
 }
 
 TEST_F(PreviewFixture, APageButtonLooksPlainlyOtherWhenItCannotBeUsed) {
@@ -355,4 +381,127 @@ TEST_F(PreviewFixture, AFailedSendToIsACodedMessageAndLeavesNoFile) {
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_EQ(staff.report.DeviceType, "Screen");
     EXPECT_TRUE(staff.report.ShowPrintDialog);
+}
+
+namespace {
+
+// A report long enough to be cancelled part way: departments of ten employees.
+struct LongPreview : ShownPreview {
+    static constexpr int kRecords = 20000;
+    static constexpr int kPages = kRecords / 10;
+    StaffReport staff{std::initializer_list<StaffRow>()};
+
+    void SetUp() override {
+        for (int i = 0; i < kRecords; ++i) {
+            staff.ds.Append();
+            staff.ds.FieldByName("DEPT")->setAsString(
+                QStringLiteral("Dept %1").arg(i / 10, 4, 10, QChar('0')));
+            staff.ds.FieldByName("NAME")->setAsString(QStringLiteral("Employee %1").arg(i));
+            staff.ds.FieldByName("DAYS")->setAsFloat(i % 7);
+            staff.ds.Post();
+        }
+        show(staff);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    QProgressBar& progress() const { return *form->ProgressBar(); }
+    QString status() const { return form->StatusBar()->currentMessage(); }
+    // The tool bar's Close/Cancel button, pressed as the user presses it.
+    void pressCancel() const {
+        QWidget* button = bar->Standard->widgetForAction(bar->actCloseCancel);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void sendToPdf(const QString& fileName) const {
+        dialogs->answerSaveFileNext({true, fileName, 1});
+        bar->SendToActions[0].action->trigger(); // "A&dobe Acrobat..."
+    }
+    static int pdfPages(const QByteArray& pdf) {
+        return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"));
+    }
+};
+
+} // namespace
+
+TEST_F(LongPreview, TheLayoutShowsHowFarItIsAndCancelStopsItPartWayKeepingWhatItMade) {
+    QString shown, counted;
+    bool busyBarOutOfReach = false;
+    // Part way through the pages, once they are being kept.
+    WhileRunning user([&] { return status().contains(" generated") && progress().value() > 0; },
+                      [&] {
+                          shown = status();
+                          counted = progress().text();
+                          busyBarOutOfReach = !bar->actPrint->isEnabled() &&
+                                              !bar->SendToActions[0].action->isEnabled() &&
+                                              !bar->cbxZoom->isEnabled();
+                          saveScreenshot(*form, "laying out");
+                          pressCancel();
+                      });
+    form->Viewer()->Generate();
+    ASSERT_TRUE(user.Acted()) << "the layout let no event through";
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Page \\d+ of %1 generated$").arg(kPages))
+                    .match(shown)
+                    .hasMatch())
+        << qPrintable(shown);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+ of %1 records$").arg(kRecords))
+                    .match(counted)
+                    .hasMatch())
+        << qPrintable(counted);
+    EXPECT_TRUE(busyBarOutOfReach) << "no print, file or zoom while the pages are made";
+
+    EXPECT_FALSE(form->Viewer()->Complete());
+    EXPECT_GT(form->Viewer()->AbsolutePageCount(), 0) << "the pages made so far can be looked at";
+    EXPECT_LT(form->Viewer()->AbsolutePageCount(), kPages);
+    EXPECT_FALSE(progress().isVisible());
+    EXPECT_TRUE(status().isEmpty());
+    EXPECT_EQ(bar->actCloseCancel->text(), "Close");
+    EXPECT_TRUE(bar->actPrint->isEnabled());
+
+    // What is sent to a file is the whole report, not the pages the cancelled layout made.
+    TempFolder dir;
+    sendToPdf(dir.file("whole.pdf"));
+    EXPECT_EQ(pdfPages(dir.read("whole.pdf")), kPages);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"whole.pdf"});
+}
+
+TEST_F(LongPreview, APdfFromThePreviewShowsThePagesWrittenAndCancelLeavesTheFileOfThatNameAsItWas) {
+    form->Viewer()->Generate();
+    ASSERT_TRUE(form->Viewer()->Complete());
+    EXPECT_EQ(form->Viewer()->AbsolutePageCount(), kPages);
+    EXPECT_EQ(progress().value(), progress().maximum()) << "the layout went to its end";
+    EXPECT_EQ(progress().text(), QStringLiteral("%1 of %1 records").arg(kRecords));
+
+    TempFolder dir;
+    dir.write("earlier.pdf", "an earlier report");
+    for (const char* name : {"earlier.pdf", "new.pdf"}) {
+        SCOPED_TRACE(name);
+        QString shown;
+        WhileRunning user([&] { return progress().isVisible() && progress().value() > 0; },
+                          [&] {
+                              shown = status();
+                              saveScreenshot(*form, "writing");
+                              pressCancel();
+                          });
+        sendToPdf(dir.file(name));
+        ASSERT_TRUE(user.Acted()) << "writing the file let no event through";
+        EXPECT_TRUE(shown.startsWith("Printing page ")) << qPrintable(shown);
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(" of %1").arg(kPages))) << qPrintable(shown);
+        EXPECT_EQ(bar->actCloseCancel->text(), "Close");
+    }
+    EXPECT_EQ(dir.read("earlier.pdf"), "an earlier report");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"earlier.pdf"})
+        << "no new file and nothing half written beside it";
+
+    sendToPdf(dir.file("earlier.pdf"));
+    EXPECT_EQ(pdfPages(dir.read("earlier.pdf")), kPages);
+    EXPECT_EQ(progress().text(), QStringLiteral("%1 of %1 pages").arg(kPages));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"earlier.pdf"});
+    EXPECT_TRUE(dialogs->asked().isEmpty());
+}
+
+TEST_F(LongPreview, ClosingThePreviewWhileItLaysOutStopsTheLayout) {
+    WhileRunning user([&] { return form->Viewer()->Busy(); }, [&] { form->close(); });
+    form->Viewer()->Generate();
+    ASSERT_TRUE(user.Acted());
+    EXPECT_FALSE(form->Viewer()->Complete());
+    EXPECT_FALSE(form->isVisible());
 }

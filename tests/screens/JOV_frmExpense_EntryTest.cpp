@@ -5,6 +5,7 @@
 #include "Grid.h"
 #include "JOV_DM_COM_Unit.h"
 #include "JOV_frmEmpBriefDetail_Unit.h"
+#include "SaveQuestionCases.h"
 #include "Screenshot.h"
 #include "TEmpBriefPanel.h"
 #include "TField.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -75,17 +77,25 @@ protected:
         lines().Post();
     }
     Grid& grid() const { return *screen->dbGrid_EXPENSE; }
-    // Types into the cell's editor over what it shows and presses Enter, as the user does.
-    void typeInto(int row, const char* field, const QString& text) {
+    // Types into the cell's editor over what it shows and stays there, as a user who goes on
+    // from the editor; the editor.
+    QWidget* typeAndStay(int row, const char* field, const QString& text) {
         const QModelIndex cell = grid().cell(row, QString::fromLatin1(field));
         grid().view()->setCurrentIndex(cell);
         grid().view()->edit(cell);
         QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(editor, nullptr);
-        ASSERT_NE(editor, grid().view());
+        EXPECT_NE(editor, nullptr);
+        EXPECT_NE(editor, grid().view());
+        if (!editor || editor == grid().view())
+            return nullptr;
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
+        return editor;
+    }
+    // The same, then Enter.
+    void typeInto(int row, const char* field, const QString& text) {
+        if (QWidget* editor = typeAndStay(row, field, text))
+            QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
 
@@ -279,4 +289,59 @@ TEST_F(ExpenseEntry, SaveNamesALineOutsideTheWeekAndStoresNothing) {
     globals->DataChanged_LeaveNode = true;
     dialogs().answerNext(DialogButton::Yes);
     EXPECT_FALSE(screen->CanLeave()) << "the line stays in front of the user";
+}
+
+// Whatever takes the user from the week's lines asks first: leaving the screen, reading the week
+// or its list again, and going to another week.
+TEST_F(ExpenseEntry, ACountTypedIntoItsCellIsStoredOrDroppedAsTheUserAnswersBeforeTheWeekGoes) {
+    const QList<WayToGo> ways = {
+        {"leaving", [this] { EXPECT_TRUE(screen->CanLeave()); }},
+        {"Refresh", [this] { screen->Refresh_All->trigger(); }},
+        {"the list's Refresh", [this] { screen->Refresh_List->trigger(); }},
+        {"the week before", [this] { brief->spPrev->click(); }},
+    };
+    forEachWayAndAnswer(
+        ways,
+        [this] {
+            TearDown();
+            SetUp();
+        },
+        [this](const WayToGo& way, DialogButton answer) {
+            globals->DataChanged_LeaveNode = true;
+            globals->DataChanged_LeaveDetail = true;
+            show();
+            screen->Add_Expense->trigger();
+            setType(kParking);
+            screen->Save->trigger();
+            ASSERT_EQ(stored("EMP_HID = 2 and TYPE_CODE = 4 and EXP_COUNT = 1"), 1);
+            typeAndStay(0, "EXP_COUNT", QStringLiteral("3"));
+            saveScreenshot(*screen);
+            dialogs().answerNext(answer);
+            way.go();
+            EXPECT_EQ(textsOf(dialogs().asked()), QStringList{"Would you like to save changes?"});
+            EXPECT_EQ(stored(answer == DialogButton::Yes
+                                 ? "EMP_HID = 2 and TYPE_CODE = 4 and EXP_COUNT = 3"
+                                 : "EMP_HID = 2 and TYPE_CODE = 4 and EXP_COUNT = 1"),
+                      1);
+            EXPECT_EQ(stored("EMP_HID = 2 and TYPE_CODE = 4"), 1);
+        });
+}
+
+TEST_F(ExpenseEntry, AWeekOnlyLookedAtAsksNothing) {
+    login("MMURPHY");
+    dm->Week_Start = day(2026, 11, 30);
+    dm->Week_End = day(2026, 12, 6);
+    globals->DataChanged_LeaveNode = true;
+    globals->DataChanged_LeaveDetail = true;
+    show();
+    ASSERT_EQ(lines().RecordCount(), 1);
+    for (const char* field : {"TYPE_CODE", "EXP_COUNT", "EXP_DATE", "EXP_TOTAL"})
+        grid().view()->setCurrentIndex(grid().cell(0, QString::fromLatin1(field)));
+    screen->Refresh_List->trigger();
+    screen->Refresh_All->trigger();
+    brief->spNext->click();
+    brief->spPrev->click();
+    saveScreenshot(*screen);
+    EXPECT_TRUE(screen->CanLeave());
+    EXPECT_TRUE(dialogs().asked().isEmpty()) << dialogs().asked().value(0).text.toStdString();
 }

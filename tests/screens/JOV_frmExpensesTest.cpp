@@ -6,6 +6,7 @@
 #include "DataSetModel.h"
 #include "Grid.h"
 #include "JOV_DM_COM_Unit.h"
+#include "SaveQuestionCases.h"
 #include "Screenshot.h"
 #include "TField.h"
 #include "TimeSheetScreens.h"
@@ -14,10 +15,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -52,6 +56,45 @@ protected:
     QString stored(const QString& sql) const {
         const QVariant value = db->value(sql);
         return value.isNull() ? QStringLiteral("null") : value.toString();
+    }
+    // Types over what the editor shows and stays there, as a user who goes on from the editor.
+    void typeAndStay(QLineEdit* editor, const char* text) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(text));
+    }
+    // What takes the user from the row he is typing, each as he does it.
+    QList<WayToGo> waysToGo(const char* otherRow, const char* field) {
+        return {{"leaving", [this] { EXPECT_TRUE(screen->CanLeave()); }},
+                {"Refresh", [this] { screen->refresh_All->trigger(); }},
+                {"another row", [this, otherRow, field] {
+                     pick(*screen->cxExpenseGrid, QString::fromLatin1(otherRow), field);
+                 }}};
+    }
+    // For every way to go and answer: a screen shown afresh with the save question on, on the
+    // row of that description, `type` what the user types there, then his way and answer.
+    void typeAndGo(const char* row, const char* field, const std::function<void()>& type,
+                   const char* otherRow, const std::function<void(DialogButton)>& check) {
+        forEachWayAndAnswer(
+            waysToGo(otherRow, field),
+            [this] {
+                this->TearDown();
+                this->SetUp();
+            },
+            [&](const WayToGo& way, DialogButton answer) {
+                globals->DataChanged_LeaveDetail = true;
+                globals->DataChanged_LeaveNode = true;
+                show();
+                pick(*screen->cxExpenseGrid, QString::fromLatin1(row), field);
+                type();
+                saveScreenshot(*screen);
+                dialogs().answerNext(answer);
+                way.go();
+                EXPECT_EQ(textsOf(dialogs().asked()),
+                          QStringList{"Would you like to save changes?"});
+                check(answer);
+            });
     }
 
     std::unique_ptr<Screen> screen;
@@ -116,6 +159,16 @@ TEST_F(ExpenseFrequencies, LookingAtAFrequencyAndMovingOnAsksNothing) {
     EXPECT_TRUE(screen->CanLeave());
     EXPECT_TRUE(dialogs().asked().isEmpty()) << dialogs().asked().value(0).text.toStdString();
     EXPECT_EQ(frequency(3, "FREQ_DATE FREQ_DAYS FREQ_MONTH_WEEK"), before);
+}
+
+TEST_F(ExpenseFrequencies, ADescriptionTypedIsStoredOrDroppedAsTheUserAnswersBeforeItGoes) {
+    typeAndGo(
+        "Every 14 days", "FREQ_DESC", [this] { typeAndStay(screen->dbEXP_DESC, "Fortnightly"); },
+        "Weekly on Monday",
+        [this](DialogButton answer) {
+            EXPECT_EQ(frequency(4, "FREQ_DESC FREQ_PERIOD FREQ_DATE"),
+                      answer == DialogButton::Yes ? "Fortnightly T 14" : "Every 14 days T 14");
+        });
 }
 
 TEST_F(ExpenseFrequencies, ANewFrequencyIsSavedMonthlyByDate) {
@@ -238,6 +291,35 @@ TEST_F(ExpenseTypes, DeleteWithoutRecordDeletedRemovesTheTypeAtOnce) {
     EXPECT_TRUE(dialogs().asked().isEmpty());
     EXPECT_EQ(count("select count(*) from JOV_EXP_TYPE where TYPE_CODE = 1"), 0);
     EXPECT_EQ(screen->cxExpenseGrid->view()->model()->rowCount(), 4);
+}
+
+TEST_F(ExpenseTypes, ARateTypedIsStoredOrDroppedAsTheUserAnswersBeforeItGoes) {
+    typeAndGo(
+        "Parking", "TYPE_DESC",
+        [this] {
+            showDetails();
+            typeAndStay(screen->dbTYPE_RATE, "99");
+        },
+        "Travel Pass",
+        [this](DialogButton answer) {
+            showDetails();
+            EXPECT_EQ(stored("select TYPE_RATE from JOV_EXP_TYPE where TYPE_CODE = 4"),
+                      answer == DialogButton::Yes ? "99" : "12");
+        });
+}
+
+TEST_F(ExpenseTypes, TypesOnlyLookedAtAskNothing) {
+    globals->DataChanged_LeaveDetail = true;
+    globals->DataChanged_LeaveNode = true;
+    show();
+    for (const char* shown : {"Parking", "Travel Pass", "Subsistence", "Parking"}) {
+        pick(*screen->cxExpenseGrid, QString::fromLatin1(shown), "TYPE_DESC");
+        showDetails();
+    }
+    screen->refresh_All->trigger();
+    showDetails();
+    EXPECT_TRUE(screen->CanLeave());
+    EXPECT_TRUE(dialogs().asked().isEmpty()) << textsOf(dialogs().asked()).join(u'|').toStdString();
 }
 
 TEST_F(ExpenseTypes, DecliningToSaveOnRefreshDiscardsTheTypesChanges) {

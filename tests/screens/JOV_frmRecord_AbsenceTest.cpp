@@ -7,6 +7,7 @@
 #include "MasterReportPreview.h"
 #include "MonthCalendar.h"
 #include "RegisterScreenClasses.h"
+#include "SaveQuestionCases.h"
 #include "Screenshot.h"
 #include "TAbsenceSummaryPage.h"
 #include "TzrScreenRegistry.h"
@@ -14,6 +15,7 @@
 #include "zrGlobals.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -96,6 +98,44 @@ protected:
     QString summaryText(const char* field) const {
         return screen->SummaryDays->Amount(QString::fromLatin1(field))->text();
     }
+    // Types over the absence's cell and stays in its editor, as a user who goes on from there.
+    void typeAndStay(int TRANS_HID, const char* field, const char* text) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        focus(TRANS_HID);
+        Grid& grid = *screen->cxTrans_List;
+        const QModelIndex cell = grid.cell(list().currentRow(), QString::fromLatin1(field));
+        grid.view()->setFocus();
+        grid.view()->setCurrentIndex(cell);
+        grid.view()->edit(cell);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid.view());
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QString::fromLatin1(text));
+    }
+    // What takes the user from the absences shown, each as he does it.
+    QList<WayToGo> waysToGo() {
+        return {
+            {"leaving", [this] { screen->CanLeave(); }},
+            {"Refresh", [this] { screen->Refresh_ALL->trigger(); }},
+            {"another employee",
+             [this] {
+                 Grid& employees = *screen->cxEmp_List;
+                 employees.view()->setCurrentIndex(employees.cell(1, QStringLiteral("EMP_NUM")));
+                 QTest::qWait(0);
+             }},
+            {"another year", [this] {
+                 QComboBox& years = *screen->cxActive_Year;
+                 const int next = years.findText(QStringLiteral("2027"));
+                 ASSERT_GE(next, 0);
+                 years.setFocus();
+                 QTest::keyClick(&years, next > years.currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+             }}};
+    }
+    void addYear2027() const {
+        db->exec("insert into JOV_YEARS (YEAR_CODE, DESCRIPT, YEAR_START, YEAR_END) values (2, "
+                 "'2027', '2027-01-01 00:00:00.000', '2027-12-31 00:00:00.000')");
+    }
+    QStringList questions() const { return textsOf(dialogs().asked()); }
 
     std::unique_ptr<TJOV_frmRecord_Absence> screen;
 };
@@ -435,4 +475,111 @@ TEST_F(RecordAbsence, PrintPreviewsTheShownEmployeesMasterReport) {
     EXPECT_TRUE(dialogs().asked().isEmpty());
     EXPECT_EQ(master.texts("txtEmpNum"), QStringList{"0010"});     // Orla Gallagher
     EXPECT_TRUE(master.texts("lblValue2").value(0).contains(':')); // her hours
+}
+
+TEST_F(RecordAbsence, AnEndDateTypedIntoItsCellIsStoredOrDroppedAsTheUserAnswersBeforeItGoes) {
+    forEachWayAndAnswer(
+        waysToGo(),
+        [this] {
+            TearDown();
+            SetUp();
+        },
+        [this](const WayToGo& way, DialogButton answer) {
+            addYear2027();
+            show();
+            typeAndStay(1, "END_DATE", "23/07/2026");
+            QCoreApplication::processEvents(); // the tool bar lays itself out again
+            saveScreenshot(*screen);
+            dialogs().answerNext(answer);
+            way.go();
+            EXPECT_EQ(questions(), QStringList{"Would you like to save changes?"});
+            EXPECT_EQ(db->value("select END_DATE from JOV_TRANSACT where TRANS_HID = 1")
+                          .toString()
+                          .left(10),
+                      answer == DialogButton::Yes ? "2026-07-23" : "2026-07-24");
+        });
+}
+
+TEST_F(RecordAbsence, AYesThatCannotSaveKeepsTheUserWithTheAbsenceToMend) {
+    for (const WayToGo& way : waysToGo()) {
+        SCOPED_TRACE(way.name);
+        TearDown();
+        SetUp();
+        addYear2027();
+        show();
+        screen->Add_TRANS->trigger();
+        const int year = screen->cxActive_Year->currentIndex();
+        dialogs().answerNext(DialogButton::Yes);
+        way.go();
+        EXPECT_EQ(questions(), QStringList({"Would you like to save changes?",
+                                            "Absence is a mandatory field. You may have left this "
+                                            "field blank.\r\nPlease enter your Absence and try "
+                                            "again."}));
+        EXPECT_EQ(screen->ShownEmployee(), 1);
+        EXPECT_EQ(dm->cDS_Emp_list.FieldByName(QStringLiteral("EMP_HID"))->AsInteger(), 1);
+        EXPECT_EQ(GridDelegate::sourceRow(screen->cxEmp_List->view()->currentIndex()), 0);
+        EXPECT_EQ(screen->cxActive_Year->currentIndex(), year);
+        EXPECT_TRUE(list().Active());
+        EXPECT_EQ(list().ChangeCount(), 1) << "the new absence is still there to mend";
+        QCoreApplication::processEvents(); // the tool bar lays itself out again
+        saveScreenshot(*screen);
+        EXPECT_FALSE(screen->CanLeave());
+        EXPECT_EQ(count("select count(*) from JOV_TRANSACT where EMP_HID = 1"), 2);
+    }
+}
+
+// Durations the screen works out again as the user moves across the cells are its own.
+TEST_F(RecordAbsence, AbsencesOnlyLookedAtAskNothing) {
+    db->exec("update JOV_TRANSACT set DURATION = 9 where TRANS_HID = 1");
+    addYear2027();
+    globals->RecordChanged = true;
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    Grid& absences = *screen->cxTrans_List;
+    absences.view()->setFocus();
+    for (const int TRANS_HID : {1, 2, 1}) {
+        focus(TRANS_HID);
+        for (const char* field : {"TRANS_CODE", "START_DATE", "END_DATE", "DURATION"})
+            absences.view()->setCurrentIndex(
+                absences.cell(list().currentRow(), QString::fromLatin1(field)));
+        QTest::qWait(0);
+    }
+    EXPECT_EQ(list().FieldByName(QStringLiteral("DURATION"))->AsFloat(), 10) << "worked out";
+    saveScreenshot(*screen);
+    for (const WayToGo& way : waysToGo())
+        way.go();
+    EXPECT_TRUE(dialogs().asked().isEmpty()) << questions().join(u'|').toStdString();
+    EXPECT_EQ(db->value("select DURATION from JOV_TRANSACT where TRANS_HID = 1").toInt(), 9);
+}
+
+// A question of its own: No keeps the change for a later save.
+TEST_F(RecordAbsence, MovingToAnotherAbsenceOffersToSaveNowAndNoKeepsTheChangeForLater) {
+    for (const DialogButton answer : {DialogButton::Yes, DialogButton::No}) {
+        SCOPED_TRACE(answer == DialogButton::Yes ? "Yes" : "No");
+        TearDown();
+        SetUp();
+        globals->RecordChanged = true;
+        show();
+        typeAndStay(1, "END_DATE", "23/07/2026");
+        dialogs().answerNext(answer);
+        const TField& key = *list().FieldByName(QStringLiteral("TRANS_HID"));
+        int other = 0;
+        while (list().valueAt(other, key).toInt() != 2)
+            ++other;
+        Grid& absences = *screen->cxTrans_List;
+        absences.view()->setCurrentIndex(absences.cell(other, QStringLiteral("TRANS_CODE")));
+        ASSERT_TRUE(waitUntil("the question", [this] { return !dialogs().asked().isEmpty(); }));
+        EXPECT_EQ(questions(), QStringList{"Would you like to save changes now?\r\n(You will able "
+                                           "to save changes latter)"});
+        const auto end = [this] {
+            return db->value("select END_DATE from JOV_TRANSACT where TRANS_HID = 1")
+                .toString()
+                .left(10);
+        };
+        EXPECT_EQ(end(), answer == DialogButton::Yes ? "2026-07-23" : "2026-07-24");
+        EXPECT_EQ(list().ChangeCount(), answer == DialogButton::Yes ? 0 : 1);
+        saveScreenshot(*screen);
+        screen->Save->trigger();
+        EXPECT_EQ(end(), "2026-07-23");
+    }
 }

@@ -12,6 +12,7 @@
 #include "LookupCombo.h"
 #include "RecordingShell.h"
 #include "RegisterScreenClasses.h"
+#include "SaveQuestionCases.h"
 #include "Screenshot.h"
 #include "TSubmitPeriod.h"
 #include "TSubmitState.h"
@@ -19,6 +20,7 @@
 #include "WaitUntil.h"
 #include "zrGlobals.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -74,6 +76,12 @@ protected:
         screen->show();
         ASSERT_NE(screen->Week(), nullptr);
     }
+    // As the user has the screen in front of him, Monday clicked in the week.
+    void showActive() {
+        show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        focusDay(0);
+    }
     Grid& grid() const { return *screen->DBSqlGrid; }
     // Moves the week's focus as a click in the grid does and waits for the day panel to show it.
     void focusDay(int row) {
@@ -88,6 +96,12 @@ protected:
     static void type(DBTimeEdit* editor, int hour, int minute) {
         editor->setTime(QTime(hour, minute));
         QTest::keyClick(editor, Qt::Key_Enter);
+    }
+    // Types over what the editor shows and stays there, as a user who goes on from the editor.
+    static void typeAndStay(QWidget* editor, const char* text) {
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QString::fromLatin1(text));
     }
     // Enters the day's actual times in whichever pair the panel shows and saves them.
     void enterDay(int row, QTime from, QTime to) {
@@ -131,12 +145,7 @@ protected:
         return grid().footerText(QString::fromLatin1(field));
     }
     int sheets() const { return count("select count(*) from JOV_TIMESHEETS where EMP_HID = 2"); }
-    QStringList questions() const {
-        QStringList texts;
-        for (const MessageRequest& request : dialogs().asked())
-            texts << request.text;
-        return texts;
-    }
+    QStringList questions() const { return textsOf(dialogs().asked()); }
     void submit() {
         dialogs().answerNext(DialogButton::Yes); // the week has not finished yet
         screen->BtnSubmitWeek->click();
@@ -268,7 +277,7 @@ TEST_F(TimeSheetEntry, LeavingAChangedDayAsksToSaveIt) {
     focusDay(0);
     type(screen->DBEndTime, 12, 0);
     screen->cxDailyDesc->setPlainText(QStringLiteral("dentist in the afternoon"));
-    EXPECT_TRUE(screen->IsDetailChanged());
+    EXPECT_TRUE(screen->IsModified());
     dialogs().answerNext(DialogButton::Yes);
     focusDay(1);
     EXPECT_EQ(questions(), QStringList{"Would you like to save changes?"});
@@ -343,6 +352,50 @@ TEST_F(TimeSheetEntry, LeavingWithAChangedDayOffersToSaveItThenLetsGo) {
     EXPECT_EQ(questions(), QStringList{"Would you like to save changes?"});
     EXPECT_EQ(storedDay(4), "09:00-15:00 06:00 01:30 00:00 1");
     EXPECT_EQ(screen->Week(), nullptr);
+}
+
+// Whatever takes the user from the day he is typing asks first: leaving the screen, another day,
+// reading the week again and going to another week.
+TEST_F(TimeSheetEntry, ATimeTypedIntoTheDayIsStoredOrDroppedAsTheUserAnswersBeforeTheDayGoes) {
+    const QList<WayToGo> ways = {
+        {"leaving", [this] { EXPECT_TRUE(screen->CanLeave()); }},
+        {"another day", [this] { focusDay(2); }},
+        {"Refresh", [this] { screen->Refresh_All->trigger(); }},
+        {"the week before", [this] { brief->spPrev->click(); }},
+    };
+    forEachWayAndAnswer(
+        ways,
+        [this] {
+            TearDown();
+            SetUp();
+        },
+        [this](const WayToGo& way, DialogButton answer) {
+            globals->DataChanged_LeaveNode = true;
+            showActive();
+            typeAndStay(screen->DBEndTime, "1200");
+            typeAndStay(screen->cxDailyDesc, "dentist");
+            saveScreenshot(*screen);
+            dialogs().answerNext(answer);
+            way.go();
+            EXPECT_EQ(questions(), QStringList{"Would you like to save changes?"});
+            const bool yes = answer == DialogButton::Yes;
+            EXPECT_EQ(storedDay(0), yes ? "09:00-12:00 03:00 04:30 00:00 1" : "none");
+            EXPECT_EQ(count("select count(*) from JOV_SCHEDULE_ACTUAL where DESCRIPTION = "
+                            "'dentist'"),
+                      yes ? 1 : 0);
+        });
+}
+
+TEST_F(TimeSheetEntry, AWeekOnlyLookedAtAsksNothing) {
+    globals->DataChanged_LeaveNode = true;
+    showActive();
+    focusDay(2);
+    screen->Refresh_All->trigger();
+    brief->spNext->click();
+    brief->spPrev->click();
+    saveScreenshot(*screen);
+    EXPECT_TRUE(screen->CanLeave());
+    EXPECT_TRUE(dialogs().asked().isEmpty()) << questions().join(u'|').toStdString();
 }
 
 TEST_F(TimeSheetEntry, ASubmittedWeekIsLockedUntilTheApproverRejectsIt) {

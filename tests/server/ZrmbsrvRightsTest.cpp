@@ -2,163 +2,361 @@
 // each demo log-in does what its screens do, and what it must not do is refused however it is
 // sent (the client's own SQL, a crafted apply, a server relation), with an audit row and nothing
 // changed.
-#include "ClientCalls.h"
-#include "DbConnection.h"
-#include "DemoLogins.h"
-#include "Exception.h"
-#include "RequestContext.h"
-#include "ServerLogon.h"
-#include "ServerTestDatabase.h"
-#include "SocketConnection.h"
-#include "TClientDataSet.h"
-#include "TParams.h"
-#include "TestRequestContext.h"
-#include "ZrmbsrvOverEngine.h"
-#include "ZrmbsrvProcess.h"
+#include "ZrmbsrvRights.h"
 
-#include <gtest/gtest.h>
-
-namespace {
-
-using Engine = ServerTestDatabase::Engine;
-
-const QString kJov = QStringLiteral("JOV");
-
-// Demo employees: Mary Murphy (Head Office, approves it and everything below), Sean Kelly and
-// Siobhan Walsh (Finance, she approves it), Brian McCarthy (Operations).
-constexpr int kMurphy = 1;
-constexpr int kKelly = 2;
-constexpr int kWalsh = 5;
-constexpr int kMcCarthy = 9;
-
-} // namespace
-
-class ZrmbsrvRights : public ZrmbsrvOverEngine {
-protected:
-    void SetUp() override {
-        ZrmbsrvOverEngine::SetUp();
-        if (IsSkipped())
-            return;
-        {
-            DbConnection connection(db->location());
-            DemoLogins::registerAll(connection, ServerLogon::AdminUser, ServerLogon::AdminPassword);
-        }
-        // Requests awaiting approval of three employees, one decided request of Sean Kelly's.
-        db->exec("insert into JOV_TRANSACT (TRANS_HID, EMP_HID, TRANS_CODE, START_DATE, END_DATE,"
-                 " DURATION, TAKEN, COMMENTS) values"
-                 " (901, ?, 1, '2027-01-04 00:00:00.000', '2027-01-04 00:00:00.000', 1, 'A', 'k'),"
-                 " (902, ?, 1, '2027-01-05 00:00:00.000', '2027-01-05 00:00:00.000', 1, 'A', 'w'),"
-                 " (903, ?, 2, '2027-01-06 00:00:00.000', '2027-01-06 00:00:00.000', 1, 'A', 'm'),"
-                 " (904, ?, 1, '2027-01-07 00:00:00.000', '2027-01-07 00:00:00.000', 1, 'U', 'k'),"
-                 " (905, ?, 3, '2027-01-08 00:00:00.000', '2027-01-08 00:00:00.000', 1, 'Y', 's')",
-                 {kKelly, kWalsh, kMcCarthy, kKelly, kMurphy});
-        // A submitted week of Sean Kelly's with its line.
-        db->exec("insert into JOV_TIMESHEETS (TIMESHEETID, EMP_HID, WEEK_NUM, START_DATE,"
-                 " END_DATE, STATUS) values (901, ?, 2, '2027-01-11 00:00:00.000',"
-                 " '2027-01-17 00:00:00.000', 'S')",
-                 {kKelly});
-        db->exec("insert into JOV_SCHEDULE_ACTUAL (ACTUAL_ID, EMP_HID, PLANDATE) values"
-                 " (901, ?, '2027-01-12 00:00:00.000')",
-                 {kKelly});
-    }
-
-    std::unique_ptr<SocketConnection> session(const QString& user) {
-        if (user == ServerLogon::AdminUser)
-            return loggedOn();
-        auto c = server->connection();
-        c->Open();
-        ServerLogon::logOn(*c, user, ServerLogon::AdminPassword, kJov);
-        return c;
-    }
-
-    static QString refusal(const std::function<void()>& run) { return ClientCalls::refusal(run); }
-    static TDataPacket fetch(IAppServerCalls& c, const QString& sql) {
-        return ClientCalls::fetch(c, sql);
-    }
-    static QStringList statementRefusals(IAppServerCalls& c, const QString& sql) {
-        return ClientCalls::refusals(c, sql);
-    }
-    static QString applyRefusal(IAppServerCalls& c, const QString& sql, const QString& keyFields,
-                                const QString& field, const QString& value) {
-        return ClientCalls::applyRefusal(c, sql, keyFields, field, value);
-    }
-
-    // A crafted apply: a delta the client makes up, for a row it may not even read. The
-    // provider reads one row the user may read, and the delta names another's key.
-    QString craftedApply(IAppServerCalls& c, const QString& table, const QString& key, int keyValue,
-                         const QString& field, const Variant& value) {
-        TDataPacket delta({{key, ftInteger, 0, false, false}, {field, ftString, 50, false, false}});
-        delta.appendRow({Variant(keyValue), Variant::null()}, usUnmodified, 1);
-        delta.appendRow({Variant::unassigned(), value}, usModified, 1);
-        Variant ownerData = requestContext();
-        ownerData.setAt(RequestContext::KeyFields, key);
-        const QString provider = c.RequestProvider(
-            "Rows", QStringLiteral("select %1, %2 from %3 where 1 = 0").arg(key, field, table),
-            "dbJOV", Variant(), ownerData);
-        return refusal([&] {
-            const ApplyResult result = c.applyUpdates(provider, delta, 0, ownerData);
-            if (result.ErrorCount != 0)
-                throw Exception(result.Errors.first().Message);
-        });
-    }
-
-    int refusalAudits(const QString& user) const {
-        return db
-            ->value("select count(*) from JOV_AUDIT where AACTION = 'Refused' and lower(AUSER) ="
-                    " lower(?) and ATYPE = 'S'",
-                    {user})
-            .toInt();
-    }
-    QStringList rowsOf(const QString& sql) const {
-        QStringList rows;
-        DbConnection own(db->location());
-        for (const QVariantList& row : own.select(sql))
-            rows << QVariant(row).toStringList().join(u'|');
-        return rows;
-    }
-};
-
-// What no ordinary role may do, by statement and by apply: each refused with the right it needs,
-// audited, and nothing changed.
-TEST_P(ZrmbsrvRights, AnEmployeeChangesNoSetUpNoEntitlementAndNoOneElsesRows) {
+// What each role must not do, sent as the client's own statement (ExecuteSQL and a provider's
+// execute) and as a crafted apply for the same rows: every one refused naming the table and the
+// right, each refusal audited, and nothing changed. A statement about rows the user may not see
+// reaches none of them and refuses nothing.
+TEST_P(ZrmbsrvRights, NoRoleDoesWhatItMustNotByItsOwnStatementOrACraftedApply) {
+    // Beside the fixture's: an entitlement of Sean Kelly's, a cached year of Siobhan Walsh's, a
+    // day of Sean Kelly's open week, and the submitted weeks of Siobhan Walsh, Brian McCarthy and
+    // Mary Murphy.
+    db->exec("insert into JOV_EMPYEAR (EMPYEAR_CODE, EMP_HID, START_DATE, END_DATE, ANNUAL) values"
+             " (902, 2, '2026-01-01 00:00:00.000', '2026-12-31 00:00:00.000', 21)");
+    db->exec("insert into JOV_CLOSED_YEAR (CLOSED_YEAR_CODE, EMP_HID, START_DATE, END_DATE, ANNUAL,"
+             " CACHED, CLOSED) values (905, 5, '2026-01-01 00:00:00.000',"
+             " '2026-12-31 00:00:00.000', 25, 'T', 'F')");
+    db->exec("insert into JOV_SCHEDULE_ACTUAL (ACTUAL_ID, EMP_HID, PLANDATE) values"
+             " (951, 2, '2027-01-19 00:00:00.000')");
+    db->exec("insert into JOV_TIMESHEETS (TIMESHEETID, EMP_HID, WEEK_NUM, START_DATE, END_DATE,"
+             " STATUS) values"
+             " (902, 5, 2, '2027-01-11 00:00:00.000', '2027-01-17 00:00:00.000', 'S'),"
+             " (903, 9, 2, '2027-01-11 00:00:00.000', '2027-01-17 00:00:00.000', 'S'),"
+             " (905, 1, 2, '2027-01-11 00:00:00.000', '2027-01-17 00:00:00.000', 'S')");
+    const QStringList tables = {
+        "JOV_GRADES",  "JOV_SETUP",    "JOV_EMAIL_FORMAT", "JOV_DEPTHEAD",        "JOV_EMPLOYEE",
+        "JOV_EMPYEAR", "JOV_TRANSACT", "JOV_CLOSED_YEAR",  "JOV_SCHEDULE_ACTUAL", "JOV_TIMESHEETS",
+        "JOV_SECEMP",  "JOV_USERS",    "JOV_HOLIDAY",      "JOV_EXPENSE",         "JOV_CLOCKIN"};
+    const auto contents = [&] {
+        QStringList all;
+        for (const QString& table : tables)
+            all << rowsOf(QStringLiteral("select * from %1 order by 1").arg(table));
+        return all;
+    };
+    // A taken absence of Sean Kelly's from 1 February 2027 to the day of that month.
+    const auto takenAbsenceOfKelly = [](int key, int lastDay) {
+        return Crafted{"JOV_TRANSACT",
+                       "TRANS_HID",
+                       key,
+                       ukInsert,
+                       {{"EMP_HID", kKelly},
+                        {"TRANS_CODE", 1},
+                        {"TAKEN", QStringLiteral("Y")},
+                        {"START_DATE", TDateTime::encodeDate(2027, 2, 1)},
+                        {"END_DATE", TDateTime::encodeDate(2027, 2, lastDay)}}};
+    };
     struct Case {
+        const char* user;
         const char* what;
         const char* sql;
-        const char* why; // what the refusal names
+        const char* right; // what every refusal names
+        bool ignored;      // the statement finds no row he may change: it leaves them as they are
+        Crafted crafted;
     };
     const Case cases[] = {
-        {"a grade's entitlement", "update JOV_GRADES set ANNUAL = 99", "JOV_MODIFY_PARAMETERS"},
-        {"the set-up's rounding", "update JOV_SETUP set ROUND_ABS = 5", "JOV_MODIFY_PARAMETERS"},
-        {"the e-mail templates", "update JOV_EMAIL_FORMAT set REQFORMAT = 'x'",
-         "JOV_MODIFY_PARAMETERS"},
-        {"a new department", "insert into JOV_DEPTHEAD (DEPT_CODE, DEPT_DESC) values (99, 'x')",
-         "Params_Departments_Add"},
-        {"his own entitlement", "update JOV_EMPYEAR set ANNUAL = 99 where EMP_HID = 2",
-         "JOV_MODIFY_USERS"},
-        {"his own grade", "update JOV_EMPLOYEE set GRADE_CODE = 3 where EMP_HID = 2",
-         "JOV_MODIFY_USERS"},
-        {"an approver", "insert into JOV_SECEMP (EMP_HID, GROUP_ID, EMAIL) values (2, 1, 'F')",
-         "JOV_MODIFY_USERS"},
-        {"the audit trail", "delete from JOV_AUDIT", "Nobody"},
-        {"the audit trail's texts", "update JOV_AUDIT set ADESC = 'x'", "Nobody"},
+        {"skelly",
+         "raises a grade's entitlement",
+         "update JOV_GRADES set ANNUAL = 99",
+         "JOV_MODIFY_PARAMETERS",
+         false,
+         {"JOV_GRADES", "GRADE_CODE", 1, ukModify, {{"ANNUAL", 99}}}},
+        {"skelly",
+         "raises his own entitlement",
+         "update JOV_EMPYEAR set ANNUAL = 99 where EMP_HID = 2",
+         "JOV_MODIFY_USERS",
+         false,
+         {"JOV_EMPYEAR", "EMPYEAR_CODE", 902, ukModify, {{"ANNUAL", 99}}}},
+        {"skelly",
+         "raises his own grade",
+         "update JOV_EMPLOYEE set GRADE_CODE = 3 where EMP_HID = 2",
+         "JOV_MODIFY_USERS",
+         false,
+         {"JOV_EMPLOYEE", "EMP_HID", 2, ukModify, {{"GRADE_CODE", 3}}}},
+        {"skelly",
+         "edits a colleague",
+         "update JOV_EMPLOYEE set SURNAME = 'x' where EMP_HID = 5",
+         "JOV_MODIFY_USERS",
+         false,
+         {"JOV_EMPLOYEE", "EMP_HID", 5, ukModify, {{"SURNAME", QStringLiteral("x")}}}},
+        {"skelly",
+         "approves his own request",
+         "update JOV_TRANSACT set TAKEN = 'U' where TRANS_HID = 901",
+         "JOV_RECORD_ABSENCE",
+         false,
+         {"JOV_TRANSACT", "TRANS_HID", 901, ukModify, {{"TAKEN", QStringLiteral("U")}}}},
+        {"skelly",
+         "edits his request after it was decided",
+         "update JOV_TRANSACT set COMMENTS = 'x' where TRANS_HID = 904",
+         "JOV_RECORD_ABSENCE",
+         true,
+         {"JOV_TRANSACT", "TRANS_HID", 904, ukModify, {{"COMMENTS", QStringLiteral("x")}}}},
+        {"skelly",
+         "takes back his request after it was decided",
+         "delete from JOV_TRANSACT where TRANS_HID = 904",
+         "JOV_RECORD_ABSENCE",
+         true,
+         {"JOV_TRANSACT", "TRANS_HID", 904, ukDelete, {}}},
+        {"skelly", "records himself a taken absence of two days",
+         "insert into JOV_TRANSACT (TRANS_HID, EMP_HID, TRANS_CODE, START_DATE, END_DATE, TAKEN)"
+         " values (960, 2, 1, '2027-02-01 00:00:00.000', '2027-02-02 00:00:00.000', 'Y')",
+         "JOV_RECORD_ABSENCE", false, takenAbsenceOfKelly(960, 2)},
+        {"skelly",
+         "decides a colleague's request",
+         "update JOV_TRANSACT set TAKEN = 'U' where TRANS_HID = 902",
+         "JOV_RECORD_ABSENCE",
+         true,
+         {"JOV_TRANSACT", "TRANS_HID", 902, ukModify, {{"TAKEN", QStringLiteral("U")}}}},
+        {"skelly",
+         "moves a day of his into his submitted week",
+         "update JOV_SCHEDULE_ACTUAL set PLANDATE = '2027-01-13 00:00:00.000' where"
+         " ACTUAL_ID = 951",
+         "JOV_ENTER_TIMESHEETS",
+         false,
+         {"JOV_SCHEDULE_ACTUAL",
+          "ACTUAL_ID",
+          951,
+          ukModify,
+          {{"PLANDATE", TDateTime::encodeDate(2027, 1, 13)}}}},
+        {"skelly",
+         "adds a day to his submitted week",
+         "insert into JOV_SCHEDULE_ACTUAL (ACTUAL_ID, EMP_HID, PLANDATE) values (952, 2,"
+         " '2027-01-14 00:00:00.000')",
+         "JOV_ENTER_TIMESHEETS",
+         false,
+         {"JOV_SCHEDULE_ACTUAL",
+          "ACTUAL_ID",
+          952,
+          ukInsert,
+          {{"EMP_HID", 2}, {"PLANDATE", TDateTime::encodeDate(2027, 1, 14)}}}},
+        {"skelly",
+         "approves his own submitted week",
+         "update JOV_TIMESHEETS set STATUS = 'A' where TIMESHEETID = 901",
+         "JOV_APPROVE_TIMESHEETS",
+         true,
+         {"JOV_TIMESHEETS", "TIMESHEETID", 901, ukModify, {{"STATUS", QStringLiteral("A")}}}},
+        {"skelly",
+         "changes a colleague's cached balance",
+         "update JOV_CLOSED_YEAR set ANNUAL = 99 where EMP_HID = 5",
+         "JOV_RECORD_ABSENCE",
+         true,
+         {"JOV_CLOSED_YEAR", "CLOSED_YEAR_CODE", 905, ukModify, {{"ANNUAL", 99}}}},
+        {"skelly",
+         "changes the set-up's rounding",
+         "update JOV_SETUP set ROUND_ABS = 5",
+         "JOV_MODIFY_PARAMETERS",
+         false,
+         {"JOV_SETUP", "SETUP_ID", 1, ukModify, {{"ROUND_ABS", 5}}}},
+        {"skelly",
+         "adds a department",
+         "insert into JOV_DEPTHEAD (DEPT_CODE, DEPT_DESC) values (99, 'x')",
+         "Params_Departments_Add",
+         false,
+         {"JOV_DEPTHEAD", "DEPT_CODE", 99, ukInsert, {{"DEPT_DESC", QStringLiteral("x")}}}},
+        {"skelly",
+         "adds a bank holiday",
+         "insert into JOV_HOLIDAY (HOL_CODE, HOL_DESC) values (99, 'x')",
+         "JOV_MODIFY_PARAMETERS",
+         false,
+         {"JOV_HOLIDAY", "HOL_CODE", 99, ukInsert, {{"HOL_DESC", QStringLiteral("x")}}}},
+        {"skelly",
+         "rewrites the e-mail templates",
+         "update JOV_EMAIL_FORMAT set REQFORMAT = 'x'",
+         "JOV_MODIFY_PARAMETERS",
+         false,
+         {"JOV_EMAIL_FORMAT",
+          "EMAIL_FORMAT_CODE",
+          1,
+          ukModify,
+          {{"REQFORMAT", QStringLiteral("x")}}}},
+        {"skelly",
+         "makes himself an approver",
+         "insert into JOV_SECEMP (EMP_HID, GROUP_ID, EMAIL) values (2, 1, 'F')",
+         "JOV_MODIFY_USERS",
+         false,
+         {"JOV_SECEMP", "EMP_HID", 2, ukInsert, {{"GROUP_ID", 1}, {"EMAIL", QStringLiteral("F")}}}},
+        {"skelly",
+         "gives his account the administrators' profile",
+         "update JOV_USERS set PROFILE_ID = 1 where USER_CODE = 2",
+         "JOV_MODIFY_USERS",
+         false,
+         {"JOV_USERS", "USER_CODE", 2, ukModify, {{"PROFILE_ID", 1}}}},
+        {"skelly",
+         "deletes the audit trail",
+         "delete from JOV_AUDIT",
+         "Nobody",
+         false,
+         {"JOV_AUDIT", "AUDITID", 1, ukDelete, {}}},
+        {"skelly",
+         "rewrites the audit trail",
+         "update JOV_AUDIT set ADESC = 'x'",
+         "Nobody",
+         false,
+         {"JOV_AUDIT", "AUDITID", 1, ukModify, {{"ADESC", QStringLiteral("x")}}}},
+        {"swalsh",
+         "approves her own request",
+         "update JOV_TRANSACT set TAKEN = 'U' where TRANS_HID = 902",
+         "JOV_RECORD_ABSENCE",
+         false,
+         {"JOV_TRANSACT", "TRANS_HID", 902, ukModify, {{"TAKEN", QStringLiteral("U")}}}},
+        {"swalsh",
+         "decides a request outside her scope",
+         "update JOV_TRANSACT set TAKEN = 'U' where TRANS_HID = 903",
+         "JOV_RECORD_ABSENCE",
+         true,
+         {"JOV_TRANSACT", "TRANS_HID", 903, ukModify, {{"TAKEN", QStringLiteral("U")}}}},
+        {"swalsh", "records a taken absence for an employee of her scope",
+         "insert into JOV_TRANSACT (TRANS_HID, EMP_HID, TRANS_CODE, START_DATE, END_DATE, TAKEN)"
+         " values (961, 2, 1, '2027-02-01 00:00:00.000', '2027-02-01 00:00:00.000', 'Y')",
+         "JOV_RECORD_ABSENCE", false, takenAbsenceOfKelly(961, 1)},
+        {"swalsh",
+         "approves her own submitted week",
+         "update JOV_TIMESHEETS set STATUS = 'A' where TIMESHEETID = 902",
+         "JOV_APPROVE_TIMESHEETS",
+         true,
+         {"JOV_TIMESHEETS", "TIMESHEETID", 902, ukModify, {{"STATUS", QStringLiteral("A")}}}},
+        {"swalsh",
+         "approves a week outside her scope",
+         "update JOV_TIMESHEETS set STATUS = 'A' where TIMESHEETID = 903",
+         "JOV_APPROVE_TIMESHEETS",
+         true,
+         {"JOV_TIMESHEETS", "TIMESHEETID", 903, ukModify, {{"STATUS", QStringLiteral("A")}}}},
+        {"swalsh",
+         "changes the times of a day of an employee of her scope",
+         "update JOV_SCHEDULE_ACTUAL set STARTTIME = '1899-12-30 07:00:00.000' where"
+         " ACTUAL_ID = 951",
+         "JOV_ENTER_TIMESHEETS",
+         true,
+         {"JOV_SCHEDULE_ACTUAL",
+          "ACTUAL_ID",
+          951,
+          ukModify,
+          {{"STARTTIME", TDateTime::encodeTime(7, 0)}}}},
+        {"swalsh",
+         "writes overtime into a submitted week of her scope",
+         "update JOV_SCHEDULE_ACTUAL set OT_RATE = 3 where ACTUAL_ID = 901",
+         "JOV_ENTER_TIMESHEETS",
+         true,
+         {"JOV_SCHEDULE_ACTUAL", "ACTUAL_ID", 901, ukModify, {{"OT_RATE", 3.0}}}},
+        {"swalsh",
+         "edits an employee of her scope",
+         "update JOV_EMPLOYEE set RATE = 99 where EMP_HID = 2",
+         "JOV_MODIFY_USERS",
+         false,
+         {"JOV_EMPLOYEE", "EMP_HID", 2, ukModify, {{"RATE", 99.0}}}},
+        {"swalsh",
+         "raises a grade's entitlement",
+         "update JOV_GRADES set ANNUAL = 99",
+         "JOV_MODIFY_PARAMETERS",
+         false,
+         {"JOV_GRADES", "GRADE_CODE", 3, ukModify, {{"ANNUAL", 99}}}},
+        {"swalsh",
+         "makes herself an approver of Head Office",
+         "update JOV_SECEMP set GROUP_ID = 1 where EMP_HID = 5",
+         "JOV_MODIFY_USERS",
+         false,
+         {"JOV_SECEMP", "EMP_HID", 5, ukModify, {{"GROUP_ID", 1}}}},
+        {"swalsh",
+         "changes the set-up's rounding",
+         "update JOV_SETUP set ROUND_ABS = 5",
+         "JOV_MODIFY_PARAMETERS",
+         false,
+         {"JOV_SETUP", "SETUP_ID", 1, ukModify, {{"ROUND_ABS", 5}}}},
+        {"swalsh",
+         "rewrites the e-mail templates",
+         "update JOV_EMAIL_FORMAT set REQFORMAT = 'x'",
+         "JOV_MODIFY_PARAMETERS",
+         false,
+         {"JOV_EMAIL_FORMAT",
+          "EMAIL_FORMAT_CODE",
+          1,
+          ukModify,
+          {{"REQFORMAT", QStringLiteral("x")}}}},
+        {"swalsh",
+         "adds a department",
+         "insert into JOV_DEPTHEAD (DEPT_CODE, DEPT_DESC) values (99, 'x')",
+         "Params_Departments_Add",
+         false,
+         {"JOV_DEPTHEAD", "DEPT_CODE", 99, ukInsert, {{"DEPT_DESC", QStringLiteral("x")}}}},
+        {"swalsh",
+         "raises the entitlement of an employee of her scope",
+         "update JOV_EMPYEAR set ANNUAL = 99 where EMP_HID = 2",
+         "JOV_MODIFY_USERS",
+         false,
+         {"JOV_EMPYEAR", "EMPYEAR_CODE", 902, ukModify, {{"ANNUAL", 99}}}},
+        {"swalsh",
+         "raises the grade of an employee of her scope",
+         "update JOV_EMPLOYEE set GRADE_CODE = 3 where EMP_HID = 2",
+         "JOV_MODIFY_USERS",
+         false,
+         {"JOV_EMPLOYEE", "EMP_HID", 2, ukModify, {{"GRADE_CODE", 3}}}},
+        {"swalsh",
+         "makes an employee of her scope an approver",
+         "insert into JOV_SECEMP (EMP_HID, GROUP_ID, EMAIL) values (2, 1, 'F')",
+         "JOV_MODIFY_USERS",
+         false,
+         {"JOV_SECEMP", "EMP_HID", 2, ukInsert, {{"GROUP_ID", 1}, {"EMAIL", QStringLiteral("F")}}}},
+        {"swalsh",
+         "deletes the audit trail",
+         "delete from JOV_AUDIT",
+         "Nobody",
+         false,
+         {"JOV_AUDIT", "AUDITID", 1, ukDelete, {}}},
+        {"swalsh",
+         "rewrites the audit trail",
+         "update JOV_AUDIT set ADESC = 'x'",
+         "Nobody",
+         false,
+         {"JOV_AUDIT", "AUDITID", 1, ukModify, {{"ADESC", QStringLiteral("x")}}}},
+        {"mmurphy",
+         "approves his own submitted week",
+         "update JOV_TIMESHEETS set STATUS = 'A' where TIMESHEETID = 905",
+         "JOV_APPROVE_TIMESHEETS",
+         true,
+         {"JOV_TIMESHEETS", "TIMESHEETID", 905, ukModify, {{"STATUS", QStringLiteral("A")}}}},
+        {"mmurphy",
+         "rewrites the audit trail",
+         "update JOV_AUDIT set ADESC = 'x'",
+         "Nobody",
+         false,
+         {"JOV_AUDIT", "AUDITID", 1, ukModify, {{"ADESC", QStringLiteral("x")}}}},
+        {"admin",
+         "deletes the audit trail",
+         "delete from JOV_AUDIT where AUDITID = 1",
+         "Nobody",
+         false,
+         {"JOV_AUDIT", "AUDITID", 1, ukDelete, {}}},
     };
-    const QStringList before = rowsOf("select GRADE_CODE, ANNUAL from JOV_GRADES order by 1") +
-                               rowsOf("select ROUND_ABS from JOV_SETUP") +
-                               rowsOf("select EMPYEAR_CODE, ANNUAL from JOV_EMPYEAR order by 1") +
-                               rowsOf("select count(*) from JOV_DEPTHEAD") +
-                               rowsOf("select EMP_HID, GRADE_CODE from JOV_EMPLOYEE order by 1");
+    const QStringList before = contents();
+    const int audits =
+        db->value("select count(*) from JOV_AUDIT where AACTION <> 'Refused'").toInt();
+    QString loggedIn;
+    std::unique_ptr<SocketConnection> c;
+    for (const Case& test : cases) {
+        const QString user = QString::fromLatin1(test.user);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(user, QLatin1String(test.what)).toStdString());
+        if (user != loggedIn)
+            c = session(user);
+        loggedIn = user;
+        const QString table = QString::fromLatin1(test.crafted.table);
+        const QString right = QString::fromLatin1(test.right);
+        const int audited = refusalAudits(user);
+        for (const QString& refused : statementRefusals(*c, QString::fromLatin1(test.sql))) {
+            if (test.ignored) {
+                EXPECT_EQ(refused, QString());
+            } else {
+                EXPECT_TRUE(refused.contains(table) && refused.contains(right))
+                    << refused.toStdString();
+            }
+        }
+        const QString crafted = craftedApply(*c, test.crafted);
+        EXPECT_TRUE(crafted.contains(table) && crafted.contains(right)) << crafted.toStdString();
+        EXPECT_EQ(refusalAudits(user), audited + (test.ignored ? 1 : 3));
+    }
+    // The same changes as the program's applies would make them.
     for (const char* user : {"skelly", "swalsh"}) {
         SCOPED_TRACE(user);
-        auto c = session(QString::fromLatin1(user));
-        for (const Case& test : cases) {
-            SCOPED_TRACE(test.what);
-            const int audited = refusalAudits(QString::fromLatin1(user));
-            for (const QString& refused : statementRefusals(*c, QString::fromLatin1(test.sql)))
-                EXPECT_TRUE(refused.contains(QString::fromLatin1(test.why)))
-                    << refused.toStdString();
-            EXPECT_EQ(refusalAudits(QString::fromLatin1(user)), audited + 2);
-        }
-        // The same changes as the program's applies would make them.
+        c = session(QString::fromLatin1(user));
         EXPECT_TRUE(applyRefusal(*c,
                                  "select GRADE_CODE, ANNUAL from JOV_GRADES where GRADE_CODE = 1",
                                  "GRADE_CODE", "ANNUAL", "99")
@@ -166,25 +364,10 @@ TEST_P(ZrmbsrvRights, AnEmployeeChangesNoSetUpNoEntitlementAndNoOneElsesRows) {
         EXPECT_TRUE(applyRefusal(*c, "select SETUP_ID, ROUND_ABS from JOV_SETUP", "SETUP_ID",
                                  "ROUND_ABS", "5")
                         .contains("JOV_MODIFY_PARAMETERS"));
-        EXPECT_TRUE(craftedApply(*c, "JOV_EMPLOYEE", "EMP_HID", kKelly, "GRADE_CODE", Variant(3))
-                        .contains("JOV_MODIFY_USERS"));
-        // A server relation with another employee's key.
-        const QString deleted = refusal([&] {
-            Variant ownerData = requestContext();
-            const QString provider =
-                c->RequestProvider("rel_Delete_EMPLOYEE", {}, "dbJOV", Variant(), ownerData);
-            TParams params;
-            params.CreateParam(ftInteger, "EMP_HID").setAsInteger(kMcCarthy);
-            c->execute(provider, params.pack(), ownerData);
-        });
-        EXPECT_FALSE(deleted.isEmpty());
     }
-    const QStringList after = rowsOf("select GRADE_CODE, ANNUAL from JOV_GRADES order by 1") +
-                              rowsOf("select ROUND_ABS from JOV_SETUP") +
-                              rowsOf("select EMPYEAR_CODE, ANNUAL from JOV_EMPYEAR order by 1") +
-                              rowsOf("select count(*) from JOV_DEPTHEAD") +
-                              rowsOf("select EMP_HID, GRADE_CODE from JOV_EMPLOYEE order by 1");
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(db->value("select count(*) from JOV_AUDIT where AACTION <> 'Refused'").toInt(),
+              audits);
 }
 
 // Reading: an employee sees his own personal and pay columns and absences, not a colleague's; an

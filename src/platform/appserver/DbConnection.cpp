@@ -3,6 +3,7 @@
 #include "AppServerLog.h"
 #include "ESqlError.h"
 #include "PostgresStream.h"
+#include "SqlScript.h"
 #include "SqliteBinding.h"
 #include "SqliteCursor.h"
 #include "SqliteSeal.h"
@@ -230,6 +231,10 @@ std::unique_ptr<DbCursor> DbConnection::openCursor(const QString& sql, const QVa
 
 std::unique_ptr<DbCursor> DbConnection::openPostgresCursor(const QString& sql,
                                                            const QVariantList& values) {
+    // The driver would send several as one query and report one of their errors, or none; a
+    // cursor reads one statement, as SqliteCursor holds it to.
+    if (SqlScript::split(sql).size() > 1)
+        throw Exception(QStringLiteral("A command may hold only one statement"));
     const QString tables = QStringLiteral("SELECT oid, relname FROM pg_class");
     if (!m_tableNames.isLoaded())
         m_tableNames.load(select(tables));

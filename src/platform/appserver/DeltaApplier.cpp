@@ -51,14 +51,29 @@ bool DeltaApplier::checksRows(TablePolicy::Operation operation) const {
            m_rule.policy()->need(m_target.table, operation).administratorsToo;
 }
 
-QString DeltaApplier::rowCondition(TablePolicy::Operation operation,
+QString DeltaApplier::rowCondition(const TDataPacket& delta, const Change& change,
                                    TablePolicy::Image image) const {
-    return m_rule.policy()->condition(m_target.table, operation, image,
-                                      m_db.policyNames(QStringLiteral("jov_row")));
+    return m_rule.policy()->condition(m_target.table, operationOf(change.kind), image,
+                                      m_db.policyNames(QStringLiteral("jov_row")),
+                                      writtenColumns(delta, change));
+}
+
+std::optional<QStringList> DeltaApplier::writtenColumns(const TDataPacket& delta,
+                                                        const Change& change) const {
+    if (change.kind != ukModify)
+        return std::nullopt;
+    QStringList written;
+    for (const UpdateTarget::Column& c : m_target.columns) {
+        const int f = fieldOf(c);
+        if (f >= 0 && !delta.value(change.newRow, f).isUnassigned())
+            written << c.column;
+    }
+    return written;
 }
 
 // The row as it is may be reached: none that the statement's originals find breaks the rule.
-void DeltaApplier::checkRowsAsTheyAre(const Change& change, const Statement& statement) {
+void DeltaApplier::checkRowsAsTheyAre(const TDataPacket& delta, const Change& change,
+                                      const Statement& statement) {
     const TablePolicy::Operation operation = operationOf(change.kind);
     if (!checksRows(operation))
         return;
@@ -70,11 +85,11 @@ void DeltaApplier::checkRowsAsTheyAre(const Change& change, const Statement& sta
     const qint64 refused =
         m_db.selectValue(QStringLiteral("SELECT count(*) FROM %1 AS jov_row WHERE %2 AND NOT (%3)")
                              .arg(m_table, found.isEmpty() ? QStringLiteral("1=1") : found,
-                                  rowCondition(operation, TablePolicy::Image::Old)),
+                                  rowCondition(delta, change, TablePolicy::Image::Old)),
                          statement.values.mid(set))
             .toLongLong();
     if (refused > 0)
-        throw ERightRefused(SecurityChangeRule::rowRefusal(m_target.table, operation));
+        throw ERightRefused(m_rule.rowRefusal(m_target.table, operation));
 }
 
 // The row as it is now written keeps the rule: found again by its keys.
@@ -92,22 +107,22 @@ void DeltaApplier::checkRowAsWritten(const TDataPacket& delta, const Change& cha
         const QVariant bound =
             f < 0 ? QVariant() : converted(delta.fieldDefs()[f].Name, c->type, value);
         if (bound.isNull())
-            throw ERightRefused(SecurityChangeRule::rowRefusal(m_target.table, operation) +
-                                QStringLiteral(": the row has no key to check it by"));
+            throw ERightRefused(m_rule.rowRefusal(m_target.table, operation) +
+                                QStringLiteral("; the row has no key to check it by"));
         terms << c->column + QStringLiteral(" = ?");
         values << bound;
     }
     if (terms.isEmpty())
-        throw ERightRefused(SecurityChangeRule::rowRefusal(m_target.table, operation) +
-                            QStringLiteral(": the row has no key to check it by"));
+        throw ERightRefused(m_rule.rowRefusal(m_target.table, operation) +
+                            QStringLiteral("; the row has no key to check it by"));
     const qint64 refused =
         m_db.selectValue(QStringLiteral("SELECT count(*) FROM %1 AS jov_row WHERE %2 AND NOT (%3)")
                              .arg(m_table, terms.join(QStringLiteral(" AND ")),
-                                  rowCondition(operation, TablePolicy::Image::New)),
+                                  rowCondition(delta, change, TablePolicy::Image::New)),
                          values)
             .toLongLong();
     if (refused > 0)
-        throw ERightRefused(SecurityChangeRule::rowRefusal(m_target.table, operation));
+        throw ERightRefused(m_rule.rowRefusal(m_target.table, operation));
 }
 
 void DeltaApplier::checkAllowed(const TDataPacket& delta, const QList<Change>& changes) const {
@@ -268,7 +283,7 @@ std::optional<TReconcileError> DeltaApplier::applyChange(const TDataPacket& delt
             QStringLiteral("The record cannot be found: it has no values to find it by"), 1);
     }
     if (change.kind != ukInsert)
-        checkRowsAsTheyAre(change, statement);
+        checkRowsAsTheyAre(delta, change, statement);
     const bool guarded = needsSavepoint(change, statement);
     if (guarded)
         m_db.savepoint();

@@ -47,8 +47,12 @@ private:
     // The rows of the change pass the table policy's rule of its operation (a refusal throws
     // ERightRefused, and the whole apply goes back).
     bool checksRows(TablePolicy::Operation operation) const;
-    QString rowCondition(TablePolicy::Operation operation, TablePolicy::Image image) const;
-    void checkRowsAsTheyAre(const Change& change, const Statement& statement);
+    QString rowCondition(const TDataPacket& delta, const Change& change,
+                         TablePolicy::Image image) const;
+    // The columns a modified row gives values; none known for other changes.
+    std::optional<QStringList> writtenColumns(const TDataPacket& delta, const Change& change) const;
+    void checkRowsAsTheyAre(const TDataPacket& delta, const Change& change,
+                            const Statement& statement);
     void checkRowAsWritten(const TDataPacket& delta, const Change& change);
     void checkAllowed(const TDataPacket& delta, const QList<Change>& changes) const;
     bool isOwnUserChange(const TDataPacket& delta, const Change& change) const;

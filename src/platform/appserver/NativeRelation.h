@@ -6,14 +6,17 @@
 
 class CredentialThrottle;
 class DbConnection;
+class SecurityChangeRule;
 class SessionState;
 
-// What a relation written in C++ works with: the session's connection, its log-on state and the
-// server's limit on password checks.
+// What a relation written in C++ works with: the session's connection, its log-on state, the
+// server's limit on password checks, and the session's rights, which a relation that writes the
+// product's tables checks itself (its statements are the server's own).
 struct NativeRelationContext {
     DbConnection& db;
     SessionState& session;
     CredentialThrottle& throttle;
+    const SecurityChangeRule& rights;
 };
 
 // A relation the server computes in code rather than with SQL text. Its result is read whole.

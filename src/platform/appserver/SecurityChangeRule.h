@@ -79,14 +79,53 @@ public:
     static QString nobodyRefusal(const QString& table, Operation operation) {
         return QStringLiteral("Nobody may %1 the table \"%2\"").arg(verbOf(operation), table);
     }
-    // A row the operation may not reach.
-    static QString rowRefusal(const QString& table, Operation operation) {
-        return QStringLiteral("The table policy does not let this user %1 this row of the table"
-                              " \"%2\" (its employee, scope or status)")
-            .arg(verbOf(operation), table);
+    // A row the operation may not reach or write, and the rights that would reach it.
+    QString rowRefusal(const QString& table, Operation operation) const {
+        return rowRefusal(table, {operation}, rowVerbOf(operation));
+    }
+    // A row a statement may not write, by an insert or an update: the engine's own check.
+    QString writtenRowRefusal(const QString& table) const {
+        return rowRefusal(table, {Operation::Insert, Operation::Update},
+                          QStringLiteral("write this row into"));
     }
 
 private:
+    static QString rowVerbOf(Operation operation) {
+        switch (operation) {
+        case Operation::Insert:
+            return QStringLiteral("add this row to");
+        case Operation::Delete:
+            return QStringLiteral("delete this row of");
+        default:
+            return QStringLiteral("change this row of");
+        }
+    }
+    QString rowRefusal(const QString& table, const QList<Operation>& operations,
+                       const QString& verb) const {
+        QStringList whole;
+        QStringList some;
+        for (const Operation operation : operations) {
+            if (!m_policy)
+                break;
+            whole << m_policy->wholeRights(table, operation);
+            some << m_policy->need(table, operation).rights;
+        }
+        whole.removeDuplicates();
+        some.removeDuplicates();
+        const QString refusal =
+            QStringLiteral("The table policy does not let this user %1 the table \"%2\" (its"
+                           " employee, scope or status)")
+                .arg(verb, table);
+        const QString quote = QStringLiteral("\" or \"");
+        if (!whole.isEmpty())
+            return refusal + QStringLiteral(": only the right \"%1\" reaches every row")
+                                 .arg(whole.join(quote));
+        if (!some.isEmpty())
+            return refusal + QStringLiteral(": the right \"%1\" reaches only some of its rows")
+                                 .arg(some.join(quote));
+        return refusal;
+    }
+
     SessionState& m_session;
     bool m_enforced;
     const TablePolicy* m_policy;

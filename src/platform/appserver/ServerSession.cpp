@@ -167,10 +167,40 @@ void ServerSession::auditRefusal(const QString& refusal) {
     }
 }
 
+// PostgreSQL's words for what the policy refuses, in the policy's: a written row its row-level
+// security refuses, a withheld column of the view standing for a table; empty: neither.
+QString ServerSession::policyWordsOf(const QString& message) const {
+    const TablePolicy* policy = m_securityChanges.policy();
+    if (!policy)
+        return {};
+    static const QRegularExpression rowSecurity(
+        QStringLiteral(R"re(violates row-level security policy for table "(\w+)")re"));
+    static const QRegularExpression viewColumn(
+        QStringLiteral(R"re(cannot (update|insert into) column "(\w+)" of view "(\w+)")re"));
+    if (const QRegularExpressionMatch row = rowSecurity.match(message); row.hasMatch())
+        return m_securityChanges.writtenRowRefusal(row.captured(1).toUpper());
+    const QRegularExpressionMatch column = viewColumn.match(message);
+    const QString table = column.captured(3).toUpper();
+    if (!column.hasMatch() ||
+        !policy->withheldColumns(table).contains(column.captured(2), Qt::CaseInsensitive))
+        return {};
+    const QString refused = m_securityChanges.refusalOfChange(
+        table, column.captured(1) == u"update" ? TablePolicy::Operation::Update
+                                               : TablePolicy::Operation::Insert);
+    return !refused.isEmpty() ? refused
+                              : QStringLiteral("The column \"%1\" of the table \"%2\" is"
+                                               " withheld from this user")
+                                    .arg(column.captured(2).toUpper(), table);
+}
+
 template <typename Call> auto ServerSession::refusalsAudited(Call call) {
     try {
         return call();
     } catch (const Exception& e) {
+        if (const QString words = policyWordsOf(e.message()); !words.isEmpty()) {
+            auditRefusal(words);
+            throw ERightRefused(words);
+        }
         if (isRefusal(e))
             auditRefusal(e.message());
         throw;
@@ -258,7 +288,8 @@ QString ServerSession::RequestProvider(const QString& RelationName, const QStrin
         return addProvider(label,
                            std::make_unique<NativeProvider>(
                                relation->name, relation->native,
-                               NativeRelationContext{m_db, m_state, m_server.credentialThrottle()},
+                               NativeRelationContext{m_db, m_state, m_server.credentialThrottle(),
+                                                     m_securityChanges},
                                settings.keyFields),
                            use);
     settings.updateTable = relation->updateTable;

@@ -89,6 +89,7 @@ private:
     void refreshContext();
     // A refused call leaves its audit row (TablePolicy::RefusalAudit); the refusal goes on.
     template <typename Call> auto refusalsAudited(Call call);
+    QString policyWordsOf(const QString& message) const;
     void auditRefusal(const QString& refusal);
     void executeSQL(const QString& SQL);
     FetchResult fetch(const QString& providerName, int count, bool reset, const Variant& params,

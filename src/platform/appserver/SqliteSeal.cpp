@@ -239,7 +239,7 @@ void SqliteSeal::createChecks(const QString& table) {
     const auto condition = [&](Operation operation, TablePolicy::Image image, const char* row) {
         return policy.condition(table, operation, image, names(row));
     };
-    const QString refusal = quoted(SecurityChangeRule::rowRefusal(table, Operation::Insert));
+    const QString refusal = quoted(m_rule.rowRefusal(table, Operation::Insert));
     exec(QStringLiteral("CREATE TEMP TRIGGER jov_check_insert_%1 BEFORE INSERT ON main.%1 FOR EACH"
                         " ROW WHEN jov_client() AND NOT (%2) BEGIN SELECT jov_refuse(%3); END")
              .arg(table, condition(Operation::Insert, TablePolicy::Image::New, "NEW"), refusal));
@@ -248,7 +248,7 @@ void SqliteSeal::createChecks(const QString& table) {
              " jov_client() BEGIN SELECT RAISE(IGNORE) WHERE NOT (%2); SELECT jov_refuse(%3)"
              " WHERE NOT (%4); END")
              .arg(table, condition(Operation::Update, TablePolicy::Image::Old, "OLD"),
-                  quoted(SecurityChangeRule::rowRefusal(table, Operation::Update)),
+                  quoted(m_rule.rowRefusal(table, Operation::Update)),
                   condition(Operation::Update, TablePolicy::Image::New, "NEW")));
     exec(QStringLiteral("CREATE TEMP TRIGGER jov_check_delete_%1 BEFORE DELETE ON main.%1 FOR EACH"
                         " ROW WHEN jov_client() AND NOT (%2) BEGIN SELECT RAISE(IGNORE); END")

@@ -45,7 +45,7 @@ TablePolicy::Alternative alternativeOf(const QJsonValue& value, const QString& w
         refuse(QStringLiteral("%1 holds something that is neither a name nor a rule").arg(where));
     const QJsonObject object = value.toObject();
     for (auto it = object.begin(); it != object.end(); ++it)
-        if (!QStringList{"rows", "right", "where", "old", "new"}.contains(it.key()))
+        if (!QStringList{"rows", "right", "where", "old", "new", "columns"}.contains(it.key()))
             refuse(QStringLiteral("%1 has the unknown key \"%2\"").arg(where, it.key()));
     alternative.rows = object.value(u"rows").toString();
     if (!alternative.rows.isEmpty() && alternative.rows != u"own" && alternative.rows != u"scope")
@@ -55,6 +55,8 @@ TablePolicy::Alternative alternativeOf(const QJsonValue& value, const QString& w
     alternative.where = object.value(u"where").toString();
     alternative.oldWhere = object.value(u"old").toString();
     alternative.newWhere = object.value(u"new").toString();
+    if (object.contains(u"columns"))
+        alternative.columns = namesOf(object.value(u"columns"), where);
     return alternative;
 }
 
@@ -154,11 +156,15 @@ TablePolicy TablePolicy::fromJson(const QByteArray& json) {
         }
         for (int o = 0; o < 4; ++o)
             table.rules[o].strict = strict.contains(QLatin1String(kOperations[o]));
-        for (const Rule& rule : table.rules)
-            for (const Alternative& alternative : rule.alternatives)
+        for (int o = 0; o < 4; ++o)
+            for (const Alternative& alternative : table.rules[o].alternatives) {
                 if (!alternative.rows.isEmpty() && table.employeeColumn.isEmpty())
                     refuse(QStringLiteral("%1 has rows of an employee but no employee column")
                                .arg(it.key()));
+                if (!alternative.columns.isEmpty() && o != int(Operation::Update))
+                    refuse(QStringLiteral("%1.%2 limits the columns of a change that is no update")
+                               .arg(it.key(), QLatin1String(kOperations[o])));
+            }
         policy.m_tables << table;
     }
     return policy;
@@ -202,11 +208,12 @@ TablePolicy::Need TablePolicy::need(const QString& table, Operation operation) c
 }
 
 QString TablePolicy::condition(const QString& table, Operation operation, Image image,
-                               const Names& names) const {
+                               const Names& names,
+                               const std::optional<QStringList>& written) const {
     const Table* t = find(table);
     if (!t || !t->rules[int(operation)].restricted)
         return QStringLiteral("1=1");
-    return compile(*t, t->rules[int(operation)], operation, image, names);
+    return compile(*t, t->rules[int(operation)], operation, image, names, written);
 }
 
 QStringList TablePolicy::withheldColumns(const QString& table) const {
@@ -218,14 +225,15 @@ QString TablePolicy::withheldCondition(const QString& table, const Names& names)
     const Table* t = find(table);
     if (!t || t->withheld.isEmpty())
         return QStringLiteral("1=1");
-    return compile(*t, t->withheldRule, Operation::Read, Image::Old, names);
+    return compile(*t, t->withheldRule, Operation::Read, Image::Old, names, std::nullopt);
 }
 
 QStringList TablePolicy::rightsOfWhole(const Rule& rule) {
     QStringList rights;
     for (const Alternative& alternative : rule.alternatives)
         if (alternative.rows.isEmpty() && alternative.where.isEmpty() &&
-            alternative.oldWhere.isEmpty() && alternative.newWhere.isEmpty())
+            alternative.oldWhere.isEmpty() && alternative.newWhere.isEmpty() &&
+            alternative.columns.isEmpty())
             rights << alternative.rights;
     return rights;
 }
@@ -240,12 +248,25 @@ QStringList TablePolicy::wholeRights(const QString& table, Operation operation) 
     return t ? rightsOfWhole(t->rules[int(operation)]) : QStringList();
 }
 
+// An alternative limited to columns takes part only when the change is known to keep to them.
 QString TablePolicy::compile(const Table& table, const Rule& rule, Operation operation, Image image,
-                             const Names& names) const {
+                             const Names& names, const std::optional<QStringList>& written) const {
+    const auto keepsTo = [&written](const QStringList& columns) {
+        if (columns.isEmpty())
+            return true;
+        if (!written)
+            return false;
+        for (const QString& column : *written)
+            if (!columns.contains(column, Qt::CaseInsensitive))
+                return false;
+        return true;
+    };
     QStringList alternatives;
     if (!rule.strict)
         alternatives << QStringLiteral("jov_administrator()");
     for (const Alternative& alternative : rule.alternatives) {
+        if (!keepsTo(alternative.columns))
+            continue;
         QStringList terms;
         if (alternative.rows == u"own")
             terms << QStringLiteral("{row}.{employee} = jov_employee()");

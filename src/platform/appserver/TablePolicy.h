@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Who may read and change which rows of each table, as data (a JSON document, see
 // db/policy.json): for a table and an operation, the ways a session is let through, any one of
@@ -30,6 +31,9 @@ public:
         QString where;      // on both images
         QString oldWhere;   // on the row as it is
         QString newWhere;   // on the row as it will be
+        // An update that writes none but these; empty: any column. Such an alternative holds
+        // only for a change known to keep to them (an apply's row), never for a statement.
+        QStringList columns;
     };
     // What a statement needs before any row is looked at, for a clear refusal.
     struct Need {
@@ -63,9 +67,10 @@ public:
     // True when the operation has a rule: not everybody may make it on every row.
     bool restricts(const QString& table, Operation operation) const;
     Need need(const QString& table, Operation operation) const;
-    // The SQL condition a row must meet for the operation ("1=1" when it has no rule).
-    QString condition(const QString& table, Operation operation, Image image,
-                      const Names& names) const;
+    // The SQL condition a row must meet for the operation ("1=1" when it has no rule). `written`
+    // names the columns the change writes, when they are known.
+    QString condition(const QString& table, Operation operation, Image image, const Names& names,
+                      const std::optional<QStringList>& written = std::nullopt) const;
     // Columns read only where their condition holds; the rest of the row reads as its rule says.
     QStringList withheldColumns(const QString& table) const;
     QString withheldCondition(const QString& table, const Names& names) const;
@@ -96,7 +101,7 @@ private:
     const Table* find(const QString& table) const;
     static QStringList rightsOfWhole(const Rule& rule);
     QString compile(const Table& table, const Rule& rule, Operation operation, Image image,
-                    const Names& names) const;
+                    const Names& names, const std::optional<QStringList>& written) const;
     QString substituted(const Table& table, QString text, const Names& names) const;
 
     QList<Table> m_tables;

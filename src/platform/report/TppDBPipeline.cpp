@@ -42,6 +42,10 @@ int TppDBPipeline::RecNo() const {
     return Active() ? DataSet()->RecNo() : -1;
 }
 
+int TppDBPipeline::RecordCount() const {
+    return Active() ? DataSet()->RecordCount() : 0;
+}
+
 TField* TppDBPipeline::FindField(const QString& name) const {
     return Active() && !name.isEmpty() ? DataSet()->FindField(name) : nullptr;
 }

@@ -29,6 +29,7 @@ public:
     void Prior();
     bool Eof() const;
     int RecNo() const;
+    int RecordCount() const;
     // Without regard to case; null for a missing field or an inactive pipeline.
     TField* FindField(const QString& name) const;
     Variant FieldValue(const QString& name) const;

@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 QString TppJpegDevice::PageFileName(const QString& fileName, int pageNo) {
     if (pageNo <= 1)
@@ -42,19 +45,47 @@ void TppJpegDevice::ReceivePage(TppPage&& page) {
         TppPagePainter::Paint(painter, page, m_pageCount, f);
     }
     const QString name = PageFileName(m_fileName, page.PageNo);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "JPG", 90) || !file.commit()) {
-        const QString reason = file.errorString();
+    QTemporaryFile part(name + QStringLiteral(".XXXXXX"));
+    part.setAutoRemove(false);
+    const bool written = part.open() && image.save(&part, "JPG", 90) && part.flush();
+    if (part.isOpen()) {
+        m_written.append({part.fileName(), name});
+        // A temporary file is its owner's alone; the picture is as readable as one written
+        // in place, or as the one it replaces.
+        const QFileInfo earlier(name);
+        part.setPermissions(earlier.exists() ? earlier.permissions()
+                                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                   QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+    if (!written) {
+        const QString reason = part.errorString();
         CancelJob();
         TppFileDevice::WriteFailed(name, reason);
     }
-    m_written.append(name);
 }
 
-void TppJpegDevice::EndJob(int) {}
+void TppJpegDevice::EndJob(int) {
+    for (qsizetype i = 0; i < m_written.size(); ++i) {
+        const Picture p = m_written[i];
+        // rename() puts the picture in its place at once, over an earlier one of that name.
+        if (std::rename(QFile::encodeName(p.part).constData(),
+                        QFile::encodeName(p.name).constData()) != 0) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            m_written.remove(0, i); // those are in their places
+            RemoveParts();
+            TppFileDevice::WriteFailed(p.name, reason);
+        }
+    }
+    m_written.clear();
+}
 
 void TppJpegDevice::CancelJob() {
-    for (const QString& name : std::as_const(m_written))
-        QFile::remove(name);
+    RemoveParts();
+}
+
+void TppJpegDevice::RemoveParts() {
+    for (const Picture& p : std::as_const(m_written))
+        QFile::remove(p.part);
     m_written.clear();
 }

@@ -2,10 +2,12 @@
 
 #include "TppDevice.h"
 
-#include <QStringList>
+#include <QList>
+#include <QString>
 
 // "GraphicFile": one JPEG picture per page, name.jpg, name_2.jpg, ... Each is written beside its
-// name and renamed; a failed or cancelled job removes the pictures it had written.
+// name, and all are renamed over their names only when the whole report is there: a failed or
+// cancelled job removes what it wrote and leaves the pictures of those names as they were.
 class TppJpegDevice : public TppDevice {
 public:
     explicit TppJpegDevice(QString fileName, int dotsPerInch = 150)
@@ -16,11 +18,16 @@ public:
     void ReceivePage(TppPage&& page) override;
     void EndJob(int pageCount) override;
     void CancelJob() override;
-    const QStringList& Written() const { return m_written; }
 
 private:
+    struct Picture {
+        QString part; // written here first
+        QString name;
+    };
+    void RemoveParts();
+
     QString m_fileName;
     int m_dpi;
     int m_pageCount = 0;
-    QStringList m_written;
+    QList<Picture> m_written;
 };

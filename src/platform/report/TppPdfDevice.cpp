@@ -12,6 +12,14 @@ TppPdfDevice::~TppPdfDevice() {
         m_painter.end();
 }
 
+void TppPdfDevice::CancelJob() {
+    // The writer lets go of the file before the file is thrown away.
+    if (m_painter.isActive())
+        m_painter.end();
+    m_writer.reset();
+    TppFileDevice::CancelJob();
+}
+
 void TppPdfDevice::Begin(QIODevice& out, TppReport& report, int) {
     m_writer = std::make_unique<QPdfWriter>(&out);
     m_writer->setResolution(kResolution);

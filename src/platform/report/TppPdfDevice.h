@@ -10,6 +10,7 @@ class TppPdfDevice : public TppFileDevice {
 public:
     using TppFileDevice::TppFileDevice;
     ~TppPdfDevice() override;
+    void CancelJob() override;
 
 protected:
     void Begin(QIODevice& out, TppReport& report, int pageCount) override;

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Exception.h"
+#include "ProgressToken.h"
 #include "TppBandWalker.h"
 #include "TppComponent.h"
 #include "TppDBPipeline.h"
@@ -9,6 +10,7 @@
 #include "TppDevices.h"
 #include "TppGroup.h"
 #include "TppPaginator.h"
+#include "TppPassProgress.h"
 
 #include <algorithm>
 #include <optional>
@@ -97,6 +99,10 @@ void TppReport::ClearLayout() {
     }
 }
 
+bool TppReport::Cancelled() const {
+    return m_cancelled || (Progress && Progress->Cancelled());
+}
+
 bool TppReport::NoData() const {
     return DataPipeline && DataPipeline->IsEmpty();
 }
@@ -124,21 +130,33 @@ bool TppReport::PrintToDevice(TppDevice& device) {
     if (noData && !(NoDataBehaviors & (ndBlankPage | ndBlankReport | ndMessageOnPage)))
         return false;
 
-    auto runPass = [&](const TppPaginator::PageSink& sink) {
+    auto runPass = [&](const TppPaginator::PageSink& sink, bool counting) {
         for (TppComponent* c : AllComponents())
             c->StartPass();
-        TppPaginator paginator(*this, sink);
+        const TppPassProgress progress(Progress, DataPipeline, counting, m_pageCount);
+        TppPaginator paginator(*this, [&](TppPage&& page) {
+            const int no = page.PageNo;
+            sink(std::move(page));
+            progress.PageDone(no);
+        });
         if (noData) {
             paginator.BlankPage(NoDataBehaviors & ndBlankReport,
                                 NoDataBehaviors & ndMessageOnPage ? kNoDataMessage : QString());
         } else {
-            TppBandWalker walker(
-                *this, {[&](TppBandImage&& image) { paginator.Add(std::move(image)); },
-                        [&] { paginator.BeginKeepTogether(); },
-                        [&] { paginator.EndKeepTogether(); }, [&] { return m_cancelled; }});
+            TppBandWalker walker(*this,
+                                 {[&](TppBandImage&& image) { paginator.Add(std::move(image)); },
+                                  [&] { paginator.BeginKeepTogether(); },
+                                  [&] { paginator.EndKeepTogether(); },
+                                  [&] {
+                                      progress.Record();
+                                      return Cancelled();
+                                  }});
             walker.Walk();
         }
-        return paginator.Finish();
+        const int pages = paginator.Finish();
+        if (!Cancelled())
+            progress.Finish();
+        return pages;
     };
 
     const bool twoPass = PassSetting == TppPassSetting::psTwoPass;
@@ -147,8 +165,8 @@ bool TppReport::PrintToDevice(TppDevice& device) {
         if (twoPass) {
             if (OnStartFirstPass)
                 OnStartFirstPass(*this);
-            m_pageCount = runPass([](TppPage&&) {});
-            if (m_cancelled)
+            m_pageCount = runPass([](TppPage&&) {}, true);
+            if (Cancelled())
                 return false;
         }
     }
@@ -167,12 +185,12 @@ bool TppReport::PrintToDevice(TppDevice& device) {
         return false;
     int pages = 0;
     try {
-        pages = runPass([&](TppPage&& page) { device.ReceivePage(std::move(page)); });
+        pages = runPass([&](TppPage&& page) { device.ReceivePage(std::move(page)); }, false);
     } catch (...) {
         device.CancelJob();
         throw;
     }
-    if (m_cancelled) {
+    if (Cancelled()) {
         device.CancelJob();
         return false;
     }

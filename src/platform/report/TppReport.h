@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class ProgressToken;
 class TppDBPipeline;
 class TppDevice;
 class TppGroup;
@@ -68,8 +69,11 @@ public:
     std::function<void(TppReport& Sender)> OnStartFirstPass;
     std::function<void(TppReport& Sender)> OnStartSecondPass;
     std::function<void(TppReport& Sender)> OnNoData;
-    // Told after each page is laid out; a preview uses it to stay responsive.
+    // Told after each page is laid out.
     std::function<void(TppReport& Sender, int PageNo)> OnPageGenerated;
+    // Told how far the layout is, record by record and page by page; its Cancel stops it as
+    // Cancel() does. None unless whoever prints the report shows its progress.
+    ProgressToken* Progress = nullptr;
 
     TppBand* TitleBand() const { return m_bands[0].get(); }
     TppBand* HeaderBand() const { return m_bands[1].get(); }
@@ -103,7 +107,7 @@ public:
     bool SecondPass() const { return m_secondPass; }
     int PageCount() const { return m_pageCount; } // known after the first of two passes
     void Cancel() { m_cancelled = true; }
-    bool Cancelled() const { return m_cancelled; }
+    bool Cancelled() const;
     // True when the pipeline has no rows to print.
     bool NoData() const;
 

@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QUuid>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <xlsxwriter.h>
 
 TppXlsxDevice::~TppXlsxDevice() {
@@ -64,10 +67,11 @@ void TppXlsxDevice::EndJob(int) {
         QFile::remove(m_partName);
         TppFileDevice::WriteFailed(m_fileName, QString::fromUtf8(lxw_strerror(error)));
     }
-    QFile::remove(m_fileName);
-    if (!QFile::rename(m_partName, m_fileName)) {
+    // rename() puts the workbook in its place at once: an earlier one stays until then.
+    if (std::rename(m_partPath.constData(), QFile::encodeName(m_fileName).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(m_partName);
-        TppFileDevice::WriteFailed(m_fileName, QStringLiteral("The file could not be replaced."));
+        TppFileDevice::WriteFailed(m_fileName, reason);
     }
 }
 

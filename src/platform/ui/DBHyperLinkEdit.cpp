@@ -1,9 +1,12 @@
 #include "DBHyperLinkEdit.h"
 
+#include "LineEditWidth.h"
+
 #include <QAction>
 #include <QDesktopServices>
 #include <QIcon>
 #include <QMouseEvent>
+#include <algorithm>
 
 DBHyperLinkEdit::DBHyperLinkEdit(const QString& fieldName, QWidget* parent)
     : DBEdit(fieldName, parent) {
@@ -17,6 +20,13 @@ DBHyperLinkEdit::DBHyperLinkEdit(const QString& fieldName, QWidget* parent)
         addAction(QIcon::fromTheme(QStringLiteral("mail-send")), QLineEdit::TrailingPosition);
     open->setToolTip(tr("Open"));
     connect(open, &QAction::triggered, this, [this] { follow(); });
+    connect(this, &QLineEdit::textChanged, this, &QWidget::updateGeometry);
+}
+
+QSize DBHyperLinkEdit::minimumSizeHint() const {
+    // The whole address, so that the user sees where the link leads.
+    const QSize least = DBEdit::minimumSizeHint();
+    return QSize(std::max(least.width(), lineEditWidthShowing(*this, text())), least.height());
 }
 
 QUrl DBHyperLinkEdit::url() const {

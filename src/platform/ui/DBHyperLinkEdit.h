@@ -17,6 +17,8 @@ public:
     // Opens url() with the desktop's handler; false when there is nothing to open.
     bool follow() const;
 
+    QSize minimumSizeHint() const override;
+
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 

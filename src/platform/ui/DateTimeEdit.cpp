@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "EditorCommit.h"
 #include "Exception.h"
+#include "LineEditWidth.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -284,16 +285,7 @@ QSize DateTimeEdit::sizeHint() const {
     const QString longest =
         m_text.text(TDateTime::fromDayAndMSecs(TDateTime::encodeDate(2028, 12, 28).dayNumber(),
                                                TDateTime::encodeTime(23, 58).msecsOfDay()));
-    QSize size = QLineEdit::sizeHint();
-    const int button = m_dropDown->isVisible() ? fontMetrics().height() + 8 : 0;
-    QStyleOptionFrame option;
-    initStyleOption(&option);
-    const int text = fontMetrics().horizontalAdvance(longest + QStringLiteral("  "));
-    size.setWidth(style()
-                      ->sizeFromContents(QStyle::CT_LineEdit, &option,
-                                         QSize(text + button, fontMetrics().height()), this)
-                      .width());
-    return size;
+    return QSize(lineEditWidthShowing(*this, longest), QLineEdit::sizeHint().height());
 }
 
 QSize DateTimeEdit::minimumSizeHint() const {

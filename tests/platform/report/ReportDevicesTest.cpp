@@ -238,6 +238,50 @@ TEST(ReportDevices, ACancelledOrFailedJobLeavesNoFile) {
     }
 }
 
+TEST(ReportDevices, ACancelledJobLeavesTheFilesOfThatNameAsTheyWereAndAWholeOneReplacesThem) {
+    struct Case {
+        const char* device;
+        const char* file;
+        QStringList companions; // written beside it
+    };
+    const Case cases[] = {{"PDFFile", "r.pdf", {}},          {"ArchiveFile", "r.raf", {}},
+                          {"CSS2FILE", "r.css", {"r.html"}}, {"ExcelFile", "r.xlsx", {}},
+                          {"HTMLFile", "r.html", {}},        {"GraphicFile", "r.jpg", {"r_2.jpg"}},
+                          {"LotusFile", "r.wk1", {}},        {"QuattroFile", "r.wq1", {}},
+                          {"RTFFile", "r.rtf", {}},          {"ReportTextFile", "r.txt", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        TempFolder dir;
+        const QStringList files = QStringList(c.file) + c.companions;
+        const auto old = [](const QString& f) { return ("the old " + f).toUtf8(); };
+        for (const QString& f : files)
+            dir.write(f, old(f));
+        {
+            TwoPageReport r;
+            // The first page is in the device's hands when the second is cancelled.
+            r.report.OnPageGenerated = [](TppReport& report, int no) {
+                if (report.SecondPass() && no == 2)
+                    report.Cancel();
+            };
+            r.report.DeviceType = c.device;
+            (QString(c.device) == "ArchiveFile" ? r.report.ArchiveFileName
+                                                : r.report.TextFileName) = dir.file(c.file);
+            EXPECT_FALSE(r.report.Print());
+        }
+        for (const QString& f : files)
+            EXPECT_EQ(dir.read(f), old(f));
+        QStringList left = QDir(dir.path()).entryList(QDir::Files);
+        EXPECT_EQ(left.size(), files.size()) << qPrintable(left.join(", "));
+
+        TwoPageReport whole;
+        whole.printTo(c.device, dir.file(c.file));
+        for (const QString& f : files)
+            EXPECT_NE(dir.read(f), old(f)) << qPrintable(f);
+        left = QDir(dir.path()).entryList(QDir::Files);
+        EXPECT_EQ(left.size(), files.size()) << qPrintable(left.join(", "));
+    }
+}
+
 TEST(ReportDevices, AFileDeviceHoldsOnePageAtATime) {
     TempFolder dir;
     StaffReport r({{"A", "a", 1}, {"B", "b", 1}, {"C", "c", 1}, {"D", "d", 1}});

@@ -1,4 +1,5 @@
 #include "Exception.h"
+#include "ProgressToken.h"
 #include "ReportFixture.h"
 #include "TppSubReport.h"
 #include "TppTemplate.h"
@@ -37,6 +38,49 @@ TEST(ReportEngine, TwoPassesKnowThePageCountOnTheFirstPage) {
     const TppPageListDevice out = r.print();
     EXPECT_EQ(textsOf(out, "varPage"), QStringList({"Page 1 of 2", "Page 2 of 2"}));
     EXPECT_EQ(out.Pages()[1].Dump(2).count("txtName"), 3);
+}
+
+TEST(ReportEngine, EachPassTellsItsRecordsAndPagesAndACancelOfTheTokenStopsIt) {
+    struct Case {
+        TppPassSetting passes;
+        QStringList told; // the start and the end of each pass, in this order
+    };
+    const Case cases[] = {
+        {TppPassSetting::psOnePass,
+         {"0 of 5 records: Generating pages", "5 of 5 records: Page 2 generated"}},
+        {TppPassSetting::psTwoPass,
+         {"0 of 5 records: Counting pages", "5 of 5 records: Counting pages: 2",
+          "0 of 5 records: Generating pages", "5 of 5 records: Page 2 of 2 generated"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.passes));
+        StaffReport r(kStaff);
+        r.dept->NewPage = true;
+        r.report.PassSetting = c.passes;
+        ProgressToken progress;
+        QStringList told;
+        progress.Watch([&told](const ProgressToken& t) {
+            told << t.Count() + (t.What().isEmpty() ? QString() : QStringLiteral(": ") + t.What());
+        });
+        r.report.Progress = &progress;
+        EXPECT_EQ(r.print().Pages().size(), 2);
+        // Tellings between the start and the end of a pass come only as time passes.
+        qsizetype at = 0;
+        for (const QString& line : told)
+            if (at < c.told.size() && line == c.told[at])
+                ++at;
+        EXPECT_EQ(at, c.told.size()) << qPrintable(told.join('\n'));
+        EXPECT_EQ(told.last(), c.told.last());
+
+        // Cancelled on its first page: the device is told to leave nothing.
+        ProgressToken cancelled;
+        r.report.Progress = &cancelled;
+        r.report.OnPageGenerated = [&cancelled](TppReport&, int) { cancelled.Cancel(); };
+        TppPageListDevice out;
+        EXPECT_FALSE(r.report.PrintToDevice(out));
+        EXPECT_TRUE(r.report.Cancelled());
+        EXPECT_LT(cancelled.Done(), 5);
+    }
 }
 
 TEST(ReportEngine, OnePassDoesNotKnowThePageCountWhileItPrints) {

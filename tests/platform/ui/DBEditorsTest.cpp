@@ -10,7 +10,9 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,6 +94,42 @@ TEST_F(DBEditors, AHyperlinkAddressOpensAsMailUnlessItNamesItsScheme) {
     person.Post();
     EXPECT_TRUE(email.url().isEmpty());
     EXPECT_FALSE(email.follow()) << "nothing to open";
+}
+
+namespace {
+
+// The editor's picture at `width`, left of where its buttons stand at `narrowest`: its text.
+QImage textAt(QLineEdit& editor, int width, int narrowest) {
+    editor.resize(narrowest, editor.sizeHint().height());
+    editor.grab();
+    int left = narrowest;
+    for (const QWidget* button : editor.findChildren<QToolButton*>())
+        left = std::min(left, button->x());
+    editor.resize(width, editor.height());
+    return editor.grab().toImage().copy(0, 0, left, editor.height());
+}
+
+} // namespace
+
+// An editor no narrower than it asks to be shows its address or date as one with room to spare
+// does, beside its button: the text does not scroll away from its first letter.
+TEST_F(DBEditors, AnAddressAndADateShowWholeBesideTheirButtons) {
+    DBHyperLinkEdit email(QStringLiteral("EMAIL"));
+    email.setDataSource(&source);
+    DBDateEdit birth(QStringLiteral("DATE_BIRTH"));
+    birth.setDataSource(&source);
+    const auto showsWhole = [](QLineEdit& editor) {
+        const int least = editor.minimumSizeHint().width();
+        EXPECT_TRUE(textAt(editor, least, least) == textAt(editor, least + 200, least))
+            << editor.text().toStdString() << " is cut";
+    };
+    showsWhole(birth);
+    for (const char* address : {"eimear.daly@example.com", "siobhan.ni.mhaolchatha@example.com"}) {
+        person.Edit();
+        value("EMAIL").setAsString(address);
+        person.Post();
+        showsWhole(email);
+    }
 }
 
 TEST_F(DBEditors, ADateKeepsTheTimeOfItsFieldAndDeleteEmptiesIt) {

@@ -7,6 +7,7 @@
 #include "TppReport.h"
 #include "TppViewer.h"
 
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -46,7 +47,8 @@ void UnRegister() {
 
 TppPrintPreview::TppPrintPreview(TppReport& report, QWidget* parent, const QString& archiveFileName)
     : QDialog(parent), m_report(report), m_viewer(new TppViewer(this)),
-      m_status(new QStatusBar(this)), m_top(new QVBoxLayout) {
+      m_status(new QStatusBar(this)), m_progressBar(new QProgressBar(m_status)),
+      m_top(new QVBoxLayout) {
     setObjectName(QStringLiteral("ppPrintPreview"));
     setWindowTitle(report.PrinterSetup.DocumentName);
     auto* layout = new QVBoxLayout(this);
@@ -57,6 +59,12 @@ TppPrintPreview::TppPrintPreview(TppReport& report, QWidget* parent, const QStri
     layout->addWidget(m_viewer, 1);
     layout->addWidget(m_status);
     m_viewer->setReport(&report);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
+    m_progressBar->setMinimumWidth(m_progressBar->fontMetrics().averageCharWidth() * 30);
+    m_progressBar->hide();
+    m_status->addPermanentWidget(m_progressBar);
+    m_viewer->ProgressBar = m_progressBar;
+    connect(m_viewer, &TppViewer::PrintStateChange, m_progressBar, &QWidget::setVisible);
     if (!archiveFileName.isEmpty()) {
         TppArchive::Contents archive = TppArchive::Read(archiveFileName);
         m_viewer->LoadPages(std::move(archive.pages), archive.pageCount);
@@ -69,6 +77,11 @@ TppPrintPreview::TppPrintPreview(TppReport& report, QWidget* parent, const QStri
 }
 
 TppPrintPreview::~TppPrintPreview() = default;
+
+void TppPrintPreview::done(int result) {
+    m_viewer->Cancel();
+    QDialog::done(result);
+}
 
 bool TppPrintPreview::Preview(TppReport& report) {
     TppPrintPreview form(report);

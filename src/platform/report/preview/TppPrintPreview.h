@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+class QProgressBar;
 class QStatusBar;
 class QVBoxLayout;
 class TppReport;
@@ -38,7 +39,8 @@ void UnRegister();
 } // namespace TppPreviewPlugIn
 
 // The preview window of a report or an archive: the plug-in's controls on top, the viewer, a
-// status bar. Pages are made once the window shows.
+// status bar with the viewer's progress while it is busy. Pages are made once the window shows;
+// closing the window while they are made or printed cancels that.
 class TppPrintPreview : public QDialog {
     Q_OBJECT
 public:
@@ -50,6 +52,7 @@ public:
     TppReport& Report() const { return m_report; }
     TppViewer* Viewer() const { return m_viewer; }
     QStatusBar* StatusBar() const { return m_status; }
+    QProgressBar* ProgressBar() const { return m_progressBar; }
     QVBoxLayout* TopArea() const { return m_top; }
     TppCustomPreview* PlugIn() const { return m_plugIn.get(); }
     std::function<void()> OnClose;
@@ -62,10 +65,13 @@ public:
     // Installs the screen preview and the printer as devices of every report.
     static void Install();
 
+    void done(int result) override;
+
 private:
     TppReport& m_report;
     TppViewer* m_viewer;
     QStatusBar* m_status;
+    QProgressBar* m_progressBar;
     QVBoxLayout* m_top;
     std::unique_ptr<TppCustomPreview> m_plugIn;
 };

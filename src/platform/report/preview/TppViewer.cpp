@@ -1,5 +1,7 @@
 #include "TppViewer.h"
 
+#include "ProgressToken.h"
+#include "ProgressView.h"
 #include "TppDevice.h"
 #include "TppDevices.h"
 #include "TppPagePainter.h"
@@ -28,31 +30,46 @@ void TppViewer::setBusy(bool busy) {
     emit PrintStateChange(busy);
 }
 
+// One layout or print: the viewer busy, its progress on the status text and the window's bar,
+// and the report told where to report; all put back however the run ends.
+class TppViewer::Running {
+public:
+    explicit Running(TppViewer& viewer)
+        : m_viewer(viewer), m_view(m_progress, viewer.ProgressBar, [&viewer](const QString& what) {
+              viewer.m_status = what;
+              emit viewer.StatusChange();
+          }) {
+        m_viewer.m_progress = &m_progress;
+        m_viewer.m_report->Progress = &m_progress;
+        m_viewer.setBusy(true);
+    }
+    ~Running() {
+        m_viewer.m_report->Progress = nullptr;
+        m_viewer.m_progress = nullptr;
+        m_viewer.m_status.clear();
+        m_viewer.setBusy(false);
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+    ProgressToken& Progress() { return m_progress; }
+
+private:
+    TppViewer& m_viewer;
+    ProgressToken m_progress;
+    ProgressView m_view;
+};
+
 void TppViewer::Generate() {
     if (!m_report || m_busy)
         return;
     m_isArchive = false;
-    auto previous = m_report->OnPageGenerated;
-    m_report->OnPageGenerated = [this, previous](TppReport& report, int no) {
-        if (previous)
-            previous(report, no);
-        m_status = QStringLiteral("Generating page %1").arg(no);
-        emit StatusChange();
-        // Keeps the window answering, so Cancel can be pressed while pages are made.
-        QCoreApplication::processEvents();
-    };
-    setBusy(true);
-    struct Restore {
-        TppViewer* v;
-        std::function<void(TppReport&, int)> hook;
-        ~Restore() {
-            v->m_report->OnPageGenerated = hook;
-            v->m_status.clear();
-            v->setBusy(false);
-        }
-    } restore{this, previous};
-    m_report->PrintToDevice(m_store);
+    m_complete = false;
+    // The window paints while pages are made: no page is in view until they are there.
     m_pageNo = 0;
+    {
+        const Running running(*this);
+        m_complete = m_report->PrintToDevice(m_store);
+    }
     GotoPage(1);
     UpdateScrollBars();
     viewport()->update();
@@ -61,13 +78,14 @@ void TppViewer::Generate() {
 void TppViewer::LoadPages(QList<TppPage> pages, int pageCount) {
     m_store.setPages(std::move(pages), pageCount);
     m_isArchive = true;
+    m_complete = true;
     m_pageNo = 0;
     GotoPage(1);
 }
 
 void TppViewer::Cancel() {
-    if (m_busy && m_report)
-        m_report->Cancel();
+    if (m_progress)
+        m_progress->Cancel();
 }
 
 void TppViewer::GotoPage(int pageNo) {
@@ -156,26 +174,38 @@ void TppViewer::resizeEvent(QResizeEvent* event) {
     UpdateScrollBars();
 }
 
-void TppViewer::contextMenuEvent(QContextMenuEvent* event) {
-    if (PopupMenu)
-        PopupMenu->popup(event->globalPos());
-}
-
 bool TppViewer::Print() {
-    if (!m_report)
+    if (!m_report || m_busy)
         return false;
     std::unique_ptr<TppDevice> device = TppDevices::Create(m_report->DeviceType, *m_report);
     if (!device)
         return false;
-    if (!device->StartJob(*m_report, m_store.PageCount()))
+    Running running(*this);
+    if (!m_complete)
+        return m_report->PrintToDevice(*device);
+    return PrintKeptPages(*device, running.Progress());
+}
+
+bool TppViewer::PrintKeptPages(TppDevice& device, ProgressToken& progress) {
+    const int count = int(m_store.Pages().size());
+    if (!device.StartJob(*m_report, m_store.PageCount()))
         return false;
+    progress.Start(QStringLiteral("pages"), count);
     try {
-        for (TppPage page : m_store.Pages())
-            device->ReceivePage(std::move(page));
-        device->EndJob(m_store.PageCount());
+        for (int i = 0; i < count; ++i) {
+            if (progress.Cancelled()) {
+                device.CancelJob();
+                return false;
+            }
+            progress.Say(QStringLiteral("Printing page %1 of %2").arg(i + 1).arg(count));
+            device.ReceivePage(TppPage(m_store.Pages()[i]));
+            progress.Step(i + 1, count);
+        }
+        device.EndJob(m_store.PageCount());
     } catch (...) {
-        device->CancelJob();
+        device.CancelJob();
         throw;
     }
+    progress.Finish();
     return true;
 }

@@ -5,13 +5,17 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
-class QMenu;
+class ProgressToken;
+class QProgressBar;
+class TppDevice;
 class TppReport;
 
 enum class TppZoomSetting { zsPercentage, zsPageWidth, zsWholePage };
 
 // The preview's page view: lays the report out once into drawing lists, keeps them and paints
-// only the page in view, at a zoom; prints the kept pages to the report's device.
+// only the page in view, at a zoom; prints the kept pages to the report's device. While it lays
+// out or prints it is busy: its status text and progress bar say how far it is, and Cancel stops
+// it.
 class TppViewer : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -22,8 +26,10 @@ public:
 
     void setReport(TppReport* report) { m_report = report; }
     TppReport* Report() const { return m_report; }
-    // Lays the report out; the viewer is busy meanwhile and Cancel stops it.
+    // Lays the report out; a cancelled layout keeps the pages made so far to look at.
     void Generate();
+    // All of the report's pages are kept (not cut short by Cancel).
+    bool Complete() const { return m_complete; }
     // Shows the pages of an archive instead of a report.
     void LoadPages(QList<TppPage> pages, int pageCount);
     bool IsArchive() const { return m_isArchive; }
@@ -52,8 +58,11 @@ public:
     enum class ScrollDirection { Up, Down, Left, Right };
     void Scroll(ScrollDirection direction, bool byPage);
 
-    QPointer<QMenu> PopupMenu;
-    // Prints the kept pages to the report's device; false when a dialog was cancelled.
+    // Where the window shows how far the viewer is while busy.
+    QPointer<QProgressBar> ProgressBar;
+    // Prints the kept pages to the report's device, or, when the layout was cancelled, lays the
+    // whole report out there, so nothing prints a part of it; false when a dialog or the user
+    // cancelled, leaving no file behind.
     bool Print();
 
 signals:
@@ -64,16 +73,19 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    class Running;
     void UpdateScrollBars();
     void setBusy(bool busy);
+    bool PrintKeptPages(TppDevice& device, ProgressToken& progress);
 
     TppReport* m_report = nullptr;
     TppPageListDevice m_store;
     bool m_isArchive = false;
     bool m_busy = false;
+    bool m_complete = true;
+    ProgressToken* m_progress = nullptr;
     QString m_status;
     int m_pageNo = 0;
     TppZoomSetting m_zoomSetting = TppZoomSetting::zsPageWidth;

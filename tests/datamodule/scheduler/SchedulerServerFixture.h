@@ -3,6 +3,7 @@
 #include "InProcessConnection.h"
 #include "Schedule_Intf.h"
 #include "ScriptedDialogs.h"
+#include "ServerDeployment.h"
 #include "ServerLogon.h"
 #include "ServerTestDatabase.h"
 #include "TempFolder.h"
@@ -12,29 +13,15 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
-#include <string>
 
-// Where a scheduler test meets the application server: in process or over TCP to zrmbsrv on
-// SQLite, and in process on PostgreSQL when JOV_TEST_PG names one.
-struct SchedulerServer {
-    ServerTestDatabase::Engine engine;
-    bool tcp;
-};
+using SchedulerServer = ServerDeployment;
 
-inline void PrintTo(const SchedulerServer& s, std::ostream* os) {
-    *os << engineName(s.engine) << (s.tcp ? " over TCP" : " in process");
+inline auto schedulerServers() {
+    return serverDeployments();
 }
 
 inline std::string schedulerServerName(const ::testing::TestParamInfo<SchedulerServer>& info) {
-    return std::string(engineName(info.param.engine)) + (info.param.tcp ? "Tcp" : "InProcess");
-}
-
-inline auto schedulerServers() {
-    using Engine = ServerTestDatabase::Engine;
-    return ::testing::Values(SchedulerServer{Engine::SQLite, false},
-                             SchedulerServer{Engine::SQLite, true},
-                             SchedulerServer{Engine::PostgreSQL, false});
+    return serverDeploymentName(info);
 }
 
 // A fresh demo database behind the real server, a connection module on it, and the scheduler's
