@@ -21,6 +21,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -190,7 +191,10 @@ void ClientSession::handle(QByteArray payload) {
         call = knownName(request.name());
         if (WireCalls::Hello.isNamed(call))
             throw Exception(QStringLiteral("\"Hello\" came twice"));
-        const ServerSession::ClientCall clientCall(*m_session);
+        // The parts of one fetch stand on one check of the log-on; every other call is checked.
+        std::optional<ServerSession::ClientCall> fetchParts;
+        if (WireCalls::GetRecords.isNamed(call))
+            fetchParts.emplace(*m_session);
         CallDispatcher dispatcher(
             *m_session,
             [this](const QByteArray& part) {

@@ -97,22 +97,26 @@ ServerSession::~ServerSession() {
 
 ServerSession::ClientCall::ClientCall(ServerSession& session) : m_session(session) {
     m_session.m_inClientCall = true;
-    m_session.m_logonStandsForCall = false;
+    m_session.m_logonStoodAt.reset();
 }
 
 ServerSession::ClientCall::~ClientCall() {
     m_session.m_inClientCall = false;
-    m_session.m_logonStandsForCall = false;
+    m_session.m_logonStoodAt.reset();
 }
 
 void ServerSession::checkLogonStands() {
-    if (!loggedOn() || m_logonStandsForCall)
+    if (!loggedOn())
+        return;
+    // Only the same log-on stands for the rest of the call: one taken or ended in it is checked.
+    if (m_inClientCall && m_logonStoodAt == m_state.generation())
         return;
     if (!m_gate.active() ||
         LogonSessions(logonDb()).standing(m_state.authenticatedUser(), m_state.logonToken(),
                                           Clock::instance().now())) {
         refreshContext();
-        m_logonStandsForCall = m_inClientCall;
+        if (m_inClientCall)
+            m_logonStoodAt = m_state.generation();
         return;
     }
     const QString user = m_state.authenticatedUser();

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <map>
 #include <memory>
+#include <optional>
 
 class AppServerEngine;
 class PostgresAdministratorBackend;
@@ -55,7 +56,8 @@ public:
                            Variant& ownerData) override;
 
     // One call of a client, which may run several calls on the session (the parts of a large
-    // fetch): its log-on is checked once, at the first of them.
+    // fetch): its log-on is checked once, at the first of them, and again whenever the session
+    // logged on or off since.
     class ClientCall {
     public:
         explicit ClientCall(ServerSession& session);
@@ -120,7 +122,7 @@ private:
     SessionState m_state;
     SecurityChangeRule m_securityChanges;
     bool m_inClientCall = false;
-    bool m_logonStandsForCall = false;
+    std::optional<int> m_logonStoodAt; // the log-on's generation checked in this client call
     int m_contextGeneration = -1;
     QElapsedTimer m_contextAge;
     std::map<QString, LogonGate::ProviderUse> m_providerUses; // while the gate is active
