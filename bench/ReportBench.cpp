@@ -9,24 +9,20 @@
 //   jov_report_bench [--benchmark_filter=...]
 
 #include "BalanceDatabase.h"
-#include "JOV_frmReports_Unit.h"
+#include "MasterReportRun.h"
 #include "ProcessUsage.h"
+#include "QPdfWriterFloor.h"
 #include "SummaryReporter.h"
 #include "TClientDataSet.h"
 #include "TDataSource.h"
 #include "TppDBPipeline.h"
 #include "TppGroup.h"
 #include "TppPageListDevice.h"
-#include "TppPagePainter.h"
 #include "TppPdfDevice.h"
 #include "TppReport.h"
 #include "TppText.h"
-#include "TppTextMetrics.h"
 
 #include <QApplication>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -126,28 +122,6 @@ struct AttendanceReport {
     }
 };
 
-// The same text runs, drawn straight with QPdfWriter.
-void drawDirectly(const QList<TppPage>& pages, int pageCount, const QString& file) {
-    QPdfWriter writer(file);
-    writer.setResolution(300);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    const double f = 300 / 25.4;
-    bool first = true;
-    for (const TppPage& page : pages) {
-        if (!first)
-            writer.newPage();
-        first = false;
-        for (const TppDrawCommand& c : page.Commands) {
-            painter.setFont(TppTextMetrics::ToQFont(c.font));
-            painter.drawText(QRectF(c.rect.left() * f, c.rect.top() * f, c.rect.width() * f,
-                                    c.rect.height() * f),
-                             Qt::AlignLeft | Qt::AlignTop, page.TextOf(c, pageCount));
-        }
-    }
-}
-
 struct Peak {
     qint64 kib = 0;
     int pagesHeld = 0;
@@ -161,28 +135,6 @@ Peak peakOfRun(int employees, const QString& file) {
     r.report.PrintToDevice(pdf);
     return {ProcessUsage::peakKiB(QCoreApplication::applicationPid()), pdf.MaxPagesHeld(),
             r.report.PageCount()};
-}
-
-// The master report of every employee of `d` for its last year, given to `device`; its pages.
-int printMasterReport(const BalanceBenchData::BalanceDatabase& d, TppDevice& device) {
-    using namespace BalanceBenchData;
-    TJOV_frmReports screen(nullptr, QString());
-    screen.TodayDate = day(2026, 12, 16);
-    const int lastYear = kFirstYear + kYears - 1;
-    screen.MasterFrom = day(lastYear, 1, 1);
-    screen.MasterTo = day(lastYear, 12, 31);
-    QStringList ids;
-    for (int i = 1; i <= d.employees(); ++i)
-        ids.append(QString::number(kFirstEmployee + i));
-    if (!d.dm().Report_Master_Report(ids, true))
-        return -1;
-    screen.BindMasterChildren();
-    const auto release = qScopeGuard([&] { screen.ReleaseMasterChildren(); });
-    TppReport& report = *screen.Design(QStringLiteral("ppReport_Master_Report_Days"));
-    report.PrintToDevice(device);
-    if (screen.MasterSummaries.size() != size_t(d.employees()))
-        return -1; // a balance was not calculated exactly once
-    return report.PageCount();
 }
 
 } // namespace
@@ -209,7 +161,7 @@ int main(int argc, char** argv) {
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_QPdfWriterDirect", [&](benchmark::State& s) {
         for (auto _ : s)
-            drawDirectly(laidOut.Pages(), pages, directFile);
+            drawWithQPdfWriter(laidOut.Pages(), pages, directFile);
     })->Unit(benchmark::kMillisecond);
 
     // Made when first asked for, outside the measurements, and gone before the memory runs.
@@ -256,8 +208,8 @@ int main(int argc, char** argv) {
                                          printMasterReport(balances(), masterLaidOut) <= 0)
                                          s.SkipWithError("the master report printed no page");
                                      for (auto _ : s)
-                                         drawDirectly(masterLaidOut.Pages(),
-                                                      masterLaidOut.PageCount(), directFile);
+                                         drawWithQPdfWriter(masterLaidOut.Pages(),
+                                                            masterLaidOut.PageCount(), directFile);
                                  })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);

@@ -9,9 +9,9 @@
 #include "JOV_DataModule_Unit.h"
 #include "StyleRepository.h"
 #include "TAbsenceLists.h"
+#include "TEmployeeDetailSplit.h"
 #include "TEmployeeList.h"
 #include "TField.h"
-#include "TLeaverRule.h"
 #include "zrGlobals.h"
 
 #include <QAction>
@@ -20,7 +20,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -51,24 +50,14 @@ TJOV_frmParams_Closed_Years::TJOV_frmParams_Closed_Years(QWidget* Owner, const Q
 
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->setObjectName(QStringLiteral("cxSplitter1"));
-    body->addWidget(split);
     BuildEmployeeGrid();
-    cxEmp_List->setParent(split);
-    split->addWidget(cxEmp_List);
-    pan_Detail = new QWidget(split);
-    pan_Detail->setObjectName(QStringLiteral("pan_Detail"));
-    auto* detail = new QVBoxLayout(pan_Detail);
-    detail->setContentsMargins(0, 0, 0, 0);
-    tbDetail = new QToolBar(pan_Detail);
-    tbDetail->setObjectName(QStringLiteral("tbDetail"));
-    tbDetail->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    detail->addWidget(tbDetail);
+    m_split =
+        std::make_unique<TEmployeeDetailSplit>(this, QStringLiteral("cxSplitter1"), cxEmp_List);
+    body->addWidget(m_split->Splitter());
+    pan_Detail = m_split->Panel();
+    tbDetail = m_split->ToolBar();
     BuildClosedList();
-    cxGRID_CLOSED_LIST->setParent(pan_Detail);
-    detail->addWidget(cxGRID_CLOSED_LIST, 1);
-    split->addWidget(pan_Detail);
+    m_split->Detail()->addWidget(cxGRID_CLOSED_LIST, 1);
     BuildBars();
     connect(m_empModel, &DataSetModel::currentRowChanged, this,
             &TJOV_frmParams_Closed_Years::cxEmloyee_List_TVFocusedRecordChanged);
@@ -180,10 +169,7 @@ void TJOV_frmParams_Closed_Years::BuildBars() {
 
 void TJOV_frmParams_Closed_Years::FormShow() {
     HourGlass hourglass;
-    if (auto* split = findChild<QSplitter*>(QStringLiteral("cxSplitter1"))) {
-        const int body = std::max(height(), 400);
-        split->setSizes({body - body * 40 / 100, body * 40 / 100});
-    }
+    m_split->ShareHeight(height());
     LastEmployeeRecNo = -1;
     m_mayReload = true;
     Refresh_ALLExecute();
@@ -218,12 +204,7 @@ void TJOV_frmParams_Closed_Years::Refresh_ALLExecute() {
 }
 
 void TJOV_frmParams_Closed_Years::BindSources() {
-    if (dmAllImages)
-        dmAllImages->cxGeneralPopUp.setGrid(cxEmp_List->view());
-    TClientDataSet& employees = DM->cDS_Emp_list;
-    employees.setIndexFieldNames(QStringLiteral("SURNAME"));
-    TLeaverRule::Apply(employees, *cxEmp_List, TodayDate);
-    m_empModel->setDataSet(&employees);
+    m_split->Bind(*m_empModel, QStringLiteral("SURNAME"), TodayDate);
     m_closedModel->setDataSet(&closedList());
     cxEmp_List->fitColumnsToContent();
     m_bound = true;
@@ -232,28 +213,15 @@ void TJOV_frmParams_Closed_Years::BindSources() {
 void TJOV_frmParams_Closed_Years::UnbindSources() {
     m_bound = false;
     Timer->stop();
-    if (dmAllImages && dmAllImages->cxGeneralPopUp.grid() == cxEmp_List->view())
-        dmAllImages->cxGeneralPopUp.setGrid(nullptr);
-    m_empModel->setDataSet(nullptr);
+    m_split->Unbind(*m_empModel);
     m_closedModel->setDataSet(nullptr);
-    if (DM)
-        TLeaverRule::Remove(DM->cDS_Emp_list, *cxEmp_List);
 }
 
 // ---- the employee's cache rows -----------------------------------------------------------------
 
 void TJOV_frmParams_Closed_Years::cxEmloyee_List_TVFocusedRecordChanged() {
-    TClientDataSet& employees = DM->cDS_Emp_list;
-    if (!m_bound || employees.State() != dsBrowse || employees.RecNo() == LastEmployeeRecNo)
-        return;
     // The rows that could not be saved stay in front of the user, under their employee.
-    Guarded(
-        [this, &employees] { m_mayReload = MayChangeRow(employees, LastEmployeeRecNo, m_bound); });
-    if (m_mayReload) {
-        LastEmployeeRecNo = employees.RecNo();
-        Timer->stop();
-        Timer->start();
-    }
+    FollowRow(DM->cDS_Emp_list, LastEmployeeRecNo, m_bound, *Timer);
 }
 
 void TJOV_frmParams_Closed_Years::Show_Detail() {

@@ -3,10 +3,13 @@
 #include "TDateTime.h"
 #include "zrShell_BaseNode.h"
 
+#include <memory>
+
 class DataSetModel;
 class Grid;
 class QTimer;
 class QToolBar;
+class TEmployeeDetailSplit;
 
 // The closed years screen: an administrator's repair tool for the balance cache. The employees
 // the user may see above; below, every cache row of the focused one, whose dates, carry-forward
@@ -48,6 +51,7 @@ private:
     bool SaveChanges() override;
     bool MayLeave() override;
 
+    std::unique_ptr<TEmployeeDetailSplit> m_split;
     DataSetModel* m_empModel;
     DataSetModel* m_closedModel;
     TDateTime TodayDate;

@@ -380,44 +380,24 @@ bool TJOV_frmParams_Grades::SaveChanges() {
 }
 
 void TJOV_frmParams_Grades::Refresh_ALLExecute() {
-    HourGlass hourglass;
-    m_mayReload = AskToSave(TAskToSave::TCaller::Refresh, m_mayReload);
-    if (!m_mayReload)
-        return;
-    UnbindSources();
-    LastRecNo = -1;
     TDM& dm = *DM;
-    if (dm.cDS_ACCRUE_Unit.Active())
-        dm.Refresh_List(&dm.cDS_ACCRUE_Unit, QStringLiteral("ACCRUE_CODE"), false);
-    else
-        dm.Get_ACCRUE_Unit_List();
-    if (dm.cDS_SCHEMES_list.Active())
-        dm.Refresh_List(&dm.cDS_SCHEMES_list, QStringLiteral("SCHEME_CODE"), false);
-    else
-        dm.Get_Schemes();
-    delete_Grade->setEnabled(dm.Get_Grades_Lsit(ViewAll()));
-    BindSources();
-    if (m_listModel->currentRow() < 0 && m_listModel->rowCount() > 0)
-        m_listModel->setCurrentRow(0);
-    LastRecNo = dm.cDS_Grades_List.RecNo();
-    Timer->stop();
-    Timer->start();
+    RefreshList(*m_listModel, dm.cDS_Grades_List, LastRecNo, *Timer, [this, &dm] {
+        if (dm.cDS_ACCRUE_Unit.Active())
+            dm.Refresh_List(&dm.cDS_ACCRUE_Unit, QStringLiteral("ACCRUE_CODE"), false);
+        else
+            dm.Get_ACCRUE_Unit_List();
+        if (dm.cDS_SCHEMES_list.Active())
+            dm.Refresh_List(&dm.cDS_SCHEMES_list, QStringLiteral("SCHEME_CODE"), false);
+        else
+            dm.Get_Schemes();
+        delete_Grade->setEnabled(dm.Get_Grades_Lsit(ViewAll()));
+    });
 }
 
 void TJOV_frmParams_Grades::cxGrid_GradesFocusedRecordChanged() {
-    TClientDataSet& list = DM->cDS_Grades_List;
-    if (!m_connected || list.State() != dsBrowse || list.RecNo() == LastRecNo)
-        return;
-    Guarded([this, &list] {
-        PostIfEditing(DM->cDS_Grades_Detail);
-        // The grade that could not be saved stays in front of the user.
-        m_mayReload = MayChangeRow(list, LastRecNo, m_connected);
-    });
-    if (m_mayReload) {
-        LastRecNo = list.RecNo();
-        Timer->stop();
-        Timer->start();
-    }
+    // The grade that could not be saved stays in front of the user.
+    FollowRow(DM->cDS_Grades_List, LastRecNo, m_connected, *Timer,
+              [] { PostIfEditing(DM->cDS_Grades_Detail); });
 }
 
 void TJOV_frmParams_Grades::Refresh_detailExecute() {

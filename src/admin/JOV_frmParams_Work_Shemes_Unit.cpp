@@ -214,29 +214,19 @@ bool TJOV_frmParams_Work_Shemes::SaveChanges() {
 }
 
 void TJOV_frmParams_Work_Shemes::Refresh_ALLExecute() {
-    HourGlass hourglass;
-    m_mayReload = AskToSave(TAskToSave::TCaller::Refresh, m_mayReload);
-    if (!m_mayReload)
-        return;
-    UnbindSources();
-    LastRecNo = -1;
     TDM& dm = *DM;
-    if (dm.cDS_DAY_List.Active())
-        dm.Refresh_List(&dm.cDS_DAY_List, QStringLiteral("DAY_ID"), false);
-    else
-        dm.Get_Days();
-    bool schemes = false;
-    if (dm.cDS_SCHEMES_list.Active())
-        schemes = dm.Refresh_List(&dm.cDS_SCHEMES_list, kSchemeCode, false);
-    else
-        schemes = dm.Get_Schemes();
-    DEL_SCHEME->setEnabled(schemes && !dm.cDS_SCHEMES_list.IsEmpty());
-    BindSources();
-    if (m_schemeModel->currentRow() < 0 && m_schemeModel->rowCount() > 0)
-        m_schemeModel->setCurrentRow(0);
-    LastRecNo = dm.cDS_SCHEMES_list.RecNo();
-    Timer->stop();
-    Timer->start();
+    RefreshList(*m_schemeModel, dm.cDS_SCHEMES_list, LastRecNo, *Timer, [this, &dm] {
+        if (dm.cDS_DAY_List.Active())
+            dm.Refresh_List(&dm.cDS_DAY_List, QStringLiteral("DAY_ID"), false);
+        else
+            dm.Get_Days();
+        bool schemes = false;
+        if (dm.cDS_SCHEMES_list.Active())
+            schemes = dm.Refresh_List(&dm.cDS_SCHEMES_list, kSchemeCode, false);
+        else
+            schemes = dm.Get_Schemes();
+        DEL_SCHEME->setEnabled(schemes && !dm.cDS_SCHEMES_list.IsEmpty());
+    });
 }
 
 void TJOV_frmParams_Work_Shemes::cxGrid_SchemesFocusedRecordChanged() {

@@ -246,32 +246,23 @@ bool TJOV_frmSec_User_Access::SaveChanges() {
 }
 
 void TJOV_frmSec_User_Access::Refresh_ALLExecute() {
-    HourGlass hourglass;
-    m_mayReload = AskToSave(TAskToSave::TCaller::Refresh, m_mayReload);
-    if (!m_mayReload)
-        return;
-    UnbindSources();
-    detail().Close();
-    cxDBPassword->clear();
-    LastRecNo = -1;
     TDM& dm = *DM;
-    if (dm.cDS_uSERS_ACCESS_List.Active())
-        dm.Refresh_List(&dm.cDS_uSERS_ACCESS_List, kUserCode, false);
-    else
-        dm.GetUsers_Access_List();
-    Delete_Account->setEnabled(!dm.cDS_uSERS_ACCESS_List.IsEmpty());
-    if (dm.cDS_Emp_list.Active())
-        dm.Refresh_List(&dm.cDS_Emp_list, QStringLiteral("EMP_HID"), false);
-    else
-        dm.Get_Employee_List();
-    dm.cDS_Emp_list.setIndexFieldNames(QStringLiteral("EMP_NUM"));
-    dm.Get_zrGroups_List();
-    BindSources();
-    if (m_listModel->currentRow() < 0 && m_listModel->rowCount() > 0)
-        m_listModel->setCurrentRow(0);
-    LastRecNo = dm.cDS_uSERS_ACCESS_List.RecNo();
-    tmr_Sec_Access_Detail->stop();
-    tmr_Sec_Access_Detail->start();
+    RefreshList(*m_listModel, dm.cDS_uSERS_ACCESS_List, LastRecNo, *tmr_Sec_Access_Detail,
+                [this, &dm] {
+                    detail().Close();
+                    cxDBPassword->clear();
+                    if (dm.cDS_uSERS_ACCESS_List.Active())
+                        dm.Refresh_List(&dm.cDS_uSERS_ACCESS_List, kUserCode, false);
+                    else
+                        dm.GetUsers_Access_List();
+                    Delete_Account->setEnabled(!dm.cDS_uSERS_ACCESS_List.IsEmpty());
+                    if (dm.cDS_Emp_list.Active())
+                        dm.Refresh_List(&dm.cDS_Emp_list, QStringLiteral("EMP_HID"), false);
+                    else
+                        dm.Get_Employee_List();
+                    dm.cDS_Emp_list.setIndexFieldNames(QStringLiteral("EMP_NUM"));
+                    dm.Get_zrGroups_List();
+                });
 }
 
 void TJOV_frmSec_User_Access::Refresh_ListExecute() {
@@ -288,16 +279,8 @@ void TJOV_frmSec_User_Access::Refresh_ListExecute() {
 }
 
 void TJOV_frmSec_User_Access::ListFocusChanged() {
-    TClientDataSet& list = DM->cDS_uSERS_ACCESS_List;
-    if (!m_connected || list.State() != dsBrowse || list.RecNo() == LastRecNo)
-        return;
     // The account that could not be saved stays in front of the user.
-    Guarded([this, &list] { m_mayReload = MayChangeRow(list, LastRecNo, m_connected); });
-    if (m_mayReload) {
-        LastRecNo = list.RecNo();
-        tmr_Sec_Access_Detail->stop();
-        tmr_Sec_Access_Detail->start();
-    }
+    FollowRow(DM->cDS_uSERS_ACCESS_List, LastRecNo, m_connected, *tmr_Sec_Access_Detail);
 }
 
 void TJOV_frmSec_User_Access::Show_DetailExecute() {

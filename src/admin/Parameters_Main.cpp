@@ -819,7 +819,9 @@ void TfrmParameters_Main::BuildGridColumns() {
     cxParamGrid->addView(std::move(view));
     cxParamGrid->setActiveView(QStringLiteral("cxParamGridTV"));
     cxParamGrid->view()->header()->setDefaultAlignment(Qt::AlignCenter);
+    // A row added or typed widens its columns: no value is cut.
     cxParamGrid->fitColumnsToContent();
+    cxParamGrid->setFitsColumnsToContent(true);
     for (int i = 0; i < order.size(); ++i) {
         const int header = cxParamGrid->view()->header()->fontMetrics().horizontalAdvance(
                                cdsParameter->FieldByName(order[i])->DisplayLabel()) +

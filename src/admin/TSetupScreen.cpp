@@ -1,6 +1,8 @@
 #include "TSetupScreen.h"
 
 #include "BarManager.h"
+#include "DataSetModel.h"
+#include "HourGlass.h"
 #include "JOV_AllImages_Unit.h"
 #include "MandatoryStyle.h"
 #include "StyleRepository.h"
@@ -26,6 +28,23 @@ MandatoryStyle* TSetupScreen::NewMandatoryStyle(const QString& styleName) {
     const StyleRepository& styles = TdmAllImages::Styles();
     return new MandatoryStyle(styles.style(styleName).value_or(GridElementStyle{}),
                               styles.mandatoryStyle(styleName).value_or(GridElementStyle{}), this);
+}
+
+void TSetupScreen::RefreshList(DataSetModel& Model, TClientDataSet& List, int& Shown,
+                               QTimer& Detail, const std::function<void()>& Read) {
+    HourGlass hourglass;
+    m_mayReload = AskToSave(TAskToSave::TCaller::Refresh, m_mayReload);
+    if (!m_mayReload)
+        return;
+    UnbindSources();
+    Shown = -1;
+    Read();
+    BindSources();
+    if (Model.currentRow() < 0 && Model.rowCount() > 0)
+        Model.setCurrentRow(0);
+    Shown = List.RecNo();
+    Detail.stop();
+    Detail.start();
 }
 
 QTimer* TSetupScreen::DetailTimer(int interval, std::function<void()> show) {

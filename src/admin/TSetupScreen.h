@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <functional>
 
+class DataSetModel;
 class MandatoryStyle;
 class QAction;
 class QTimer;
@@ -27,6 +28,11 @@ public:
 protected:
     // The editors' plain and mandatory styles of the image module (the kit's own without it).
     MandatoryStyle* NewMandatoryStyle(const QString& styleName);
+    // Reads the list again behind the save question: Read runs with the sources unbound; bound
+    // again, the list stands on its first row when none is current, Shown on it and Detail
+    // started again. m_mayReload holds the answer.
+    void RefreshList(DataSetModel& Model, TClientDataSet& List, int& Shown, QTimer& Detail,
+                     const std::function<void()>& Read);
     // A single-shot detail timer whose timeout runs `show` guarded.
     QTimer* DetailTimer(int interval, std::function<void()> show);
     // A button of the "Standard" bar whose handler runs guarded.

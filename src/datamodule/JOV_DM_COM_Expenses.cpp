@@ -3,6 +3,8 @@
 #include "Clock.h"
 #include "TExpenseDueDate.h"
 #include "TField.h"
+#include "schema/JOV_EXPENSE.h"
+#include "schema/JOV_EXP_TYPE.h"
 #include "zrGlobals.h"
 #include "zrStopWatch.h"
 #include "zrmb_Interface.h"
@@ -68,7 +70,7 @@ TClientDataSet& TDM_COM::Get_Expense_Entry_Data(int EMP_HID, int GROUP_ID, TDate
           .params = params},
          QString());
     Load(cDS_Expense_detail,
-         {.keyFields = QStringLiteral("EXPENSE_CODE"),
+         {.keyFields = JOV_EXPENSE::EXPENSE_CODE,
           .requestName = Loader().Suffixed(QStringLiteral("cDS_EXPENSE")),
           .sql = kLinesSql,
           .params = {{QStringLiteral("EMP_HID"), EMP_HID},
@@ -97,7 +99,7 @@ void TDM_COM::LoadDueRecurringTypes(int EMP_HID, int GROUP_ID, TDateTime WeekSta
           .sql = kRecurringSql.arg(kUsableTypes),
           .params = weekParams(EMP_HID, GROUP_ID, WeekStart, WeekEnd)},
          QString());
-    TField& next = field(cDS_Query, "TYPE_NEXT_TRG");
+    TField& next = field(cDS_Query, JOV_EXP_TYPE::TYPE_NEXT_TRG);
     const TExpenseFrequencyColumns frequency(cDS_Query);
     cDS_Query.First();
     while (!cDS_Query.Eof()) {
@@ -127,18 +129,19 @@ void TDM_COM::AddRecurringLines(int EMP_HID) {
             continue;
         // A key of its own before it goes: two lines of one week must not share one.
         const int key = Get_Next_ID(QStringLiteral("JOV_EXPENSE_G_NEW_REC"));
-        const double rate = field(cDS_Query, "TYPE_RATE").AsFloat();
-        const double count = field(cDS_Query, "TYPE_COUNT").AsFloat();
+        const double rate = field(cDS_Query, JOV_EXP_TYPE::TYPE_RATE).AsFloat();
+        const double count = field(cDS_Query, JOV_EXP_TYPE::TYPE_COUNT).AsFloat();
         lines.Append();
-        field(lines, "EXPENSE_CODE").setAsInteger(key);
-        field(lines, "EXP_RATE").setAsFloat(rate);
-        field(lines, "EXP_COUNT").setAsFloat(count);
-        field(lines, "EXP_DATE").setAsDateTime(field(cDS_Query, "TYPE_NEXT_TRG").AsDateTime());
-        field(lines, "EXP_CREATED").setAsDateTime(today);
-        field(lines, "EMP_HID").setAsInteger(EMP_HID);
-        field(lines, "TYPE_CODE").setValue(type);
-        field(lines, "EXP_TOTAL").setAsFloat(rate * count);
-        field(lines, "EXP_BY_FREQ").setAsString(QStringLiteral("T"));
+        field(lines, JOV_EXPENSE::EXPENSE_CODE).setAsInteger(key);
+        field(lines, JOV_EXPENSE::EXP_RATE).setAsFloat(rate);
+        field(lines, JOV_EXPENSE::EXP_COUNT).setAsFloat(count);
+        field(lines, JOV_EXPENSE::EXP_DATE)
+            .setAsDateTime(field(cDS_Query, JOV_EXP_TYPE::TYPE_NEXT_TRG).AsDateTime());
+        field(lines, JOV_EXPENSE::EXP_CREATED).setAsDateTime(today);
+        field(lines, JOV_EXPENSE::EMP_HID).setAsInteger(EMP_HID);
+        field(lines, JOV_EXPENSE::TYPE_CODE).setValue(type);
+        field(lines, JOV_EXPENSE::EXP_TOTAL).setAsFloat(rate * count);
+        field(lines, JOV_EXPENSE::EXP_BY_FREQ).setAsString(QStringLiteral("T"));
         lines.Post();
         lines.ApplyUpdates(0);
     }
@@ -147,7 +150,7 @@ void TDM_COM::AddRecurringLines(int EMP_HID) {
 TClientDataSet& TDM_COM::Get_Expense_Detail_View(int EMP_HID, int /*Unused*/, TDateTime StartDate,
                                                  TDateTime EndDate) {
     Load(cDS_Expense_detail_view,
-         {.keyFields = QStringLiteral("EXPENSE_CODE"),
+         {.keyFields = JOV_EXPENSE::EXPENSE_CODE,
           .requestName = Loader().Suffixed(cDS_Expense_detail_view.Name()),
           .sql = kViewSql,
           .params = {{QStringLiteral("EMP_HID"), EMP_HID},

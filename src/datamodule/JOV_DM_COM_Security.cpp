@@ -6,6 +6,10 @@
 #include "TField.h"
 #include "TUserRegistration.h"
 #include "TemporaryDataSet.h"
+#include "schema/SysSecGroupAccess.h"
+#include "schema/SysSecGroups.h"
+#include "schema/SysSecPermissions.h"
+#include "schema/SysSecUserGroups.h"
 #include "zrGlobals.h"
 #include "zrmb_Interface.h"
 
@@ -147,10 +151,10 @@ TClientDataSet* TDM_COM::Get_App_Group_Permissions(const QString& Application, i
          QString());
     QMultiHash<int, QString> granted;
     for (grants->First(); !grants->Eof(); grants->Next())
-        if (const TField* group = grants->FieldByName(QStringLiteral("groupcode"));
+        if (const TField* group = grants->FieldByName(SysSecGroupAccess::GroupCode);
             !group->IsNull())
             granted.insert(group->AsInteger(),
-                           grants->FieldByName(QStringLiteral("PERMISSIONCODE"))->AsString());
+                           grants->FieldByName(SysSecGroupAccess::PermissionCode)->AsString());
 
     auto* matrix = NewDataSet(QStringLiteral("cDS_App_Group_Permissions"));
     try {
@@ -159,19 +163,19 @@ TClientDataSet* TDM_COM::Get_App_Group_Permissions(const QString& Application, i
         QStringList codes;
         for (permissions->First(); !permissions->Eof(); permissions->Next()) {
             const QString code =
-                permissions->FieldByName(QStringLiteral("PERMISSIONCODE"))->AsString();
+                permissions->FieldByName(SysSecPermissions::PermissionCode)->AsString();
             codes << code;
             matrix->AddField(code, ftBoolean)
                 ->setDisplayLabel(
-                    permissions->FieldByName(QStringLiteral("permissionusername"))->AsString());
+                    permissions->FieldByName(SysSecPermissions::PermissionUserName)->AsString());
         }
         matrix->CreateDataSet();
         for (cDS_zrGroups.First(); !cDS_zrGroups.Eof(); cDS_zrGroups.Next()) {
-            const int group = cDS_zrGroups.FieldByName(QStringLiteral("GroupCode"))->AsInteger();
+            const int group = cDS_zrGroups.FieldByName(SysSecUserGroups::GroupCode)->AsInteger();
             matrix->Append();
-            matrix->FieldByName(QStringLiteral("GroupCode"))->setAsInteger(group);
-            matrix->FieldByName(QStringLiteral("GroupName"))
-                ->setAsString(cDS_zrGroups.FieldByName(QStringLiteral("GroupName"))->AsString());
+            matrix->FieldByName(SysSecGroups::GroupCode)->setAsInteger(group);
+            matrix->FieldByName(SysSecGroups::GroupName)
+                ->setAsString(cDS_zrGroups.FieldByName(SysSecGroups::GroupName)->AsString());
             const QList<QString> groupGrants = granted.values(group);
             for (const QString& code : codes)
                 matrix->FieldByName(code)->setAsBoolean(groupGrants.contains(code));

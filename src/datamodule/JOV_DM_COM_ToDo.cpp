@@ -4,6 +4,7 @@
 #include "TField.h"
 #include "TOwnedDataSet.h"
 #include "TemporaryDataSet.h"
+#include "schema/JOV_YEARS.h"
 #include "zrGlobals.h"
 #include "zrmb_Interface.h"
 
@@ -164,8 +165,8 @@ TDM_COM::Period TDM_COM::YearPeriod(int EMP_HID, int YearCode) {
          QString());
     Period period;
     if (!year->IsEmpty()) {
-        period.firstDay = year->FieldByName(QStringLiteral("YEAR_START"))->AsDateTime();
-        period.lastDay = year->FieldByName(QStringLiteral("YEAR_END"))->AsDateTime();
+        period.firstDay = year->FieldByName(JOV_YEARS::YEAR_START)->AsDateTime();
+        period.lastDay = year->FieldByName(JOV_YEARS::YEAR_END)->AsDateTime();
     }
     period.firstDay = std::max(period.firstDay, Get_Employee_Start(EMP_HID));
     return period;

@@ -215,7 +215,7 @@ void TDM_COM::Set_Actual_Overtime(int ActualID, TDateTime OverTime, double Rate)
         Action = ClientDataSetReconcileError(DataSet, E, UpdateKind);
     };
     Load(*actual.get(),
-         {.keyFields = QStringLiteral("ACTUAL_ID"),
+         {.keyFields = JOV_SCHEDULE_ACTUAL::ACTUAL_ID,
           .requestName = Loader().Suffixed(QStringLiteral("cDS_SCH_ACT")),
           .sql = QStringLiteral("select ACTUAL_ID, OVERTIME, OT_RATE from JOV_SCHEDULE_ACTUAL "
                                 "where ACTUAL_ID = :ACTUAL_ID"),

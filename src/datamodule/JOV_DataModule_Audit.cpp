@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Exception.h"
 #include "TField.h"
+#include "schema/JOV_AUDIT.h"
 #include "zrGlobals.h"
 #include "zrmb_Interface.h"
 
@@ -61,15 +62,15 @@ private:
             if (text)
                 audit.FieldByName(QLatin1String(name))->setAsString(*text);
         };
-        audit.FieldByName(QStringLiteral("ADATE"))->setAsDateTime(m_now.datePart());
-        audit.FieldByName(QStringLiteral("ATIME"))->setAsDateTime(m_now.timePart());
+        audit.FieldByName(JOV_AUDIT::ADATE)->setAsDateTime(m_now.datePart());
+        audit.FieldByName(JOV_AUDIT::ATIME)->setAsDateTime(m_now.timePart());
         set("AUSER", m_user);
         set("AACTION", action);
         set("ACOL_NAME", column);
         set("ANEW_VALUE", newValue);
         set("AOLD_VALUE", oldValue);
         set("ASOURCE", QString());
-        audit.FieldByName(QStringLiteral("AINCIDENT"))->setAsInteger(m_incident);
+        audit.FieldByName(JOV_AUDIT::AINCIDENT)->setAsInteger(m_incident);
         set("ADESC",
             m_caption.isEmpty() ? description : description + QStringLiteral(" - ") + m_caption);
         audit.Post();
@@ -166,13 +167,13 @@ int TDM::Audit_Message(const QString& AType, const QString& AUser, const QString
     OpenAudit();
     TClientDataSet& audit = m_auditWriter;
     NewRecord(&audit, QStringLiteral("AUDITID"), kAuditGenerator);
-    audit.FieldByName(QStringLiteral("ADATE"))->setAsDateTime(Get_DatabaseDateTime().datePart());
-    audit.FieldByName(QStringLiteral("ATIME"))->setAsDateTime(Clock::instance().now().timePart());
-    audit.FieldByName(QStringLiteral("AUSER"))->setAsString(AUser);
-    audit.FieldByName(QStringLiteral("AACTION"))->setAsString(AAction);
-    audit.FieldByName(QStringLiteral("ASOURCE"))->setAsString(ASource);
-    audit.FieldByName(QStringLiteral("ADESC"))->setAsString(ADesc);
-    audit.FieldByName(QStringLiteral("ATYPE"))->setAsString(AType);
+    audit.FieldByName(JOV_AUDIT::ADATE)->setAsDateTime(Get_DatabaseDateTime().datePart());
+    audit.FieldByName(JOV_AUDIT::ATIME)->setAsDateTime(Clock::instance().now().timePart());
+    audit.FieldByName(JOV_AUDIT::AUSER)->setAsString(AUser);
+    audit.FieldByName(JOV_AUDIT::AACTION)->setAsString(AAction);
+    audit.FieldByName(JOV_AUDIT::ASOURCE)->setAsString(ASource);
+    audit.FieldByName(JOV_AUDIT::ADESC)->setAsString(ADesc);
+    audit.FieldByName(JOV_AUDIT::ATYPE)->setAsString(AType);
     audit.Post();
     return audit.ChangeCount() > 0 ? audit.ApplyUpdates(0) : 0;
 }

@@ -8,6 +8,8 @@
 #include "TPeriodBalance.h"
 #include "TYearChain.h"
 #include "TemporaryDataSet.h"
+#include "schema/JOV_CLOSED_YEAR.h"
+#include "schema/JOV_YEARS.h"
 #include "zrGlobals.h"
 #include "zrStopWatch.h"
 
@@ -71,8 +73,8 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
                          {QStringLiteral("EMP_START_DATE"), Variant(EmpStart)}}},
              QString());
         for (table->First(); !table->Eof(); table->Next())
-            years.append({table->FieldByName(QStringLiteral("YEAR_START"))->AsDateTime(),
-                          table->FieldByName(QStringLiteral("YEAR_END"))->AsDateTime()});
+            years.append({table->FieldByName(JOV_YEARS::YEAR_START)->AsDateTime(),
+                          table->FieldByName(JOV_YEARS::YEAR_END)->AsDateTime()});
     }
     if (years.isEmpty())
         return nullptr;
@@ -127,7 +129,7 @@ bool TDM::Is_Year_Cached(int EMP_HID, TDateTime PeriodStart, TDateTime PeriodEnd
           .packetRecords = 1},
          QStringLiteral(" Is_Year_Cached "));
     return !rows->IsEmpty() &&
-           rows->FieldByName(QStringLiteral("CACHED"))->AsString() == QLatin1String("T");
+           rows->FieldByName(JOV_CLOSED_YEAR::CACHED)->AsString() == QLatin1String("T");
 }
 
 bool TDM::Get_Closed_Year_Detail(int EMP_HID, TDateTime PeriodStart, TDateTime PeriodEnd) {

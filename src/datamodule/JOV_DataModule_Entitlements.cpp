@@ -7,6 +7,10 @@
 #include "TField.h"
 #include "TOwnedDataSet.h"
 #include "TemporaryDataSet.h"
+#include "schema/JOV_CLOSED_YEAR.h"
+#include "schema/JOV_EMPYEAR.h"
+#include "schema/JOV_GRADES.h"
+#include "schema/JOV_GRDSERV.h"
 #include "zrGlobals.h"
 #include "zrStopWatch.h"
 
@@ -89,8 +93,8 @@ void TDM::Get_Service_days(int GRADE_CODE, int Years, int& StepYears, double& Le
          label("Get_Service_days"));
     if (steps->IsEmpty())
         return;
-    Leave = field(*steps.get(), "SERV_LEAVE").AsFloat();
-    StepYears = field(*steps.get(), "YEARS").AsInteger();
+    Leave = field(*steps.get(), JOV_GRDSERV::SERV_LEAVE).AsFloat();
+    StepYears = field(*steps.get(), JOV_GRDSERV::YEARS).AsInteger();
 }
 
 TClientDataSet* TDM::Get_Grades_History_Details(int GRADE_CODE, TDateTime FromDate,
@@ -136,7 +140,7 @@ TClientDataSet* TDM::Get_Entitlement_Detail_List(int EMP_HID, int GRADE_CODE, TD
             versions.setRecNo(row);
             list.append({field(versions, "START_DATE").AsDateTime(),
                          field(versions, "END_DATE").AsDateTime(),
-                         field(versions, "PARENT_GRADE_CODE").IsNull(), row});
+                         field(versions, JOV_GRADES::PARENT_GRADE_CODE).IsNull(), row});
         }
         return list;
     };
@@ -163,7 +167,7 @@ TClientDataSet* TDM::Get_Entitlement_Detail_List(int EMP_HID, int GRADE_CODE, TD
         if (row.FromGrade()) {
             versions.setRecNo(row.VersionKey);
             CopyDataSet(&versions, list.get());
-            field(*list.get(), "EMPYEAR_CODE").setAsInteger(-1);
+            field(*list.get(), JOV_EMPYEAR::EMPYEAR_CODE).setAsInteger(-1);
             if (!service) {
                 service.emplace();
                 Reads.ServiceStep(GRADE_CODE, to.year() - EmpStart.year(), service->first,
@@ -171,20 +175,20 @@ TClientDataSet* TDM::Get_Entitlement_Detail_List(int EMP_HID, int GRADE_CODE, TD
             }
             const auto [stepYears, leave] = *service;
             if (stepYears > 0)
-                field(*list.get(), "EXPIRE_DATE")
+                field(*list.get(), JOV_CLOSED_YEAR::EXPIRE_DATE)
                     .setAsDateTime(
                         TDateTime::fromDate(EmpStart.toDate().addMonths(12 * stepYears)));
-            field(*list.get(), "SERV_DAYS").setAsFloat(leave);
-            field(*list.get(), "SERV_HOURS").setAsFloat(leave);
-            field(*list.get(), "DESCRIPT")
+            field(*list.get(), JOV_EMPYEAR::SERV_DAYS).setAsFloat(leave);
+            field(*list.get(), JOV_EMPYEAR::SERV_HOURS).setAsFloat(leave);
+            field(*list.get(), JOV_EMPYEAR::DESCRIPT)
                 .setAsString(TEntitlementTimeline::DerivedDescription(
-                    row.Start, row.End, field(versions, "DESCRIPT").AsString()));
+                    row.Start, row.End, field(versions, JOV_GRADES::DESCRIPT).AsString()));
         } else {
             individual->setRecNo(row.Individual + 1);
             CopyDataSet(individual.get(), list.get());
         }
-        field(*list.get(), "START_DATE").setAsDateTime(row.Start);
-        field(*list.get(), "END_DATE").setAsDateTime(row.End);
+        field(*list.get(), JOV_EMPYEAR::START_DATE).setAsDateTime(row.Start);
+        field(*list.get(), JOV_EMPYEAR::END_DATE).setAsDateTime(row.End);
         list->Post();
     }
     list->First();
@@ -223,19 +227,19 @@ TClientDataSet* TDM::Get_Entitlement_Detail_Summary(int EMP_HID, int GRADE_CODE,
     Variant carryForwardHours;
     for (list->First(); !list->Eof(); list->Next()) {
         const double rowDays =
-            TEntitlementTimeline::Days(field(*list.get(), "START_DATE").AsDateTime(),
-                                       field(*list.get(), "END_DATE").AsDateTime());
+            TEntitlementTimeline::Days(field(*list.get(), JOV_EMPYEAR::START_DATE).AsDateTime(),
+                                       field(*list.get(), JOV_EMPYEAR::END_DATE).AsDateTime());
         for (size_t i = 0; i < kProRataColumns.size(); ++i)
             sums[i] += field(*list.get(), kProRataColumns[i]).AsFloat() / periodDays * rowDays;
         // A maximum, not a quantity: the last stretch's holds.
-        carryForward = field(*list.get(), "CARRYFWD").Value();
-        carryForwardHours = field(*list.get(), "CFHRS").Value();
+        carryForward = field(*list.get(), JOV_EMPYEAR::CARRYFWD).Value();
+        carryForwardHours = field(*list.get(), JOV_EMPYEAR::CFHRS).Value();
     }
     summary->Append();
     for (size_t i = 0; i < kProRataColumns.size(); ++i)
         field(*summary.get(), kProRataColumns[i]).setAsFloat(sums[i]);
-    field(*summary.get(), "CARRYFWD").setValue(carryForward);
-    field(*summary.get(), "CFHRS").setValue(carryForwardHours);
+    field(*summary.get(), JOV_EMPYEAR::CARRYFWD).setValue(carryForward);
+    field(*summary.get(), JOV_EMPYEAR::CFHRS).setValue(carryForwardHours);
     summary->Post();
     watch.Stop();
     Globals->DebugLog({this}, label("Get_Entitlement_Detail_Summary"), watch.ElapsedText());
@@ -252,7 +256,7 @@ bool TDM::Save_Grade_History(bool ShowingAllVersions, TDateTime ChangeDate) {
     try {
         if (!entitlementChanged(cDS_Grades_Detail))
             return true;
-        const int grade = field(cDS_Grades_Detail, "GRADE_CODE").AsInteger();
+        const int grade = field(cDS_Grades_Detail, JOV_GRADES::GRADE_CODE).AsInteger();
         const TDateTime changeDay = ChangeDate.datePart();
         OwnedDataSet stored(*this, Get_Grades_Detail(grade, true));
         if (stored->IsEmpty())
@@ -264,15 +268,15 @@ bool TDM::Save_Grade_History(bool ShowingAllVersions, TDateTime ChangeDate) {
             NewRecord(history.get(), QStringLiteral("GRADE_CODE"), kGradesGenerator);
         if (version < 0)
             throw Exception(QStringLiteral("No key came from ") + kGradesGenerator);
-        field(*history.get(), "PARENT_GRADE_CODE").setAsInteger(grade);
-        field(*history.get(), "END_DATE").setAsDateTime(changeDay - 1);
+        field(*history.get(), JOV_GRADES::PARENT_GRADE_CODE).setAsInteger(grade);
+        field(*history.get(), JOV_GRADES::END_DATE).setAsDateTime(changeDay - 1);
         history->Post();
         if (Audit_ApplyUpdates(history.get(), 0, QStringLiteral(" added grades history")) != 0)
             return false;
         // The screen applies this; should that fail, the history version still governs its days
         // in the timeline, so no day counts twice.
         cDS_Grades_Detail.Edit();
-        field(cDS_Grades_Detail, "START_DATE").setAsDateTime(changeDay);
+        field(cDS_Grades_Detail, JOV_GRADES::START_DATE).setAsDateTime(changeDay);
         cDS_Grades_Detail.Post();
         return Safe_Save_Service(grade, version);
     } catch (const std::exception& e) {
@@ -304,10 +308,11 @@ bool TDM::Safe_Save_Service(int FromGrade, int ToGrade) {
             for (steps->First(); !steps->Eof(); steps->Next()) {
                 if (NewRecord(added.get(), QStringLiteral("GRDSERV_CODE"), kServiceGenerator) < 0)
                     throw Exception(QStringLiteral("No key came from ") + kServiceGenerator);
-                field(*added.get(), "GRADE_CODE").setAsInteger(ToGrade);
-                field(*added.get(), "SERV_LEAVE")
-                    .setValue(field(*steps.get(), "SERV_LEAVE").Value());
-                field(*added.get(), "YEARS").setValue(field(*steps.get(), "YEARS").Value());
+                field(*added.get(), JOV_GRDSERV::GRADE_CODE).setAsInteger(ToGrade);
+                field(*added.get(), JOV_GRDSERV::SERV_LEAVE)
+                    .setValue(field(*steps.get(), JOV_GRDSERV::SERV_LEAVE).Value());
+                field(*added.get(), JOV_GRDSERV::YEARS)
+                    .setValue(field(*steps.get(), JOV_GRDSERV::YEARS).Value());
                 added->Post();
             }
             saved = Audit_ApplyUpdates(added.get(), 0, QStringLiteral("copy service year")) == 0;
@@ -344,14 +349,15 @@ bool TDM::Safe_Save_Grade_Employee(int EMP_HID, int GRADE_CODE, TDateTime FromDa
           .packetRecords = 1},
          QString());
     if (!running->IsEmpty()) {
-        const QString end = shortDate(field(*running.get(), "END_DATE").AsDateTime());
+        const QString end = shortDate(field(*running.get(), JOV_EMPYEAR::END_DATE).AsDateTime());
         Globals->HandleException(
             LogSender(this),
             Exception(
                 QStringLiteral("100100|Employee has got an individual entitlement for "
                                "period (%1 - %2).\r\nA new grade entitlement will take an "
                                "effect after %3.")
-                    .arg(shortDate(field(*running.get(), "START_DATE").AsDateTime()), end, end)));
+                    .arg(shortDate(field(*running.get(), JOV_EMPYEAR::START_DATE).AsDateTime()),
+                         end, end)));
         return finished(false);
     }
 
@@ -368,7 +374,7 @@ bool TDM::Safe_Save_Grade_Employee(int EMP_HID, int GRADE_CODE, TDateTime FromDa
     TDateTime start = FromDate.datePart();
     if (!overlapping->IsEmpty()) {
         overlapping->Last();
-        start = field(*overlapping.get(), "END_DATE").AsDateTime().datePart() + 1;
+        start = field(*overlapping.get(), JOV_EMPYEAR::END_DATE).AsDateTime().datePart() + 1;
     }
     if (!(lastDay > start))
         return finished(false);
@@ -383,9 +389,9 @@ bool TDM::Safe_Save_Grade_Employee(int EMP_HID, int GRADE_CODE, TDateTime FromDa
     if (NewRecord(frozen.get(), QStringLiteral("EMPYEAR_CODE"), kEntitlementGenerator) < 0)
         return finished(false);
     CopyDataSet(grade.get(), frozen.get());
-    field(*frozen.get(), "EMP_HID").setAsInteger(EMP_HID);
-    field(*frozen.get(), "START_DATE").setAsDateTime(start);
-    field(*frozen.get(), "END_DATE").setAsDateTime(lastDay);
+    field(*frozen.get(), JOV_EMPYEAR::EMP_HID).setAsInteger(EMP_HID);
+    field(*frozen.get(), JOV_EMPYEAR::START_DATE).setAsDateTime(start);
+    field(*frozen.get(), JOV_EMPYEAR::END_DATE).setAsDateTime(lastDay);
     frozen->Post();
     return finished(Audit_ApplyUpdates(frozen.get(), 0,
                                        QStringLiteral(" Changed grade = new entitlement")) == 0);

@@ -4,6 +4,9 @@
 #include "TField.h"
 #include "TemporaryDataSet.h"
 #include "schema/JOV_ADDRESS.h"
+#include "schema/JOV_EMPWG.h"
+#include "schema/JOV_EXP_FREQUENCY.h"
+#include "schema/JOV_EXP_TYPE.h"
 #include "schema/JOV_YEARS.h"
 #include "zrGlobals.h"
 #include "zrmb_Interface.h"
@@ -87,7 +90,7 @@ bool TDM::Consultant_List() {
 
 bool TDM::Get_EMP_WorkGroup_List(int EMP_HID) {
     Load(cDS_EMPWG_List,
-         {.keyFields = QStringLiteral("EMP_HID"),
+         {.keyFields = JOV_EMPWG::EMP_HID,
           .requestName = Suffixed(cDS_EMPWG_List.Name()),
           .sql = QStringLiteral("select * from JOV_EMPWG where EMP_HID = :EMP_HID"),
           .params = {{QStringLiteral("EMP_HID"), EMP_HID}}},
@@ -539,7 +542,7 @@ bool TDM::Get_AddressHasName(int AddrType) {
 
 bool TDM::Get_Expense_frequency_List() {
     Load(cDS_Exp_FREQ_List,
-         {.keyFields = QStringLiteral("FREQ_CODE"),
+         {.keyFields = JOV_EXP_FREQUENCY::FREQ_CODE,
           .requestName = QStringLiteral("new_cDS_Exp_FREQ_List"),
           .sql = QStringLiteral("select * from JOV_EXP_FREQUENCY")},
          label("Get_Expense_frequency_List"));
@@ -548,7 +551,7 @@ bool TDM::Get_Expense_frequency_List() {
 
 bool TDM::Get_Expense_Type_Details(int TypeCode) {
     Load(cDS_EXP_TYPE_DETAILS,
-         {.keyFields = QStringLiteral("TYPE_CODE"),
+         {.keyFields = JOV_EXP_TYPE::TYPE_CODE,
           .requestName = QStringLiteral("new_cDS_EXP_TYPE_DETAILS"),
           .sql = QStringLiteral("select * from JOV_EXP_TYPE where TYPE_CODE = :TYPE_CODE"),
           .params = {{QStringLiteral("TYPE_CODE"), TypeCode}}},
@@ -558,7 +561,7 @@ bool TDM::Get_Expense_Type_Details(int TypeCode) {
 
 bool TDM::Get_Expense_Type_List() {
     Load(cDS_EXP_TYPE_List,
-         {.keyFields = QStringLiteral("TYPE_CODE"),
+         {.keyFields = JOV_EXP_TYPE::TYPE_CODE,
           .requestName = QStringLiteral("new_cDS_EXP_TYPE_List"),
           .sql = QStringLiteral(
               "select TYPE_CODE, TYPE_DESC, TYP_HAS_SEC, TYP_HAS_FREQ from JOV_EXP_TYPE")},

@@ -6,6 +6,8 @@
 #include "TOwnedDataSet.h"
 #include "TReportQuery.h"
 #include "TTimedOperation.h"
+#include "schema/JOV_EMPLOYEE.h"
+#include "schema/JOV_TRANSACT.h"
 #include "zrSQL.h"
 
 #include <QDate>
@@ -89,7 +91,7 @@ bool TDM::Report_Length_Of_Service(int DEPT_CODE, int GRADE_CODE, TDateTime Repo
     const bool rows = OpenReport(query);
     for (cDS_Report.First(); !cDS_Report.Eof(); cDS_Report.Next()) {
         QString text;
-        Get_Length_Of_Service_Text(field(cDS_Report, "START_DATE").AsDateTime(), text);
+        Get_Length_Of_Service_Text(field(cDS_Report, JOV_EMPLOYEE::START_DATE).AsDateTime(), text);
         cDS_Report.Edit();
         field(cDS_Report, "LENGTHOFSERVICE").setAsString(text);
         cDS_Report.Post();
@@ -151,13 +153,14 @@ bool TDM::Report_Holidays(int DEPT_CODE, int GRADE_CODE, TDateTime ReportDate, T
     const bool rows = OpenReport(query);
     const TDateTime asOf = std::min(YearEnd, Get_DatabaseDateTime());
     for (cDS_Report.First(); !cDS_Report.Eof(); cDS_Report.Next()) {
-        const TDateTime start = field(cDS_Report, "START_DATE").AsDateTime();
-        const TDateTime end = field(cDS_Report, "END_DATE").AsDateTime();
+        const TDateTime start = field(cDS_Report, JOV_EMPLOYEE::START_DATE).AsDateTime();
+        const TDateTime end = field(cDS_Report, JOV_EMPLOYEE::END_DATE).AsDateTime();
         const auto summary =
             orEmpty(Calculate_Absence_Full(
-                        field(cDS_Report, "EMP_HID").AsInteger(),
-                        field(cDS_Report, "GRADE_CODE").AsInteger(), start, end, YearStart, YearEnd,
-                        asOf, field(cDS_Report, "YEARS_SYSTEM").AsString() == "F", false),
+                        field(cDS_Report, JOV_EMPLOYEE::EMP_HID).AsInteger(),
+                        field(cDS_Report, JOV_EMPLOYEE::GRADE_CODE).AsInteger(), start, end,
+                        YearStart, YearEnd, asOf,
+                        field(cDS_Report, JOV_EMPLOYEE::YEARS_SYSTEM).AsString() == "F", false),
                     start, end, asOf);
         cDS_Report.Edit();
         field(cDS_Report, left).setAsFloat(Days ? summary->TOTPOS : summary->TOTPOS_HRS);
@@ -190,9 +193,9 @@ bool TDM::Report_Holiday_Summary(int DEPT_CODE, int GRADE_CODE, TDateTime YearSt
     const TDateTime asOf = Get_DatabaseDateTime();
     for (cDS_Report.First(); !cDS_Report.Eof(); cDS_Report.Next()) {
         const auto summary =
-            orEmpty(Calculate_Absence(field(cDS_Report, "EMP_HID").AsInteger(),
-                                      field(cDS_Report, "GRADE_CODE").AsInteger(), YearStart,
-                                      YearEnd, YearStart, YearEnd, asOf),
+            orEmpty(Calculate_Absence(field(cDS_Report, JOV_EMPLOYEE::EMP_HID).AsInteger(),
+                                      field(cDS_Report, JOV_EMPLOYEE::GRADE_CODE).AsInteger(),
+                                      YearStart, YearEnd, YearStart, YearEnd, asOf),
                     YearStart, YearEnd, asOf);
         cDS_Report.Edit();
         for (const SummaryColumn& column : kSummaryColumns)
@@ -260,8 +263,8 @@ TClientDataSet* TDM::Report_Master_Report_Child(int EMP_HID, bool Summary, TDate
     if (hoursSummary) {
         for (child->First(); !child->Eof(); child->Next()) {
             child->Edit();
-            field(*child, "HOURS")
-                .setAsString(MinutesToHRSFloat(field(*child, "DURATION").AsFloat()));
+            field(*child, JOV_TRANSACT::HOURS)
+                .setAsString(MinutesToHRSFloat(field(*child, JOV_TRANSACT::DURATION).AsFloat()));
             child->Post();
         }
         child->First();

@@ -6,6 +6,11 @@
 #include "TReportQuery.h"
 #include "TTimedOperation.h"
 #include "TemporaryDataSet.h"
+#include "schema/JOV_EMPLOYEE.h"
+#include "schema/JOV_HOLIDAY.h"
+#include "schema/JOV_PERIOD.h"
+#include "schema/JOV_TRANSACT.h"
+#include "schema/JOV_TRANSCOD.h"
 #include "zrSQL.h"
 
 #include <QHash>
@@ -163,7 +168,7 @@ bool TDM::Get_Holiday_Name(int LOC_CODE, QString& Name, TDateTime Day) {
           .packetRecords = 1},
          QString());
     holiday->First();
-    Name = holiday->IsEmpty() ? QString() : field(*holiday.get(), "HOL_DESC").AsString();
+    Name = holiday->IsEmpty() ? QString() : field(*holiday.get(), JOV_HOLIDAY::HOL_DESC).AsString();
     return !holiday->IsEmpty();
 }
 
@@ -215,29 +220,32 @@ bool TDM::Report_Weekly_Absences(int DEPT_CODE, int GRADE_CODE, TDateTime YearSt
     };
     TClientDataSet& absence = *absences.get();
     for (absence.First(); !absence.Eof(); absence.Next()) {
-        const int employee = field(absence, "EMP_HID").AsInteger();
+        const int employee = field(absence, JOV_TRANSACT::EMP_HID).AsInteger();
         if (!rowOf.contains(employee))
             continue;
         cDS_Report.setRecNo(rowOf.value(employee));
-        const bool days = field(cDS_Report, "DAYS_SYSTEM").AsString() != QLatin1String("F");
-        const QList<WeekPiece> pieces = cutAtSundays(field(absence, "START_DATE").AsDateTime(),
-                                                     field(absence, "END_DATE").AsDateTime());
+        const bool days =
+            field(cDS_Report, JOV_EMPLOYEE::DAYS_SYSTEM).AsString() != QLatin1String("F");
+        const QList<WeekPiece> pieces =
+            cutAtSundays(field(absence, JOV_TRANSACT::START_DATE).AsDateTime(),
+                         field(absence, JOV_TRANSACT::END_DATE).AsDateTime());
         cDS_Report.Edit();
         // Pieces beyond the last column (an absence running past the year) are left out.
         if (pieces.size() == 1) {
             if (const int column = weeks.Column(pieces.first().first))
-                add(column, days ? field(absence, "DURATION").AsFloat() : 1);
+                add(column, days ? field(absence, JOV_TRANSACT::DURATION).AsFloat() : 1);
         } else {
             for (const WeekPiece& piece : pieces) {
                 const int column = weeks.Column(piece.first);
                 if (!column)
                     continue;
-                add(column, days ? Get_Duration_Days(
-                                       employee, field(absence, "GRADE_CODE").AsInteger(),
-                                       field(absence, "LOC_CODE").AsInteger(), piece.first,
-                                       piece.last, field(absence, "WORKDAYS").AsString() == "T",
-                                       field(absence, "RATIO").AsFloat())
-                                 : 1);
+                add(column,
+                    days ? Get_Duration_Days(
+                               employee, field(absence, JOV_EMPLOYEE::GRADE_CODE).AsInteger(),
+                               field(absence, JOV_EMPLOYEE::LOC_CODE).AsInteger(), piece.first,
+                               piece.last, field(absence, JOV_TRANSCOD::WORKDAYS).AsString() == "T",
+                               field(absence, JOV_PERIOD::RATIO).AsFloat())
+                         : 1);
             }
         }
         cDS_Report.Post();
@@ -300,18 +308,18 @@ bool TDM::Report_Attendance_Sheets(int DEPT_CODE, int GRADE_CODE, TDateTime Firs
     const TDateTime first = FirstDay.datePart();
     TClientDataSet& absence = *absences.get();
     for (absence.First(); !absence.Eof(); absence.Next()) {
-        const int employee = field(absence, "EMP_HID").AsInteger();
+        const int employee = field(absence, JOV_TRANSACT::EMP_HID).AsInteger();
         if (!rowOf.contains(employee))
             continue;
         cDS_Report.setRecNo(rowOf.value(employee));
         cDS_Report.Edit();
-        const TDateTime end = field(absence, "END_DATE").AsDateTime();
-        for (TDateTime day = field(absence, "START_DATE").AsDateTime();
+        const TDateTime end = field(absence, JOV_TRANSACT::END_DATE).AsDateTime();
+        for (TDateTime day = field(absence, JOV_TRANSACT::START_DATE).AsDateTime();
              day <= first + 6 && day <= end; day = day + 1) {
             const int n = int(std::round(day - first));
             if (n >= 0 && n <= 6)
                 field(cDS_Report, QStringLiteral("DAY%1").arg(n + 1))
-                    .setAsString(field(absence, "ABBREVIATE").AsString());
+                    .setAsString(field(absence, JOV_TRANSCOD::ABBREVIATE).AsString());
         }
         cDS_Report.Post();
     }
@@ -332,8 +340,9 @@ bool TDM::Report_Time_Taken(int DEPT_CODE, int GRADE_CODE, TDateTime YearStart, 
     fields.append({QStringLiteral("END_DATE"), ftDateTime});
     QList<QPair<QString, QString>> types;
     for (cDS_TRANSCOD.First(); !cDS_TRANSCOD.Eof(); cDS_TRANSCOD.Next()) {
-        const QString code = QString::number(field(cDS_TRANSCOD, "TRANS_CODE").AsInteger());
-        types.append({code, field(cDS_TRANSCOD, "ABBREVIATE").AsString()});
+        const QString code =
+            QString::number(field(cDS_TRANSCOD, JOV_TRANSCOD::TRANS_CODE).AsInteger());
+        types.append({code, field(cDS_TRANSCOD, JOV_TRANSCOD::ABBREVIATE).AsString()});
         fields.append({code, ftFloat});
     }
     RebuildReport(fields);
@@ -362,10 +371,10 @@ bool TDM::Report_Time_Taken(int DEPT_CODE, int GRADE_CODE, TDateTime YearStart, 
     for (absence.First(); !absence.Eof(); absence.Next()) {
         cDS_Report.Append();
         CopyDataSet(&absence, &cDS_Report);
-        if (TField* type =
-                cDS_Report.FindField(QString::number(field(absence, "TRANS_CODE").AsInteger())))
-            type->setAsFloat(Days ? field(absence, "DURATION").AsFloat()
-                                  : field(absence, "HOURS").AsFloat());
+        if (TField* type = cDS_Report.FindField(
+                QString::number(field(absence, JOV_TRANSACT::TRANS_CODE).AsInteger())))
+            type->setAsFloat(Days ? field(absence, JOV_TRANSACT::DURATION).AsFloat()
+                                  : field(absence, JOV_TRANSACT::HOURS).AsFloat());
         cDS_Report.Post();
     }
     cDS_Report.First();

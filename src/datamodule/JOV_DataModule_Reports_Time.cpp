@@ -6,6 +6,7 @@
 #include "TOwnedDataSet.h"
 #include "TReportQuery.h"
 #include "TTimedOperation.h"
+#include "schema/JOV_EMPLOYEE.h"
 #include "zrGlobals.h"
 #include "zrSQL.h"
 
@@ -195,7 +196,7 @@ bool TDM::Report_Work_Act(const QStringList& EmployeeIDs, int Month, int Year) {
     }
 
     for (cDS_Report.First(); !cDS_Report.Eof(); cDS_Report.Next()) {
-        const int employee = field(cDS_Report, "EMP_HID").AsInteger();
+        const int employee = field(cDS_Report, JOV_EMPLOYEE::EMP_HID).AsInteger();
         std::array<double, kWeeksOfMonth + 1> sums{};
         QHash<QString, double> cells;
         // One whole week at a time: each week's own lock decides whether its overtime is kept.

@@ -5,6 +5,8 @@
 #include "TOwnedDataSet.h"
 #include "TUserRegistration.h"
 #include "TemporaryDataSet.h"
+#include "schema/JOV_SECGRP.h"
+#include "schema/JOV_USERS.h"
 #include "zrGlobals.h"
 #include "zrmb_Interface.h"
 
@@ -70,7 +72,7 @@ TClientDataSet* TDM::Get_SecUsers_List(int GroupID, bool NewDataSet) {
 
 bool TDM::Get_Sec_Group_List() {
     Load(cDS_SecGroup,
-         {.keyFields = QStringLiteral("GROUP_ID"),
+         {.keyFields = JOV_SECGRP::GROUP_ID,
           .requestName = Suffixed(QStringLiteral("cDS_SecGroup")),
           .sql = QStringLiteral("select * from JOV_SECGRP")},
          QStringLiteral(" Get_Sec_Group_List "));
@@ -116,7 +118,7 @@ bool TDM::Get_zrGroups_List() {
 
 bool TDM::GetUsers_Access_List() {
     Load(cDS_uSERS_ACCESS_List,
-         {.keyFields = QStringLiteral("USER_CODE"),
+         {.keyFields = JOV_USERS::USER_CODE,
           .requestName = Suffixed(QStringLiteral("cDS_uSERS_ACCESS_List")),
           .sql = QStringLiteral(
               "select JOV_USERS.USER_CODE, JOV_USERS.USER_NAME, JOV_EMPLOYEE.SURNAME, "
@@ -128,7 +130,7 @@ bool TDM::GetUsers_Access_List() {
 
 bool TDM::GetUsers_Access_Detail(int UserCode) {
     Load(cDS_USERS_ACCESS_Detail,
-         {.keyFields = QStringLiteral("USER_CODE"),
+         {.keyFields = JOV_USERS::USER_CODE,
           .requestName = Suffixed(QStringLiteral("cDS_USERS_ACCESS_Detail")),
           .sql = QStringLiteral("select * from JOV_USERS where USER_CODE = :USER_CODE"),
           .params = {{QStringLiteral("USER_CODE"), UserCode}}},
@@ -148,7 +150,7 @@ int TDM::Get_User_Code(const QString& UserName) {
               "select USER_CODE from JOV_USERS where upper(USER_NAME) = upper(:USER_NAME)"),
           .params = {{QStringLiteral("USER_NAME"), UserName}}},
          QStringLiteral(" Get_User_Code "));
-    return user->IsEmpty() ? -1 : user->FieldByName(QStringLiteral("USER_CODE"))->AsInteger();
+    return user->IsEmpty() ? -1 : user->FieldByName(JOV_USERS::USER_CODE)->AsInteger();
 }
 
 bool TDM::DeleteUserzrSecurity(const QString& UserID, QString* Refusal) {

@@ -7,6 +7,7 @@
 #include "TAbsencePlugin.h"
 #include "TField.h"
 #include "TPluginConnection.h"
+#include "schema/JOV_SETUP.h"
 #include "zrApplicationTag.h"
 #include "zrGlobals.h"
 #include "zrSQL.h"
@@ -70,7 +71,7 @@ void TDM::LoadAfterLogOn() {
     try {
         Schedule_ConfData = std::make_unique<TdmScheduleCOM_ConfData>(nullptr, m_zrmb);
         Default_Year =
-            Get_Setup() ? cDS_SETUP.FieldByName(QStringLiteral("DEFAULT_YEAR"))->AsInteger() : -1;
+            Get_Setup() ? cDS_SETUP.FieldByName(JOV_SETUP::DEFAULT_YEAR)->AsInteger() : -1;
         Get_Round_ABS();
         QString description;
         Get_Year_Active(true, true, description);

@@ -10,6 +10,13 @@
 #include "TOwnedDataSet.h"
 #include "TTimedOperation.h"
 #include "TemporaryDataSet.h"
+#include "schema/JOV_CLOCKIN.h"
+#include "schema/JOV_CLOCKIN_HISTORY.h"
+#include "schema/JOV_EXPENSE_SHEETS.h"
+#include "schema/JOV_LOC_SPEC.h"
+#include "schema/JOV_SCHEDULE_ACTUAL.h"
+#include "schema/JOV_TIMESHEETS.h"
+#include "schema/JOV_TRANSACT.h"
 #include "zrGlobals.h"
 #include "zrStopWatch.h"
 #include "zrmb_Interface.h"
@@ -93,18 +100,19 @@ bool TDM::SubmitWeek_TMS(int TimeSheetID, int EMP_HID, int WeekNum, TDateTime St
                          TDateTime Planned, TDateTime Worked, const QString& Notes) {
     return SubmitWeek(kTimeSheets, TimeSheetID, EMP_HID, WeekNum, StartDate, EndDate, Notes,
                       [&](TClientDataSet& sheet) {
-                          field(sheet, "TOTAL_OT").setAsDateTime(OverTime);
-                          field(sheet, "TOTAL_AL").setAsDateTime(Absence);
-                          field(sheet, "SCHEDULE_TIME").setAsDateTime(Planned);
-                          field(sheet, "TOTAL_TIME").setAsDateTime(Worked);
+                          field(sheet, JOV_TIMESHEETS::TOTAL_OT).setAsDateTime(OverTime);
+                          field(sheet, JOV_TIMESHEETS::TOTAL_AL).setAsDateTime(Absence);
+                          field(sheet, JOV_TIMESHEETS::SCHEDULE_TIME).setAsDateTime(Planned);
+                          field(sheet, JOV_TIMESHEETS::TOTAL_TIME).setAsDateTime(Worked);
                       });
 }
 
 bool TDM::SubmitWeek_EXP(int ExpenseSheetsCode, int EMP_HID, int WeekNum, TDateTime StartDate,
                          TDateTime EndDate, const QString& Notes, double TotalExpense) {
-    return SubmitWeek(
-        kExpenseSheets, ExpenseSheetsCode, EMP_HID, WeekNum, StartDate, EndDate, Notes,
-        [&](TClientDataSet& sheet) { field(sheet, "TOTAL_EXPENSE").setAsFloat(TotalExpense); });
+    return SubmitWeek(kExpenseSheets, ExpenseSheetsCode, EMP_HID, WeekNum, StartDate, EndDate,
+                      Notes, [&](TClientDataSet& sheet) {
+                          field(sheet, JOV_EXPENSE_SHEETS::TOTAL_EXPENSE).setAsFloat(TotalExpense);
+                      });
 }
 
 bool TDM::SubmitWeek(const TSheetTable& sheets, int SheetID, int EMP_HID, int WeekNum,
@@ -388,7 +396,7 @@ TClientDataSet* TDM::Get_TimeSheet_Week(int EMP_HID, const QString& OwnerApplica
     TemporaryDataSet actual(m_zrmb, QStringLiteral("relTSEBA"));
     // Left join: a day row without a job type still shows its times.
     Load(*actual.get(),
-         {.keyFields = QStringLiteral("ACTUAL_ID"),
+         {.keyFields = JOV_SCHEDULE_ACTUAL::ACTUAL_ID,
           .requestName = Suffixed(QStringLiteral("relTSEBA")),
           .sql = QStringLiteral(
               "select a.ACTUAL_ID, a.Dayofweek_name, a.PlanDate, a.StartTime, a.EndTime, "
@@ -412,9 +420,9 @@ TClientDataSet* TDM::Get_TimeSheet_Week(int EMP_HID, const QString& OwnerApplica
          QString());
     jobTypes->First();
     const Variant defaultJobType =
-        jobTypes->IsEmpty() ? Variant() : field(*jobTypes.get(), "SPEC_DESC").Value();
+        jobTypes->IsEmpty() ? Variant() : field(*jobTypes.get(), JOV_LOC_SPEC::SPEC_DESC).Value();
     const Variant defaultJobTypeID =
-        jobTypes->IsEmpty() ? Variant() : field(*jobTypes.get(), "SPEC_CODE").Value();
+        jobTypes->IsEmpty() ? Variant() : field(*jobTypes.get(), JOV_LOC_SPEC::SPEC_CODE).Value();
 
     if (!Schedule_ConfData)
         throw Exception(QStringLiteral("The scheduler configuration data module does not exist"));
@@ -437,13 +445,15 @@ TClientDataSet* TDM::Get_TimeSheet_Week(int EMP_HID, const QString& OwnerApplica
         const int rank = ranks.value(block.RecNo());
         if (rank < rows.size()) {
             day.setRecNo(rows[rank]);
-            const TDateTime start = field(day, "STARTTIME").AsDateTime();
-            const TDateTime end = field(day, "ENDTIME").AsDateTime();
-            field(block, "A_StartTime").setValue(field(day, "STARTTIME").Value());
-            field(block, "A_EndTime").setValue(field(day, "ENDTIME").Value());
+            const TDateTime start = field(day, JOV_SCHEDULE_ACTUAL::STARTTIME).AsDateTime();
+            const TDateTime end = field(day, JOV_SCHEDULE_ACTUAL::ENDTIME).AsDateTime();
+            field(block, "A_StartTime")
+                .setValue(field(day, JOV_SCHEDULE_ACTUAL::STARTTIME).Value());
+            field(block, "A_EndTime").setValue(field(day, JOV_SCHEDULE_ACTUAL::ENDTIME).Value());
             if (frozen) {
-                field(block, "OverTime").setValue(field(day, "OVERTIME").Value());
-            } else if (field(day, "ABSENCE").AsDateTime().days() > 0) {
+                field(block, "OverTime")
+                    .setValue(field(day, JOV_SCHEDULE_ACTUAL::OVERTIME).Value());
+            } else if (field(day, JOV_SCHEDULE_ACTUAL::ABSENCE).AsDateTime().days() > 0) {
                 field(block, "OverTime").setAsDateTime(TDateTime());
             } else {
                 const double extra = (end - start) - (field(block, "EndTime").AsDateTime() -
@@ -456,17 +466,19 @@ TClientDataSet* TDM::Get_TimeSheet_Week(int EMP_HID, const QString& OwnerApplica
                 // would read back as overtime. Kept to the minute, as every duration of a day.
                 const TDateTime overTime = TDurationText::ToMinute(std::max(0.0, rate * extra));
                 field(block, "OverTime").setAsDateTime(overTime);
-                com.Set_Actual_Overtime(field(day, "ACTUAL_ID").AsInteger(), overTime, rate);
+                com.Set_Actual_Overtime(field(day, JOV_SCHEDULE_ACTUAL::ACTUAL_ID).AsInteger(),
+                                        overTime, rate);
             }
-            field(block, "Absence").setValue(field(day, "ABSENCE").Value());
-            field(block, "DESCRIPTION").setValue(field(day, "DESCRIPTION").Value());
+            field(block, "Absence").setValue(field(day, JOV_SCHEDULE_ACTUAL::ABSENCE).Value());
+            field(block, "DESCRIPTION")
+                .setValue(field(day, JOV_SCHEDULE_ACTUAL::DESCRIPTION).Value());
             field(block, "TotalTime").setAsDateTime(TDateTime(end - start));
             // A day row without a job type of the table keeps the default.
             if (!field(day, "JobType_ID").IsNull()) {
                 field(block, "JobType").setValue(field(day, "jobtype").Value());
                 field(block, "JobType_ID").setValue(field(day, "JobType_ID").Value());
             }
-            field(block, "Actual_ID").setValue(field(day, "ACTUAL_ID").Value());
+            field(block, "Actual_ID").setValue(field(day, JOV_SCHEDULE_ACTUAL::ACTUAL_ID).Value());
         }
         block.Post();
     }
@@ -544,7 +556,7 @@ bool TDM::Submit_ClockIn(bool HasRecord, const QString& Event, TDateTime ClockTi
                 TClockInDay::MinutesOf(clockTime), Get_Round_TC());
             const Variant transCode = clock.IsEmpty() && clock.State() == dsBrowse
                                           ? Variant()
-                                          : field(clock, "TRANS_CODE").Value();
+                                          : field(clock, JOV_CLOCKIN::TRANS_CODE).Value();
             if (ToAbsence && transCode.hasValue())
                 ClockInAbsence(day, deviation.absenceMinutes(), transCode);
             if (ToTimeSheet && !commonQueries().Get_SubmitWeek_Details_TMS(
@@ -564,14 +576,14 @@ bool TDM::Submit_ClockIn(bool HasRecord, const QString& Event, TDateTime ClockTi
         m_zrmb.GenerateUniqueID(QStringLiteral("JOV_CLOCKIN_G_NEW_REC"), 1, code);
         if (!code.hasValue())
             throw Exception(QStringLiteral("No key came from JOV_CLOCKIN_G_NEW_REC"));
-        field(clock, "CLOCKIN_CODE").setValue(code);
+        field(clock, JOV_CLOCKIN::CLOCKIN_CODE).setValue(code);
     }
-    field(clock, "EMP_HID").setAsInteger(Current_EMP_HID);
-    field(clock, "STATUS").setAsString(Event);
-    field(clock, "SUBMITTED_BY").setAsString(Current_FullName);
-    field(clock, "SUBMITTED_BY_ID").setAsInteger(Current_EMP_HID);
-    field(clock, "WORK_DATE").setAsDateTime(day);
-    field(clock, "WORKTIME").setAsDateTime(clockTime);
+    field(clock, JOV_CLOCKIN::EMP_HID).setAsInteger(Current_EMP_HID);
+    field(clock, JOV_CLOCKIN::STATUS).setAsString(Event);
+    field(clock, JOV_CLOCKIN::SUBMITTED_BY).setAsString(Current_FullName);
+    field(clock, JOV_CLOCKIN::SUBMITTED_BY_ID).setAsInteger(Current_EMP_HID);
+    field(clock, JOV_CLOCKIN::WORK_DATE).setAsDateTime(day);
+    field(clock, JOV_CLOCKIN::WORKTIME).setAsDateTime(clockTime);
     clock.Post();
 
     TClientDataSet& history = cDS_ClockIn_History;
@@ -580,14 +592,16 @@ bool TDM::Submit_ClockIn(bool HasRecord, const QString& Event, TDateTime ClockTi
     if (NewRecord(&history, QStringLiteral("HISTORY_CODE"),
                   QStringLiteral("JOV_CLOCKIN_HIST_G_NEW_REC")) < 0)
         throw Exception(QStringLiteral("No key came from JOV_CLOCKIN_HIST_G_NEW_REC"));
-    field(history, "EMP_HID").setAsInteger(Current_EMP_HID);
-    field(history, "STATUS").setAsString(Event);
-    field(history, "SUBMITTED_BY").setAsString(Current_FullName);
-    field(history, "SUBMITTED_BY_ID").setAsInteger(Current_EMP_HID);
+    field(history, JOV_CLOCKIN_HISTORY::EMP_HID).setAsInteger(Current_EMP_HID);
+    field(history, JOV_CLOCKIN_HISTORY::STATUS).setAsString(Event);
+    field(history, JOV_CLOCKIN_HISTORY::SUBMITTED_BY).setAsString(Current_FullName);
+    field(history, JOV_CLOCKIN_HISTORY::SUBMITTED_BY_ID).setAsInteger(Current_EMP_HID);
     if (in)
-        field(history, "JOB_CODE").setValue(field(clock, "JOB_CODE").Value());
+        field(history, JOV_CLOCKIN_HISTORY::JOB_CODE)
+            .setValue(field(clock, JOV_CLOCKIN::JOB_CODE).Value());
     else
-        field(history, "TRANS_CODE").setValue(field(clock, "TRANS_CODE").Value());
+        field(history, JOV_CLOCKIN_HISTORY::TRANS_CODE)
+            .setValue(field(clock, JOV_CLOCKIN::TRANS_CODE).Value());
     history.Post();
 
     if (Audit_ApplyUpdates(&history, 0, QStringLiteral("ClockIn History")) != 0)
@@ -600,13 +614,13 @@ void TDM::ClockInAbsence(TDateTime Day, int Minutes, const Variant& TransCode) {
     if (NewRecord(&cDS_TRANSACT, QStringLiteral("TRANS_HID"),
                   QStringLiteral("JOV_TRANSACT_G_NEW_REC")) < 0)
         throw Exception(QStringLiteral("No key came from JOV_TRANSACT_G_NEW_REC"));
-    field(cDS_TRANSACT, "EMP_HID").setAsInteger(Current_EMP_HID);
-    field(cDS_TRANSACT, "TAKEN").setAsString(QStringLiteral("Y"));
-    field(cDS_TRANSACT, "START_DATE").setAsDateTime(Day);
-    field(cDS_TRANSACT, "END_DATE").setAsDateTime(Day);
-    field(cDS_TRANSACT, "HOURS").setAsInteger(Minutes);
-    field(cDS_TRANSACT, "HRS_VIEW").setAsString(MinutesToHRSInt(Minutes));
-    field(cDS_TRANSACT, "TRANS_CODE").setValue(TransCode);
+    field(cDS_TRANSACT, JOV_TRANSACT::EMP_HID).setAsInteger(Current_EMP_HID);
+    field(cDS_TRANSACT, JOV_TRANSACT::TAKEN).setAsString(QStringLiteral("Y"));
+    field(cDS_TRANSACT, JOV_TRANSACT::START_DATE).setAsDateTime(Day);
+    field(cDS_TRANSACT, JOV_TRANSACT::END_DATE).setAsDateTime(Day);
+    field(cDS_TRANSACT, JOV_TRANSACT::HOURS).setAsInteger(Minutes);
+    field(cDS_TRANSACT, JOV_TRANSACT::HRS_VIEW).setAsString(MinutesToHRSInt(Minutes));
+    field(cDS_TRANSACT, JOV_TRANSACT::TRANS_CODE).setValue(TransCode);
     cDS_TRANSACT.Post();
     Audit_ApplyUpdates(&cDS_TRANSACT, 0, QStringLiteral("Transaction - source(TC)"));
     if (Globals->Allow_cached_ABS)
@@ -622,10 +636,11 @@ void TDM::ClockInDayRow(const TClientDataSet& Block, bool In, TDateTime ClockTim
             throw Exception(QStringLiteral("No key came from JOV_SCHEDULE_ACTUAL_G_NEW_REC"));
         field(*day, "EMP_HID").setAsInteger(Current_EMP_HID);
         field(*day, "RESOURCEID").setValue(field(Block, "ResourceID").Value());
-        field(*day, "ITEM_TYPE").setValue(field(Block, "JobType_ID").Value());
-        field(*day, "DAYOFWEEK_NAME").setValue(field(Block, "DayOfWeek_Name").Value());
-        field(*day, "PLANDATE").setValue(field(Block, "PlanDate").Value());
-        field(*day, "DESCRIPTION").setValue(field(Block, "DESCRIPTION").Value());
+        field(*day, JOV_SCHEDULE_ACTUAL::ITEM_TYPE).setValue(field(Block, "JobType_ID").Value());
+        field(*day, JOV_SCHEDULE_ACTUAL::DAYOFWEEK_NAME)
+            .setValue(field(Block, "DayOfWeek_Name").Value());
+        field(*day, JOV_SCHEDULE_ACTUAL::PLANDATE).setValue(field(Block, "PlanDate").Value());
+        field(*day, JOV_SCHEDULE_ACTUAL::DESCRIPTION).setValue(field(Block, "DESCRIPTION").Value());
     } else {
         if (day->IsEmpty())
             throw Exception(QStringLiteral("The day row %1 is no longer there").arg(actualID));
@@ -637,12 +652,12 @@ void TDM::ClockInDayRow(const TClientDataSet& Block, bool In, TDateTime ClockTim
                             field(Block, "EndTime").AsDateTime().timePart(),
                             timeOrNone(Block, "A_StartTime"), timeOrNone(Block, "A_EndTime")},
                            ClockTime);
-    field(*day, "STARTTIME").setAsDateTime(row.start);
-    field(*day, "ENDTIME").setAsDateTime(row.end);
-    field(*day, "SCHEDULE_TIME").setAsDateTime(row.planned);
-    field(*day, "TOTALTIME").setAsDateTime(row.worked);
-    field(*day, "ABSENCE").setAsDateTime(row.absence);
-    field(*day, "OVERTIME").setAsDateTime(row.overTime);
+    field(*day, JOV_SCHEDULE_ACTUAL::STARTTIME).setAsDateTime(row.start);
+    field(*day, JOV_SCHEDULE_ACTUAL::ENDTIME).setAsDateTime(row.end);
+    field(*day, JOV_SCHEDULE_ACTUAL::SCHEDULE_TIME).setAsDateTime(row.planned);
+    field(*day, JOV_SCHEDULE_ACTUAL::TOTALTIME).setAsDateTime(row.worked);
+    field(*day, JOV_SCHEDULE_ACTUAL::ABSENCE).setAsDateTime(row.absence);
+    field(*day, JOV_SCHEDULE_ACTUAL::OVERTIME).setAsDateTime(row.overTime);
     day->Post();
     if (day->ChangeCount() > 0)
         Audit_ApplyUpdates(day.get(), 0, QStringLiteral("Timesheet"));

@@ -3,6 +3,8 @@
 #include "JOV_DataModule_Unit.h"
 #include "TField.h"
 #include "TemporaryDataSet.h"
+#include "schema/JOV_LINKTO_TR.h"
+#include "schema/JOV_TRANSCOD.h"
 
 #include <QScopeGuard>
 #include <algorithm>
@@ -145,9 +147,9 @@ QList<TBalanceSource::Absence> TDMBalanceSource::ReadAbsences(TDateTime from, TD
     const TField* days = column("DURATION");
     const TField* minutes = column("HOURS");
     const TField* taken = r.FieldByName(QStringLiteral("TAKEN"));
-    const TField* deductable = r.FieldByName(QStringLiteral("DEDUCTABLE"));
-    const TField* linkTo = r.FieldByName(QStringLiteral("LINKTO"));
-    const TField* workDays = r.FieldByName(QStringLiteral("WORKDAYS"));
+    const TField* deductable = r.FieldByName(JOV_TRANSCOD::DEDUCTABLE);
+    const TField* linkTo = r.FieldByName(JOV_LINKTO_TR::LINKTO);
+    const TField* workDays = r.FieldByName(JOV_TRANSCOD::WORKDAYS);
     const TField* periodCode = column("PRD_CODE");
     QList<Absence> absences;
     for (rows->First(); !rows->Eof(); rows->Next())

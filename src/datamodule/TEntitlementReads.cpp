@@ -2,6 +2,7 @@
 
 #include "JOV_DataModule_Unit.h"
 #include "TField.h"
+#include "schema/JOV_GRDSERV.h"
 
 #include <QScopeGuard>
 
@@ -135,9 +136,9 @@ void TEntitlementReadAhead::ServiceStep(int GRADE_CODE, int Years, int& StepYear
     StepYears = 0;
     Leave = 0;
     for (m_steps->First(); !m_steps->Eof(); m_steps->Next()) {
-        const TField* years = m_steps->FieldByName(QStringLiteral("YEARS"));
+        const TField* years = m_steps->FieldByName(JOV_GRDSERV::YEARS);
         if (!years->IsNull() && years->AsInteger() <= Years) {
-            Leave = m_steps->FieldByName(QStringLiteral("SERV_LEAVE"))->AsFloat();
+            Leave = m_steps->FieldByName(JOV_GRDSERV::SERV_LEAVE)->AsFloat();
             StepYears = years->AsInteger();
             return;
         }

@@ -10,15 +10,13 @@
 #include "HourGlass.h"
 #include "JOV_DM_COM_Unit.h"
 #include "JOV_DataModule_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "JOV_weekNum.h"
 #include "TBriefAndWeekPanel.h"
 #include "TField.h"
 #include "TSheetStatus.h"
 #include "TSheetSubmitBox.h"
-#include "TSubmitPeriod.h"
 #include "TSubmitState.h"
 #include "WindowsColor.h"
+#include "schema/JOV_EXPENSE_SHEETS.h"
 #include "zrGlobals.h"
 
 #include <QAction>
@@ -125,13 +123,9 @@ void TJOV_frmExpense_Entry::BuildActions() {
 }
 
 void TJOV_frmExpense_Entry::BuildLayout() {
-    auto* body = new QVBoxLayout(this);
-    body->setContentsMargins(0, 0, 0, 0);
-    auto* top = new TBriefAndWeekPanel(this);
-    panDetail = top;
-    panEmpBriefDetails = top->panEmpBriefDetails;
-    panWeek = top->panWeek;
-    body->addWidget(panDetail);
+    QVBoxLayout* body = TBriefAndWeekPanel::OnTopOf(this, panDetail);
+    panEmpBriefDetails = panDetail->panEmpBriefDetails;
+    panWeek = panDetail->panWeek;
 
     panExpToolbar = new QToolBar(this);
     panExpToolbar->setObjectName(QStringLiteral("panExpToolbar"));
@@ -177,7 +171,8 @@ void TJOV_frmExpense_Entry::BuildGrid() {
         const TDateTime day = dateOf(value);
         if (day.isEmpty() || WithinWeek(day))
             return std::nullopt;
-        return OutsideWeekMessage.arg(dayText(day), dayText(PeriodStart), dayText(PeriodEnd));
+        return OutsideWeekMessage.arg(dayText(day), dayText(m_week.PeriodStart),
+                                      dayText(m_week.PeriodEnd));
     };
     GridColumn rate(QStringLiteral("EXP_RATE"), QStringLiteral("Rate"));
     rate.readOnly = true;
@@ -203,10 +198,7 @@ void TJOV_frmExpense_Entry::FormShow() {
     HourGlass hourglass;
     btnTimesheets->setVisible(true);
     Refresh_AllExecute();
-    if (JOV_frmEmpBriefDetail) {
-        JOV_frmEmpBriefDetail->ShowPanel(panEmpBriefDetails);
-        JOV_frmEmpBriefDetail->ShowWeekPanel(panWeek);
-    }
+    panDetail->ShowBriefAndWeek();
     GB_Submit->setMaximumHeight(std::max(height() / 2, GB_Submit->minimumSizeHint().height()));
     m_shown = true;
 }
@@ -227,13 +219,13 @@ void TJOV_frmExpense_Entry::Refresh_ListExecute() {
 
 void TJOV_frmExpense_Entry::ReadLines() {
     UnbindSources();
-    PeriodStart = DM->Week_Start;
-    PeriodEnd = DM->Week_End;
-    WeekNo = getWeekNumEU(PeriodStart);
+    m_week.Read();
     const int employee = DM->Current_EMP_HID;
-    const bool locked = DM_COM->Get_SubmitWeek_Details_EXP(employee, PeriodStart, PeriodEnd);
+    const bool locked =
+        DM_COM->Get_SubmitWeek_Details_EXP(employee, m_week.PeriodStart, m_week.PeriodEnd);
     TSheetStatus::ShowDecider(*lbA_R, DM_COM->cDS_SubmitWeek_Details);
-    DM_COM->Get_Expense_Entry_Data(employee, DM->Current_GROUP_ID, PeriodStart, PeriodEnd);
+    DM_COM->Get_Expense_Entry_Data(employee, DM->Current_GROUP_ID, m_week.PeriodStart,
+                                   m_week.PeriodEnd);
     BindSources();
     SetSubmitState(!locked);
     EnableDelete();
@@ -275,10 +267,8 @@ void TJOV_frmExpense_Entry::EnableDelete() {
 }
 
 void TJOV_frmExpense_Entry::SetSubmitState(bool MaySubmit) {
-    const TSubmitState state = TSubmitState::Of(PeriodStart, PeriodEnd, DM->Year_Active_Start,
-                                                DM->Year_Active_End, MaySubmit);
-    if (state.ShowMessage)
-        Dialogs::showMessage(TSubmitState::WholeWeekMessage("ExpenseSheet"));
+    const TSubmitState state =
+        m_week.SubmitState(MaySubmit, TSubmitState::WholeWeekMessage("ExpenseSheet"));
     m_maySubmit = state.MaySubmit;
     DM_COM->cDS_SubmitWeek_Details.setReadOnly(!m_maySubmit);
     Lines().setReadOnly(!m_maySubmit);
@@ -317,7 +307,7 @@ void TJOV_frmExpense_Entry::ApplyType(bool Inserting) {
     if (!Inserting)
         return;
     field(lines, "EMP_HID").setAsInteger(DM->Current_EMP_HID);
-    field(lines, "EXP_DATE").setAsDateTime(PeriodStart);
+    field(lines, "EXP_DATE").setAsDateTime(m_week.PeriodStart);
     // A key of its own before it is saved: lines of one save must not share one.
     if (TField& key = field(lines, "EXPENSE_CODE"); key.IsNull() || key.AsInteger() <= 0)
         key.setAsInteger(DM_COM->Get_Next_ID(QStringLiteral("JOV_EXPENSE_G_NEW_REC")));
@@ -364,7 +354,7 @@ void TJOV_frmExpense_Entry::SaveExecute() {
 
 bool TJOV_frmExpense_Entry::WithinWeek(TDateTime Day) const {
     const TDateTime day = Day.datePart();
-    return day >= PeriodStart.datePart() && day <= PeriodEnd.datePart();
+    return day >= m_week.PeriodStart.datePart() && day <= m_week.PeriodEnd.datePart();
 }
 
 bool TJOV_frmExpense_Entry::LinesWithinWeek() {
@@ -377,7 +367,8 @@ bool TJOV_frmExpense_Entry::LinesWithinWeek() {
         const QModelIndex type = dbGrid_EXPENSE->cell(row, QStringLiteral("TYPE_CODE"));
         const QString name = type.isValid() ? dbGrid_EXPENSE->delegate()->textOf(type) : QString();
         Dialogs::showMessage(OutsideWeekLineMessage.arg(row + 1).arg(
-            name, dayText(value.toDateTime()), dayText(PeriodStart), dayText(PeriodEnd)));
+            name, dayText(value.toDateTime()), dayText(m_week.PeriodStart),
+            dayText(m_week.PeriodEnd)));
         if (const QModelIndex cell = dbGrid_EXPENSE->cell(row, QStringLiteral("EXP_DATE"));
             cell.isValid())
             dbGrid_EXPENSE->view()->setCurrentIndex(cell);
@@ -418,16 +409,10 @@ void TJOV_frmExpense_Entry::BtnSubmitWeekClick() {
     // The week's total is what is stored: the lines still pending go first.
     if (!SaveLines())
         return;
-    const TSubmitPeriod::Result period = TSubmitPeriod::AskForEmployee(
-        PeriodStart, PeriodEnd, DM->cDS_Brief_Emp_Details, DM->Get_DatabaseDateTime());
-    if (period.outcome != TSubmitPeriod::Outcome::Submit)
+    if (!m_week.AskSubmitPeriod())
         return;
-    PeriodStart = period.Start;
-    PeriodEnd = period.End;
-    TClientDataSet& sheet = DM_COM->cDS_SubmitWeek_Details;
-    const int id =
-        sheet.Active() && !sheet.IsEmpty() ? field(sheet, "EXPENSE_SHEETS_CODE").AsInteger() : 0;
-    DM->SubmitWeek_EXP(id > 0 ? id : -1, DM->Current_EMP_HID, WeekNo, PeriodStart, PeriodEnd,
+    DM->SubmitWeek_EXP(TSheetWeek::StoredSheet(JOV_EXPENSE_SHEETS::EXPENSE_SHEETS_CODE),
+                       DM->Current_EMP_HID, m_week.WeekNo, m_week.PeriodStart, m_week.PeriodEnd,
                        GB_Submit->subNotes->toPlainText(), ExpenseTotal());
     Refresh_AllExecute();
 }

@@ -4,6 +4,7 @@
 #include "TDataSource.h"
 #include "TDateTime.h"
 #include "TExpenseCount.h"
+#include "TSheetWeek.h"
 #include "zrShell_BaseNode.h"
 
 #include <QAbstractItemView>
@@ -14,6 +15,7 @@ class Grid;
 class QLabel;
 class QPushButton;
 class QToolBar;
+class TBriefAndWeekPanel;
 class TSheetSubmitBox;
 
 // The expense entry screen: the logged-in employee's expense lines of the week from the week
@@ -48,14 +50,14 @@ public:
     void goto_TMSExecute();
     void SetSubmitState(bool MaySubmit);
 
-    TDateTime PeriodStartDate() const { return PeriodStart; }
-    int WeekNumber() const { return WeekNo; }
+    TDateTime PeriodStartDate() const { return m_week.PeriodStart; }
+    int WeekNumber() const { return m_week.WeekNo; }
     bool MaySubmitWeek() const { return m_maySubmit; }
     const TExpenseCount::Limits& CountLimits() const { return m_limits; }
     // The footer's sum of "Expense Total".
     double ExpenseTotal() const;
 
-    QWidget* panDetail;
+    TBriefAndWeekPanel* panDetail;
     QWidget* panEmpBriefDetails;
     QWidget* panWeek;
     QToolBar* panExpToolbar;
@@ -93,9 +95,7 @@ private:
 
     DataSetModel* m_model;
     DataSetModel* m_typesModel;
-    TDateTime PeriodStart;
-    TDateTime PeriodEnd;
-    int WeekNo = 0;
+    TSheetWeek m_week;
     TExpenseCount::Limits m_limits;
     bool m_shown = false;
     bool m_maySubmit = false;

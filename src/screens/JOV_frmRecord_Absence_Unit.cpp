@@ -17,10 +17,10 @@
 #include "TAbsenceRowColour.h"
 #include "TAbsenceSummaryPage.h"
 #include "TBookingMenu.h"
+#include "TEmployeeDetailSplit.h"
 #include "TEmployeeList.h"
 #include "THoursFields.h"
 #include "THoursText.h"
-#include "TLeaverRule.h"
 #include "TYearSelector.h"
 #include "TzrMasterReport.h"
 #include "WindowsColor.h"
@@ -102,22 +102,14 @@ void TJOV_frmRecord_Absence::BuildLayout() {
     auto* sides = new QSplitter(Qt::Horizontal, this);
     body->addWidget(sides);
 
-    auto* left = new QSplitter(Qt::Vertical, sides);
-    left->setObjectName(QStringLiteral("splitLeft"));
     BuildEmployeeGrid();
-    cxEmp_List->setParent(left);
-    left->addWidget(cxEmp_List);
-
-    pan_Detail = new QWidget(left);
-    pan_Detail->setObjectName(QStringLiteral("pan_Detail"));
-    auto* detail = new QVBoxLayout(pan_Detail);
-    detail->setContentsMargins(0, 0, 0, 0);
-    tbDetail = new QToolBar(pan_Detail);
-    tbDetail->setObjectName(QStringLiteral("tbDetail"));
-    tbDetail->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    detail->addWidget(tbDetail);
+    m_split =
+        std::make_unique<TEmployeeDetailSplit>(sides, QStringLiteral("splitLeft"), cxEmp_List);
+    QSplitter* left = m_split->Splitter();
+    pan_Detail = m_split->Panel();
+    tbDetail = m_split->ToolBar();
+    QVBoxLayout* detail = m_split->Detail();
     BuildTransactionGrid();
-    cxTrans_List->setParent(pan_Detail);
     detail->addWidget(cxTrans_List, 1);
     auto* comments = new QLabel(QStringLiteral("Comments"), pan_Detail);
     detail->addWidget(comments);
@@ -125,7 +117,6 @@ void TJOV_frmRecord_Absence::BuildLayout() {
     cxComments->setObjectName(QStringLiteral("cxComments"));
     cxComments->setMaximumHeight(cxComments->fontMetrics().lineSpacing() * 4);
     detail->addWidget(cxComments);
-    left->addWidget(pan_Detail);
 
     auto* right = new QWidget(sides);
     auto* person = new QVBoxLayout(right);
@@ -368,10 +359,7 @@ TDateTime TJOV_frmRecord_Absence::RowDate(int row, const QString& field) const {
 
 void TJOV_frmRecord_Absence::FormShow() {
     HourGlass hourglass;
-    if (auto* left = findChild<QSplitter*>(QStringLiteral("splitLeft"))) {
-        const int body = std::max(height(), 400);
-        left->setSizes({body - body * 40 / 100, body * 40 / 100});
-    }
+    m_split->ShareHeight(height());
     LastEmployeeRecNo = -1;
     LastTransRecNo = -1;
     GoToDefaultYear = true;
@@ -401,19 +389,14 @@ void TJOV_frmRecord_Absence::Refresh_ALLExecute() {
 }
 
 void TJOV_frmRecord_Absence::BindSources() {
-    if (dmAllImages) {
-        dmAllImages->cxGeneralPopUp.setGrid(cxEmp_List->view());
+    if (dmAllImages)
         dmAllImages->cxGeneralPopUp2.setGrid(cxTrans_List->view());
-    }
-    TClientDataSet& employees = DM->cDS_Emp_list;
-    employees.setIndexFieldNames(QStringLiteral("EMP_NUM"));
-    TLeaverRule::Apply(employees, *cxEmp_List, TodayDate);
     FillLookupList(*findChild<QStandardItemModel*>(QStringLiteral("lookupTRANSCOD")),
                    DM->cDS_TRANSCOD, QStringLiteral("TRANS_CODE"),
                    {QStringLiteral("DESCRIPT"), QStringLiteral("WORKDAYS")});
     FillLookupList(*findChild<QStandardItemModel*>(QStringLiteral("lookupPERIOD")), DM->cDS_PERIOD,
                    QStringLiteral("PRD_CODE"), {QStringLiteral("PRD_DESC")});
-    m_empModel->setDataSet(&employees);
+    m_split->Bind(*m_empModel, QStringLiteral("EMP_NUM"), TodayDate);
     m_transModel->setDataSet(&Transactions());
     cxEmp_List->fitColumnsToContent();
     m_bound = true;
@@ -425,16 +408,10 @@ void TJOV_frmRecord_Absence::UnbindSources() {
         if (TField* field = Transactions().FindField(QString::fromLatin1(name)))
             field->OnChange = nullptr;
     Timer->stop();
-    if (dmAllImages) {
-        if (dmAllImages->cxGeneralPopUp.grid() == cxEmp_List->view())
-            dmAllImages->cxGeneralPopUp.setGrid(nullptr);
-        if (dmAllImages->cxGeneralPopUp2.grid() == cxTrans_List->view())
-            dmAllImages->cxGeneralPopUp2.setGrid(nullptr);
-    }
-    m_empModel->setDataSet(nullptr);
+    if (dmAllImages && dmAllImages->cxGeneralPopUp2.grid() == cxTrans_List->view())
+        dmAllImages->cxGeneralPopUp2.setGrid(nullptr);
+    m_split->Unbind(*m_empModel);
     m_transModel->setDataSet(nullptr);
-    if (DM)
-        TLeaverRule::Remove(DM->cDS_Emp_list, *cxEmp_List);
 }
 
 void TJOV_frmRecord_Absence::BuildCalendarMenu() {

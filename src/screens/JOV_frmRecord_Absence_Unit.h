@@ -21,6 +21,7 @@ class QToolBar;
 class TAbsenceSummary;
 class TAbsenceSummaryPage;
 class TClientDataSet;
+class TEmployeeDetailSplit;
 
 // The absence recording screen: an administrator books absences straight as taken for the
 // employees he may see, by date range on a month calendar or in the absence grid, and sees the
@@ -139,6 +140,7 @@ private:
     TClientDataSet& Transactions() const;
     TDateTime RowDate(int row, const QString& field) const;
 
+    std::unique_ptr<TEmployeeDetailSplit> m_split;
     DataSetModel* m_empModel;
     DataSetModel* m_transModel;
     std::unique_ptr<TAbsenceSummary> m_summary;

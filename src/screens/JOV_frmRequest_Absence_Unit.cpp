@@ -24,6 +24,12 @@
 #include "TField.h"
 #include "TYearSelector.h"
 #include "WindowsColor.h"
+#include "schema/JOV_EMPLOYEE.h"
+#include "schema/JOV_PERIOD.h"
+#include "schema/JOV_TRANSACT.h"
+#include "schema/JOV_TRANSCOD.h"
+#include "schema/JOV_TRANS_STATUS.h"
+#include "schema/JOV_YEARS.h"
 #include "zrGlobals.h"
 
 #include <QAction>
@@ -128,18 +134,17 @@ void TJOV_frmRequest_Absence::BuildList() {
     cxTRANSACT_LIST->setObjectName(QStringLiteral("cxTRANSACT_LIST"));
     GridView view(QStringLiteral("cxTRANSACT_LIST_TV"));
     view.readOnly = true;
-    GridColumn type(QStringLiteral("TRANS_CODE"), QStringLiteral("Absence"),
-                    GridColumnKind::Lookup);
+    GridColumn type(JOV_TRANSACT::TRANS_CODE, QStringLiteral("Absence"), GridColumnKind::Lookup);
     type.lookup.list = m_typesModel;
-    GridColumn days(QStringLiteral("DURATION"), QStringLiteral("Duration (Days)"));
+    GridColumn days(JOV_TRANSACT::DURATION, QStringLiteral("Duration (Days)"));
     days.displayFormat = QStringLiteral("0.00");
-    GridColumn hours(QStringLiteral("HOURS"), QStringLiteral("Duration (Hours)"));
+    GridColumn hours(JOV_TRANSACT::HOURS, QStringLiteral("Duration (Hours)"));
     hours.visible = false;
-    GridColumn status(QStringLiteral("TAKEN"), QStringLiteral("Status"), GridColumnKind::Lookup);
+    GridColumn status(JOV_TRANSACT::TAKEN, QStringLiteral("Status"), GridColumnKind::Lookup);
     status.lookup.list = m_statusModel;
     view.columns = {type,
-                    GridColumn(QStringLiteral("START_DATE"), QStringLiteral("Start Date")),
-                    GridColumn(QStringLiteral("END_DATE"), QStringLiteral("End Date")),
+                    GridColumn(JOV_TRANSACT::START_DATE, QStringLiteral("Start Date")),
+                    GridColumn(JOV_TRANSACT::END_DATE, QStringLiteral("End Date")),
                     days,
                     hours,
                     status};
@@ -150,8 +155,8 @@ void TJOV_frmRequest_Absence::BuildList() {
         TClientDataSet& list = DM->cDS_TRANSACT_List;
         if (!m_bound || !list.Active() || row < 0 || row >= list.rowCount())
             return style;
-        const TField* taken = list.FindField(QStringLiteral("TAKEN"));
-        const TField* start = list.FindField(QStringLiteral("START_DATE"));
+        const TField* taken = list.FindField(JOV_TRANSACT::TAKEN);
+        const TField* start = list.FindField(JOV_TRANSACT::START_DATE);
         if (!taken || !start)
             return style;
         const Variant startValue = list.valueAt(row, *start);
@@ -171,32 +176,32 @@ QWidget* TJOV_frmRequest_Absence::BuildEntry() {
     auto* form = new QFormLayout;
     entry->addLayout(form, 1);
 
-    cxTransCode = new LookupCombo(QStringLiteral("TRANS_CODE"), panEntry);
+    cxTransCode = new LookupCombo(JOV_TRANSACT::TRANS_CODE, panEntry);
     cxTransCode->setObjectName(QStringLiteral("cxTransCode"));
     cxTransCode->setToolTip(QStringLiteral("Absence Code"));
     form->addRow(QStringLiteral("Absence Code"), cxTransCode);
-    dtpStart = new DBDateEdit(QStringLiteral("START_DATE"), panEntry);
+    dtpStart = new DBDateEdit(JOV_TRANSACT::START_DATE, panEntry);
     dtpStart->setObjectName(QStringLiteral("dtpStart"));
     dtpStart->setToolTip(QStringLiteral("Start Date"));
     form->addRow(QStringLiteral("Start Date"), dtpStart);
-    dtpEnd = new DBDateEdit(QStringLiteral("END_DATE"), panEntry);
+    dtpEnd = new DBDateEdit(JOV_TRANSACT::END_DATE, panEntry);
     dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
     dtpEnd->setToolTip(QStringLiteral("EndDate"));
     form->addRow(QStringLiteral("End Date"), dtpEnd);
-    cxPeriod = new LookupCombo(QStringLiteral("PRD_CODE"), panEntry);
+    cxPeriod = new LookupCombo(JOV_TRANSACT::PRD_CODE, panEntry);
     cxPeriod->setObjectName(QStringLiteral("cxPeriod"));
     cxPeriod->setClearsOnDelete(true);
     form->addRow(QStringLiteral("Period"), cxPeriod);
 
     QToolButton* durationButton = nullptr;
-    btnDuration = new DBEdit(QStringLiteral("DURATION"), panEntry);
+    btnDuration = new DBEdit(JOV_TRANSACT::DURATION, panEntry);
     btnDuration->setObjectName(QStringLiteral("btnDuration"));
     btnDuration->setToolTip(QStringLiteral("Duration"));
     btnDuration->setReadOnly(true);
     panDuration = withButton(btnDuration, durationButton, panEntry);
     form->addRow(QStringLiteral("Duration"), panDuration);
     QToolButton* hoursButton = nullptr;
-    btnHOURS = new DBEdit(QStringLiteral("HOURS"), panEntry);
+    btnHOURS = new DBEdit(JOV_TRANSACT::HOURS, panEntry);
     btnHOURS->setObjectName(QStringLiteral("btnHOURS"));
     btnHOURS->setToolTip(QStringLiteral("Duration"));
     panHOURS = withButton(btnHOURS, hoursButton, panEntry);
@@ -205,7 +210,7 @@ QWidget* TJOV_frmRequest_Absence::BuildEntry() {
         connect(button, &QToolButton::clicked, this,
                 [this] { Guarded([this] { Calculate_Duration(); }); });
 
-    dbmNotes = new DBMemo(QStringLiteral("COMMENTS"), panEntry);
+    dbmNotes = new DBMemo(JOV_TRANSACT::COMMENTS, panEntry);
     dbmNotes->setObjectName(QStringLiteral("dbmNotes"));
     dbmNotes->setMinimumHeight(dbmNotes->fontMetrics().lineSpacing() * 4);
     form->addRow(QStringLiteral("Comments"), dbmNotes);
@@ -294,10 +299,10 @@ void TJOV_frmRequest_Absence::Refresh_ALLExecute() {
     DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
     TAbsenceLists::Refresh();
     if (DM->cDS_TRANS_STATUS.Active())
-        DM->Refresh_List(&DM->cDS_TRANS_STATUS, QStringLiteral("TAKEN"), false);
+        DM->Refresh_List(&DM->cDS_TRANS_STATUS, JOV_TRANS_STATUS::TAKEN, false);
     else
         DM->Get_Transaction_Staus();
-    m_daysMode = DM->cDS_Brief_Emp_Details.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString() !=
+    m_daysMode = DM->cDS_Brief_Emp_Details.FieldByName(JOV_EMPLOYEE::DAYS_SYSTEM)->AsString() !=
                  QLatin1String("F");
     UseMode();
     BindSources();
@@ -309,8 +314,8 @@ void TJOV_frmRequest_Absence::Refresh_ALLExecute() {
 
 // Days or hours: the list's duration column, the duration editor and the mandatory one.
 void TJOV_frmRequest_Absence::UseMode() {
-    cxTRANSACT_LIST->setColumnVisible(QStringLiteral("DURATION"), m_daysMode);
-    cxTRANSACT_LIST->setColumnVisible(QStringLiteral("HOURS"), !m_daysMode);
+    cxTRANSACT_LIST->setColumnVisible(JOV_TRANSACT::DURATION, m_daysMode);
+    cxTRANSACT_LIST->setColumnVisible(JOV_TRANSACT::HOURS, !m_daysMode);
     panHOURS->setVisible(!m_daysMode);
     if (auto* form = qobject_cast<QFormLayout*>(panEntry->layout()->itemAt(0)->layout()))
         form->setRowVisible(panHOURS, !m_daysMode);
@@ -327,9 +332,8 @@ void TJOV_frmRequest_Absence::BindSources() {
         dmAllImages->cxGeneralPopUp.setGrid(cxTRANSACT_LIST->view());
     m_typesModel->setDataSet(&DM->cDS_TRANSCOD);
     m_statusModel->setDataSet(&DM->cDS_TRANS_STATUS);
-    cxTransCode->setListSource(&DM->dsTRANSCODE, QStringLiteral("TRANS_CODE"),
-                               QStringLiteral("DESCRIPT"));
-    cxPeriod->setListSource(&DM->dsPERIOD, QStringLiteral("PRD_CODE"), QStringLiteral("PRD_DESC"));
+    cxTransCode->setListSource(&DM->dsTRANSCODE, JOV_TRANSCOD::TRANS_CODE, JOV_TRANSCOD::DESCRIPT);
+    cxPeriod->setListSource(&DM->dsPERIOD, JOV_PERIOD::PRD_CODE, JOV_PERIOD::PRD_DESC);
     for (auto* editor : {cxTransCode, cxPeriod})
         editor->setDataSource(&DM->dsTRANSACT);
     for (auto* editor : {dtpStart, dtpEnd})
@@ -365,12 +369,12 @@ void TJOV_frmRequest_Absence::Refresh_List() {
     HourGlass hourglass;
     TClientDataSet& brief = DM->cDS_Brief_Emp_Details;
     QString description;
-    if (brief.FieldByName(QStringLiteral("YEARS_SYSTEM"))->AsString() != QLatin1String("F"))
+    if (brief.FieldByName(JOV_EMPLOYEE::YEARS_SYSTEM)->AsString() != QLatin1String("F"))
         DM->Get_Year_Active(true, GoToDefaultYear, description);
     else
         DM->Get_Year_Active(DM->Current_EMP_HID, GoToDefaultYear, description,
-                            brief.FieldByName(QStringLiteral("START_DATE"))->AsDateTime(),
-                            brief.FieldByName(QStringLiteral("END_DATE"))->AsDateTime());
+                            brief.FieldByName(JOV_EMPLOYEE::START_DATE)->AsDateTime(),
+                            brief.FieldByName(JOV_EMPLOYEE::END_DATE)->AsDateTime());
     TYearSelector::Fill(*cxActive_Year, DM->cDS_Years, description);
     GoToDefaultYear = true;
     DM->Get_TRANSACTION_LIST(DM->Current_EMP_HID, DM->Year_Active_Start, DM->Year_Active_End);
@@ -392,13 +396,13 @@ void TJOV_frmRequest_Absence::StartRow(int TRANS_HID) {
     // The empty request the screen holds is no change of the user's.
     const TClientDataSet::TProgramFill blank(row);
     if (TRANS_HID < 0) {
-        DM->NewRecord(&row, QStringLiteral("TRANS_HID"), QStringLiteral("JOV_TRANSACT_G_NEW_REC"));
+        DM->NewRecord(&row, JOV_TRANSACT::TRANS_HID, QStringLiteral("JOV_TRANSACT_G_NEW_REC"));
     } else {
         row.Append();
-        requestField("TRANS_HID")->setAsInteger(TRANS_HID);
+        requestField(JOV_TRANSACT::TRANS_HID)->setAsInteger(TRANS_HID);
     }
-    requestField("EMP_HID")->setAsInteger(DM->Current_EMP_HID);
-    requestField("TAKEN")->setAsString(QStringLiteral("A"));
+    requestField(JOV_TRANSACT::EMP_HID)->setAsInteger(DM->Current_EMP_HID);
+    requestField(JOV_TRANSACT::TAKEN)->setAsString(QStringLiteral("A"));
     m_mandatory->refresh();
 }
 
@@ -408,7 +412,7 @@ void TJOV_frmRequest_Absence::New_Transaction() {
 }
 
 void TJOV_frmRequest_Absence::Clear_TRN() {
-    const int kept = requestField("TRANS_HID")->AsInteger();
+    const int kept = requestField(JOV_TRANSACT::TRANS_HID)->AsInteger();
     if (request().State() != dsBrowse)
         request().Cancel();
     request().CancelUpdates();
@@ -435,23 +439,23 @@ void TJOV_frmRequest_Absence::Calculate_Duration() {
         return;
     if (row.State() == dsEdit)
         row.Post();
-    const TField* start = requestField("START_DATE");
-    const TField* end = requestField("END_DATE");
+    const TField* start = requestField(JOV_TRANSACT::START_DATE);
+    const TField* end = requestField(JOV_TRANSACT::END_DATE);
     if (!start->IsNull() && !end->IsNull()) {
-        const TField* period = requestField("PRD_CODE");
+        const TField* period = requestField(JOV_TRANSACT::PRD_CODE);
         const double ratio = period->IsNull() ? 0 : DM->Get_Period_Ratio(period->AsInteger());
-        if (DM->cDS_TRANSCOD.Locate(QStringLiteral("TRANS_CODE"),
-                                    requestField("TRANS_CODE")->Value())) {
+        if (DM->cDS_TRANSCOD.Locate(JOV_TRANSCOD::TRANS_CODE,
+                                    requestField(JOV_TRANSACT::TRANS_CODE)->Value())) {
             const bool useScheme =
-                DM->cDS_TRANSCOD.FieldByName(QStringLiteral("WORKDAYS"))->AsString() ==
+                DM->cDS_TRANSCOD.FieldByName(JOV_TRANSCOD::WORKDAYS)->AsString() ==
                 QLatin1String("T");
             const double days = DM->Get_Duration_Days(
-                requestField("EMP_HID")->AsInteger(), DM->Current_GRADE_CODE, DM->Current_LOC_CODE,
-                start->AsDateTime(), end->AsDateTime(), useScheme, ratio);
+                requestField(JOV_TRANSACT::EMP_HID)->AsInteger(), DM->Current_GRADE_CODE,
+                DM->Current_LOC_CODE, start->AsDateTime(), end->AsDateTime(), useScheme, ratio);
             if (days >= 0) {
                 if (row.State() == dsBrowse)
                     row.Edit();
-                requestField("DURATION")->setAsFloat(days);
+                requestField(JOV_TRANSACT::DURATION)->setAsFloat(days);
                 row.Post();
             }
         }
@@ -484,16 +488,16 @@ void TJOV_frmRequest_Absence::dtpEndEnter() {
 }
 
 void TJOV_frmRequest_Absence::dbmNotesEnter() {
-    TField* comments = requestField("COMMENTS");
+    TField* comments = requestField(JOV_TRANSACT::COMMENTS);
     if (!comments->AsString().isEmpty())
         return;
-    const QString duration =
-        m_daysMode ? requestField("DURATION")->AsString() : requestField("HOURS")->AsString();
+    const QString duration = m_daysMode ? requestField(JOV_TRANSACT::DURATION)->AsString()
+                                        : requestField(JOV_TRANSACT::HOURS)->AsString();
     if (request().State() == dsBrowse)
         request().Edit();
     comments->setAsString(TAbsenceRequestRules::Comments(
-        TypeText(), requestField("START_DATE")->AsDateTime(),
-        requestField("END_DATE")->AsDateTime(), m_daysMode, duration));
+        TypeText(), requestField(JOV_TRANSACT::START_DATE)->AsDateTime(),
+        requestField(JOV_TRANSACT::END_DATE)->AsDateTime(), m_daysMode, duration));
     request().Post();
 }
 
@@ -516,20 +520,21 @@ void TJOV_frmRequest_Absence::Save_TRANSACT() {
     }
     Calculate_Duration();
     if (const auto refusal = TAbsenceRequestRules::DurationRefusal(
-            m_daysMode, requestField("DURATION")->AsFloat(), requestField("HOURS")->AsInteger())) {
+            m_daysMode, requestField(JOV_TRANSACT::DURATION)->AsFloat(),
+            requestField(JOV_TRANSACT::HOURS)->AsInteger())) {
         Dialogs::showMessage(*refusal);
         m_mayReload = false;
         return;
     }
     Dialogs::instance().beep();
     if (Dialogs::messageDlg(TAbsenceRequestRules::ConfirmationText(
-                                TypeText(), requestField("START_DATE")->AsDateTime(),
-                                requestField("END_DATE")->AsDateTime()),
+                                TypeText(), requestField(JOV_TRANSACT::START_DATE)->AsDateTime(),
+                                requestField(JOV_TRANSACT::END_DATE)->AsDateTime()),
                             DialogKind::Confirmation,
                             DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
         return;
     HourGlass hourglass;
-    const int TRANS_HID = requestField("TRANS_HID")->AsInteger();
+    const int TRANS_HID = requestField(JOV_TRANSACT::TRANS_HID)->AsInteger();
     const int errors = DM->Audit_ApplyUpdates(&row, 0, QStringLiteral("Transaction"));
     if (TAbsenceNotice::MaySend(TAbsenceNotice::Kind::Request, Globals->SMTPEnabled,
                                 Globals->SMTPConfirmBeforeSending, errors, {})) {
@@ -539,9 +544,8 @@ void TJOV_frmRequest_Absence::Save_TRANSACT() {
         DM->SendEmail(Globals->SMTPConfirmBeforeSending);
     }
     if (Globals->Allow_cached_ABS && YearShown()) {
-        DM->Delete_Closed_Year(
-            DM->Current_EMP_HID,
-            DM->cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime());
+        DM->Delete_Closed_Year(DM->Current_EMP_HID,
+                               DM->cDS_Years.FieldByName(JOV_YEARS::YEAR_START)->AsDateTime());
         lblRemaining->setText(kClickOnButton);
     }
     m_mayReload = true;
@@ -552,17 +556,16 @@ void TJOV_frmRequest_Absence::sbDays_LeftClick() {
     HourGlass hourglass;
     DM->Get_Brief_Emp_Details(DM->Current_EMP_HID);
     TClientDataSet& brief = DM->cDS_Brief_Emp_Details;
-    const TDateTime empStart = brief.FieldByName(QStringLiteral("START_DATE"))->AsDateTime();
-    const TDateTime empEnd = brief.FieldByName(QStringLiteral("END_DATE"))->AsDateTime();
+    const TDateTime empStart = brief.FieldByName(JOV_EMPLOYEE::START_DATE)->AsDateTime();
+    const TDateTime empEnd = brief.FieldByName(JOV_EMPLOYEE::END_DATE)->AsDateTime();
     if (!YearShown())
         return;
-    const TDateTime yearStart =
-        DM->cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime();
-    const TDateTime yearEnd = DM->cDS_Years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime();
+    const TDateTime yearStart = DM->cDS_Years.FieldByName(JOV_YEARS::YEAR_START)->AsDateTime();
+    const TDateTime yearEnd = DM->cDS_Years.FieldByName(JOV_YEARS::YEAR_END)->AsDateTime();
     const TDateTime asOf = std::min(yearEnd, DM->Get_DatabaseDateTime());
     std::unique_ptr<TAbsenceSummary> summary = DM->Calculate_Absence_Full(
         DM->Current_EMP_HID, DM->Current_GRADE_CODE, empStart, empEnd, yearStart, yearEnd, asOf,
-        brief.FieldByName(QStringLiteral("YEARS_SYSTEM"))->AsString() == QLatin1String("F"), false);
+        brief.FieldByName(JOV_EMPLOYEE::YEARS_SYSTEM)->AsString() == QLatin1String("F"), false);
     if (!summary)
         summary = std::make_unique<TAbsenceSummary>(empStart, empEnd, asOf);
     lblRemaining->setText(

@@ -13,8 +13,6 @@
 #include "JOV_DM_COM_Unit.h"
 #include "JOV_DataModule_Unit.h"
 #include "JOV_frmAbsenceType_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "JOV_weekNum.h"
 #include "LookupCombo.h"
 #include "TBriefAndWeekPanel.h"
 #include "TDayBalance.h"
@@ -23,9 +21,13 @@
 #include "TSheetStatus.h"
 #include "TSheetSubmitBox.h"
 #include "TSheetWeekView.h"
-#include "TSubmitPeriod.h"
 #include "TSubmitState.h"
 #include "WindowsColor.h"
+#include "schema/JOV_LOC_SPEC.h"
+#include "schema/JOV_SCHEDULE_ACTUAL.h"
+#include "schema/JOV_TIMESHEETS.h"
+#include "schema/JOV_TRANSACT.h"
+#include "schema/JOV_TRANSCOD.h"
 #include "zrGlobals.h"
 
 #include <QAction>
@@ -119,14 +121,9 @@ void TJOV_frmTimeSheet_Entry::BuildActions() {
 }
 
 void TJOV_frmTimeSheet_Entry::BuildLayout() {
-    auto* body = new QVBoxLayout(this);
-    body->setContentsMargins(0, 0, 0, 0);
-
-    auto* top = new TBriefAndWeekPanel(this);
-    panDetail = top;
-    panEmpBriefDetails = top->panEmpBriefDetails;
-    panWeek = top->panWeek;
-    body->addWidget(panDetail);
+    QVBoxLayout* body = TBriefAndWeekPanel::OnTopOf(this, panDetail);
+    panEmpBriefDetails = panDetail->panEmpBriefDetails;
+    panWeek = panDetail->panWeek;
 
     panTMSPAGECONTROL = new QWidget(this);
     panTMSPAGECONTROL->setObjectName(QStringLiteral("panTMSPAGECONTROL"));
@@ -225,8 +222,7 @@ QWidget* TJOV_frmTimeSheet_Entry::BuildDayPanel() {
     cxSPEC_LOC_lookup->setObjectName(QStringLiteral("cxSPEC_LOC_lookup"));
     cxSPEC_LOC_lookup->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cxSPEC_LOC_lookup->setMinimumContentsLength(15);
-    cxSPEC_LOC_lookup->setListSource(&dsLOC_SPEC, QStringLiteral("SPEC_CODE"),
-                                     QStringLiteral("SPEC_DESC"));
+    cxSPEC_LOC_lookup->setListSource(&dsLOC_SPEC, JOV_LOC_SPEC::SPEC_CODE, JOV_LOC_SPEC::SPEC_DESC);
     cxSPEC_LOC_lookup->setDataSource(&dsDayShown);
     grid->addWidget(caption(QStringLiteral("LocationType :"), panel), 2, 0);
     auto* job = new QHBoxLayout;
@@ -280,10 +276,7 @@ void TJOV_frmTimeSheet_Entry::FormShow() {
     panTMSPAGECONTROL->setMinimumHeight(int(0.55 * height()));
     btnExpenses->setVisible(true);
     Refresh_AllExecute();
-    if (JOV_frmEmpBriefDetail) {
-        JOV_frmEmpBriefDetail->ShowPanel(panEmpBriefDetails);
-        JOV_frmEmpBriefDetail->ShowWeekPanel(panWeek);
-    }
+    panDetail->ShowBriefAndWeek();
 }
 
 void TJOV_frmTimeSheet_Entry::Refresh_AllExecute() {
@@ -301,17 +294,17 @@ void TJOV_frmTimeSheet_Entry::ReadWeek() {
     const auto done = qScopeGuard([this] { Loading = false; });
     const int employee = DM->Current_EMP_HID;
     DM->Get_Brief_Emp_Details(employee);
-    PeriodStart = DM->Week_Start;
-    PeriodEnd = DM->Week_End;
+    m_week.Read();
     DM->GetExtended_Location();
-    WeekNo = getWeekNumEU(PeriodStart);
     DM->Destroy_Dataset(WeekData);
-    WeekData = DM->Get_TimeSheet_Week(employee, Globals->ApplicationName, PeriodStart, PeriodEnd);
+    WeekData = DM->Get_TimeSheet_Week(employee, Globals->ApplicationName, m_week.PeriodStart,
+                                      m_week.PeriodEnd);
     Loading = true;
     BindSources();
     CalcWeekTotals();
     act_ShowDetailExecute();
-    SetSubmitState(!DM_COM->Get_SubmitWeek_Details_TMS(employee, PeriodStart, PeriodEnd));
+    SetSubmitState(
+        !DM_COM->Get_SubmitWeek_Details_TMS(employee, m_week.PeriodStart, m_week.PeriodEnd));
     TSheetStatus::ShowDecider(*lbA_R, DM_COM->cDS_SubmitWeek_Details);
 }
 
@@ -373,10 +366,7 @@ void TJOV_frmTimeSheet_Entry::ShowFooters() {
 }
 
 void TJOV_frmTimeSheet_Entry::SetSubmitState(bool MaySubmit) {
-    const TSubmitState state = TSubmitState::Of(PeriodStart, PeriodEnd, DM->Year_Active_Start,
-                                                DM->Year_Active_End, MaySubmit);
-    if (state.ShowMessage)
-        Dialogs::showMessage(TSubmitState::WholeWeekOnly);
+    const TSubmitState state = m_week.SubmitState(MaySubmit, TSubmitState::WholeWeekOnly);
     m_submitBox->ShowState(state);
     m_maySubmit = state.MaySubmit;
     DM_COM->cDS_SubmitWeek_Details.setReadOnly(!m_maySubmit);
@@ -483,12 +473,15 @@ bool TJOV_frmTimeSheet_Entry::SaveDay() {
     double plannedLength = 0;
     if (planned) {
         DayData = DM->Get_TimeSheetDataSet(-1);
-        DM->NewRecord(DayData, QStringLiteral("ACTUAL_ID"),
+        DM->NewRecord(DayData, JOV_SCHEDULE_ACTUAL::ACTUAL_ID,
                       QStringLiteral("JOV_SCHEDULE_ACTUAL_G_NEW_REC"));
-        field(*DayData, "EMP_HID").setAsInteger(DM->Current_EMP_HID);
-        field(*DayData, "RESOURCEID").setValue(field(DayShown, "ResourceID").Value());
-        field(*DayData, "DAYOFWEEK_NAME").setValue(field(DayShown, "DayOfWeek_Name").Value());
-        field(*DayData, "PLANDATE").setValue(field(DayShown, "PlanDate").Value());
+        field(*DayData, JOV_SCHEDULE_ACTUAL::EMP_HID).setAsInteger(DM->Current_EMP_HID);
+        field(*DayData, JOV_SCHEDULE_ACTUAL::RESOURCEID)
+            .setValue(field(DayShown, "ResourceID").Value());
+        field(*DayData, JOV_SCHEDULE_ACTUAL::DAYOFWEEK_NAME)
+            .setValue(field(DayShown, "DayOfWeek_Name").Value());
+        field(*DayData, JOV_SCHEDULE_ACTUAL::PLANDATE)
+            .setValue(field(DayShown, "PlanDate").Value());
         plannedLength = DayPlannedEnd - DayPlannedStart;
     } else {
         DayData = DM->Get_TimeSheetDataSet(actualID);
@@ -498,23 +491,26 @@ bool TJOV_frmTimeSheet_Entry::SaveDay() {
         plannedLength = ShownTime("EndTime") - ShownTime("StartTime");
     }
     const double actualLength = end - start;
-    field(*DayData, "ITEM_TYPE").setValue(field(DayShown, "JobType_ID").Value());
-    field(*DayData, "DESCRIPTION").setValue(field(DayShown, "DESCRIPTION").Value());
-    field(*DayData, "STARTTIME").setAsDateTime(start);
-    field(*DayData, "ENDTIME").setAsDateTime(end);
-    field(*DayData, "SCHEDULE_TIME").setAsDateTime(TDurationText::ToMinute(actualLength));
-    field(*DayData, "TOTALTIME").setAsDateTime(TDurationText::ToMinute(actualLength));
+    field(*DayData, JOV_SCHEDULE_ACTUAL::ITEM_TYPE).setValue(field(DayShown, "JobType_ID").Value());
+    field(*DayData, JOV_SCHEDULE_ACTUAL::DESCRIPTION)
+        .setValue(field(DayShown, "DESCRIPTION").Value());
+    field(*DayData, JOV_SCHEDULE_ACTUAL::STARTTIME).setAsDateTime(start);
+    field(*DayData, JOV_SCHEDULE_ACTUAL::ENDTIME).setAsDateTime(end);
+    field(*DayData, JOV_SCHEDULE_ACTUAL::SCHEDULE_TIME)
+        .setAsDateTime(TDurationText::ToMinute(actualLength));
+    field(*DayData, JOV_SCHEDULE_ACTUAL::TOTALTIME)
+        .setAsDateTime(TDurationText::ToMinute(actualLength));
     const TDayBalance balance = TDayBalance::Of(plannedLength, actualLength);
-    field(*DayData, "ABSENCE").setAsDateTime(balance.Absence);
-    field(*DayData, "OVERTIME").setAsDateTime(balance.OverTime);
+    field(*DayData, JOV_SCHEDULE_ACTUAL::ABSENCE).setAsDateTime(balance.Absence);
+    field(*DayData, JOV_SCHEDULE_ACTUAL::OVERTIME).setAsDateTime(balance.OverTime);
     DayData->Post();
     if (DayData->ChangeCount() == 0)
         return true;
     if (DM->Audit_ApplyUpdates(DayData, 0, QStringLiteral("Timesheet")) != 0)
         return false;
 
-    const int savedID = field(*DayData, "ACTUAL_ID").AsInteger();
-    const bool worked = field(*DayData, "SCHEDULE_TIME").AsDateTime().days() > 0;
+    const int savedID = field(*DayData, JOV_SCHEDULE_ACTUAL::ACTUAL_ID).AsInteger();
+    const bool worked = field(*DayData, JOV_SCHEDULE_ACTUAL::SCHEDULE_TIME).AsDateTime().days() > 0;
     const TDateTime planDate = field(DayShown, "PlanDate").AsDateTime();
     const QString typedNotes = subNotes->toPlainText();
     {
@@ -545,12 +541,13 @@ bool TJOV_frmTimeSheet_Entry::SaveDay() {
 
 void TJOV_frmTimeSheet_Entry::ReloadSubmission(const QString& typedNotes) {
     TClientDataSet& sheet = DM_COM->cDS_SubmitWeek_Details;
-    DM_COM->Get_SubmitWeek_Details_TMS(DM->Current_EMP_HID, PeriodStart, PeriodEnd);
+    DM_COM->Get_SubmitWeek_Details_TMS(DM->Current_EMP_HID, m_week.PeriodStart, m_week.PeriodEnd);
     sheet.setReadOnly(!m_maySubmit);
-    const QString stored = sheet.IsEmpty() ? QString() : field(sheet, "NOTES").AsString();
+    const QString stored =
+        sheet.IsEmpty() ? QString() : field(sheet, JOV_TIMESHEETS::NOTES).AsString();
     if (typedNotes != stored && m_maySubmit) {
         sheet.Edit();
-        field(sheet, "NOTES").setAsString(typedNotes);
+        field(sheet, JOV_TIMESHEETS::NOTES).setAsString(typedNotes);
     }
 }
 
@@ -560,11 +557,11 @@ void TJOV_frmTimeSheet_Entry::BookAbsence(TDateTime PlanDate) {
     TClientDataSet& list = DM->cDS_TRANSACT_List;
     if (DM->Get_TRANSACTION_LIST(DM->Current_EMP_HID, PlanDate, PlanDate) && !ask(kAbsencesThatDay))
         return;
-    DM->NewRecord(&list, QStringLiteral("TRANS_HID"), QStringLiteral("JOV_TRANSACT_G_NEW_REC"));
-    field(list, "EMP_HID").setAsInteger(DM->Current_EMP_HID);
-    field(list, "TAKEN").setAsString(QStringLiteral("Y"));
-    field(list, "START_DATE").setAsDateTime(PlanDate);
-    field(list, "END_DATE").setAsDateTime(PlanDate);
+    DM->NewRecord(&list, JOV_TRANSACT::TRANS_HID, QStringLiteral("JOV_TRANSACT_G_NEW_REC"));
+    field(list, JOV_TRANSACT::EMP_HID).setAsInteger(DM->Current_EMP_HID);
+    field(list, JOV_TRANSACT::TAKEN).setAsString(QStringLiteral("Y"));
+    field(list, JOV_TRANSACT::START_DATE).setAsDateTime(PlanDate);
+    field(list, JOV_TRANSACT::END_DATE).setAsDateTime(PlanDate);
     bool accepted = false;
     {
         TJOV_frmAbsenceType dialog(this);
@@ -576,11 +573,13 @@ void TJOV_frmTimeSheet_Entry::BookAbsence(TDateTime PlanDate) {
     }
     if (list.State() == dsBrowse)
         list.Edit();
-    const TField& period = field(list, "PRD_CODE");
+    const TField& period = field(list, JOV_TRANSACT::PRD_CODE);
     const double ratio = period.IsNull() ? 0 : DM->Get_Period_Ratio(period.AsInteger());
-    if (DM->cDS_TRANSCOD.Locate(QStringLiteral("TRANS_CODE"), field(list, "TRANS_CODE").Value())) {
-        const bool workDays = field(DM->cDS_TRANSCOD, "WORKDAYS").AsString() == QLatin1String("T");
-        field(list, "DURATION")
+    if (DM->cDS_TRANSCOD.Locate(JOV_TRANSCOD::TRANS_CODE,
+                                field(list, JOV_TRANSACT::TRANS_CODE).Value())) {
+        const bool workDays =
+            field(DM->cDS_TRANSCOD, JOV_TRANSCOD::WORKDAYS).AsString() == QLatin1String("T");
+        field(list, JOV_TRANSACT::DURATION)
             .setAsFloat(DM->Get_Duration_Days(DM->Current_EMP_HID, DM->Current_GRADE_CODE,
                                               DM->Current_LOC_CODE, PlanDate, PlanDate, workDays,
                                               ratio));
@@ -597,16 +596,11 @@ void TJOV_frmTimeSheet_Entry::BookAbsence(TDateTime PlanDate) {
 void TJOV_frmTimeSheet_Entry::BtnSubmitWeekClick() {
     if (!m_maySubmit)
         return;
-    const TSubmitPeriod::Result period = TSubmitPeriod::AskForEmployee(
-        PeriodStart, PeriodEnd, DM->cDS_Brief_Emp_Details, DM->Get_DatabaseDateTime());
-    if (period.outcome != TSubmitPeriod::Outcome::Submit)
+    if (!m_week.AskSubmitPeriod())
         return;
-    PeriodStart = period.Start;
-    PeriodEnd = period.End;
-    TClientDataSet& sheet = DM_COM->cDS_SubmitWeek_Details;
-    const int id = sheet.Active() && !sheet.IsEmpty() ? field(sheet, "TIMESHEETID").AsInteger() : 0;
-    DM->SubmitWeek_TMS(id > 0 ? id : -1, DM->Current_EMP_HID, WeekNo, PeriodStart, PeriodEnd,
-                       WeekOvertime, WeekAbsence, WeekPlanned, WeekTotal, subNotes->toPlainText());
+    DM->SubmitWeek_TMS(TSheetWeek::StoredSheet(JOV_TIMESHEETS::TIMESHEETID), DM->Current_EMP_HID,
+                       m_week.WeekNo, m_week.PeriodStart, m_week.PeriodEnd, WeekOvertime,
+                       WeekAbsence, WeekPlanned, WeekTotal, subNotes->toPlainText());
     ReadWeek();
 }
 

@@ -3,6 +3,7 @@
 #include "TClientDataSet.h"
 #include "TDataSource.h"
 #include "TDateTime.h"
+#include "TSheetWeek.h"
 #include "zrShell_BaseNode.h"
 
 #include <QString>
@@ -19,6 +20,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class TBriefAndWeekPanel;
 class TSheetSubmitBox;
 
 // The time-sheet entry screen: the logged-in employee's week, each planned day beside the times
@@ -45,9 +47,9 @@ public:
     void SetSubmitState(bool MaySubmit);
     void CalcWeekTotals();
 
-    TDateTime PeriodStartDate() const { return PeriodStart; }
-    TDateTime PeriodEndDate() const { return PeriodEnd; }
-    int WeekNumber() const { return WeekNo; }
+    TDateTime PeriodStartDate() const { return m_week.PeriodStart; }
+    TDateTime PeriodEndDate() const { return m_week.PeriodEnd; }
+    int WeekNumber() const { return m_week.WeekNo; }
     TDateTime Total() const { return WeekTotal; }
     TDateTime Overtime() const { return WeekOvertime; }
     TDateTime AbsenceTotal() const { return WeekAbsence; }
@@ -58,7 +60,7 @@ public:
     bool IsDetailValid() const { return DetailValid; }
     bool MaySubmitWeek() const { return m_maySubmit; }
 
-    QWidget* panDetail;
+    TBriefAndWeekPanel* panDetail;
     QWidget* panEmpBriefDetails;
     QWidget* panWeek;
     QWidget* panTMSPAGECONTROL;
@@ -127,9 +129,7 @@ private:
 
     DataSetModel* m_weekModel;
     TClientDataSet DayShown{this, QStringLiteral("DayShown")};
-    TDateTime PeriodStart;
-    TDateTime PeriodEnd;
-    int WeekNo = 0;
+    TSheetWeek m_week;
     TDateTime WeekTotal;
     TDateTime WeekOvertime;
     TDateTime WeekAbsence;

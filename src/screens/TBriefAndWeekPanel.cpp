@@ -1,6 +1,9 @@
 #include "TBriefAndWeekPanel.h"
 
+#include "JOV_frmEmpBriefDetail_Unit.h"
+
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 TBriefAndWeekPanel::TBriefAndWeekPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("panDetail"));
@@ -12,4 +15,19 @@ TBriefAndWeekPanel::TBriefAndWeekPanel(QWidget* parent) : QWidget(parent) {
     panWeek->setObjectName(QStringLiteral("panWeek"));
     top->addWidget(panEmpBriefDetails, 1);
     top->addWidget(panWeek);
+}
+
+void TBriefAndWeekPanel::ShowBriefAndWeek() const {
+    if (!JOV_frmEmpBriefDetail)
+        return;
+    JOV_frmEmpBriefDetail->ShowPanel(panEmpBriefDetails);
+    JOV_frmEmpBriefDetail->ShowWeekPanel(panWeek);
+}
+
+QVBoxLayout* TBriefAndWeekPanel::OnTopOf(QWidget* Screen, TBriefAndWeekPanel*& Panel) {
+    auto* body = new QVBoxLayout(Screen);
+    body->setContentsMargins(0, 0, 0, 0);
+    Panel = new TBriefAndWeekPanel(Screen);
+    body->addWidget(Panel);
+    return body;
 }

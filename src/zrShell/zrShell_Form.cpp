@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "EditorCommit.h"
 #include "LogSender.h"
+#include "NewRowFocus.h"
 #include "TClientDataSet.h"
 #include "TzrShellAdvanced.h"
 #include "zrGlobals.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -147,6 +149,22 @@ bool TzrShellForm::MayChangeRow(TClientDataSet& List, int Shown, bool& Following
     return false;
 }
 
+void TzrShellForm::FollowRow(TClientDataSet& List, int& Shown, bool& Following, QTimer& Detail,
+                             const std::function<void()>& BeforeAsking) {
+    if (!Following || List.State() != dsBrowse || List.RecNo() == Shown)
+        return;
+    Guarded([&] {
+        if (BeforeAsking)
+            BeforeAsking();
+        m_mayReload = MayChangeRow(List, Shown, Following);
+    });
+    if (!m_mayReload)
+        return;
+    Shown = List.RecNo();
+    Detail.stop();
+    Detail.start();
+}
+
 bool TzrShellForm::MayDelete(const TClientDataSet& DataSet) {
     if (!Globals->RecordDeleted)
         return true;
@@ -161,9 +179,12 @@ void TzrShellForm::Guarded(const std::function<void()>& work) {
 }
 
 void TzrShellForm::Execute(const std::function<void()>& Handler) {
-    Guarded([&Handler] {
-        if (EditorCommit::commitFocused())
-            Handler();
+    Guarded([this, &Handler] {
+        if (!EditorCommit::commitFocused())
+            return;
+        const NewRowFocus newRow(this);
+        Handler();
+        newRow.follow();
     });
 }
 

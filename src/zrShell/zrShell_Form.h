@@ -12,6 +12,7 @@
 #include <functional>
 
 class QShowEvent;
+class QTimer;
 class TClientDataSet;
 class TzrShellAdvanced;
 
@@ -103,6 +104,11 @@ protected:
     // them. A Yes that could not save moves the list back to `Shown`, with `Following` off
     // meanwhile so that the move back is not taken for the user's. True when he goes on.
     bool MayChangeRow(TClientDataSet& List, int Shown, bool& Following);
+    // The list's current row changed: unless the form is not Following or the list is still on
+    // Shown, MayChangeRow asks (BeforeAsking first); when the user goes on, Shown becomes the
+    // list's row and Detail, which shows it, starts again. Guarded; m_mayReload holds the answer.
+    void FollowRow(TClientDataSet& List, int& Shown, bool& Following, QTimer& Detail,
+                   const std::function<void()>& BeforeAsking = {});
     // What No does: the user's changes of every pending dataset are dropped.
     void DiscardChanges();
     // The save question alone: true when the user wants his changes saved.

@@ -4,6 +4,7 @@
 #include "GridClicks.h"
 #include "JOV_DataModule_Unit.h"
 #include "JOV_frmPersons_Unit.h"
+#include "Parameters_Main.h"
 #include "RegisterScreenClasses.h"
 #include "Schedule_Intf.h"
 #include "Schedule_Resource_Configuration.h"
@@ -37,6 +38,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -379,6 +381,25 @@ TEST_F(EveryScreen, TheResourceWeekViewShowsThePickedKindsWhole) {
 }
 
 // "&Delete" on an employee, answered Yes, reads the list again: its headers show whole.
+TEST_F(EveryScreen, ParametersShowARowAddedWhole) {
+    const int exitCode = run(QStringLiteral("admin"), [&] {
+        auto* screen = openNode<TfrmParameters_Main>(QStringLiteral("Parameters"));
+        ASSERT_NE(screen, nullptr);
+        QTreeView& catalogue = *screen->cxTreeViewSideMenu;
+        catalogue.expandAll();
+        const QModelIndexList departments = catalogue.model()->match(
+            catalogue.model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Departments"), 1,
+            Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(departments.size(), 1);
+        QTest::mouseClick(catalogue.viewport(), Qt::LeftButton, {},
+                          catalogue.visualRect(departments.first()).center());
+        screen->actAddParam->trigger();
+        settle();
+        check(QStringLiteral("Parameters.after Add"));
+    });
+    EXPECT_EQ(exitCode, 7);
+}
+
 TEST_F(EveryScreen, EmployeesShowTheirListWholeAfterADelete) {
     const int exitCode = run(QStringLiteral("mmurphy"), [&] {
         auto* screen = openNode<TJOV_frmPersons>(QStringLiteral("Employees"));

@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -392,12 +393,24 @@ TEST_P(TypedValuesCases, AfterAddTheNewRowsColumnTakesWhatIsTypedAtOnce) {
              return std::pair{schemes.ADD_SCHEME, schemes.Save_ALL};
          },
          "Night shifts", "select count(*) from JOV_SCHEMES where DESCRIPT = 'Night shifts'"},
+        {"Rights Profiles",
+         [](TypedValues& t) {
+             auto& profiles = t.show<TJOV_frmSec_User_Profiles>();
+             return std::pair{profiles.Add_zrSecGroup, profiles.Save_Profile};
+         },
+         "Clerks", "select count(*) from SysSecGroups where GroupName = 'Clerks'"},
     };
     for (const AddCase& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         const auto [add, save] = c.open(*this);
+        // The user opened the screen from the navigation tree, which keeps the focus.
+        auto* tree = new QTreeWidget(host);
+        tree->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Closed Years")}));
+        tree->show();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), tree);
         const auto click = [this](QAction* action) {
             for (QToolBar* bar : host->findChildren<QToolBar*>())
                 if (QWidget* button = bar->widgetForAction(action))

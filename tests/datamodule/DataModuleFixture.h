@@ -24,6 +24,11 @@ protected:
             createModule();
     }
     void TearDown() override { close(); }
+    // The fixture made again, as a table of cases wants it before each case.
+    void Afresh() {
+        TearDown();
+        SetUp();
+    }
 
     ScriptedDialogs& dialogs() const { return sandbox->dialogs(); }
     int count(const QString& sql, const QVariantList& values = {}) const {

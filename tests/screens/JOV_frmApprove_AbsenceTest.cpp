@@ -1,5 +1,6 @@
 #include "JOV_frmApprove_Absence_Unit.h"
 
+#include "AbsenceScreens.h"
 #include "DBMemo.h"
 #include "DataModuleFixture.h"
 #include "Grid.h"
@@ -19,35 +20,14 @@
 
 namespace {
 
-TDateTime day(int year, int month, int dayOfMonth) {
-    return TDateTime::encodeDate(year, month, dayOfMonth);
-}
-
 // Siobhan Walsh approves Finance: Sean Kelly's Christmas request (5, four days from 21 December)
 // and Aoife O'Brien's morning off (8, 29 December) wait for her on 16 December 2026.
-class ApproveAbsence : public DataModuleTest {
+class ApproveAbsence : public AbsenceScreens<TJOV_frmApprove_Absence> {
 protected:
     static constexpr int kKellyRequest = 5;
     static constexpr int kOBrienRequest = 8;
 
-    void SetUp() override {
-        DataModuleTest::SetUp();
-        globals->Allow_cached_ABS = true;
-        globals->SMTPEnabled = false;
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
-    }
-    void TearDown() override {
-        screen.reset();
-        brief.reset();
-        DataModuleTest::TearDown();
-    }
-    void show(const char* user = "SWALSH") {
-        dm->SetGlobalUserSettingByUser(QString::fromLatin1(user));
-        screen = std::make_unique<TJOV_frmApprove_Absence>(nullptr, QString());
-        screen->resize(1000, 600);
-        screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
-    }
+    void show(const char* user = "SWALSH") { showTo(user, {1000, 600}); }
     TClientDataSet& list() const { return dm->cDS_Approve_Req_ABS_List; }
     QList<int> listed(const char* field) const {
         QList<int> keys;
@@ -76,9 +56,6 @@ protected:
                                        day(2026, 12, 31), day(2026, 12, 16), false, false);
         return summary ? summary->REMAINING : -1;
     }
-
-    std::unique_ptr<TJOV_frmEmpBriefDetail> brief;
-    std::unique_ptr<TJOV_frmApprove_Absence> screen;
 };
 
 } // namespace
@@ -184,12 +161,7 @@ TEST_F(ApproveAbsence, AReplyIsSentOnlyWhenTheApproverSaysYes) {
     if (const QString unavailable = SmtpSink::unavailableReason(); !unavailable.isEmpty())
         GTEST_SKIP() << unavailable.toStdString();
     SmtpSink sink;
-    ASSERT_TRUE(sink.isRunning());
-    globals->SMTPHost = QStringLiteral("127.0.0.1");
-    globals->SMTPPort = sink.port();
-    globals->HeloName = QStringLiteral("JOV");
-    globals->SMTPEnabled = true;
-    globals->SMTPConfirmBeforeSending = false;
+    ASSERT_TRUE(mailTo(sink));
     show();
 
     focus(kOBrienRequest);

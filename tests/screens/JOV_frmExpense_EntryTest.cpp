@@ -294,18 +294,10 @@ TEST_F(ExpenseEntry, SaveNamesALineOutsideTheWeekAndStoresNothing) {
 // Whatever takes the user from the week's lines asks first: leaving the screen, reading the week
 // or its list again, and going to another week.
 TEST_F(ExpenseEntry, ACountTypedIntoItsCellIsStoredOrDroppedAsTheUserAnswersBeforeTheWeekGoes) {
-    const QList<WayToGo> ways = {
-        {"leaving", [this] { EXPECT_TRUE(screen->CanLeave()); }},
-        {"Refresh", [this] { screen->Refresh_All->trigger(); }},
-        {"the list's Refresh", [this] { screen->Refresh_List->trigger(); }},
-        {"the week before", [this] { brief->spPrev->click(); }},
-    };
+    const QList<WayToGo> ways = waysOffTheWeek(
+        screen, brief, {{"the list's Refresh", [this] { screen->Refresh_List->trigger(); }}});
     forEachWayAndAnswer(
-        ways,
-        [this] {
-            TearDown();
-            SetUp();
-        },
+        ways, [this] { Afresh(); },
         [this](const WayToGo& way, DialogButton answer) {
             globals->DataChanged_LeaveNode = true;
             globals->DataChanged_LeaveDetail = true;

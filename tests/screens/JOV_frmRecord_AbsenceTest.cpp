@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 
 #include <memory>
@@ -582,4 +583,28 @@ TEST_F(RecordAbsence, MovingToAnotherAbsenceOffersToSaveNowAndNoKeepsTheChangeFo
         screen->Save->trigger();
         EXPECT_EQ(end(), "2026-07-23");
     }
+}
+
+TEST_F(RecordAbsence, AnAbsenceAddedIsTypedAlongItsRowAndStoredByTheSaveButton) {
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    // The user came from the employee list.
+    Grid& employees = *screen->cxEmp_List;
+    QTest::mouseClick(employees.view()->viewport(), Qt::LeftButton, {},
+                      employees.view()->visualRect(employees.cell(0, "EMP_NUM")).center());
+    const auto click = [this](QAction* action) {
+        QTest::mouseClick(screen->tbDetail->widgetForAction(action), Qt::LeftButton);
+    };
+    click(screen->Add_TRANS);
+    // Each key goes where the focus is by then, as the keyboard sends it.
+    for (const QChar key : QStringLiteral("Ann\t30/12/2026\t31/12/2026\t2\t"))
+        QTest::keyClicks(QApplication::focusWidget(), QString(key));
+    saveScreenshot(*screen);
+    click(screen->Save);
+    EXPECT_EQ(textsOf(dialogs().asked()), QStringList());
+    EXPECT_EQ(db->value("select count(*) from JOV_TRANSACT where EMP_HID = 1 and TRANS_CODE = 1 "
+                        "and START_DATE = '2026-12-30 00:00:00.000' and END_DATE = "
+                        "'2026-12-31 00:00:00.000'")
+                  .toInt(),
+              1);
 }

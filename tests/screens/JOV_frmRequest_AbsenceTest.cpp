@@ -1,5 +1,6 @@
 #include "JOV_frmRequest_Absence_Unit.h"
 
+#include "AbsenceScreens.h"
 #include "DBDateEdit.h"
 #include "DBEdit.h"
 #include "DBMemo.h"
@@ -28,37 +29,18 @@
 
 namespace {
 
-TDateTime day(int year, int month, int dayOfMonth) {
-    return TDateTime::encodeDate(year, month, dayOfMonth);
-}
-
 // Sean Kelly (employee 2, days, Monday to Friday) on the request screen on 16 December 2026, with
 // cached balances on; his Christmas request (21 to 24 December) waits for approval.
-class RequestAbsence : public DataModuleTest {
+class RequestAbsence : public AbsenceScreens<TJOV_frmRequest_Absence> {
 protected:
     static constexpr int kKelly = 2;
     static constexpr int kAnnualLeave = 1;
 
     void SetUp() override {
-        DataModuleTest::SetUp();
-        globals->Allow_cached_ABS = true;
-        globals->SMTPEnabled = false;
+        AbsenceScreens::SetUp();
         globals->DataChanged_LeaveNode = false;
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
     }
-    void TearDown() override {
-        screen.reset();
-        brief.reset();
-        DataModuleTest::TearDown();
-    }
-    void show(const char* user = "SKELLY") {
-        if (user)
-            dm->SetGlobalUserSettingByUser(QString::fromLatin1(user));
-        screen = std::make_unique<TJOV_frmRequest_Absence>(nullptr, QString());
-        screen->resize(900, 640);
-        screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
-    }
+    void show(const char* user = "SKELLY") { showTo(user, {900, 640}); }
     TClientDataSet& row() const { return dm->cDS_TRANSACT; }
     // The request as typed into the form: each date works the duration out.
     void enter(int type, TDateTime from, TDateTime to) const {
@@ -82,9 +64,6 @@ protected:
         return count(QStringLiteral("select count(*) from JOV_TRANSACT where EMP_HID = 2 and %1")
                          .arg(QLatin1String(where)));
     }
-
-    std::unique_ptr<TJOV_frmEmpBriefDetail> brief;
-    std::unique_ptr<TJOV_frmRequest_Absence> screen;
 };
 
 } // namespace
@@ -297,12 +276,7 @@ TEST_F(RequestAbsence, AStoredRequestReachesTheApproversBySmtp) {
     if (const QString unavailable = SmtpSink::unavailableReason(); !unavailable.isEmpty())
         GTEST_SKIP() << unavailable.toStdString();
     SmtpSink sink;
-    ASSERT_TRUE(sink.isRunning());
-    globals->SMTPHost = QStringLiteral("127.0.0.1");
-    globals->SMTPPort = sink.port();
-    globals->HeloName = QStringLiteral("JOV");
-    globals->SMTPEnabled = true;
-    globals->SMTPConfirmBeforeSending = false;
+    ASSERT_TRUE(mailTo(sink));
     show();
     enter(kAnnualLeave, day(2026, 10, 13), day(2026, 10, 14));
     dialogs().answerNext(DialogButton::Yes);

@@ -357,18 +357,10 @@ TEST_F(TimeSheetEntry, LeavingWithAChangedDayOffersToSaveItThenLetsGo) {
 // Whatever takes the user from the day he is typing asks first: leaving the screen, another day,
 // reading the week again and going to another week.
 TEST_F(TimeSheetEntry, ATimeTypedIntoTheDayIsStoredOrDroppedAsTheUserAnswersBeforeTheDayGoes) {
-    const QList<WayToGo> ways = {
-        {"leaving", [this] { EXPECT_TRUE(screen->CanLeave()); }},
-        {"another day", [this] { focusDay(2); }},
-        {"Refresh", [this] { screen->Refresh_All->trigger(); }},
-        {"the week before", [this] { brief->spPrev->click(); }},
-    };
+    const QList<WayToGo> ways =
+        waysOffTheWeek(screen, brief, {{"another day", [this] { focusDay(2); }}});
     forEachWayAndAnswer(
-        ways,
-        [this] {
-            TearDown();
-            SetUp();
-        },
+        ways, [this] { Afresh(); },
         [this](const WayToGo& way, DialogButton answer) {
             globals->DataChanged_LeaveNode = true;
             showActive();

@@ -160,6 +160,12 @@ TEST_P(ZrmbsrvRights, NoRoleDoesWhatItMustNotByItsOwnStatementOrACraftedApply) {
          false,
          {"JOV_HOLIDAY", "HOL_CODE", 99, ukInsert, {{"HOL_DESC", QStringLiteral("x")}}}},
         {"skelly",
+         "books a time in the resource scheduler",
+         "insert into Schedule (ScheduleID, ResourceID, Description) values (99, 1, 'x')",
+         "JOV_MODIFY_PARAMETERS",
+         false,
+         {"Schedule", "ScheduleID", 99, ukInsert, {{"Description", QStringLiteral("x")}}}},
+        {"skelly",
          "rewrites the e-mail templates",
          "update JOV_EMAIL_FORMAT set REQFORMAT = 'x'",
          "JOV_MODIFY_PARAMETERS",
@@ -345,7 +351,7 @@ TEST_P(ZrmbsrvRights, NoRoleDoesWhatItMustNotByItsOwnStatementOrACraftedApply) {
             if (test.ignored) {
                 EXPECT_EQ(refused, QString());
             } else {
-                EXPECT_TRUE(refused.contains(table) && refused.contains(right))
+                EXPECT_TRUE(refused.contains(table, Qt::CaseInsensitive) && refused.contains(right))
                     << refused.toStdString();
             }
         }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -51,7 +52,9 @@ bool hasOpenpyxl() {
 }
 
 QString packageOf(const QString& program) {
-    if (program == QLatin1String("pdftotext") || program == QLatin1String("pdfinfo"))
+    if (program == QLatin1String("pdftotext") || program == QLatin1String("pdfinfo") ||
+        program == QLatin1String("pdffonts") || program == QLatin1String("pdfimages") ||
+        program == QLatin1String("pdftoppm"))
         return QStringLiteral("poppler-utils");
     if (program == QLatin1String("soffice"))
         return QStringLiteral("libreoffice-writer-nogui");
@@ -180,6 +183,20 @@ PdfDocument ReadPdf(const QString& fileName) {
     const Run check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), fileName});
     doc.checked = check.exitCode == 0;
     doc.checkReport = QString::fromUtf8(check.out + check.err);
+    // Below pdffonts' two heading lines: name, type, ..., "yes" where embedded.
+    const QList<QByteArray> fontLines =
+        run(QStringLiteral("pdffonts"), {fileName}).out.split('\n').mid(2);
+    for (const QByteArray& line : fontLines) {
+        const QString name = QString::fromUtf8(line.split(' ').value(0));
+        if (!name.isEmpty() && line.contains(" yes "))
+            doc.fonts.append(name.mid(name.indexOf(u'+') + 1));
+    }
+    doc.fonts.sort();
+    doc.fonts.removeDuplicates();
+    const QList<QByteArray> imageLines =
+        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), fileName}).out.split('\n');
+    for (const QByteArray& line : imageLines.mid(2))
+        doc.images += !line.trimmed().isEmpty();
     const Run bbox = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), fileName, "-"});
     QXmlStreamReader xml(bbox.out);
     int page = 0;
@@ -201,6 +218,14 @@ PdfDocument ReadPdf(const QString& fileName) {
         }
     }
     return doc;
+}
+
+QImage RenderPdfPage(const QString& fileName, int page, int dpi) {
+    const QString number = QString::number(page);
+    const Run r = run(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
+                       QStringLiteral("-f"), number, QStringLiteral("-l"), number, fileName});
+    return r.exitCode == 0 ? QImage::fromData(r.out, "PGM") : QImage();
 }
 
 QString ConvertWithLibreOffice(const QStringList& fileNames, const QString& outDir) {

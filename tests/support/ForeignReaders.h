@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 // Programs of other makers that read back the files the reports write, so a test sees an export
-// as its readers see it: poppler (pdfinfo, pdftotext) and qpdf for PDF, LibreOffice for RTF and
-// HTML (turned into PDF), openpyxl for .xlsx, libwps's wks2csv for .wk1 and .wq1. scripts/setup
-// installs them all.
+// as its readers see it: poppler (pdfinfo, pdftotext, pdffonts, pdfimages, pdftoppm) and qpdf for
+// PDF, LibreOffice for RTF and HTML (turned into PDF), openpyxl for .xlsx, libwps's wks2csv for
+// .wk1 and .wq1. scripts/setup installs them all.
 namespace ForeignReaders {
 
 // Empty when every program is there, else what is missing and how to get it.
@@ -29,6 +30,10 @@ struct Phrase {
 struct PdfDocument {
     int pages = 0;
     QList<Word> words;
+    // The embedded fonts as pdffonts names them, without a subset's tag, sorted.
+    QStringList fonts;
+    // The pictures as pdfimages lists them.
+    int images = 0;
     bool checked = false; // qpdf --check found no fault
     QString checkReport;
     // The words of one line after another, blank-separated, pages separated by form feeds.
@@ -40,6 +45,9 @@ struct PdfDocument {
 };
 
 PdfDocument ReadPdf(const QString& fileName);
+
+// A page (from 1) as pdftoppm renders it, in grey at `dpi`; a null image when it failed.
+QImage RenderPdfPage(const QString& fileName, int page, int dpi);
 
 // Converts the documents to PDF in one LibreOffice run (its start-up is slow), each into
 // `outDir` under its own base name; answers LibreOffice's output when it failed.

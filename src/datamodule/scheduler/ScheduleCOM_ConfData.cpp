@@ -8,6 +8,11 @@
 #include "ScheduleTime.h"
 #include "Schedule_Intf.h"
 #include "TField.h"
+#include "schema/ResourceLevelTimeConfig.h"
+#include "schema/ResourceLevel_DaysOff.h"
+#include "schema/ResourceLevel_TimeSlots.h"
+#include "schema/ResourceLevel_UseTime.h"
+#include "schema/Resources.h"
 #include "zrmb_Interface.h"
 
 #include <QHash>
@@ -248,7 +253,7 @@ int TdmScheduleCOM_ConfData::GetResourceIDByOwner(const QString& OwnerLinkID,
         cdsResourceByOwnerID.Open();
         if (cdsResourceByOwnerID.RecordCount() != 1)
             return -1;
-        return field(cdsResourceByOwnerID, "ResourceID").AsInteger();
+        return field(cdsResourceByOwnerID, Resources::ResourceID).AsInteger();
     } catch (const std::exception&) {
         return -1;
     }
@@ -271,13 +276,13 @@ int TdmScheduleCOM_ConfData::AddResource(const QString& OwnerLinkID, const QStri
     if (resourceID <= 0) {
         resource.Append();
         resourceID = NewID(kResourceGenerator);
-        field(resource, "ResourceID").setAsInteger(resourceID);
+        field(resource, Resources::ResourceID).setAsInteger(resourceID);
     } else {
         resource.Edit();
     }
-    field(resource, "ResourceName").setAsString(ResourceName);
-    field(resource, "ResourceOwner").setAsString(ResourceOwner);
-    field(resource, "OwnerLinkID").setAsString(OwnerLinkID);
+    field(resource, Resources::ResourceName).setAsString(ResourceName);
+    field(resource, Resources::ResourceOwner).setAsString(ResourceOwner);
+    field(resource, Resources::OwnerLinkID).setAsString(OwnerLinkID);
     resource.Post();
     cancel.dismiss();
     resource.ApplyUpdates(0);
@@ -288,7 +293,7 @@ bool TdmScheduleCOM_ConfData::SetVoid(int ResourceID, const QString& Void) {
     if (ResourceCount(ResourceID) != 1)
         return false;
     cdsResourceByID.Edit();
-    field(cdsResourceByID, "Void").setAsString(Void);
+    field(cdsResourceByID, Resources::Void).setAsString(Void);
     cdsResourceByID.Post();
     cdsResourceByID.ApplyUpdates(0);
     return true;
@@ -376,8 +381,9 @@ bool TdmScheduleCOM_ConfData::CanAddPeriod(int ResourceID, TDateTime Start, TDat
     TDateTime latestEndBefore;
     TClientDataSet& periods = cdsPeriodsForResource;
     for (periods.First(); !periods.Eof(); periods.Next()) {
-        const TDateTime ps = field(periods, "StartDate").AsDateTime().datePart();
-        const TDateTime pe = field(periods, "EndDate").AsDateTime().datePart();
+        const TDateTime ps =
+            field(periods, ResourceLevel_UseTime::StartDate).AsDateTime().datePart();
+        const TDateTime pe = field(periods, ResourceLevel_UseTime::EndDate).AsDateTime().datePart();
         if (ps >= end || (ps <= start && pe >= start && pe <= end) || (ps >= start && pe <= end) ||
             (ps <= start && pe >= end))
             return false;
@@ -402,10 +408,10 @@ int TdmScheduleCOM_ConfData::AddUseTimePeriod(const QString& OwnerLinkID,
             return -1;
         periods.Append();
         const int id = NewID(kUseTimeGenerator);
-        field(periods, "ID").setAsInteger(id);
-        field(periods, "ResourceID").setAsInteger(resourceID);
-        field(periods, "StartDate").setAsDateTime(StartDate.datePart());
-        field(periods, "EndDate").setAsDateTime(EndDate.datePart());
+        field(periods, ResourceLevel_UseTime::ID).setAsInteger(id);
+        field(periods, ResourceLevel_UseTime::ResourceID).setAsInteger(resourceID);
+        field(periods, ResourceLevel_UseTime::StartDate).setAsDateTime(StartDate.datePart());
+        field(periods, ResourceLevel_UseTime::EndDate).setAsDateTime(EndDate.datePart());
         periods.Post();
         periods.ApplyUpdates(0);
         OpenPeriodsForResource(resourceID);
@@ -431,24 +437,24 @@ int TdmScheduleCOM_ConfData::AddTimeConfig(const QString& OwnerLinkID, const QSt
         const TDateTime startTime = ScheduleTime::StrToTime(StartTimeText);
         const TDateTime endTime = ScheduleTime::StrToTime(EndTimeText);
         OpenTimeConfigSlotForPeriod(resourceID, PeriodID);
-        if (configs.Locate(QStringLiteral("DayOfWeek"), day)) {
+        if (configs.Locate(ResourceLevelTimeConfig::DayOfWeek, day)) {
             configs.Edit();
         } else {
             configs.Append();
-            field(configs, "ID").setAsInteger(NewID(kTimeSlotsGenerator));
-            field(configs, "ResourceID").setAsInteger(resourceID);
-            field(configs, "UseTimeID").setAsInteger(PeriodID);
-            field(configs, "DayOfWeek").setAsInteger(day);
+            field(configs, ResourceLevelTimeConfig::ID).setAsInteger(NewID(kTimeSlotsGenerator));
+            field(configs, ResourceLevelTimeConfig::ResourceID).setAsInteger(resourceID);
+            field(configs, ResourceLevelTimeConfig::UseTimeID).setAsInteger(PeriodID);
+            field(configs, ResourceLevelTimeConfig::DayOfWeek).setAsInteger(day);
         }
         const int minutes = ScheduleTime::MinutesBetween(startTime, endTime);
-        field(configs, "TimePerSlot").setAsInteger(TimePerSlot);
-        field(configs, "StartTime").setAsString(StartTimeText);
-        field(configs, "EndTime").setAsString(EndTimeText);
-        field(configs, "TimeAvailable").setAsInteger(minutes);
-        field(configs, "NumberOfSlots").setAsInteger(minutes / TimePerSlot);
+        field(configs, ResourceLevelTimeConfig::TimePerSlot).setAsInteger(TimePerSlot);
+        field(configs, ResourceLevelTimeConfig::StartTime).setAsString(StartTimeText);
+        field(configs, ResourceLevelTimeConfig::EndTime).setAsString(EndTimeText);
+        field(configs, ResourceLevelTimeConfig::TimeAvailable).setAsInteger(minutes);
+        field(configs, ResourceLevelTimeConfig::NumberOfSlots).setAsInteger(minutes / TimePerSlot);
         configs.Post();
         configs.ApplyUpdates(0);
-        result = field(configs, "ID").AsInteger();
+        result = field(configs, ResourceLevelTimeConfig::ID).AsInteger();
         RebuildTimeSlots(resourceID, PeriodID, day, startTime, endTime, TimePerSlot);
     } catch (const std::exception&) {
         // The result tells how far it got.
@@ -476,24 +482,26 @@ void TdmScheduleCOM_ConfData::RebuildTimeSlots(int ResourceID, int PeriodID, int
     OpenTimeSlotsForPeriod(ResourceID, PeriodID, Day);
     while (!existing.IsEmpty()) {
         existing.First();
-        const QString time = field(existing, "TimeSlot").AsString();
+        const QString time = field(existing, ResourceLevel_TimeSlots::TimeSlot).AsString();
         for (Slot& slot : timeSlots)
             if (slot.time == time) {
-                slot.id = field(existing, "ID").AsInteger();
-                slot.timeMaskTypeID = field(existing, "TimeMaskTypeID").Value();
+                slot.id = field(existing, ResourceLevel_TimeSlots::ID).AsInteger();
+                slot.timeMaskTypeID =
+                    field(existing, ResourceLevel_TimeSlots::TimeMaskTypeID).Value();
             }
         existing.Delete();
     }
     const TDateTime duration(TimePerSlot / 1440.0);
     for (const Slot& slot : timeSlots) {
         existing.Append();
-        field(existing, "ID").setAsInteger(slot.id > 0 ? slot.id : NewID(kTimeSlotsGenerator));
-        field(existing, "ResourceID").setAsInteger(ResourceID);
-        field(existing, "UseTimeID").setAsInteger(PeriodID);
-        field(existing, "DayOfWeek").setAsInteger(Day);
-        field(existing, "TimeSlot").setAsString(slot.time);
-        field(existing, "Duration").setAsDateTime(duration);
-        field(existing, "TimeMaskTypeID").setValue(slot.timeMaskTypeID);
+        field(existing, ResourceLevel_TimeSlots::ID)
+            .setAsInteger(slot.id > 0 ? slot.id : NewID(kTimeSlotsGenerator));
+        field(existing, ResourceLevel_TimeSlots::ResourceID).setAsInteger(ResourceID);
+        field(existing, ResourceLevel_TimeSlots::UseTimeID).setAsInteger(PeriodID);
+        field(existing, ResourceLevel_TimeSlots::DayOfWeek).setAsInteger(Day);
+        field(existing, ResourceLevel_TimeSlots::TimeSlot).setAsString(slot.time);
+        field(existing, ResourceLevel_TimeSlots::Duration).setAsDateTime(duration);
+        field(existing, ResourceLevel_TimeSlots::TimeMaskTypeID).setValue(slot.timeMaskTypeID);
         existing.Post();
     }
     existing.ApplyUpdates(0);
@@ -533,9 +541,9 @@ std::unique_ptr<TClientDataSet> TdmScheduleCOM_ConfData::GetResourcePlan(int Res
     QList<Period> periods;
     TClientDataSet& periodRows = cdsPeriodsForResource;
     for (periodRows.First(); !periodRows.Eof(); periodRows.Next())
-        periods.append({field(periodRows, "ID").AsInteger(),
-                        field(periodRows, "StartDate").AsDateTime().datePart(),
-                        field(periodRows, "EndDate").AsDateTime().datePart()});
+        periods.append({field(periodRows, ResourceLevel_UseTime::ID).AsInteger(),
+                        field(periodRows, ResourceLevel_UseTime::StartDate).AsDateTime().datePart(),
+                        field(periodRows, ResourceLevel_UseTime::EndDate).AsDateTime().datePart()});
     if (periods.isEmpty() || from > periods.last().end || to < periods.first().start)
         return plan;
 
@@ -554,10 +562,12 @@ std::unique_ptr<TClientDataSet> TdmScheduleCOM_ConfData::GetResourcePlan(int Res
     QHash<qint64, DayOff> daysOff;
     TClientDataSet& dayOffRows = cdsResDaysOffForPeriodForOne;
     for (dayOffRows.First(); !dayOffRows.Eof(); dayOffRows.Next()) {
-        const qint64 date = field(dayOffRows, "DayOff").AsDateTime().dayNumber();
+        const qint64 date =
+            field(dayOffRows, ResourceLevel_DaysOff::DayOff).AsDateTime().dayNumber();
         if (!daysOff.contains(date))
-            daysOff.insert(date, {field(dayOffRows, "Description").AsString(),
-                                  field(dayOffRows, "TimeMaskTypeID").AsString()});
+            daysOff.insert(date,
+                           {field(dayOffRows, "Description").AsString(),
+                            field(dayOffRows, ResourceLevel_DaysOff::TimeMaskTypeID).AsString()});
     }
 
     const auto configsOf = [this, ResourceID](const Period& period) {

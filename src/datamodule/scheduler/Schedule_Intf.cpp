@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "ScheduleTime.h"
 #include "TemporaryDataSet.h"
+#include "schema/SystemSettings.h"
 #include "zrmb_Interface.h"
 
 #include <QCoreApplication>
@@ -55,8 +56,8 @@ void TzrScheduler::LoadSystemSettings(TdmZRMB& Module) {
     if (settings->IsEmpty())
         return;
     for (settings->First(); !settings->Eof(); settings->Next())
-        ApplySetting(settings->FieldByName(QStringLiteral("Settingname"))->AsString(),
-                     settings->FieldByName(QStringLiteral("SettingValue"))->AsString());
+        ApplySetting(settings->FieldByName(SystemSettings::Settingname)->AsString(),
+                     settings->FieldByName(SystemSettings::SettingValue)->AsString());
     TotalMinutes = ScheduleTime::MinutesBetween(DefaultStartTime, DefaultEndTime);
     NumberOfSlots = TotalMinutes / std::max(DefaultTimePerSlot, 1);
 }

@@ -9,6 +9,11 @@
 #include "ScheduleTime.h"
 #include "Schedule_Intf.h"
 #include "TField.h"
+#include "schema/ResourceLevelTimeConfig.h"
+#include "schema/ResourceLevel_DaysOff.h"
+#include "schema/ResourceLevel_TimeSlots.h"
+#include "schema/ResourceLevel_UseTime.h"
+#include "schema/Resources.h"
 #include "zrmb_Interface.h"
 
 #include <QHash>
@@ -222,10 +227,10 @@ TdmSchedule_Resource_Configuration_Data::TdmSchedule_Resource_Configuration_Data
     PrepareCalculatedFields();
 
     const auto newResource = [this](TClientDataSet& d) {
-        field(d, "Void").setAsString(QStringLiteral("F"));
-        field(d, "ResourceID").setAsInteger(-1);
-        if (field(d, "ResourceOwner").AsString().isEmpty())
-            field(d, "ResourceOwner").setAsString(Context);
+        field(d, Resources::Void).setAsString(QStringLiteral("F"));
+        field(d, Resources::ResourceID).setAsInteger(-1);
+        if (field(d, Resources::ResourceOwner).AsString().isEmpty())
+            field(d, Resources::ResourceOwner).setAsString(Context);
     };
     Resources.OnNewRecord = newResource;
     Resource.OnNewRecord = newResource;
@@ -241,7 +246,7 @@ TdmSchedule_Resource_Configuration_Data::TdmSchedule_Resource_Configuration_Data
     };
     cdsTreatPlanTypes.OnNewRecord = [](TClientDataSet& d) {
         field(d, "ID").setAsInteger(-1);
-        field(d, "Void").setAsString(QStringLiteral("F"));
+        field(d, Resources::Void).setAsString(QStringLiteral("F"));
         field(d, "Profile").setAsString(QStringLiteral("F"));
     };
 
@@ -398,7 +403,8 @@ TdmSchedule_Resource_Configuration_Data::BuildDayTable(int ResourceID) {
 
 void TdmSchedule_Resource_Configuration_Data::CopyTimeConfig(TClientDataSet& table) {
     for (ResTimeConfig.First(); !ResTimeConfig.Eof(); ResTimeConfig.Next()) {
-        if (!table.Locate(QStringLiteral("DayOfWeek"), field(ResTimeConfig, "DayOfWeek").Value()))
+        if (!table.Locate(QStringLiteral("DayOfWeek"),
+                          field(ResTimeConfig, ResourceLevelTimeConfig::DayOfWeek).Value()))
             continue;
         table.Edit();
         field(table, "InUse").setAsBoolean(true);
@@ -423,9 +429,10 @@ void TdmSchedule_Resource_Configuration_Data::LoadPeriods(int ResourceID) {
     QList<TResTimeConfig_WorkRec> periods;
     for (ResUseTime.First(); !ResUseTime.Eof(); ResUseTime.Next()) {
         TResTimeConfig_WorkRec period;
-        period.UseTimeID = field(ResUseTime, "ID").AsInteger();
-        period.StartDate = field(ResUseTime, "StartDate").AsDateTime().datePart();
-        period.EndDate = field(ResUseTime, "EndDate").AsDateTime().datePart();
+        period.UseTimeID = field(ResUseTime, ResourceLevel_UseTime::ID).AsInteger();
+        period.StartDate =
+            field(ResUseTime, ResourceLevel_UseTime::StartDate).AsDateTime().datePart();
+        period.EndDate = field(ResUseTime, ResourceLevel_UseTime::EndDate).AsDateTime().datePart();
         period.Caption = PeriodCaption(period.StartDate, period.EndDate, QStringLiteral("  -  "));
         FResTimeConfig_WorkRec.push_back(std::move(period));
     }
@@ -453,19 +460,19 @@ bool TdmSchedule_Resource_Configuration_Data::PeriodIsFree(int Index, TDateTime 
 
 void TdmSchedule_Resource_Configuration_Data::StorePeriod(TResTimeConfig_WorkRec& Period,
                                                           int& ResourceID) {
-    if (Period.UseTimeID > 0 && ResUseTime.Locate(QStringLiteral("ID"), Period.UseTimeID)) {
+    if (Period.UseTimeID > 0 && ResUseTime.Locate(ResourceLevel_UseTime::ID, Period.UseTimeID)) {
         ResUseTime.Edit();
     } else {
         ResUseTime.Append();
-        field(ResUseTime, "ID").setAsInteger(NewID(kUseTimeGenerator));
+        field(ResUseTime, ResourceLevel_UseTime::ID).setAsInteger(NewID(kUseTimeGenerator));
         if (ResourceID == -1)
             ResourceID = NewID(kResourceGenerator);
-        field(ResUseTime, "ResourceID").setAsInteger(ResourceID);
+        field(ResUseTime, ResourceLevel_UseTime::ResourceID).setAsInteger(ResourceID);
     }
-    field(ResUseTime, "StartDate").setAsDateTime(Period.StartDate.datePart());
-    field(ResUseTime, "EndDate").setAsDateTime(Period.EndDate.datePart());
+    field(ResUseTime, ResourceLevel_UseTime::StartDate).setAsDateTime(Period.StartDate.datePart());
+    field(ResUseTime, ResourceLevel_UseTime::EndDate).setAsDateTime(Period.EndDate.datePart());
     ResUseTime.Post();
-    Period.UseTimeID = field(ResUseTime, "ID").AsInteger();
+    Period.UseTimeID = field(ResUseTime, ResourceLevel_UseTime::ID).AsInteger();
     ResUseTime.ApplyUpdates(0);
 }
 
@@ -473,13 +480,14 @@ void TdmSchedule_Resource_Configuration_Data::WriteConfigRow(const TClientDataSe
     const int minutes = dayMinutes(Day);
     const TField& perSlot = field(Day, "TimePerSlot");
     const int timePerSlot = perSlot.IsNull() ? minutes : perSlot.AsInteger();
-    field(ResTimeConfig, "StartTime")
+    field(ResTimeConfig, ResourceLevelTimeConfig::StartTime)
         .setAsString(ScheduleTime::SlotText(timeOf(field(Day, "StartTime"))));
-    field(ResTimeConfig, "EndTime")
+    field(ResTimeConfig, ResourceLevelTimeConfig::EndTime)
         .setAsString(ScheduleTime::SlotText(timeOf(field(Day, "EndTime"))));
-    field(ResTimeConfig, "TimePerSlot").setAsInteger(timePerSlot);
-    field(ResTimeConfig, "TimeAvailable").setAsInteger(minutes);
-    field(ResTimeConfig, "NumberOfSlots").setAsInteger(minutes / std::max(timePerSlot, 1));
+    field(ResTimeConfig, ResourceLevelTimeConfig::TimePerSlot).setAsInteger(timePerSlot);
+    field(ResTimeConfig, ResourceLevelTimeConfig::TimeAvailable).setAsInteger(minutes);
+    field(ResTimeConfig, ResourceLevelTimeConfig::NumberOfSlots)
+        .setAsInteger(minutes / std::max(timePerSlot, 1));
 }
 
 int TdmSchedule_Resource_Configuration_Data::SaveResource(
@@ -501,13 +509,13 @@ int TdmSchedule_Resource_Configuration_Data::SaveResource(
         OpenResource(-1);
         OpenWith(Resource, {{"ResourceID", result}});
         Resource.Append();
-        field(Resource, "ResourceID").setAsInteger(result);
-        field(Resource, "ResourceOwner").setAsString(Owner);
-        field(Resource, "OwnerLinkID").setAsString(OwnerLinkID);
+        field(Resource, Resources::ResourceID).setAsInteger(result);
+        field(Resource, Resources::ResourceOwner).setAsString(Owner);
+        field(Resource, Resources::OwnerLinkID).setAsString(OwnerLinkID);
     }
-    field(Resource, "ResourceName").setAsString(Name);
-    field(Resource, "ResourceDescription").setAsString(Description);
-    field(Resource, "ResourceType").setAsString(ResourceType);
+    field(Resource, Resources::ResourceName).setAsString(Name);
+    field(Resource, Resources::ResourceDescription).setAsString(Description);
+    field(Resource, Resources::ResourceType).setAsString(ResourceType);
     Resource.Post();
     if (ResourceID <= 0)
         OpenResource(result);
@@ -518,7 +526,7 @@ int TdmSchedule_Resource_Configuration_Data::SaveResource(
         TClientDataSet& days = *period.DayTable;
         for (days.First(); !days.Eof(); days.Next()) {
             const bool inUse = field(days, "InUse").AsBoolean();
-            if (ResTimeConfig.Locate(QStringLiteral("DayOfWeek"),
+            if (ResTimeConfig.Locate(ResourceLevelTimeConfig::DayOfWeek,
                                      field(days, "DayOfWeek").Value())) {
                 if (!inUse) {
                     ResTimeConfig.Delete();
@@ -527,10 +535,13 @@ int TdmSchedule_Resource_Configuration_Data::SaveResource(
                 ResTimeConfig.Edit();
             } else if (inUse) {
                 ResTimeConfig.Append();
-                field(ResTimeConfig, "ID").setAsInteger(NewID(kTimeSlotsGenerator));
-                field(ResTimeConfig, "ResourceID").setAsInteger(result);
-                field(ResTimeConfig, "UseTimeID").setAsInteger(period.UseTimeID);
-                field(ResTimeConfig, "DayOfWeek").setValue(field(days, "DayOfWeek").Value());
+                field(ResTimeConfig, ResourceLevelTimeConfig::ID)
+                    .setAsInteger(NewID(kTimeSlotsGenerator));
+                field(ResTimeConfig, ResourceLevelTimeConfig::ResourceID).setAsInteger(result);
+                field(ResTimeConfig, ResourceLevelTimeConfig::UseTimeID)
+                    .setAsInteger(period.UseTimeID);
+                field(ResTimeConfig, ResourceLevelTimeConfig::DayOfWeek)
+                    .setValue(field(days, "DayOfWeek").Value());
             } else {
                 continue;
             }
@@ -553,7 +564,7 @@ void TdmSchedule_Resource_Configuration_Data::RegenerateSlots(int ResourceID, in
     }
     QList<int> periods;
     for (ResUseTime.First(); !ResUseTime.Eof(); ResUseTime.Next())
-        periods << field(ResUseTime, "ID").AsInteger();
+        periods << field(ResUseTime, ResourceLevel_UseTime::ID).AsInteger();
     for (const int period : periods) {
         OpenUseTime(period);
         RegeneratePeriod();
@@ -574,11 +585,14 @@ void TdmSchedule_Resource_Configuration_Data::RegeneratePeriod() {
     std::vector<Slot> timeSlots;
     QHash<QString, size_t> byDayAndTime;
     for (ResTimeConfig.First(); !ResTimeConfig.Eof(); ResTimeConfig.Next()) {
-        const int day = field(ResTimeConfig, "DayOfWeek").AsInteger();
-        const int minutes = field(ResTimeConfig, "TimePerSlot").AsInteger();
+        const int day = field(ResTimeConfig, ResourceLevelTimeConfig::DayOfWeek).AsInteger();
+        const int minutes = field(ResTimeConfig, ResourceLevelTimeConfig::TimePerSlot).AsInteger();
         for (const QString& time : ScheduleTime::SlotTimes(
-                 ScheduleTime::StrToTime(field(ResTimeConfig, "StartTime").AsString()),
-                 ScheduleTime::StrToTime(field(ResTimeConfig, "EndTime").AsString()), minutes)) {
+                 ScheduleTime::StrToTime(
+                     field(ResTimeConfig, ResourceLevelTimeConfig::StartTime).AsString()),
+                 ScheduleTime::StrToTime(
+                     field(ResTimeConfig, ResourceLevelTimeConfig::EndTime).AsString()),
+                 minutes)) {
             byDayAndTime.insert(QString::number(day) + time, timeSlots.size());
             timeSlots.push_back({day, time, minutes});
         }
@@ -587,12 +601,12 @@ void TdmSchedule_Resource_Configuration_Data::RegeneratePeriod() {
     TClientDataSet& existing = cdsRes_TimeSlots;
     ControlsDisabled disabled{&existing};
     // Found once: a period has thousands of slots.
-    TField& id = field(existing, "ID");
-    TField& dayOfWeek = field(existing, "DayOfWeek");
-    TField& timeSlot = field(existing, "TimeSlot");
-    TField& kind = field(existing, "TimeMaskTypeID");
-    TField& duration = field(existing, "Duration");
-    TField& mask = field(existing, "TimeMaskID");
+    TField& id = field(existing, ResourceLevel_TimeSlots::ID);
+    TField& dayOfWeek = field(existing, ResourceLevel_TimeSlots::DayOfWeek);
+    TField& timeSlot = field(existing, ResourceLevel_TimeSlots::TimeSlot);
+    TField& kind = field(existing, ResourceLevel_TimeSlots::TimeMaskTypeID);
+    TField& duration = field(existing, ResourceLevel_TimeSlots::Duration);
+    TField& mask = field(existing, ResourceLevel_TimeSlots::TimeMaskID);
     // A slot whose row stands as it would be written again keeps its row: only what changes is
     // written, and a period regenerated as it was writes nothing.
     QSet<int> keptRows;
@@ -625,8 +639,8 @@ void TdmSchedule_Resource_Configuration_Data::RegeneratePeriod() {
         else
             existing.Delete();
     }
-    TField& resourceID = field(existing, "ResourceID");
-    TField& useTimeID = field(existing, "UseTimeID");
+    TField& resourceID = field(existing, ResourceLevel_TimeSlots::ResourceID);
+    TField& useTimeID = field(existing, ResourceLevel_TimeSlots::UseTimeID);
     for (const Slot& slot : timeSlots) {
         if (slot.kept)
             continue;
@@ -653,18 +667,20 @@ void TdmSchedule_Resource_Configuration_Data::BuildWeekView() {
     TClientDataSet& timeSlots = cdsRes_TimeSlots;
     if (timeSlots.Active())
         for (timeSlots.First(); !timeSlots.Eof(); timeSlots.Next()) {
-            const int dayOfWeek = field(timeSlots, "DayOfWeek").AsInteger();
+            const int dayOfWeek = field(timeSlots, ResourceLevel_TimeSlots::DayOfWeek).AsInteger();
             if (dayOfWeek < 1 || dayOfWeek > 7)
                 continue;
             TClientDataSet& day = WeekDay(dayOfWeek);
             day.Append();
-            field(day, "ID").setValue(field(timeSlots, "ID").Value());
-            const QString time = field(timeSlots, "TimeSlot").AsString();
+            field(day, "ID").setValue(field(timeSlots, ResourceLevel_TimeSlots::ID).Value());
+            const QString time = field(timeSlots, ResourceLevel_TimeSlots::TimeSlot).AsString();
             field(day, "TimeSlot").setAsString(time);
             field(day, "TimeSlot_Time").setAsDateTime(ScheduleTime::StrToTime(time));
-            field(day, "TimeMaskID").setValue(field(timeSlots, "TimeMaskID").Value());
+            field(day, "TimeMaskID")
+                .setValue(field(timeSlots, ResourceLevel_TimeSlots::TimeMaskID).Value());
             field(day, "InUse").setAsBoolean(true);
-            field(day, "TimeMaskTypeID").setValue(field(timeSlots, "TimeMaskTypeID").Value());
+            field(day, "TimeMaskTypeID")
+                .setValue(field(timeSlots, ResourceLevel_TimeSlots::TimeMaskTypeID).Value());
             field(day, "NumberOfChanges").setAsInteger(0);
             day.Post();
         }
@@ -685,7 +701,8 @@ bool TdmSchedule_Resource_Configuration_Data::WriteWeekDay(int DayOfWeek) {
                               Variant(VariantList{DayOfWeek, field(day, "TimeSlot").AsString()})))
             continue;
         timeSlots.Edit();
-        field(timeSlots, "TimeMaskTypeID").setValue(field(day, "TimeMaskTypeID").Value());
+        field(timeSlots, ResourceLevel_TimeSlots::TimeMaskTypeID)
+            .setValue(field(day, "TimeMaskTypeID").Value());
         timeSlots.Post();
     }
     timeSlots.ApplyUpdates(0);
@@ -735,10 +752,10 @@ bool TdmSchedule_Resource_Configuration_Data::AddDayOff(int ResourceID,
         ReopenResDaysOffFor(ResourceID);
         ControlsDisabled disabled{&cdsResDaysOff};
         cdsResDaysOff.Append();
-        field(cdsResDaysOff, "ID").setAsInteger(NewID(kDaysOffGenerator));
-        field(cdsResDaysOff, "ResourceID").setAsInteger(ResourceID);
-        field(cdsResDaysOff, "DayOff").setAsDateTime(Date.datePart());
-        field(cdsResDaysOff, "TimeMaskTypeID").setAsString(TimeMaskTypeID);
+        field(cdsResDaysOff, ResourceLevel_DaysOff::ID).setAsInteger(NewID(kDaysOffGenerator));
+        field(cdsResDaysOff, ResourceLevel_DaysOff::ResourceID).setAsInteger(ResourceID);
+        field(cdsResDaysOff, ResourceLevel_DaysOff::DayOff).setAsDateTime(Date.datePart());
+        field(cdsResDaysOff, ResourceLevel_DaysOff::TimeMaskTypeID).setAsString(TimeMaskTypeID);
         cdsResDaysOff.Post();
         const bool applied = cdsResDaysOff.ApplyUpdates(0) == 0;
         OpenWith(cdsResDaysOff, {{"ResourceID", ResourceID}});
@@ -758,7 +775,7 @@ bool TdmSchedule_Resource_Configuration_Data::ChangeDayOffType(int ResourceID,
                               Variant(VariantList{ResourceID, Date.datePart()})))
         return false;
     cdsResDaysOff.Edit();
-    field(cdsResDaysOff, "TimeMaskTypeID").setAsString(TimeMaskTypeID);
+    field(cdsResDaysOff, ResourceLevel_DaysOff::TimeMaskTypeID).setAsString(TimeMaskTypeID);
     cdsResDaysOff.Post();
     const bool applied = cdsResDaysOff.ApplyUpdates(0) == 0;
     OpenWith(cdsResDaysOff, {{"ResourceID", ResourceID}});

@@ -15,13 +15,16 @@ TppBand::~TppBand() {
 }
 
 void TppBand::Add(TppComponent* component) {
-    if (!m_components.contains(component))
+    if (!m_components.contains(component)) {
         m_components.append(component);
+        if (m_report)
+            m_report->LayoutChanged();
+    }
 }
 
 void TppBand::Remove(TppComponent* component) {
-    if (!m_destroying)
-        m_components.removeOne(component);
+    if (!m_destroying && m_components.removeOne(component) && m_report)
+        m_report->LayoutChanged();
 }
 
 TppBandImage TppBand::Generate() {
@@ -30,6 +33,7 @@ TppBandImage TppBand::Generate() {
     TppBandImage image;
     if (!Visible)
         return image;
+    image.Commands.reserve(m_components.size());
     double bottom = toMillimetres(Height, m_report->Units);
     const double fixed = bottom;
     for (TppComponent* c : m_components) {

@@ -8,18 +8,29 @@
 #include <QStringList>
 
 TppBandWalker::TppBandWalker(TppReport& report, Emitter emitter)
-    : m_report(report), m_emit(std::move(emitter)) {}
+    : m_report(report), m_emit(std::move(emitter)) {
+    for (TppComponent* c : m_report.AllComponents()) {
+        if (auto* v = dynamic_cast<TppVariable*>(c))
+            m_counters.append({v, nullptr});
+        else if (auto* calc = dynamic_cast<TppDBCalc*>(c))
+            m_counters.append({nullptr, calc});
+    }
+}
+
+void TppBandWalker::ResetCounters(const TppGroup* group) {
+    for (const Counter& c : m_counters) {
+        if (c.variable && (!group || c.variable->ResetGroup == group))
+            c.variable->Reset();
+        else if (c.calc && (!group || c.calc->ResetGroup == group))
+            c.calc->Reset();
+    }
+}
 
 void TppBandWalker::OpenGroups(int from) {
     const QList<TppGroup*>& groups = m_report.Groups();
     for (int i = from; i < groups.size(); ++i) {
         TppGroup* g = groups[i];
-        for (TppComponent* c : m_report.AllComponents()) {
-            if (auto* v = dynamic_cast<TppVariable*>(c); v && v->ResetGroup == g)
-                v->Reset();
-            else if (auto* calc = dynamic_cast<TppDBCalc*>(c); calc && calc->ResetGroup == g)
-                calc->Reset();
-        }
+        ResetCounters(g);
         if (g->BeforeGroupBreak)
             g->BeforeGroupBreak(*g);
         if (g->KeepTogether && m_emit.beginKeepTogether)
@@ -40,22 +51,17 @@ void TppBandWalker::CloseGroups(int downTo) {
 }
 
 void TppBandWalker::TraverseRecord() {
-    for (TppComponent* c : m_report.AllComponents()) {
-        if (auto* calc = dynamic_cast<TppDBCalc*>(c))
-            calc->Traverse();
-        else if (auto* v = dynamic_cast<TppVariable*>(c))
-            v->Calc();
+    for (const Counter& c : m_counters) {
+        if (c.calc)
+            c.calc->Traverse();
+        else
+            c.variable->Calc();
     }
     m_emit.image(m_report.DetailBand()->Generate());
 }
 
 bool TppBandWalker::Walk() {
-    for (TppComponent* c : m_report.AllComponents()) {
-        if (auto* v = dynamic_cast<TppVariable*>(c))
-            v->Reset();
-        else if (auto* calc = dynamic_cast<TppDBCalc*>(c))
-            calc->Reset();
-    }
+    ResetCounters(nullptr);
     m_emit.image(m_report.TitleBand()->Generate());
     TppDBPipeline* pipeline = m_report.DataPipeline;
     if (!pipeline) {

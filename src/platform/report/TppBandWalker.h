@@ -2,9 +2,13 @@
 
 #include "TppBandImage.h"
 
+#include <QList>
 #include <functional>
 
+class TppDBCalc;
+class TppGroup;
 class TppReport;
+class TppVariable;
 
 // Walks a report's records once in printing order and hands over the band images of its title,
 // group headers, details, group footers and summary, with the starts and ends of the groups that
@@ -30,4 +34,13 @@ private:
 
     TppReport& m_report;
     Emitter m_emit;
+    // The report's variables and running totals in printing order, found once per walk rather
+    // than per record; one of the two is set.
+    struct Counter {
+        TppVariable* variable = nullptr;
+        TppDBCalc* calc = nullptr;
+    };
+    // Resets the counters of that reset group; all of them for null.
+    void ResetCounters(const TppGroup* group);
+    QList<Counter> m_counters;
 };

@@ -47,7 +47,21 @@ int TppDBPipeline::RecordCount() const {
 }
 
 TField* TppDBPipeline::FindField(const QString& name) const {
-    return Active() && !name.isEmpty() ? DataSet()->FindField(name) : nullptr;
+    TClientDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || name.isEmpty())
+        return nullptr;
+    const TFields& fields = ds->Fields();
+    // The field found last time counts only while it still stands there under that name: the
+    // source may hold another dataset now, or the dataset other fields.
+    const auto known = m_known.constFind(name);
+    if (known != m_known.cend() && known->index < fields.Count() &&
+        fields[known->index] == known->field &&
+        known->field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+        return known->field;
+    TField* field = ds->FindField(name);
+    if (field)
+        m_known.insert(name, {fields.IndexOf(field), field});
+    return field;
 }
 
 Variant TppDBPipeline::FieldValue(const QString& name) const {

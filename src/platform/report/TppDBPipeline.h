@@ -5,6 +5,7 @@
 #include "TClientDataSet.h"
 #include "TDataSource.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
@@ -37,4 +38,10 @@ public:
 
 private:
     QPointer<TDataSource> m_source;
+    // Where each name was found last: reports ask for the same fields on every record.
+    struct KnownField {
+        int index;
+        TField* field;
+    };
+    mutable QHash<QString, KnownField> m_known;
 };

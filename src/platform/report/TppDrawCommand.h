@@ -49,3 +49,5 @@ struct TppDrawCommand {
     // Image (encoded picture)
     QByteArray image;
 };
+// Its members all move by their bytes: growing a page's list needs no copies.
+Q_DECLARE_TYPEINFO(TppDrawCommand, Q_RELOCATABLE_TYPE);

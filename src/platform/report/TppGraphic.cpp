@@ -13,8 +13,9 @@ double TppShape::Generate(TppBandImage& image) {
     c.penColor = PenColor;
     c.penStyle = quint8(PenStyle);
     c.penWidth = PenStyle == Qt::NoPen ? 0 : PenWidth;
-    image.Commands.append(c);
-    return c.rect.bottom();
+    const double bottom = c.rect.bottom();
+    image.Commands.append(std::move(c));
+    return bottom;
 }
 
 double TppLine::Generate(TppBandImage& image) {
@@ -37,7 +38,7 @@ double TppLine::Generate(TppBandImage& image) {
     c.penColor = Color;
     c.penWidth = Weight;
     c.penStyle = quint8(Style);
-    image.Commands.append(c);
+    image.Commands.append(std::move(c));
     return r.bottom();
 }
 
@@ -49,6 +50,7 @@ double TppImage::Generate(TppBandImage& image) {
     }
     TppDrawCommand c = MakeCommand(TppDrawCommand::Image);
     c.image = m_encoded;
-    image.Commands.append(c);
-    return c.rect.bottom();
+    const double bottom = c.rect.bottom();
+    image.Commands.append(std::move(c));
+    return bottom;
 }

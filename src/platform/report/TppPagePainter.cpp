@@ -1,6 +1,7 @@
 #include "TppPagePainter.h"
 
 #include "TppTextMetrics.h"
+#include "TppTextRuns.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -33,14 +34,20 @@ QPen penOf(const TppDrawCommand& c, double f) {
     return pen;
 }
 
-} // namespace
-
-namespace TppPagePainter {
-
-void Paint(QPainter& painter, const TppPage& page, int pageCount, double f) {
+// Draws each command; with `runs`, texts go through them where they can and are flushed before
+// anything else is drawn, so what is drawn later still covers them.
+void PaintCommands(QPainter& painter, const TppPage& page, int pageCount, double f,
+                   TppTextRuns* runs) {
     painter.save();
     for (const TppDrawCommand& c : page.Commands) {
         QRectF r = scaled(c.rect, f);
+        // A text free to wrap is one line while it fits its box: one wider is cut or wrapped
+        // below, and one sized to itself is widened to its text.
+        if (c.kind == TppDrawCommand::Text && runs && c.transparent &&
+            runs->Add(page.TextOf(c, pageCount), c.font, c.alignment, r, !c.autoSize))
+            continue;
+        if (runs)
+            runs->Flush(painter);
         switch (c.kind) {
         case TppDrawCommand::Text: {
             const QString text = page.TextOf(c, pageCount);
@@ -93,7 +100,21 @@ void Paint(QPainter& painter, const TppPage& page, int pageCount, double f) {
         }
         }
     }
+    if (runs)
+        runs->Flush(painter);
     painter.restore();
+}
+
+} // namespace
+
+namespace TppPagePainter {
+
+void Paint(QPainter& painter, const TppPage& page, int pageCount, double f) {
+    PaintCommands(painter, page, pageCount, f, nullptr);
+}
+
+void Paint(QPainter& painter, const TppPage& page, int pageCount, double f, TppTextRuns& runs) {
+    PaintCommands(painter, page, pageCount, f, &runs);
 }
 
 } // namespace TppPagePainter

@@ -12,6 +12,7 @@
 #include "TppPaginator.h"
 #include "TppPassProgress.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <optional>
 
@@ -81,6 +82,22 @@ QList<TppComponent*> TppReport::AllComponents() const {
     return all;
 }
 
+QList<TppComponent*> TppReport::ComponentsNamed(const QString& userName) const {
+    if (!m_printing) {
+        QList<TppComponent*> named;
+        for (TppComponent* c : AllComponents())
+            if (c->UserName.compare(userName, Qt::CaseInsensitive) == 0)
+                named.append(c);
+        return named;
+    }
+    if (!m_names) {
+        m_names.emplace();
+        for (TppComponent* c : AllComponents())
+            (*m_names)[c->UserName.toCaseFolded()].append(c);
+    }
+    return m_names->value(userName.toCaseFolded());
+}
+
 bool TppReport::HasComponents() const {
     const QList<TppBand*> bands = Bands();
     return std::any_of(bands.begin(), bands.end(),
@@ -118,6 +135,9 @@ bool TppReport::Print() {
 
 bool TppReport::PrintToDevice(TppDevice& device) {
     Flag printing(m_printing);
+    // Names given since the last print count; the index is made again when first asked for.
+    LayoutChanged();
+    const auto dropIndex = qScopeGuard([this] { LayoutChanged(); });
     m_cancelled = false;
     m_pageCount = 0;
     if (!FixedPrintDateTime)

@@ -5,11 +5,13 @@
 #include "TppComponent.h"
 #include "TppTypes.h"
 
+#include <QHash>
 #include <QIODevice>
 #include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ProgressToken;
 class TppDBPipeline;
@@ -89,11 +91,15 @@ public:
     QList<TppBand*> Bands() const;
     // Every component of every band in that order.
     QList<TppComponent*> AllComponents() const;
+    // The components of that user name, compared without regard to case, in printing order.
+    // While the report prints its names stand still, so they come from an index made once per
+    // print (and again after a component joins or leaves a band) instead of a walk of every band.
+    QList<TppComponent*> ComponentsNamed(const QString& userName) const;
+    // The last component of that user name and kind; null when there is none.
     template <class T> T* FindComponent(const QString& userName) const {
         T* found = nullptr;
-        for (TppComponent* c : AllComponents())
-            if (auto* t = dynamic_cast<T*>(c);
-                t && c->UserName.compare(userName, Qt::CaseInsensitive) == 0)
+        for (TppComponent* c : ComponentsNamed(userName))
+            if (auto* t = dynamic_cast<T*>(c))
                 found = t;
         return found;
     }
@@ -117,7 +123,13 @@ public:
     bool PrintToDevice(TppDevice& device);
 
 private:
+    friend class TppBand;
+    // A band's components changed: the name index no longer holds.
+    void LayoutChanged() { m_names.reset(); }
+
     std::unique_ptr<TppBand> m_bands[6];
+    // Case-folded user name -> its components in printing order; only while printing.
+    mutable std::optional<QHash<QString, QList<TppComponent*>>> m_names;
     QList<TppGroup*> m_groups;
     bool m_printing = false;
     bool m_firstPass = false;

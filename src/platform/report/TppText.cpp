@@ -73,8 +73,9 @@ double TppCustomText::Generate(TppBandImage& image) {
     if (Stretch && WordWrap)
         c.rect.setHeight(std::max(c.rect.height(),
                                   TppTextMetrics::HeightOf(c.text, Font, c.rect.width(), true)));
-    image.Commands.append(c);
-    return c.rect.bottom();
+    const double bottom = c.rect.bottom();
+    image.Commands.append(std::move(c));
+    return bottom;
 }
 
 QString TppDBText::ValueText() {

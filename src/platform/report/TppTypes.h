@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHashFunctions>
 #include <QString>
 
 // Units a design states its positions and sizes in; the engine lays pages out in millimetres.
@@ -38,3 +39,6 @@ struct TppFont {
 
     bool operator==(const TppFont&) const = default;
 };
+inline size_t qHash(const TppFont& f, size_t seed = 0) {
+    return qHashMulti(seed, f.Name, f.Size, f.Bold, f.Italic, f.Underline, f.Color.rgba());
+}

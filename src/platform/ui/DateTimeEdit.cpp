@@ -46,6 +46,10 @@ DateTimeEdit::DateTimeEdit(Kind kind, QWidget* parent)
     m_dropDown->setObjectName(QStringLiteral("calendar"));
     m_dropDown->setVisible(kind != Kind::Time);
     connect(m_dropDown, &QAction::triggered, this, &DateTimeEdit::showCalendar);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!hasFocus())
+            m_emptyBeforeFocus = text().isEmpty();
+    });
     // An action run while the user is in the editor reads what he typed first.
     EditorCommit::install(this, [this] { return interpret(); });
 }
@@ -260,12 +264,23 @@ void DateTimeEdit::focusOutEvent(QFocusEvent* event) {
         reason != Qt::ActiveWindowFocusReason && !(m_popup && m_popup->isVisible()) && !interpret())
         QTimer::singleShot(0, this, [this] { setFocus(); });
     QLineEdit::focusOutEvent(event);
+    m_emptyBeforeFocus = text().isEmpty();
+}
+
+void DateTimeEdit::focusInEvent(QFocusEvent* event) {
+    m_focusedByClick = event->reason() == Qt::MouseFocusReason;
+    QLineEdit::focusInEvent(event);
 }
 
 void DateTimeEdit::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
-    if (!hasSelectedText())
+    // A date a screen proposes as the user enters the editor is his to type over whole; in a
+    // date he saw, a click picks the part to type over.
+    if (m_focusedByClick && m_emptyBeforeFocus && !text().isEmpty())
+        selectAll();
+    else if (!hasSelectedText())
         selectNumberAtCursor();
+    m_focusedByClick = false;
 }
 
 void DateTimeEdit::selectNumberAtCursor() {

@@ -66,6 +66,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -83,6 +84,10 @@ private:
     QDate m_maximum;
     bool m_checksWhenLeft = true;
     bool m_refusing = false;
+    // Nothing showed before the focus came, and a click brought it: what shows once the click
+    // is done was filled in as the user entered.
+    bool m_emptyBeforeFocus = true;
+    bool m_focusedByClick = false;
     QAction* m_dropDown = nullptr;
     QFrame* m_popup = nullptr;
     QCalendarWidget* m_calendar = nullptr;

@@ -12,6 +12,7 @@
 #include "GroupModel.h"
 #include "RegistryKey.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -83,12 +84,8 @@ Grid::Grid(QWidget* parent)
     connect(m_fixed, &GridFixedColumns::edgeMade, this, &Grid::followCursorAfterReset);
     // A new row's cell (being inserted, or added and not stored yet) takes what is typed at
     // once; other rows search as the user types.
-    m_view->setTypingEdits([this](const QModelIndex& cell) {
-        const TClientDataSet* rows = m_model ? m_model->dataSet() : nullptr;
-        const int row = GridDelegate::sourceRow(cell);
-        return rows && row >= 0 &&
-               (row == rows->insertingRow() || rows->statusAt(row) == usInserted);
-    });
+    m_view->setTypingEdits(
+        [this](const QModelIndex& cell) { return isNewRow(GridDelegate::sourceRow(cell)); });
     // A row that changed its group has moved into it; a new group opens as the others did.
     connect(m_groups, &QAbstractItemModel::layoutChanged, this, [this] {
         restoreExpansion();
@@ -637,6 +634,45 @@ QModelIndex Grid::cell(int row, const QString& fieldName) const {
     if (column < 0)
         return {};
     return viewIndex(m_model->index(row, column));
+}
+
+bool Grid::isNewRow(int row) const {
+    const TClientDataSet* rows = m_model ? m_model->dataSet() : nullptr;
+    return rows && row >= 0 && (row == rows->insertingRow() || rows->statusAt(row) == usInserted);
+}
+
+int Grid::currentNewRow() const {
+    if (!m_model || m_view->editTriggers() == QAbstractItemView::NoEditTriggers)
+        return -1;
+    const int row = m_model->currentRow();
+    return isNewRow(row) ? row : -1;
+}
+
+void Grid::focusCurrentRow() {
+    const QWidget* focused = QApplication::focusWidget();
+    if (!m_model || (focused && isAncestorOf(focused)))
+        return;
+    const int row = m_model->currentRow();
+    QModelIndex target;
+    const QModelIndex current = m_view->currentIndex();
+    if (current.isValid() && !m_view->isColumnHidden(current.column()))
+        target = current;
+    if (!target.isValid() || GridDelegate::sourceRow(target) != row ||
+        !(target.flags() & Qt::ItemIsEditable)) {
+        target = {};
+        const QHeaderView* header = m_view->header();
+        for (int visual = 0; visual < header->count() && !target.isValid(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (header->isSectionHidden(logical))
+                continue;
+            const QModelIndex cellThere = viewIndex(m_model->index(row, logical));
+            if (cellThere.isValid() && (cellThere.flags() & Qt::ItemIsEditable))
+                target = cellThere;
+        }
+    }
+    if (target.isValid())
+        m_view->setCurrentIndex(target);
+    m_view->setFocus(Qt::OtherFocusReason);
 }
 
 QString Grid::footerText(const QString& fieldName) const {

@@ -90,6 +90,12 @@ public:
 
     // The view's cell of a source row's field.
     QModelIndex cell(int row, const QString& fieldName) const;
+    // The dataset's current row when it is a new one (being inserted, or added and not stored
+    // yet) that the user may type into here; -1 otherwise.
+    int currentNewRow() const;
+    // Puts the focus on the current row, in the current column or else the first one the user
+    // can edit, unless the focus is in the grid already.
+    void focusCurrentRow();
     QString footerText(const QString& fieldName) const;
 
     GridTreeView* view() const { return m_view; }
@@ -109,6 +115,7 @@ private:
     // widenColumns once the events at hand are done (a reset, a burst of changes).
     void widenColumnsLater();
     void widenBands();
+    bool isNewRow(int row) const;
     // The open cell editors write what they hold; false when one refuses its value.
     bool commitEditors();
     void showView();

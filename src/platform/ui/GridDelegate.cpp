@@ -1,4 +1,5 @@
 #include "GridDelegate.h"
+#include "TypedPickCombo.h"
 
 #include "DataSetModel.h"
 #include "DateTimeEdit.h"
@@ -99,6 +100,20 @@ QModelIndex GridDelegate::sourceIndex(const QModelIndex& index) {
     while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(i.model()))
         i = proxy->mapToSource(i);
     return i;
+}
+
+int GridDelegate::valueType(const QModelIndex& index) {
+    if (const int type = index.data(Qt::EditRole).typeId(); type != QMetaType::UnknownType)
+        return type;
+    // An empty cell (a new row's) is typed as its field's values are.
+    const QModelIndex source = sourceIndex(index);
+    const auto* rows = qobject_cast<const DataSetModel*>(source.model());
+    const TField* field = rows ? rows->fieldAt(source.column()) : nullptr;
+    if (!field || storageKindOf(field->DataType()) != TStorageKind::DateTime)
+        return QMetaType::UnknownType;
+    return field->DataType() == ftDate   ? QMetaType::QDate
+           : field->DataType() == ftTime ? QMetaType::QTime
+                                         : QMetaType::QDateTime;
 }
 
 int GridDelegate::sourceRow(const QModelIndex& index) {
@@ -350,7 +365,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         return nullptr;
     QWidget* editor = nullptr;
     if (c && c->kind == GridColumnKind::Lookup && c->lookup.list) {
-        auto* box = new QComboBox(parent);
+        auto* box = new TypedPickCombo(parent);
         box->setModel(c->lookup.list);
         box->setModelColumn(c->lookup.textColumn);
         if (!c->lookup.listColumns.isEmpty())
@@ -361,7 +376,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     } else if (c && c->kind == GridColumnKind::Spin) {
         editor = spinBox(parent, *c);
     } else if (c && c->kind == GridColumnKind::DateTime) {
-        editor = dateTimeEdit(parent, *c, index.data(Qt::EditRole).typeId());
+        editor = dateTimeEdit(parent, *c, valueType(index));
     } else if (c && c->kind == GridColumnKind::Masked) {
         auto* line = new QLineEdit(parent);
         if (!c->inputMask.isEmpty())
@@ -369,9 +384,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         if (!c->editRegex.pattern().isEmpty())
             line->setValidator(new QRegularExpressionValidator(c->editRegex, line));
         editor = line;
-    } else if (const int type = index.data(Qt::EditRole).typeId(); type == QMetaType::QDate ||
-                                                                   type == QMetaType::QTime ||
-                                                                   type == QMetaType::QDateTime) {
+    } else if (const int type = valueType(index); type == QMetaType::QDate ||
+                                                  type == QMetaType::QTime ||
+                                                  type == QMetaType::QDateTime) {
         // Every date is typed the one way, whatever the column's kind.
         editor = dateTimeEdit(parent, c ? *c : GridColumn(), type);
     } else {

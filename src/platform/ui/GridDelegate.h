@@ -45,6 +45,8 @@ public:
     // The row of the model at the bottom of the proxies.
     static int sourceRow(const QModelIndex& index);
     static QModelIndex sourceIndex(const QModelIndex& index);
+    // The type of the cell's values: its value's, or for an empty cell its field's.
+    static int valueType(const QModelIndex& index);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

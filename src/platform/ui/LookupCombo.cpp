@@ -9,7 +9,7 @@
 #include <QScopedValueRollback>
 
 LookupCombo::LookupCombo(const QString& fieldName, QWidget* parent)
-    : QComboBox(parent), m_link(this, fieldName, [this] { refresh(); }),
+    : TypedPickCombo(parent), m_link(this, fieldName, [this] { refresh(); }),
       m_list(this, [this] { bindList(); }), m_listModel(new DataSetModel(nullptr, this)) {
     setModel(m_listModel);
     setEnabled(false);
@@ -134,26 +134,5 @@ void LookupCombo::keyPressEvent(QKeyEvent* event) {
         emit changed();
         return;
     }
-    if (pickByTyping(*event))
-        return;
-    QComboBox::keyPressEvent(event);
-}
-
-// The combo box's own search looks in the list's first column, which holds the keys, whenever no
-// entry is chosen yet; people type the start of the text they see.
-bool LookupCombo::pickByTyping(const QKeyEvent& event) {
-    const QString text = event.text();
-    if (text.isEmpty() || !text.front().isPrint() ||
-        (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    if (!m_typedSince.isValid() || m_typedSince.elapsed() > QApplication::keyboardInputInterval())
-        m_typed.clear();
-    m_typed += text;
-    m_typedSince.start();
-    const int row = findText(m_typed, Qt::MatchStartsWith);
-    if (row >= 0 && row != currentIndex()) {
-        setCurrentIndex(row);
-        emit activated(row);
-    }
-    return true;
+    TypedPickCombo::keyPressEvent(event);
 }

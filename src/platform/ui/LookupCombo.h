@@ -2,9 +2,8 @@
 
 #include "DataFieldLink.h"
 #include "LookupList.h"
+#include "TypedPickCombo.h"
 
-#include <QComboBox>
-#include <QElapsedTimer>
 #include <QKeySequence>
 
 class DataSetModel;
@@ -13,7 +12,7 @@ class DataSetModel;
 // source's dataset, each shown by its list field and standing for its key field's value. Disabled
 // while the field may not be changed. Made without a field name, it shows and moves the list's
 // current row instead.
-class LookupCombo : public QComboBox {
+class LookupCombo : public TypedPickCombo {
     Q_OBJECT
 public:
     explicit LookupCombo(const QString& fieldName, QWidget* parent = nullptr);
@@ -55,7 +54,6 @@ private:
     void layOutListColumns();
     void refresh();
     void choose();
-    bool pickByTyping(const QKeyEvent& event);
     int rowOf(const Variant& key) const;
 
     DataFieldLink m_link;
@@ -68,6 +66,4 @@ private:
     QKeySequence m_clearKey;
     bool m_readOnly = false;
     bool m_showing = false;
-    QString m_typed; // what was typed to pick an entry, while the keys come quickly
-    QElapsedTimer m_typedSince;
 };

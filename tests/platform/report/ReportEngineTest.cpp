@@ -3,6 +3,7 @@
 #include "ReportFixture.h"
 #include "TppSubReport.h"
 #include "TppTemplate.h"
+#include "TppTextMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,71 @@ TEST(ReportEngine, FindComponentIgnoresCaseAndTheLastMatchWins) {
     EXPECT_EQ(r.report.FindComponent<TppVariable>("none"), nullptr);
 }
 
+TEST(ReportEngine, FindComponentWhilePrintingSeesTheNamesAsTheyStandAtEachPrint) {
+    StaffReport r({{"Finance", "Ann", 1}, {"Sales", "Bob", 2}});
+    auto* first = r.report.HeaderBand()->Make<TppVariable>();
+    first->UserName = "VARSORTCRITERIA";
+    auto* last = r.dept->FooterBand()->Make<TppVariable>();
+    last->UserName = "VarSortCriteria";
+    TppLabel* madeWhilePrinting = nullptr;
+    QStringList faults;
+    r.report.DetailBand()->BeforePrint = [&](TppBand&) {
+        const TppReport& report = r.report;
+        const struct {
+            bool found;
+            const char* what;
+        } cases[] = {
+            {report.FindComponent<TppVariable>("varsortcriteria") == last, "the last match"},
+            {report.FindComponent<TppDBText>("TXTNAME") == r.name, "a name in other case"},
+            {!report.FindComponent<TppDBText>("varsortcriteria"), "another kind"},
+            {!report.FindComponent<TppVariable>("none"), "no such name"},
+        };
+        for (const auto& c : cases)
+            if (!c.found)
+                faults << c.what;
+        // A component made while printing is found at once, and gone once it is freed.
+        madeWhilePrinting = r.report.FooterBand()->Make<TppLabel>();
+        madeWhilePrinting->UserName = "lblMadeNow";
+        if (report.FindComponent<TppLabel>("lblMadeNow") != madeWhilePrinting)
+            faults << "a component made while printing";
+        delete madeWhilePrinting;
+        if (report.FindComponent<TppLabel>("lblMadeNow"))
+            faults << "a component freed while printing";
+    };
+    r.print();
+    EXPECT_EQ(faults, QStringList());
+    // A name given between two prints counts in the second.
+    r.name->UserName = "txtRenamed";
+    bool renamedFound = false;
+    r.report.DetailBand()->BeforePrint = [&](TppBand&) {
+        renamedFound = r.report.FindComponent<TppDBText>("TXTRENAMED") == r.name &&
+                       !r.report.FindComponent<TppDBText>("txtName");
+    };
+    r.print();
+    EXPECT_TRUE(renamedFound);
+}
+
+TEST(ReportEngine, APipelineReadsTheFieldsItsDataSetHoldsNow) {
+    StaffReport r({{"Finance", "Ann", 1}});
+    EXPECT_EQ(r.pipeline.FieldText("name"), "Ann");
+    // The same dataset opened again: new fields, in another order and then in the same one.
+    r.ds.setData(TDataPacket({{"NAME", ftString, 30}, {"DEPT", ftString, 20}}));
+    r.ds.Append();
+    r.ds.FieldByName("NAME")->setAsString("Cyril");
+    r.ds.Post();
+    EXPECT_EQ(r.pipeline.FieldText("NAME"), "Cyril");
+    EXPECT_FALSE(r.pipeline.FieldValue("DAYS").hasValue());
+    fillStaff(r.ds, {{"Sales", "Dóra", 3}});
+    EXPECT_EQ(r.pipeline.FieldText("NAME"), "Dóra");
+    EXPECT_EQ(r.pipeline.FieldValue("DAYS").toDouble(), 3);
+    // Another dataset behind the source.
+    TClientDataSet other;
+    fillStaff(other, {{"Legal", "Eve", 4}});
+    r.source.setDataSet(&other);
+    EXPECT_EQ(r.pipeline.FieldText("NAME"), "Eve");
+    EXPECT_EQ(r.pipeline.FindField("NAME"), other.FieldByName("NAME"));
+}
+
 TEST(ReportEngine, NoDataFollowsTheNoDataBehaviours) {
     struct Case {
         TppNoDataBehaviors behaviours;
@@ -285,4 +351,31 @@ TEST(ReportEngine, ATemplateReplacesTheLayout) {
     EXPECT_EQ(textsOf(out, "lblError"), QStringList({"Error"}));
     EXPECT_TRUE(textsOf(out, "txtName").isEmpty());
     EXPECT_THROW(TppTemplate::LoadFromText(r.report, "not a template"), Exception);
+}
+
+TEST(ReportEngine, TextSizesAreThoseOfTheirOwnFontWidthAndWrapping) {
+    const QString text = QStringLiteral("Uncertified sick leave taken this year");
+    TppFont plain;
+    TppFont bold = plain;
+    bold.Bold = true;
+    TppFont large = plain;
+    large.Size = 14;
+    TppFont otherColour = plain;
+    otherColour.Color = Qt::red;
+    // Asked twice each, in turns, so that no answer is one remembered for another question.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const double width = TppTextMetrics::WidthOf(text, plain);
+        EXPECT_GT(TppTextMetrics::WidthOf(text, bold), width);
+        EXPECT_GT(TppTextMetrics::WidthOf(text, large), width);
+        EXPECT_EQ(TppTextMetrics::WidthOf(text, otherColour), width);
+        EXPECT_LT(TppTextMetrics::WidthOf(QStringLiteral("Uncertified"), plain), width);
+        const double line = TppTextMetrics::LineHeight(plain);
+        EXPECT_NEAR(TppTextMetrics::HeightOf(text, plain, width + 1, true), line, 0.01);
+        EXPECT_NEAR(TppTextMetrics::HeightOf(text, plain, width / 2, false), line, 0.01);
+        EXPECT_GT(TppTextMetrics::HeightOf(text, plain, width / 2, true), 1.5 * line);
+        EXPECT_GT(TppTextMetrics::HeightOf(text, plain, width / 4, true),
+                  TppTextMetrics::HeightOf(text, plain, width / 2, true));
+        EXPECT_GT(TppTextMetrics::HeightOf(text, large, width + 1, true), line);
+    }
 }

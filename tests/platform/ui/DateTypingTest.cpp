@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -296,6 +297,41 @@ TEST_F(DateTyping, AClickSelectsTheNumberUnderItSoThatTypingReplacesThatPart) {
     QTest::keyClicks(day, "2027");
     leave(day, Leave::Enter);
     EXPECT_EQ(stored("DAY").toDate(), QDate(2027, 12, 21));
+}
+
+TEST_F(DateTyping, ADateProposedAsTheUserClicksIntoAnEmptyEditorIsTypedOverWhole) {
+    booking.Edit();
+    booking.FieldByName("DAY")->Clear();
+    booking.Post();
+    // Where the user was before: the field above.
+    auto* above = new QLineEdit(&window);
+    window.layout()->addWidget(above);
+    auto* day = new DBDateEdit("DAY", &window);
+    window.layout()->addWidget(day);
+    day->setDataSource(&source);
+    // As a screen's enter handler does: an empty date becomes today's as the user enters it.
+    struct ProposeToday : QObject {
+        TClientDataSet* rows;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::FocusIn && rows->FieldByName("DAY")->IsNull()) {
+                rows->Edit();
+                rows->FieldByName("DAY")->setAsDateTime(TDateTime::encodeDate(2026, 12, 16));
+            }
+            return false;
+        }
+    } propose;
+    propose.rows = &booking;
+    day->installEventFilter(&propose);
+    show();
+    QTest::mouseClick(above, Qt::LeftButton);
+    ASSERT_TRUE(booking.FieldByName("DAY")->IsNull());
+    QTest::mouseClick(day, Qt::LeftButton, {}, QPoint(day->width() - 40, day->height() / 2));
+    EXPECT_EQ(day->selectedText(), "16/12/2026");
+    QTest::keyClicks(day, "28/12/2026");
+    leave(day, Leave::Tab);
+    EXPECT_EQ(stored("DAY").toDate(), QDate(2026, 12, 28));
+    EXPECT_TRUE(dialogs->asked().isEmpty());
+    day->removeEventFilter(&propose);
 }
 
 TEST_F(DateTyping, ANewRowTakesTypingAtOnceAndTabGoesOnAlongTheRow) {

@@ -860,6 +860,22 @@ TEST_F(AbsenceScreen, FixedBandsStayAtTheirEdgesWhileTheRestScrolls) {
               "2700"); // what the right edge shows of the group
 }
 
+TEST_F(AbsenceScreen, ANewRowsLookupCellTakesTheEntryWhoseTextIsTyped) {
+    show();
+    list.Append();
+    table->view()->setFocus();
+    table->view()->setCurrentIndex(table->cell(list.currentRow(), "TRANS_CODE"));
+    // Each key goes where the focus is by then: the first opens the cell's list.
+    for (const QChar key : QStringLiteral("Tr"))
+        QTest::keyClicks(QApplication::focusWidget(), QString(key));
+    auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr) << "typing opened the cell's list";
+    EXPECT_EQ(box->currentText(), "Training");
+    const QModelIndex cell = table->cell(list.currentRow(), "TRANS_CODE");
+    commit(box, [&] { return table->view()->indexWidget(cell) == nullptr; });
+    EXPECT_EQ(list.FieldByName("TRANS_CODE")->AsInteger(), 3);
+}
+
 TEST_F(AbsenceScreen, ARowAppendedToTheDataSetStaysBeingInsertedAsTheGridFollowsIt) {
     show();
     table->view()->setCurrentIndex(table->cell(0, "SURNAME"));

@@ -1,0 +1,40 @@
+#include "TSheetWeek.h"
+
+#include "Dialogs.h"
+#include "JOV_DM_COM_Unit.h"
+#include "JOV_DataModule_Unit.h"
+#include "JOV_weekNum.h"
+#include "TField.h"
+#include "TSubmitPeriod.h"
+
+void TSheetWeek::Read() {
+    PeriodStart = DM->Week_Start;
+    PeriodEnd = DM->Week_End;
+    WeekNo = getWeekNumEU(PeriodStart);
+}
+
+bool TSheetWeek::AskSubmitPeriod() {
+    const TSubmitPeriod::Result period = TSubmitPeriod::AskForEmployee(
+        PeriodStart, PeriodEnd, DM->cDS_Brief_Emp_Details, DM->Get_DatabaseDateTime());
+    if (period.outcome != TSubmitPeriod::Outcome::Submit)
+        return false;
+    PeriodStart = period.Start;
+    PeriodEnd = period.End;
+    return true;
+}
+
+TSubmitState TSheetWeek::SubmitState(bool MaySubmit, const QString& WholeWeekMessage) const {
+    const TSubmitState state = TSubmitState::Of(PeriodStart, PeriodEnd, DM->Year_Active_Start,
+                                                DM->Year_Active_End, MaySubmit);
+    if (state.ShowMessage)
+        Dialogs::showMessage(WholeWeekMessage);
+    return state;
+}
+
+int TSheetWeek::StoredSheet(const char* IdField) {
+    const TClientDataSet& sheet = DM_COM->cDS_SubmitWeek_Details;
+    const int id = sheet.Active() && !sheet.IsEmpty()
+                       ? sheet.FieldByName(QLatin1String(IdField))->AsInteger()
+                       : 0;
+    return id > 0 ? id : -1;
+}

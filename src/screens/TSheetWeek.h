@@ -1,0 +1,24 @@
+#pragma once
+
+#include "TDateTime.h"
+#include "TSubmitState.h"
+
+#include <QString>
+
+// The week a sheet entry screen shows (the module's current week) and the period of it the
+// employee submits.
+class TSheetWeek {
+public:
+    TDateTime PeriodStart;
+    TDateTime PeriodEnd;
+    int WeekNo = 0;
+
+    // The module's current week, whole.
+    void Read();
+    // The employee narrows the period to submit: false when he submits none.
+    bool AskSubmitPeriod();
+    // Whether the period may be submitted; WholeWeekMessage shown when the state asks for it.
+    TSubmitState SubmitState(bool MaySubmit, const QString& WholeWeekMessage) const;
+    // The sheet stored for the period in the submitted-week details (its IdField), -1 for none.
+    static int StoredSheet(const char* IdField);
+};

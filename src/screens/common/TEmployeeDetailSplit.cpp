@@ -1,0 +1,50 @@
+#include "TEmployeeDetailSplit.h"
+
+#include "DataSetModel.h"
+#include "Grid.h"
+#include "GridTreeView.h"
+#include "JOV_AllImages_Unit.h"
+#include "JOV_DataModule_Unit.h"
+#include "TLeaverRule.h"
+
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+TEmployeeDetailSplit::TEmployeeDetailSplit(QWidget* Parent, const QString& SplitterName,
+                                           Grid* Employees)
+    : m_employees(Employees), m_splitter(new QSplitter(Qt::Vertical, Parent)),
+      m_panel(new QWidget(m_splitter)), m_toolBar(new QToolBar(m_panel)),
+      m_detail(new QVBoxLayout(m_panel)) {
+    m_splitter->setObjectName(SplitterName);
+    m_splitter->addWidget(Employees);
+    m_panel->setObjectName(QStringLiteral("pan_Detail"));
+    m_detail->setContentsMargins(0, 0, 0, 0);
+    m_toolBar->setObjectName(QStringLiteral("tbDetail"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_detail->addWidget(m_toolBar);
+    m_splitter->addWidget(m_panel);
+}
+
+void TEmployeeDetailSplit::ShareHeight(int Height) const {
+    const int body = std::max(Height, 400);
+    m_splitter->setSizes({body - body * 40 / 100, body * 40 / 100});
+}
+
+void TEmployeeDetailSplit::Bind(DataSetModel& Model, const QString& Order, TDateTime Today) const {
+    if (dmAllImages)
+        dmAllImages->cxGeneralPopUp.setGrid(m_employees->view());
+    TClientDataSet& employees = DM->cDS_Emp_list;
+    employees.setIndexFieldNames(Order);
+    TLeaverRule::Apply(employees, *m_employees, Today);
+    Model.setDataSet(&employees);
+}
+
+void TEmployeeDetailSplit::Unbind(DataSetModel& Model) const {
+    if (dmAllImages && dmAllImages->cxGeneralPopUp.grid() == m_employees->view())
+        dmAllImages->cxGeneralPopUp.setGrid(nullptr);
+    Model.setDataSet(nullptr);
+    if (DM)
+        TLeaverRule::Remove(DM->cDS_Emp_list, *m_employees);
+}
