@@ -2,9 +2,13 @@
 
 // The balance benchmark's data: the data module over a fresh demo database, set up as its tests
 // set it up, with employees, five leave years and their absences added by plain SQL. The master
-// report's benchmark prints the same employees.
+// report's benchmark prints the same employees. The module reaches the server in process, or over
+// TCP to zrmbsrv over the same database, counting its calls.
 
+#include "BenchZrmbsrv.h"
+#include "CountingConnection.h"
 #include "DataModuleStack.h"
+#include "ServerLogon.h"
 
 namespace BalanceBenchData {
 
@@ -18,18 +22,31 @@ inline TDateTime day(int y, int m, int d) {
     return TDateTime::encodeDate(y, m, d);
 }
 
+enum class Road { InProcess, Tcp };
+
 // The data module over a fresh demo database, set up as its tests set it up, with the bench's
 // employees, years and absences added by plain SQL.
 class BalanceDatabase {
 public:
-    explicit BalanceDatabase(int employees) : m_employees(employees) {
+    explicit BalanceDatabase(int employees, Road road = Road::InProcess) : m_employees(employees) {
         m_stack.open(day(2026, 12, 16) + 0.5);
         fill();
+        if (road == Road::Tcp)
+            m_stack.connect = [this] {
+                ServerLogon::createAdministrator(location());
+                auto server = std::make_shared<BenchZrmbsrv>(location());
+                auto counted = std::make_unique<CountingConnection>(server->openLoggedOn());
+                m_calls = counted.get();
+                m_stack.transport = std::move(server);
+                return counted;
+            };
         m_stack.createModule();
     }
     BalanceDatabase(const BalanceDatabase&) = delete;
     BalanceDatabase& operator=(const BalanceDatabase&) = delete;
 
+    // A benchmark may hold several databases: the one it measures is made the process's own.
+    void activate() const { m_stack.makeCurrent(); }
     int employees() const { return m_employees; }
     TDM& dm() const { return *m_stack.dm; }
     TGlobals& globals() const { return *m_stack.globals; }
@@ -37,6 +54,13 @@ public:
     int cacheRows() const {
         return m_stack.db->value(QStringLiteral("select count(*) from JOV_CLOSED_YEAR")).toInt();
     }
+    int auditRows() const {
+        return m_stack.db->value(QStringLiteral("select count(*) from JOV_AUDIT")).toInt();
+    }
+    // Empties the closed-year cache, as a new installation or a recalculation leaves it.
+    void dropCache() const { m_stack.db->exec(QStringLiteral("delete from JOV_CLOSED_YEAR")); }
+    // The calls made over TCP; null in process.
+    CountingConnection* calls() const { return m_calls; }
 
 private:
     void fill() const {
@@ -84,11 +108,13 @@ private:
     }
 
     int m_employees;
+    CountingConnection* m_calls = nullptr;
     DataModuleStack m_stack;
 };
 
 // Every employee's balance of the last year; false when one could not be worked out.
 inline bool balanceEveryone(const BalanceDatabase& d) {
+    d.activate();
     const int lastYear = kFirstYear + kYears - 1;
     for (int i = 1; i <= d.employees(); ++i)
         if (!d.dm().Calculate_Absence_Full(kFirstEmployee + i, kGrade, day(kFirstYear, 1, 1),

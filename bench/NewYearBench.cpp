@@ -1,6 +1,9 @@
 // The new-year wizard's run over many employees (recalculate and close the default year) against
 // the balance engine's own Delete_Closed_Year and Calculate_Absence_Full calls for the same
 // employees, in one run, each on a database of its own built the same way (target within 1.2x).
+// The wizard's run, which stores every employee's years with their audit rows, against the same
+// employees' balances of the year over the cache it filled, which write nothing (target within
+// 2x).
 //   jov_new_year_bench [--employees=N] [--benchmark_filter=...]
 
 #include "BenchOptions.h"
@@ -24,8 +27,7 @@ TDateTime day(int y, int m, int d) {
 }
 
 // The demo database early in the year after the default one, with the bench's employees and a
-// dozen absences each in the year that ended. The program's globals hold one data module stack at
-// a time, so each benchmark builds its own and takes it down before the next.
+// dozen absences each in the year that ended.
 class NewYearDatabase {
 public:
     explicit NewYearDatabase(int employees) : m_employees(employees) {
@@ -38,7 +40,11 @@ public:
     NewYearDatabase& operator=(const NewYearDatabase&) = delete;
 
     int employees() const { return m_employees; }
-    TDM& dm() const { return *m_stack.dm; }
+    // The one a benchmark measures is made the process's own: the module reads its settings.
+    TDM& dm() const {
+        m_stack.makeCurrent();
+        return *m_stack.dm;
+    }
     int closedRows() const {
         return m_stack.db
             ->value(QStringLiteral("select count(*) from JOV_CLOSED_YEAR where "
@@ -76,39 +82,61 @@ private:
     DataModuleStack m_stack;
 };
 
-void wizardRun(benchmark::State& state, int employees) {
-    const NewYearDatabase d(employees); // built outside the measurement
+// The wizard's run once the year is over, as of its last day; false when it stopped.
+bool runWizard(const NewYearDatabase& d) {
     TDMEmployeeRunSteps steps(d.dm());
-    for (auto _ : state) {
-        TNewYearRun run(steps);
-        // Run once the year is over, as of its last day.
-        run.Run(d.dm().Default_Year, day(kYear, 1, 1), day(kYear, 12, 31), day(kYear + 1, 1, 5),
-                true, true);
-        if (run.Employees().Done() != run.Employees().Count())
+    TNewYearRun run(steps);
+    run.Run(d.dm().Default_Year, day(kYear, 1, 1), day(kYear, 12, 31), day(kYear + 1, 1, 5), true,
+            true);
+    return run.Employees().Done() == run.Employees().Count();
+}
+
+void wizardRun(benchmark::State& state, const NewYearDatabase& d) {
+    for (auto _ : state)
+        if (!runWizard(d))
             state.SkipWithError("the run stopped");
-    }
     state.counters["closed_rows"] = d.closedRows();
     state.SetItemsProcessed(state.iterations() * d.employees());
 }
 
-void engineCalls(benchmark::State& state, int employees) {
-    const NewYearDatabase d(employees);
-    TDM& dm = d.dm();
-    for (auto _ : state) {
-        dm.Get_Employee_List();
-        TClientDataSet& list = dm.cDS_Emp_list;
-        const auto field = [&list](const char* name) {
-            return list.FieldByName(QLatin1String(name));
-        };
-        for (list.First(); !list.Eof(); list.Next()) {
-            const int emp = field("EMP_HID")->AsInteger();
-            dm.Delete_Closed_Year(emp);
-            dm.Calculate_Absence_Full(
-                emp, field("GRADE_CODE")->AsInteger(), field("START_DATE")->AsDateTime(),
-                field("END_DATE")->AsDateTime(), day(kYear, 1, 1), day(kYear, 12, 31),
-                day(kYear, 12, 31), field("YEARS_SYSTEM")->AsString() == QLatin1String("F"), true);
-        }
+// Calls `balance` with each employee of the module's list.
+template <typename Balance> void forEveryEmployee(TDM& dm, Balance balance) {
+    dm.Get_Employee_List();
+    TClientDataSet& list = dm.cDS_Emp_list;
+    const auto field = [&list](const char* name) { return list.FieldByName(QLatin1String(name)); };
+    for (list.First(); !list.Eof(); list.Next())
+        balance(field("EMP_HID")->AsInteger(), field("GRADE_CODE")->AsInteger(),
+                field("START_DATE")->AsDateTime(), field("END_DATE")->AsDateTime(),
+                field("YEARS_SYSTEM")->AsString() == QLatin1String("F"));
+}
+
+// Every employee's balance of the year over the cache a wizard's run filled (made here,
+// unmeasured, when none ran before).
+void balancesOverTheCache(benchmark::State& state, const NewYearDatabase& d) {
+    if (d.closedRows() == 0 && !runWizard(d)) {
+        state.SkipWithError("the wizard's run stopped");
+        return;
     }
+    TDM& dm = d.dm();
+    for (auto _ : state)
+        forEveryEmployee(dm, [&](int emp, int grade, TDateTime start, TDateTime end,
+                                 bool anniversary) {
+            dm.Calculate_Absence_Full(emp, grade, start, end, day(kYear, 1, 1), day(kYear, 12, 31),
+                                      day(kYear, 12, 31), anniversary, false);
+        });
+    state.counters["closed_rows"] = d.closedRows();
+    state.SetItemsProcessed(state.iterations() * d.employees());
+}
+
+void engineCalls(benchmark::State& state, const NewYearDatabase& d) {
+    TDM& dm = d.dm();
+    for (auto _ : state)
+        forEveryEmployee(dm, [&](int emp, int grade, TDateTime start, TDateTime end,
+                                 bool anniversary) {
+            dm.Delete_Closed_Year(emp);
+            dm.Calculate_Absence_Full(emp, grade, start, end, day(kYear, 1, 1), day(kYear, 12, 31),
+                                      day(kYear, 12, 31), anniversary, true);
+        });
     state.counters["closed_rows"] = d.closedRows();
     state.SetItemsProcessed(state.iterations() * d.employees());
 }
@@ -119,12 +147,19 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int employees = takeCountOption(argc, argv, "--employees=", 1'000);
     benchmark::Initialize(&argc, argv);
+    // Built once each, outside the measurements.
+    const NewYearDatabase forWizard(employees);
+    const NewYearDatabase forEngine(employees);
     benchmark::RegisterBenchmark("BM_NewYearWizardRun",
-                                 [&](benchmark::State& s) { wizardRun(s, employees); })
+                                 [&](benchmark::State& s) { wizardRun(s, forWizard); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BalancesOverTheCache",
+                                 [&](benchmark::State& s) { balancesOverTheCache(s, forWizard); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_EngineCalls",
-                                 [&](benchmark::State& s) { engineCalls(s, employees); })
+                                 [&](benchmark::State& s) { engineCalls(s, forEngine); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     SummaryReporter reporter;
@@ -134,6 +169,11 @@ int main(int argc, char** argv) {
     const double engine = reporter.time("BM_EngineCalls/iterations:1");
     if (wizard > 0 && engine > 0)
         std::printf("new-year run / engine calls: %.2f (target within 1.2)\n", wizard / engine);
+    const double cached = reporter.time("BM_BalancesOverTheCache/iterations:1");
+    if (wizard > 0 && cached > 0)
+        std::printf("new-year run / the same balances over the cache it filled: %.2f (target "
+                    "within 2)\n",
+                    wizard / cached);
     benchmark::Shutdown();
     return 0;
 }

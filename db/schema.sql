@@ -592,7 +592,8 @@ CREATE TABLE JOV_AUDIT (
     ATYPE varchar(1),
     ARECONCILE char(1)
 );
-CREATE INDEX IX_JOV_AUDIT_Date ON JOV_AUDIT (ADATE);
+-- In the audit viewer's order (newest first, read backwards), so a year of rows opens at once.
+CREATE INDEX IX_JOV_AUDIT_Date ON JOV_AUDIT (ADATE, ATIME, AUDITID);
 
 -- E-mail templates (EMP_HID null = the default template of the module) and their placeholders.
 CREATE TABLE JOV_EMAIL_FORMAT (

@@ -23,6 +23,23 @@ int int32(AppServerFrameReader& request, const char* what) {
 
 } // namespace
 
+QByteArray CallDispatcher::applyUpdatesTogether(AppServerFrameReader& request) {
+    const WireCall& call = WireCalls::ApplyUpdatesTogether;
+    QList<ApplyRequest> requests(call.argumentGroups(request.values()));
+    for (ApplyRequest& r : requests) {
+        r.ProviderName = request.text();
+        r.Delta = request.packet();
+        r.MaxErrors = int32(request, "MaxErrors");
+        r.OwnerData = request.variant();
+    }
+    request.finish();
+    const QList<ApplyResult> results = m_session.applyUpdatesTogether(requests);
+    AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call, int(results.size()));
+    for (qsizetype i = 0; i < results.size(); ++i)
+        answer << results[i] << requests[i].OwnerData;
+    return answer.frame();
+}
+
 QByteArray CallDispatcher::getRecords(AppServerFrameReader& request) {
     const QString provider = request.text();
     const int count = int32(request, "count");
@@ -30,9 +47,78 @@ QByteArray CallDispatcher::getRecords(AppServerFrameReader& request) {
     const Variant params = request.variant();
     Variant ownerData = request.variant();
     request.finish();
+    return records(WireCalls::GetRecords, provider, count, reset, params, ownerData);
+}
+
+QByteArray CallDispatcher::requestRecords(AppServerFrameReader& request) {
+    const WireCall& call = WireCalls::RequestRecords;
+    QList<ReadRequest> reads;
+    for (int i = call.argumentGroups(request.values()); i > 0; --i) {
+        ReadRequest r;
+        r.RelationName = request.text();
+        r.CommandText = request.text();
+        r.ChannelName = request.text();
+        r.ParamLines = request.variant();
+        r.OwnerData = request.variant();
+        r.Params = request.variant();
+        r.Count = int32(request, "count");
+        reads.append(std::move(r));
+    }
+    request.finish();
+    if (reads.size() == 1) {
+        // A request read alone streams its rows in parts, as a fetch does.
+        ReadRequest& r = reads.first();
+        return m_session.withProviderOf(r, [&](const QString& provider) {
+            return records(call, provider, r.Count, true, r.Params, r.OwnerData);
+        });
+    }
+    IAppServerCalls::checkReadsTogether(reads.size());
+    // Several come whole in one answer of about a part's bytes; the reads past it are asked again.
+    QList<FetchResult> results;
+    qint64 bytes = 0;
+    for (ReadRequest& r : reads) {
+        if (!results.isEmpty() && bytes >= m_partBytes)
+            break;
+        results.append(m_session.withProviderOf(
+            r, [&](const QString& provider) { return readOfSeveral(provider, r, bytes); }));
+    }
+    AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call, int(results.size()));
+    for (qsizetype i = 0; i < results.size(); ++i)
+        answer << results[i] << reads[i].OwnerData;
+    return answer.frame();
+}
+
+FetchResult CallDispatcher::readOfSeveral(const QString& provider, ReadRequest& r, qint64& bytes) {
+    const int wanted = r.Count < 0 ? IAppServerCalls::MaxRowsTogether
+                                   : std::min(r.Count, IAppServerCalls::MaxRowsTogether);
+    // A first part tells how wide its rows are, and so how many more fit.
+    FetchResult result = m_session.getRecords(provider, std::min(wanted, FirstPartRows), true,
+                                              r.Params, r.OwnerData);
+    qint64 size = WireCodec::encode(result.Packet).size();
+    const int got = result.Packet.rowCount();
+    if (result.MoreData && got > 0 && got < wanted) {
+        const qint64 rowBytes = std::max<qint64>(1, size / got);
+        const int more =
+            int(std::clamp<qint64>((m_partBytes - bytes - size) / rowBytes, 0, wanted - got));
+        if (more > 0) {
+            FetchResult rest = m_session.getRecords(provider, more, false, Variant(), r.OwnerData);
+            size += WireCodec::encode(rest.Packet).size();
+            result.Packet.records().append(rest.Packet.records());
+            result.Packet.syncRowInfo();
+            result.MoreData = rest.MoreData;
+        }
+    }
+    bytes += size;
+    return result;
+}
+
+QByteArray CallDispatcher::records(const WireCall& call, const QString& provider, int count,
+                                   bool reset, const Variant& params, Variant& ownerData) {
+    // A call about several answers the one it reads here as a group of its own.
+    const int answered = call.resultGroup > 0 ? 1 : 0;
     if (!m_sendPart || (count >= 0 && count <= FirstPartRows)) {
         const FetchResult whole = m_session.getRecords(provider, count, reset, params, ownerData);
-        AppServerFrameWriter answer = AppServerFrameWriter::answerTo(WireCalls::GetRecords);
+        AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call, answered);
         answer << whole << ownerData;
         return answer.frame();
     }
@@ -58,7 +144,7 @@ QByteArray CallDispatcher::getRecords(AppServerFrameReader& request) {
         m_sendPart(frame);
         result = m_session.getRecords(provider, partSize(), false, Variant(), ownerData);
     }
-    AppServerFrameWriter answer = AppServerFrameWriter::answerTo(WireCalls::GetRecords);
+    AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call, answered);
     answer << result << ownerData;
     return answer.frame();
 }
@@ -67,13 +153,18 @@ QByteArray CallDispatcher::dispatch(AppServerFrameReader& request) {
     const WireCall* call = WireCalls::find(request.name());
     if (!call)
         throw Exception(QStringLiteral("Unknown call")); // its name is the client's to know
-    if (request.values() != call->arguments)
+    if (!call->takes(request.values())) {
+        const QString takes = call->argumentGroup == 0 ? QString::number(call->arguments)
+                                                       : QStringLiteral("%1 and groups of %2")
+                                                             .arg(call->arguments)
+                                                             .arg(call->argumentGroup);
         throw EWireError(QStringLiteral("Malformed frame: \"%1\" %2 values: it takes %3, not %4")
-                             .arg(call->nameText(), request.values() < call->arguments
-                                                        ? QStringLiteral("lacks")
-                                                        : QStringLiteral("has extra"))
-                             .arg(call->arguments)
+                             .arg(call->nameText(),
+                                  request.values() < call->arguments ? QStringLiteral("lacks")
+                                                                     : QStringLiteral("has extra"),
+                                  takes)
                              .arg(request.values()));
+    }
     return run(*call, request);
 }
 
@@ -131,6 +222,8 @@ QByteArray CallDispatcher::run(const WireCall& call, AppServerFrameReader& reque
     }
     if (&call == &WireCalls::GetRecords)
         return getRecords(request);
+    if (&call == &WireCalls::RequestRecords)
+        return requestRecords(request);
     if (&call == &WireCalls::GetParams) {
         const QString provider = request.text();
         Variant ownerData = request.variant();
@@ -161,6 +254,8 @@ QByteArray CallDispatcher::run(const WireCall& call, AppServerFrameReader& reque
         answer << result << ownerData;
         return answer.frame();
     }
+    if (&call == &WireCalls::ApplyUpdatesTogether)
+        return applyUpdatesTogether(request);
     if (&call == &WireCalls::RowRequest) {
         const QString provider = request.text();
         const TDataPacket rows = request.packet();

@@ -6,6 +6,9 @@
 
 class AppServerFrameReader;
 class IAppServerCalls;
+class Variant;
+struct FetchResult;
+struct ReadRequest;
 struct WireCall;
 
 // Runs one request of a greeted connection on its session and returns the answer frame. A
@@ -31,6 +34,14 @@ public:
 private:
     QByteArray run(const WireCall& call, AppServerFrameReader& request);
     QByteArray getRecords(AppServerFrameReader& request);
+    QByteArray requestRecords(AppServerFrameReader& request);
+    // The rows of one of several reads answered together that fit beside the `bytes` the
+    // answer holds, which it adds its own to.
+    FetchResult readOfSeveral(const QString& provider, ReadRequest& request, qint64& bytes);
+    // The answer to a fetch, in parts when it is large.
+    QByteArray records(const WireCall& call, const QString& provider, int count, bool reset,
+                       const Variant& params, Variant& ownerData);
+    QByteArray applyUpdatesTogether(AppServerFrameReader& request);
 
     IAppServerCalls& m_session;
     PartSink m_sendPart;

@@ -21,7 +21,6 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
-#include <optional>
 
 namespace {
 
@@ -186,15 +185,12 @@ void ClientSession::handle(QByteArray payload) {
     m_waitLogged = false;
     // Its bytes and what they decode to.
     m_session->setRequestBytes(payload.size() * 2);
+    m_session->beginRequest();
     try {
         AppServerFrameReader request(std::move(payload));
         call = knownName(request.name());
         if (WireCalls::Hello.isNamed(call))
             throw Exception(QStringLiteral("\"Hello\" came twice"));
-        // The parts of one fetch stand on one check of the log-on; every other call is checked.
-        std::optional<ServerSession::ClientCall> fetchParts;
-        if (WireCalls::GetRecords.isNamed(call))
-            fetchParts.emplace(*m_session);
         CallDispatcher dispatcher(
             *m_session,
             [this](const QByteArray& part) {
@@ -221,8 +217,10 @@ void ClientSession::handle(QByteArray payload) {
                               : message.left(MaxMessageLength)));
     }
     m_running = false;
-    if (m_session)
+    if (m_session) {
+        m_session->endRequest();
         m_session->setRequestBytes(0);
+    }
     if (m_ended)
         release();
     else

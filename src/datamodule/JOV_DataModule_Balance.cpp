@@ -3,8 +3,10 @@
 #include "DelphiFormat.h"
 #include "TAbsencePlugin.h"
 #include "TAnniversaryYears.h"
+#include "TClosedYearStore.h"
 #include "TDMBalanceSource.h"
 #include "TField.h"
+#include "TOwnedDataSet.h"
 #include "TPeriodBalance.h"
 #include "TYearChain.h"
 #include "TemporaryDataSet.h"
@@ -24,12 +26,23 @@ const QString kWithinPeriod =
                    "START_DATE>=:START_DATE AND END_DATE<=:END_DATE");
 const QString kNotClosed = QStringLiteral("(CLOSED IS NULL OR CLOSED <> 'T')");
 
-// Assigns only a value that differs, so that a balance that did not change is no change.
-bool assign(TField& field, const Variant& value) {
-    if (!field.IsNull() && field.Value() == value)
-        return false;
-    field.setValue(value);
-    return true;
+// The first cache row within the period, which tells whether it is cached.
+TProviderLoader::TRequest yearCachedRequest(TDM& dm, int EMP_HID, TDateTime PeriodStart,
+                                            TDateTime PeriodEnd) {
+    return {.requestName = dm.Suffixed(QStringLiteral("pomcDS")),
+            .sql = QStringLiteral("SELECT CACHED,CLOSED FROM  JOV_CLOSED_YEAR where "
+                                  "EMP_HID=:EMP_HID AND START_DATE>=:START_DATE AND "
+                                  "END_DATE<=:END_DATE"),
+            .params = {{QStringLiteral("EMP_HID"), Variant(EMP_HID)},
+                       {QStringLiteral("START_DATE"), Variant(PeriodStart)},
+                       {QStringLiteral("END_DATE"), Variant(PeriodEnd)}},
+            .packetRecords = 1,
+            .once = true};
+}
+
+bool cachedIn(const TClientDataSet& rows) {
+    return !rows.IsEmpty() &&
+           rows.FieldByName(JOV_CLOSED_YEAR::CACHED)->AsString() == QLatin1String("T");
 }
 
 } // namespace
@@ -50,9 +63,27 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
         Globals->DebugLog({this}, QStringLiteral(" Calculate_Absence_Full "), watch.ElapsedText());
     });
     const TDateTime now = Get_DatabaseDateTime();
-    if (Is_Year_Cached(EMP_HID, PeriodStart, PeriodEnd)) {
-        auto summary =
-            Calculate_Absence(EMP_HID, GRADE_CODE, EmpStart, EmpEnd, PeriodStart, PeriodEnd, AsOf);
+    // Whether the period is cached, its cache rows and the leave years a calculation would work
+    // out, in one call.
+    TDMBalanceSource period(*this, EMP_HID, GRADE_CODE, EmpStart, PeriodStart, PeriodEnd);
+    TemporaryDataSet cached(m_zrmb, QStringLiteral("pomcDS"));
+    TemporaryDataSet periodRows(m_zrmb, QStringLiteral("cDS_Closed_Year_Detail"));
+    TemporaryDataSet table(m_zrmb, QStringLiteral("cDS_Years_Calc_ABS"));
+    QList<TProviderLoader::TRead> reads = {
+        {cached.get(), yearCachedRequest(*this, EMP_HID, PeriodStart, PeriodEnd)},
+        {periodRows.get(), period.SpanCacheRowsRequest()}};
+    if (!Anniversary)
+        reads.append({table.get(),
+                      {.requestName = Suffixed(QStringLiteral("cDS_Years_Calc_ABS")),
+                       .sql = QStringLiteral("select * from JOV_YEARS WHERE YEAR_START<=:TODAY and "
+                                             "YEAR_END>=:EMP_START_DATE order by YEAR_END"),
+                       .params = {{QStringLiteral("TODAY"), Variant(AsOf)},
+                                  {QStringLiteral("EMP_START_DATE"), Variant(EmpStart)}},
+                       .once = true}});
+    LoadTogether(reads, QStringLiteral(" Is_Year_Cached "));
+    if (cachedIn(*cached.get())) {
+        period.CacheRowsRead(*periodRows.get());
+        auto summary = Calculate_Absence(period, EmpStart, EmpEnd, PeriodStart, PeriodEnd, AsOf);
         summary->Calculate();
         if (Globals->Allow_cached_ABS && !summary->CACHED)
             Close_Year(EMP_HID, *summary, false);
@@ -64,35 +95,30 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
              TAnniversaryYears::StartingBefore(EmpStart, AsOf))
             years.append({year.Start, year.End});
     } else {
-        TemporaryDataSet table(m_zrmb, QStringLiteral("cDS_Years_Calc_ABS"));
-        Load(*table.get(),
-             {.requestName = Suffixed(QStringLiteral("cDS_Years_Calc_ABS")),
-              .sql = QStringLiteral("select * from JOV_YEARS WHERE YEAR_START<=:TODAY and "
-                                    "YEAR_END>=:EMP_START_DATE order by YEAR_END"),
-              .params = {{QStringLiteral("TODAY"), Variant(AsOf)},
-                         {QStringLiteral("EMP_START_DATE"), Variant(EmpStart)}}},
-             QString());
         for (table->First(); !table->Eof(); table->Next())
             years.append({table->FieldByName(JOV_YEARS::YEAR_START)->AsDateTime(),
                           table->FieldByName(JOV_YEARS::YEAR_END)->AsDateTime()});
     }
     if (years.isEmpty())
         return nullptr;
-    // Every year of the chain reads its rows from one read of the whole chain.
+    // Every year of the chain reads its rows from one read of the whole chain, and the years it
+    // stores are written together once it has worked them all out.
     TDMBalanceSource source(*this, EMP_HID, GRADE_CODE, EmpStart, years.first().start,
                             years.last().end);
+    source.ReadAhead();
+    TOwnedDataSet<TDM> cacheRows(*this, NewDataSet(QStringLiteral("cDS_Closed_Year_Detail")));
+    TClosedYearStore stored(*this, *cacheRows, EMP_HID, years.first().start, years.last().end);
     TYearChain::StoreYear store;
     if (Globals->Allow_cached_ABS)
-        store = [&](TAbsenceSummary& summary, bool close) {
-            Close_Year(EMP_HID, summary, close);
-            source.ForgetCacheRows();
-        };
+        store = [&](TAbsenceSummary& summary, bool close) { stored.Store(summary, close); };
     TYearChain chain(
         [&](const TYearChain::Year& year) {
             return Calculate_Absence(source, EmpStart, EmpEnd, year.start, year.end, AsOf);
         },
         store);
-    return chain.Run(years, EmpEnd, CloseYears, now);
+    auto last = chain.Run(years, EmpEnd, CloseYears, now);
+    stored.Save();
+    return last;
 }
 
 std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence(int EMP_HID, int GRADE_CODE,
@@ -118,18 +144,9 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence(TDMBalanceSource& source
 
 bool TDM::Is_Year_Cached(int EMP_HID, TDateTime PeriodStart, TDateTime PeriodEnd) {
     TemporaryDataSet rows(m_zrmb, QStringLiteral("pomcDS"));
-    Load(*rows.get(),
-         {.requestName = Suffixed(QStringLiteral("pomcDS")),
-          .sql = QStringLiteral("SELECT CACHED,CLOSED FROM  JOV_CLOSED_YEAR where "
-                                "EMP_HID=:EMP_HID AND START_DATE>=:START_DATE AND "
-                                "END_DATE<=:END_DATE"),
-          .params = {{QStringLiteral("EMP_HID"), Variant(EMP_HID)},
-                     {QStringLiteral("START_DATE"), Variant(PeriodStart)},
-                     {QStringLiteral("END_DATE"), Variant(PeriodEnd)}},
-          .packetRecords = 1},
+    Load(*rows.get(), yearCachedRequest(*this, EMP_HID, PeriodStart, PeriodEnd),
          QStringLiteral(" Is_Year_Cached "));
-    return !rows->IsEmpty() &&
-           rows->FieldByName(JOV_CLOSED_YEAR::CACHED)->AsString() == QLatin1String("T");
+    return cachedIn(*rows.get());
 }
 
 bool TDM::Get_Closed_Year_Detail(int EMP_HID, TDateTime PeriodStart, TDateTime PeriodEnd) {
@@ -173,69 +190,10 @@ bool TDM::Close_Year(int EMP_HID, TAbsenceSummary& Summary, bool Close) {
         watch.Stop();
         Globals->DebugLog({this}, QStringLiteral(" Close_Year "), watch.ElapsedText());
     });
-    TClientDataSet& row = cDS_Closed_Year_Detail;
-    const TDateTime start(Summary.START_DATE);
-    const TDateTime end(Summary.END_DATE);
-    if (Get_Closed_Year_Detail(EMP_HID, start, end))
-        row.Edit();
-    else if (NewRecord(&row, kClosedYearKey, QStringLiteral("JOV_CLOSED_YEAR_G_NEW_REC")) < 0)
-        return false;
-    const auto field = [&row](const char* name) -> TField& {
-        return *row.FieldByName(QLatin1String(name));
-    };
-    const bool wasClosed = field("CLOSED").AsString() == QLatin1String("T");
-    bool changed = row.State() == dsInsert;
-    changed |= assign(field("EMP_HID"), Variant(EMP_HID));
-    changed |= assign(field("START_DATE"), Variant(start));
-    changed |= assign(field("END_DATE"), Variant(end));
-    const std::pair<const char*, double> quantities[] = {
-        {"MCARRYFWD", Summary.MCARRYFWD},
-        {"MCARRYFWD_HRS", Summary.MCARRYFWD_HRS},
-        {"CARRYFWD", Summary.CARRYFWD},
-        {"CFHRS", Summary.CFHRS},
-        {"ANNUAL", Summary.ANNUAL},
-        {"ANNUALHRS", Summary.ANNUALHRS},
-        {"PLANNED", Summary.PLANNED},
-        {"PLANNED_HRS", Summary.PLANNED_HRS},
-        {"SERV_DAYS", Summary.SERV_DAYS},
-        {"SERV_HOURS", Summary.SERV_HOURS},
-        {"OTHERPOS", Summary.OTHERPOS},
-        {"OTHERPOS_HRS", Summary.OTHERPOS_HRS},
-        {"OTHERNEG", Summary.OTHERNEG},
-        {"OTHERNEG_HRS", Summary.OTHERNEG_HRS},
-        {"UNSICK", Summary.UNSICK},
-        {"UNSICKHRS", Summary.UNSICKHRS},
-        {"UNSICK_TAKEN", Summary.UNSICK_TAKEN},
-        {"UNSICKHRS_TAKEN", Summary.UNSICKHRS_TAKEN},
-        {"CERTSICK", Summary.CERTSICK},
-        {"CERTSICKHRS", Summary.CERTSICKHRS},
-        {"EXAM_STUDY", Summary.EXAM_STUDY},
-        {"EXAM_STUDY_HRS", Summary.EXAM_STUDY_HRS},
-        {"OTHER_PLANABLE", Summary.OTHER_PLANABLE},
-        {"OTHER_PLANABLE_HRS", Summary.OTHER_PLANABLE_HRS},
-    };
-    for (const auto& [name, value] : quantities) {
-        // A closed year's carry-forward is fixed.
-        const bool carry = qstrcmp(name, "CARRYFWD") == 0 || qstrcmp(name, "CFHRS") == 0;
-        if (!(carry && wasClosed))
-            changed |= assign(field(name), Variant(value));
-    }
-    changed |= assign(field("CACHED"), Variant(QStringLiteral("T")));
-    if (Close)
-        changed |= assign(field("CLOSED"), Variant(QStringLiteral("T")));
-    // A row that still holds the same balance keeps the day it was worked out on: a later day
-    // alone is no change to store or audit.
-    if (changed) {
-        field("CREATED").setAsDateTime(TDateTime(Summary.CALC_DATE));
-        row.Post();
-    } else {
-        row.Cancel();
-    }
-    Summary.CLOSED = field("CLOSED").AsString() == QLatin1String("T");
-    Summary.CACHED = field("CACHED").AsString() == QLatin1String("T");
-    if (row.ChangeCount() == 0)
-        return false;
-    return Audit_ApplyUpdates(&row, 0, QStringLiteral("Close year")) == 0;
+    TClosedYearStore store(*this, cDS_Closed_Year_Detail, EMP_HID, TDateTime(Summary.START_DATE),
+                           TDateTime(Summary.END_DATE));
+    store.Store(Summary, Close);
+    return store.Save();
 }
 
 bool TDM::Is_Transaction_Between(int EMP_HID, TDateTime FromDate, TDateTime ToDate) {
@@ -247,7 +205,8 @@ bool TDM::Is_Transaction_Between(int EMP_HID, TDateTime FromDate, TDateTime ToDa
           .params = {{QStringLiteral("EMP_HID"), Variant(EMP_HID)},
                      {QStringLiteral("START_DATE"), Variant(FromDate)},
                      {QStringLiteral("END_DATE"), Variant(ToDate)}},
-          .packetRecords = 1},
+          .packetRecords = 1,
+          .once = true},
          QStringLiteral(" Is_Transaction_Between "));
     return !rows->IsEmpty();
 }

@@ -33,7 +33,8 @@ TSchemePattern TDM::Get_Scheme_Pattern(int GRADE_CODE) {
               "JOV_SCHEMES on (JOV_SCHEMES.SCHEME_CODE = JOV_SCHEMEDT.SCHEME_CODE) inner join "
               "JOV_GRADES on (JOV_GRADES.SCHEME_CODE = JOV_SCHEMEDT.SCHEME_CODE) where "
               "JOV_GRADES.GRADE_CODE = :GRADE_CODE order by JOV_SCHEMEDT.SCHEMEDT_CODE"),
-          .params = {{QStringLiteral("GRADE_CODE"), GRADE_CODE}}},
+          .params = {{QStringLiteral("GRADE_CODE"), GRADE_CODE}},
+          .once = true},
          QString());
     TSchemePattern pattern;
     for (rows->First(); !rows->Eof(); rows->Next()) {
@@ -53,7 +54,8 @@ int TDM::Get_Holiday_Count(int LOC_CODE, TDateTime StartDate, TDateTime EndDate)
                                 "null)"),
           .params = {{QStringLiteral("StartDate"), StartDate},
                      {QStringLiteral("EndDate"), EndDate},
-                     {QStringLiteral("loc_code"), LOC_CODE}}},
+                     {QStringLiteral("loc_code"), LOC_CODE}},
+          .once = true},
          QString());
     return holidays->RecordCount();
 }
@@ -94,7 +96,8 @@ double TDM::Get_Period_Ratio(int PRD_CODE) {
          {.requestName = QStringLiteral("pomcDS"),
           .sql = QStringLiteral("select RATIO FROM JOV_PERIOD WHERE PRD_CODE=:PRD_CODE"),
           .params = {{QStringLiteral("PRD_CODE"), PRD_CODE}},
-          .packetRecords = 2},
+          .packetRecords = 2,
+          .once = true},
          QStringLiteral(" Get_Period_Ratio "));
     return period->RecordCount() == 1 ? period->FieldByName(JOV_PERIOD::RATIO)->AsFloat() : 0;
 }

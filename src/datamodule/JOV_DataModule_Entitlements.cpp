@@ -89,7 +89,8 @@ void TDM::Get_Service_days(int GRADE_CODE, int Years, int& StepYears, double& Le
           .sql = QStringLiteral("select * from JOV_GRDSERV WHERE GRADE_CODE=:GRADE_CODE and "
                                 "YEARS<=:YEARS order by YEARS DESC"),
           .params = {{QStringLiteral("GRADE_CODE"), GRADE_CODE}, {QStringLiteral("YEARS"), Years}},
-          .packetRecords = 1},
+          .packetRecords = 1,
+          .once = true},
          label("Get_Service_days"));
     if (steps->IsEmpty())
         return;
@@ -97,16 +98,20 @@ void TDM::Get_Service_days(int GRADE_CODE, int Years, int& StepYears, double& Le
     StepYears = field(*steps.get(), JOV_GRDSERV::YEARS).AsInteger();
 }
 
+TDM::TRequest TDM::Get_Grades_History_Request(int GRADE_CODE, TDateTime FromDate,
+                                              TDateTime ToDate) {
+    return {.requestName = Suffixed(QStringLiteral("cDS_Grades_History_Detail")),
+            .sql = kGradeVersionsSql,
+            .params = {{QStringLiteral("GRADE_CODE"), GRADE_CODE},
+                       {QStringLiteral("FROM_DATE"), FromDate.datePart()},
+                       {QStringLiteral("TO_DATE"), ToDate.datePart()}},
+            .once = true};
+}
+
 TClientDataSet* TDM::Get_Grades_History_Details(int GRADE_CODE, TDateTime FromDate,
                                                 TDateTime ToDate) {
-    const QString name = QStringLiteral("cDS_Grades_History_Detail");
-    OwnedDataSet versions(*this, NewDataSet(name));
-    Load(*versions.get(),
-         {.requestName = Suffixed(name),
-          .sql = kGradeVersionsSql,
-          .params = {{QStringLiteral("GRADE_CODE"), GRADE_CODE},
-                     {QStringLiteral("FROM_DATE"), FromDate.datePart()},
-                     {QStringLiteral("TO_DATE"), ToDate.datePart()}}},
+    OwnedDataSet versions(*this, NewDataSet(QStringLiteral("cDS_Grades_History_Detail")));
+    Load(*versions.get(), Get_Grades_History_Request(GRADE_CODE, FromDate, ToDate),
          label("Get_Grades_History_Details"));
     return versions.release();
 }

@@ -62,7 +62,10 @@ QString summaryColumn(const SummaryColumn& column, bool days) {
 // ---- Shared by the feeders -----------------------------------------------------------------
 
 bool TDM::OpenReport(TReportQuery& query, TClientDataSet& dataSet) {
-    Load(dataSet, query.request(Suffixed(dataSet.Name())), QString());
+    TRequest request = query.request(Suffixed(dataSet.Name()));
+    // A dataset of the caller's own is only read; cDS_Report stays on its provider.
+    request.once = &dataSet != &cDS_Report;
+    Load(dataSet, request, QString());
     return !dataSet.IsEmpty();
 }
 
@@ -224,11 +227,12 @@ bool TDM::Report_Master_Report(const QStringList& EmployeeIDs, bool Days) {
     return OpenReport(query);
 }
 
-TClientDataSet* TDM::Report_Master_Report_Child(int EMP_HID, bool Summary, TDateTime YearStart,
-                                                TDateTime YearEnd, bool Days) {
-    const TimedOperation timing(this, "Report_Master_Report_Child");
-    const bool hoursSummary = Summary && !Days;
-    TReportQuery query(*SQL_Builder);
+namespace {
+
+// The employee's absences wholly inside the period, per absence or summed per type.
+TProviderLoader::TRequest masterChildRequest(TDM& dm, TzrSQL& builder, int EMP_HID, bool Summary,
+                                             TDateTime YearStart, TDateTime YearEnd, bool Days) {
+    TReportQuery query(builder);
     if (!Summary)
         query.columns({"JOV_TRANSACT.TRANS_CODE", "JOV_TRANSCOD.DESCRIPT",
                        "JOV_TRANSCOD.ABBREVIATE", "JOV_TRANSACT.START_DATE",
@@ -256,20 +260,49 @@ TClientDataSet* TDM::Report_Master_Report_Child(int EMP_HID, bool Summary, TDate
         query.groupBy(
             {"JOV_TRANSACT.TRANS_CODE", "JOV_TRANSCOD.DESCRIPT", "JOV_TRANSCOD.ABBREVIATE"});
     query.thenBy(QStringLiteral("JOV_TRANSCOD.DESCRIPT"));
+    TProviderLoader::TRequest request = query.request(dm.Suffixed(QStringLiteral("cDS_qryTemp")));
+    request.once = true;
+    return request;
+}
 
-    const QString name = QStringLiteral("cDS_qryTemp");
-    TOwnedDataSet<TDM> child(*this, NewDataSet(name));
-    OpenReport(query, *child);
-    if (hoursSummary) {
-        for (child->First(); !child->Eof(); child->Next()) {
-            child->Edit();
-            field(*child, JOV_TRANSACT::HOURS)
-                .setAsString(MinutesToHRSFloat(field(*child, JOV_TRANSACT::DURATION).AsFloat()));
-            child->Post();
-        }
-        child->First();
+// A summary in hours shows each sum of minutes as hours.
+void showHours(TClientDataSet& summary) {
+    for (summary.First(); !summary.Eof(); summary.Next()) {
+        summary.Edit();
+        field(summary, JOV_TRANSACT::HOURS)
+            .setAsString(MinutesToHRSFloat(field(summary, JOV_TRANSACT::DURATION).AsFloat()));
+        summary.Post();
     }
+    summary.First();
+}
+
+} // namespace
+
+TClientDataSet* TDM::Report_Master_Report_Child(int EMP_HID, bool Summary, TDateTime YearStart,
+                                                TDateTime YearEnd, bool Days) {
+    const TimedOperation timing(this, "Report_Master_Report_Child");
+    TOwnedDataSet<TDM> child(*this, NewDataSet(QStringLiteral("cDS_qryTemp")));
+    Load(*child,
+         masterChildRequest(*this, *SQL_Builder, EMP_HID, Summary, YearStart, YearEnd, Days),
+         QString());
+    if (Summary && !Days)
+        showHours(*child);
     return child.release();
+}
+
+TDM::TMasterChildren TDM::Report_Master_Report_Children(int EMP_HID, TDateTime YearStart,
+                                                        TDateTime YearEnd, bool Days) {
+    const TimedOperation timing(this, "Report_Master_Report_Child");
+    TOwnedDataSet<TDM> transactions(*this, NewDataSet(QStringLiteral("cDS_qryTemp")));
+    TOwnedDataSet<TDM> summary(*this, NewDataSet(QStringLiteral("cDS_qryTemp")));
+    LoadTogether({{transactions.get(), masterChildRequest(*this, *SQL_Builder, EMP_HID, false,
+                                                          YearStart, YearEnd, Days)},
+                  {summary.get(), masterChildRequest(*this, *SQL_Builder, EMP_HID, true, YearStart,
+                                                     YearEnd, Days)}},
+                 QString());
+    if (!Days)
+        showHours(*summary);
+    return {transactions.release(), summary.release()};
 }
 
 // ---- Departmental and user activity --------------------------------------------------------

@@ -154,6 +154,10 @@ void TDM::Load(TClientDataSet& DataSet, const TRequest& request, const QString& 
     TProviderLoader(m_zrmb, this).Load(DataSet, request, label);
 }
 
+void TDM::LoadTogether(const QList<TProviderLoader::TRead>& reads, const QString& label) {
+    TProviderLoader(m_zrmb, this).LoadTogether(reads, label);
+}
+
 QString TDM::Suffixed(const QString& name) {
     return name + Get_Unique_Suffix();
 }
@@ -221,9 +225,8 @@ bool TDM::Destroy_Dataset(TClientDataSet*& DataSet) {
 }
 
 TDateTime TDM::Get_DatabaseDateTime() {
-    const double date = m_zrmb.GetServerDate(true).days();
-    const double time = m_zrmb.GetServerTime(true).days();
-    return TDateTime(date + (time - std::trunc(time)));
+    // The date and the time of one moment, in one call.
+    return m_zrmb.GetServerDateTime();
 }
 
 TReconcileAction TDM::ClientDataSetReconcileError(TClientDataSet& DataSet, TReconcileError& E,

@@ -56,6 +56,8 @@ public:
     // Runs the pattern on `DataSet` and writes the debug line `label` (none when empty) with the
     // elapsed time. Errors pass to the caller.
     void Load(TClientDataSet& DataSet, const TRequest& request, const QString& label);
+    // Requests read once together (see TProviderLoader::LoadTogether).
+    void LoadTogether(const QList<TProviderLoader::TRead>& reads, const QString& label);
     // `name` followed by a suffix that no other request of this run has.
     QString Suffixed(const QString& name);
     // A dataset owned by the module for the caller, who releases it with Destroy_Dataset.
@@ -182,6 +184,8 @@ private:
 public:
     // ---- Entitlements and grade history ----------------------------------------------------
     void Get_Service_days(int GRADE_CODE, int Years, int& StepYears, double& Leave);
+    // The request Get_Grades_History_Details reads by, for a caller that reads it with others.
+    TRequest Get_Grades_History_Request(int GRADE_CODE, TDateTime FromDate, TDateTime ToDate);
     TClientDataSet* Get_Grades_History_Details(int GRADE_CODE, TDateTime FromDate,
                                                TDateTime ToDate);
     TClientDataSet* Get_Entitlement_Detail_List(int EMP_HID, int GRADE_CODE, TDateTime EmpStart,
@@ -238,12 +242,18 @@ public:
     // the number of rows the server refused (0: saved, or nothing to save). Raises, with the
     // changes kept and none sent, when the audit rows cannot be written.
     int Audit_ApplyUpdates(TClientDataSet* DataSet, int MaxErrors, const QString& Caption);
+    // The same with each changed row audited as a save of its own (an incident each, in the
+    // order the rows were changed), all of them sent and written at once: what a balance stores
+    // of its years.
+    int Audit_ApplyRowUpdates(TClientDataSet* DataSet, const QString& Caption);
     int Audit_Message(const QString& AType, const QString& AUser, const QString& ADesc,
                       const QString& ASource, const QString& AAction);
     // Opens the dataset that audit rows are written through with the audit columns and no rows.
     // It is the module's own: the viewer's list in cDS_Audit stays as GetAudit_List loaded it.
     void OpenAudit();
+    // The period's rows newest first, the first AuditPacketRecords of them; the newest is current.
     bool GetAudit_List(TDateTime StartDate, TDateTime EndDate);
+    static constexpr int AuditPacketRecords = 200;
 
     // ---- Employees -------------------------------------------------------------------------
     // Deletes the employee's scheduler resource, then the employee with his addresses, absences,
@@ -363,6 +373,13 @@ public:
     // caller releases the dataset with Destroy_Dataset.
     TClientDataSet* Report_Master_Report_Child(int EMP_HID, bool Summary, TDateTime YearStart,
                                                TDateTime YearEnd, bool Days);
+    // Both of the employee's lists, per absence and summed per type, read in one call.
+    struct TMasterChildren {
+        TClientDataSet* Transactions;
+        TClientDataSet* Summary;
+    };
+    TMasterChildren Report_Master_Report_Children(int EMP_HID, TDateTime YearStart,
+                                                  TDateTime YearEnd, bool Days);
     bool Report_Dep_A(int DEPT_CODE, bool Days, TDateTime ReportDate, TDateTime YearStart,
                       TDateTime YearEnd);
     bool Report_Dep_Activity(int DEPT_CODE, TDateTime ReportDate, TDateTime YearStart,

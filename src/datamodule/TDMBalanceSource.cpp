@@ -96,20 +96,43 @@ std::optional<TBalanceSource::CacheRow> TDMBalanceSource::CacheRowWithin(TDateTi
     return std::nullopt;
 }
 
+void TDMBalanceSource::ReadAhead() {
+    if (m_cacheRows || m_absences)
+        return;
+    TemporaryDataSet cacheRows(m_dm.ConnectionModule(), QStringLiteral("cDS_Closed_Year_Detail"));
+    TemporaryDataSet absences(m_dm.ConnectionModule(),
+                              QStringLiteral("cDS_TRANSACT_Calculate_ABS"));
+    QList<TProviderLoader::TRead> reads = {
+        {cacheRows.get(), CacheRowsRequest(m_spanStart, m_spanEnd)},
+        {absences.get(), AbsencesRequest(m_spanStart, m_spanEnd)}};
+    reads.append(m_entitlements.ReadsAhead(m_empHid, m_gradeCode));
+    m_dm.LoadTogether(reads, QStringLiteral(" Get_Closed_Year_Detail "));
+    m_cacheRows = CacheRowsIn(*cacheRows.get());
+    m_absences = AbsencesIn(*absences.get());
+}
+
+TProviderLoader::TRequest TDMBalanceSource::CacheRowsRequest(TDateTime start, TDateTime end) const {
+    return {.requestName = m_dm.Suffixed(QStringLiteral("cDS_Closed_Year_Detail")),
+            .sql = kCacheRowsWithin,
+            .params = {{QStringLiteral("EMP_HID"), Variant(m_empHid)},
+                       {QStringLiteral("START_DATE"), Variant(start)},
+                       {QStringLiteral("END_DATE"), Variant(end)}},
+            .once = true};
+}
+
 QList<TDMBalanceSource::StoredCacheRow> TDMBalanceSource::CacheRowsWithin(TDateTime start,
                                                                           TDateTime end) {
     TemporaryDataSet rows(m_dm.ConnectionModule(), QStringLiteral("cDS_Closed_Year_Detail"));
-    m_dm.Load(*rows.get(),
-              {.requestName = m_dm.Suffixed(QStringLiteral("cDS_Closed_Year_Detail")),
-               .sql = kCacheRowsWithin,
-               .params = {{QStringLiteral("EMP_HID"), Variant(m_empHid)},
-                          {QStringLiteral("START_DATE"), Variant(start)},
-                          {QStringLiteral("END_DATE"), Variant(end)}}},
+    m_dm.Load(*rows.get(), CacheRowsRequest(start, end),
               QStringLiteral(" Get_Closed_Year_Detail "));
+    return CacheRowsIn(*rows.get());
+}
+
+QList<TDMBalanceSource::StoredCacheRow> TDMBalanceSource::CacheRowsIn(TClientDataSet& r) {
     QList<StoredCacheRow> found;
-    for (rows->First(); !rows->Eof(); rows->Next())
-        found.append({dateOf(*rows.get(), QStringLiteral("START_DATE")),
-                      dateOf(*rows.get(), QStringLiteral("END_DATE")), cacheRowOf(*rows.get())});
+    for (r.First(); !r.Eof(); r.Next())
+        found.append({dateOf(r, QStringLiteral("START_DATE")),
+                      dateOf(r, QStringLiteral("END_DATE")), cacheRowOf(r)});
     return found;
 }
 
@@ -130,17 +153,23 @@ QList<TBalanceSource::Absence> TDMBalanceSource::AbsencesTouching(TDateTime from
     return touching;
 }
 
+TProviderLoader::TRequest TDMBalanceSource::AbsencesRequest(TDateTime from, TDateTime to) const {
+    return {.requestName = m_dm.Suffixed(QStringLiteral("cDS_TRANSACT_Calculate_ABS")),
+            .sql = kAbsences,
+            .params = {{QStringLiteral("EMP_HID"), Variant(m_empHid)},
+                       {QStringLiteral("AFTER_END"), Variant(to.datePart() + 1)},
+                       {QStringLiteral("FROM_DATE"), Variant(from.datePart())}},
+            .once = true};
+}
+
 QList<TBalanceSource::Absence> TDMBalanceSource::ReadAbsences(TDateTime from, TDateTime to) {
     TemporaryDataSet rows(m_dm.ConnectionModule(), QStringLiteral("cDS_TRANSACT_Calculate_ABS"));
-    m_dm.Load(*rows.get(),
-              {.requestName = m_dm.Suffixed(QStringLiteral("cDS_TRANSACT_Calculate_ABS")),
-               .sql = kAbsences,
-               .params = {{QStringLiteral("EMP_HID"), Variant(m_empHid)},
-                          {QStringLiteral("AFTER_END"), Variant(to.datePart() + 1)},
-                          {QStringLiteral("FROM_DATE"), Variant(from.datePart())}}},
-              QString());
+    m_dm.Load(*rows.get(), AbsencesRequest(from, to), QString());
+    return AbsencesIn(*rows.get());
+}
+
+QList<TBalanceSource::Absence> TDMBalanceSource::AbsencesIn(TClientDataSet& r) {
     // The columns are looked up once: a span holds many absences.
-    const TClientDataSet& r = *rows.get();
     const auto column = [&r](const char* name) { return r.FindField(QLatin1String(name)); };
     const TField* start = column("START_DATE");
     const TField* end = column("END_DATE");
@@ -152,7 +181,7 @@ QList<TBalanceSource::Absence> TDMBalanceSource::ReadAbsences(TDateTime from, TD
     const TField* workDays = r.FieldByName(JOV_TRANSCOD::WORKDAYS);
     const TField* periodCode = column("PRD_CODE");
     QList<Absence> absences;
-    for (rows->First(); !rows->Eof(); rows->Next())
+    for (r.First(); !r.Eof(); r.Next())
         absences.append({.start = dateIn(start),
                          .end = dateIn(end),
                          .days = valueIn(days),
@@ -209,7 +238,8 @@ int TDMBalanceSource::Location() {
             {.requestName = m_dm.Suffixed(QStringLiteral("pomcDS")),
              .sql = QStringLiteral("select LOC_CODE from JOV_EMPLOYEE where EMP_HID=:EMP_HID"),
              .params = {{QStringLiteral("EMP_HID"), Variant(m_empHid)}},
-             .packetRecords = 1},
+             .packetRecords = 1,
+             .once = true},
             QString());
         m_location = int(valueOf(*employee.get(), QStringLiteral("LOC_CODE")));
     }

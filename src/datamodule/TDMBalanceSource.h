@@ -25,8 +25,15 @@ public:
     std::optional<Entitlement> EntitlementOf(TDateTime effectiveStart, TDateTime effectiveEnd,
                                              TDateTime periodStart, TDateTime periodEnd) override;
 
-    // A cache row was written: the rows read before are read again when next needed.
-    void ForgetCacheRows() { m_cacheRows.reset(); }
+    // Reads the span's rows of every kind now, in one call to the server, for a caller that
+    // works out each period of the span and so needs them all.
+    void ReadAhead();
+    // The read of the span's cache rows, for a caller that reads it together with its own and
+    // hands the rows over with CacheRowsRead.
+    TProviderLoader::TRequest SpanCacheRowsRequest() const {
+        return CacheRowsRequest(m_spanStart, m_spanEnd);
+    }
+    void CacheRowsRead(TClientDataSet& rows) { m_cacheRows = CacheRowsIn(rows); }
 
 private:
     struct StoredCacheRow {
@@ -35,7 +42,11 @@ private:
         CacheRow row;
     };
     QList<StoredCacheRow> CacheRowsWithin(TDateTime start, TDateTime end);
+    TProviderLoader::TRequest CacheRowsRequest(TDateTime start, TDateTime end) const;
+    static QList<StoredCacheRow> CacheRowsIn(TClientDataSet& r);
     QList<Absence> ReadAbsences(TDateTime from, TDateTime to);
+    TProviderLoader::TRequest AbsencesRequest(TDateTime from, TDateTime to) const;
+    static QList<Absence> AbsencesIn(TClientDataSet& r);
     int Location();
 
     TDM& m_dm;

@@ -41,18 +41,30 @@ void appendRows(TDM& dm, TClientDataSet& from, TClientDataSet& into, const Keep&
 
 } // namespace
 
+TProviderLoader::TRequest
+TServerEntitlementReads::IndividualsRequest(TDM& dm, int EMP_HID, TDateTime From, TDateTime To) {
+    return {.requestName = dm.Suffixed(QStringLiteral("cDS_Entitlement_Detail_Dynamic")),
+            .sql = QStringLiteral("select * from JOV_EMPYEAR where EMP_HID = :EMP_HID and "
+                                  "START_DATE <= :TO_DATE and END_DATE >= :FROM_DATE order by "
+                                  "START_DATE"),
+            .params = {{QStringLiteral("EMP_HID"), EMP_HID},
+                       {QStringLiteral("TO_DATE"), To},
+                       {QStringLiteral("FROM_DATE"), From}},
+            .once = true};
+}
+
+TProviderLoader::TRequest TServerEntitlementReads::StepsRequest(TDM& dm, int GRADE_CODE) {
+    return {.requestName = dm.Suffixed(QStringLiteral("cDS_ServiceYears")),
+            .sql = QStringLiteral("select * from JOV_GRDSERV WHERE GRADE_CODE=:GRADE_CODE order by "
+                                  "YEARS DESC"),
+            .params = {{QStringLiteral("GRADE_CODE"), GRADE_CODE}},
+            .once = true};
+}
+
 TClientDataSet* TServerEntitlementReads::Individuals(int EMP_HID, TDateTime From, TDateTime To) {
     TClientDataSet* rows = m_dm.NewDataSet(QStringLiteral("cDS_Entitlement_Detail_Dynamic"));
     try {
-        m_dm.Load(*rows,
-                  {.requestName = m_dm.Suffixed(rows->Name()),
-                   .sql = QStringLiteral("select * from JOV_EMPYEAR where EMP_HID = :EMP_HID and "
-                                         "START_DATE <= :TO_DATE and END_DATE >= :FROM_DATE order "
-                                         "by START_DATE"),
-                   .params = {{QStringLiteral("EMP_HID"), EMP_HID},
-                              {QStringLiteral("TO_DATE"), To},
-                              {QStringLiteral("FROM_DATE"), From}}},
-                  QString());
+        m_dm.Load(*rows, IndividualsRequest(m_dm, EMP_HID, From, To), QString());
     } catch (...) {
         m_dm.Destroy_Dataset(rows);
         throw;
@@ -78,6 +90,21 @@ TEntitlementReadAhead::TEntitlementReadAhead(TDM& dm, TDateTime SpanStart, TDate
 TEntitlementReadAhead::~TEntitlementReadAhead() {
     for (TClientDataSet** rows : {&m_individuals, &m_versions, &m_steps})
         m_dm.Destroy_Dataset(*rows);
+}
+
+QList<TProviderLoader::TRead> TEntitlementReadAhead::ReadsAhead(int EMP_HID, int GRADE_CODE) {
+    if (m_individuals || m_versions || m_steps)
+        return {};
+    m_individuals = m_dm.NewDataSet(QStringLiteral("cDS_Entitlement_Detail_Dynamic"));
+    m_empHid = EMP_HID;
+    m_versions = m_dm.NewDataSet(QStringLiteral("cDS_Grades_History_Detail"));
+    m_gradeCode = GRADE_CODE;
+    m_steps = m_dm.NewDataSet(QStringLiteral("cDS_ServiceYears"));
+    m_stepsGrade = GRADE_CODE;
+    return {{m_individuals,
+             TServerEntitlementReads::IndividualsRequest(m_dm, EMP_HID, m_spanStart, m_spanEnd)},
+            {m_versions, m_dm.Get_Grades_History_Request(GRADE_CODE, m_spanStart, m_spanEnd)},
+            {m_steps, TServerEntitlementReads::StepsRequest(m_dm, GRADE_CODE)}};
 }
 
 bool TEntitlementReadAhead::Within(TDateTime From, TDateTime To) const {
@@ -126,11 +153,7 @@ void TEntitlementReadAhead::ServiceStep(int GRADE_CODE, int Years, int& StepYear
     if (!m_steps) {
         m_steps = m_dm.NewDataSet(QStringLiteral("cDS_ServiceYears"));
         m_stepsGrade = GRADE_CODE;
-        m_dm.Load(*m_steps,
-                  {.requestName = m_dm.Suffixed(m_steps->Name()),
-                   .sql = QStringLiteral("select * from JOV_GRDSERV WHERE GRADE_CODE=:GRADE_CODE "
-                                         "order by YEARS DESC"),
-                   .params = {{QStringLiteral("GRADE_CODE"), GRADE_CODE}}},
+        m_dm.Load(*m_steps, TServerEntitlementReads::StepsRequest(m_dm, GRADE_CODE),
                   QStringLiteral(" Get_Service_days "));
     }
     StepYears = 0;

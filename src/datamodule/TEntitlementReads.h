@@ -1,7 +1,9 @@
 #pragma once
 
 #include "TDateTime.h"
+#include "TProviderLoader.h"
 
+#include <QList>
 #include <functional>
 
 class TClientDataSet;
@@ -33,6 +35,11 @@ public:
                           TDateTime To) override;
     void ServiceStep(int GRADE_CODE, int Years, int& StepYears, double& Leave) override;
 
+    // The requests Individuals reads by, and the grade's service steps, largest first.
+    static TProviderLoader::TRequest IndividualsRequest(TDM& dm, int EMP_HID, TDateTime From,
+                                                        TDateTime To);
+    static TProviderLoader::TRequest StepsRequest(TDM& dm, int GRADE_CODE);
+
 private:
     TDM& m_dm;
 };
@@ -51,6 +58,10 @@ public:
     void AddGradeVersions(TClientDataSet& Into, int GRADE_CODE, TDateTime From,
                           TDateTime To) override;
     void ServiceStep(int GRADE_CODE, int Years, int& StepYears, double& Leave) override;
+
+    // The reads of the span's rows of the employee and grade, for the caller to read together
+    // with its own; none when some were read already.
+    QList<TProviderLoader::TRead> ReadsAhead(int EMP_HID, int GRADE_CODE);
 
 private:
     using Keep = std::function<bool(const TClientDataSet&)>;

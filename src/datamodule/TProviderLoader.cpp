@@ -32,17 +32,56 @@ void setTyped(TParam& param, const Variant& value) {
 
 } // namespace
 
-void TProviderLoader::Load(TClientDataSet& DataSet, const TRequest& request,
-                           const QString& label) const {
+template <typename Work> void TProviderLoader::Timed(const QString& label, Work work) const {
     TzrStopWatch& watch = Globals->StopWatch;
     watch.Start();
+    work();
+    watch.Stop();
+    if (!label.isEmpty())
+        Globals->DebugLog({m_logSender}, label, watch.ElapsedText());
+}
+
+void TProviderLoader::Prepare(TClientDataSet& DataSet) const {
     DataSet.Close();
     DataSet.Params().Clear();
     DataSet.setRemoteServer(m_zrmb.Connection());
+}
+
+void TProviderLoader::Load(TClientDataSet& DataSet, const TRequest& request,
+                           const QString& label) const {
+    if (request.once && !request.execute) {
+        LoadTogether({{&DataSet, request}}, label);
+        return;
+    }
+    Timed(label, [&] {
+        Prepare(DataSet);
+        OpenOnProvider(DataSet, request);
+    });
+}
+
+void TProviderLoader::LoadTogether(const QList<TRead>& reads, const QString& label) const {
+    Timed(label, [&] {
+        QList<TdmZRMB::ReadOnceRequest> requests;
+        for (const auto& [dataSet, request] : reads) {
+            Prepare(*dataSet);
+            // No provider names the parameters first: they are made from the values given.
+            for (const auto& [name, value] : request.params)
+                setTyped(dataSet->Params().CreateParam(ftUnknown, name), value);
+            requests.append({dataSet, request.keyFields, request.requestName, request.sql,
+                             ChannelOf(request), request.extraParams, request.packetRecords});
+        }
+        m_zrmb.ReadTogether(requests);
+    });
+}
+
+QString TProviderLoader::ChannelOf(const TRequest& request) {
+    return request.channel.isEmpty() ? Globals->ConnectionName : request.channel;
+}
+
+void TProviderLoader::OpenOnProvider(TClientDataSet& DataSet, const TRequest& request) const {
     QString provider;
     m_zrmb.RequestProvider(&DataSet, request.keyFields, request.requestName, request.sql,
-                           request.channel.isEmpty() ? Globals->ConnectionName : request.channel,
-                           request.extraParams, provider);
+                           ChannelOf(request), request.extraParams, provider);
     DataSet.setProviderName(provider);
     if (!request.params.isEmpty()) {
         DataSet.FetchParams();
@@ -54,9 +93,6 @@ void TProviderLoader::Load(TClientDataSet& DataSet, const TRequest& request,
         DataSet.Execute();
     else
         DataSet.Open();
-    watch.Stop();
-    if (!label.isEmpty())
-        Globals->DebugLog({m_logSender}, label, watch.ElapsedText());
 }
 
 QString TProviderLoader::UniqueSuffix() {

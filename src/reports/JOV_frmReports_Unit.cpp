@@ -1184,11 +1184,12 @@ void TJOV_frmReports::Action_ABS_MasterReportExecute(TReportParameters& a, bool 
 void TJOV_frmReports::BindMasterChildren() {
     ReleaseMasterChildren();
     const int id = ppPipeLine.FieldValue(QStringLiteral("EMP_HID")).toInt();
-    m_masterTransactions =
-        DM->Report_Master_Report_Child(id, false, MasterFrom, MasterTo, DaysMode);
+    const TDM::TMasterChildren children =
+        DM->Report_Master_Report_Children(id, MasterFrom, MasterTo, DaysMode);
+    m_masterTransactions = children.Transactions;
     dsMR_Child_Transaction.setDataSet(m_masterTransactions);
     dsMR_Child_Transaction.setEnabled(true);
-    m_masterSummary = DM->Report_Master_Report_Child(id, true, MasterFrom, MasterTo, DaysMode);
+    m_masterSummary = children.Summary;
     dsMR_Summary.setDataSet(m_masterSummary);
     dsMR_Summary.setEnabled(true);
 }

@@ -11,6 +11,7 @@
 #include "JOV_frmEmpBriefDetail_Unit.h"
 #include "TYearSelector.h"
 #include "zrGlobals.h"
+#include "zrmb_Interface.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -22,8 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kNewestFirst = QStringLiteral("ADATE:D;ATIME:D;AUDITID:D");
 
 GridColumn centred(const char* field, const char* caption) {
     GridColumn column{QString::fromLatin1(field), QString::fromLatin1(caption)};
@@ -173,9 +172,10 @@ void TJOV_frmAudit::UnbindSources() {
     if (dmAllImages && dmAllImages->cxGeneralPopUp.grid() == cxAudit->view())
         dmAllImages->cxGeneralPopUp.setGrid(nullptr);
     m_model->setDataSet(nullptr);
-    // The rows of the period shown are not kept once the screen is left.
+    // The rows of the period shown are not kept once the screen is left, nor what the server has
+    // not sent of them yet: its provider goes, or the next statement would read the rest aside.
     DM->cDS_Audit.Close();
-    DM->cDS_Audit.setIndexFieldNames(QString());
+    DM->ConnectionModule().ReleaseDataSet(&DM->cDS_Audit);
 }
 
 void TJOV_frmAudit::Refresh_List() {
@@ -184,9 +184,8 @@ void TJOV_frmAudit::Refresh_List() {
     DM->Get_Year_Active(true, GoToDefaultYear, description);
     TYearSelector::Fill(*cxActive_Year, DM->cDS_Years, description);
     GoToDefaultYear = true;
-    DM->cDS_Audit.setIndexFieldNames(kNewestFirst);
+    // Newest first as the server sends them, so rows fetched as the grid scrolls come in order.
     DM->GetAudit_List(DM->Year_Active_Start, DM->Year_Active_End);
-    DM->cDS_Audit.First();
 }
 
 void TJOV_frmAudit::cxActive_YearPropertiesCloseUp(int index) {

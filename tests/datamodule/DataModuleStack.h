@@ -44,11 +44,15 @@ public:
         Application::setTag(0);
     }
     void close() {
+        // The modules are taken down with their own settings, whichever stack was built last.
+        if (globals)
+            makeCurrent();
         com.reset();
         if (DM == dm.get())
             DM = nullptr;
         dm.reset();
         module.reset();
+        transport.reset();
         scheduler.reset();
         globals.reset();
         db.reset();
@@ -78,6 +82,13 @@ public:
         return *dm;
     }
 
+    // Makes this stack's settings and module the process's own, which the modules and screens
+    // read through globals: the last one built is, unless a program holding several says.
+    void makeCurrent() const {
+        Globals = globals.get();
+        DM = dm.get();
+    }
+
     // The module's road to the server: in process unless a test takes another (over TCP, say).
     std::function<std::unique_ptr<IAppServerConnection>()> connect = [this] {
         return std::make_unique<InProcessConnection>(db->location());
@@ -91,6 +102,9 @@ public:
     std::unique_ptr<ServerTestDatabase> db;
     std::unique_ptr<TdmZRMB> module;
     std::unique_ptr<TDM> dm;
+    // What the module's connection needs while it lives (zrmbsrv over the database), gone after
+    // the module and before the database.
+    std::shared_ptr<void> transport;
 
 private:
     void makeModules(std::unique_ptr<IAppServerConnection> connection) {

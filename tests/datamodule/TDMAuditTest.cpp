@@ -2,6 +2,10 @@
 
 #include "Exception.h"
 #include "TField.h"
+#include "ZrmbsrvTransport.h"
+
+#include <QDate>
+#include <QTime>
 
 #include <functional>
 
@@ -322,7 +326,8 @@ TEST_F(AuditTrail, WhenTheAuditRowsCannotBeWrittenTheSaveStopsBeforeTheDataAndKe
     }
 }
 
-TEST_F(AuditTrail, TheViewersListIsTheAuditRowsOfThePeriodInOrder) {
+// Newest first: by date, time and, for rows of one moment, the later written first.
+TEST_F(AuditTrail, TheViewersListIsTheAuditRowsOfThePeriodNewestFirst) {
     struct Case {
         const char* name;
         TDateTime from, to;
@@ -332,11 +337,11 @@ TEST_F(AuditTrail, TheViewersListIsTheAuditRowsOfThePeriodInOrder) {
         {"the year",
          TDateTime::encodeDate(2026, 1, 1),
          TDateTime::encodeDate(2026, 12, 31),
-         {"1", "2", "3"}},
+         {"3", "2", "1"}},
         {"both ends count",
          TDateTime::encodeDate(2026, 12, 2),
          TDateTime::encodeDate(2026, 12, 14),
-         {"1", "2", "3"}},
+         {"3", "2", "1"}},
         {"after the first day",
          TDateTime::encodeDate(2026, 12, 3),
          TDateTime::encodeDate(2026, 12, 31),
@@ -352,7 +357,7 @@ TEST_F(AuditTrail, TheViewersListIsTheAuditRowsOfThePeriodInOrder) {
             ids << dm->cDS_Audit.FieldByName("AUDITID")->AsString();
         EXPECT_EQ(ids, c.ids);
         if (!c.ids.isEmpty()) {
-            EXPECT_EQ(current, c.ids.size()) << "on the last row";
+            EXPECT_EQ(current, 1) << "on the newest row";
         }
         for (const char* column :
              {"ATYPE", "ADATE", "ATIME", "AUSER", "AACTION", "ASOURCE", "ACOL_NAME", "ANEW_VALUE",
@@ -376,7 +381,7 @@ TEST_F(AuditTrail, WritingAuditRowsLeavesTheViewersListAsItWasLoaded) {
     ASSERT_TRUE(
         dm->GetAudit_List(TDateTime::encodeDate(2026, 1, 1), TDateTime::encodeDate(2026, 12, 31)));
     const QStringList loaded = listed();
-    ASSERT_EQ(loaded, QStringList({"1", "2", "3"}));
+    ASSERT_EQ(loaded, QStringList({"3", "2", "1"}));
     dm->cDS_Audit.setRecNo(2);
 
     openAddresses();
@@ -399,3 +404,75 @@ TEST_F(AuditTrail, WritingAuditRowsLeavesTheViewersListAsItWasLoaded) {
     EXPECT_EQ(dm->cDS_Audit.FieldByName("AUDITID")->AsInteger(),
               count("select max(AUDITID) from JOV_AUDIT"));
 }
+
+namespace {
+
+// A year of more audit rows than a packet holds, written in another order than their days and
+// times.
+class AuditListPackets : public DataModuleTest, public ::testing::WithParamInterface<ServerRoad> {
+protected:
+    static constexpr int kRows = 2 * TDM::AuditPacketRecords + 50;
+
+    ServerTestDatabase::Engine engine() const override { return GetParam().engine; }
+    bool createInSetUp() const override { return false; }
+    void SetUp() override {
+        DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
+        QStringList rows;
+        for (int i = 1; i <= kRows; ++i) {
+            const QDate day = QDate(2026, 1, 1).addDays(i * 37 % 300);
+            const QTime time = QTime(0, 0).addSecs(i * 7919 % 86400);
+            rows << QStringLiteral("(%1, '%2 00:00:00.000', '1899-12-30 %3.000', 'Packets', "
+                                   "'Modified', 'Row %1', 'I')")
+                        .arg(1000 + i)
+                        .arg(day.toString(Qt::ISODate), time.toString(Qt::ISODate));
+        }
+        db->exec(QStringLiteral("insert into JOV_AUDIT (AUDITID, ADATE, ATIME, AUSER, AACTION, "
+                                "ADESC, ATYPE) values ") +
+                 rows.join(u','));
+        connectBy(*this, GetParam().transport);
+        createModule();
+    }
+    // The year's keys as the server orders them: newest first.
+    QStringList newestFirst() const {
+        QStringList ids;
+        for (int offset = 0;; ++offset) {
+            const QVariant id = db->value(
+                QStringLiteral("select AUDITID from JOV_AUDIT where ADATE between "
+                               "'2026-01-01 00:00:00.000' and '2026-12-31 00:00:00.000' order "
+                               "by ADATE desc, ATIME desc, AUDITID desc limit 1 offset ?"),
+                {offset});
+            if (id.isNull())
+                return ids;
+            ids << id.toString();
+        }
+    }
+};
+
+} // namespace
+
+// The newest rows come at once, whatever the year holds; the older ones packet by packet as they
+// are fetched, in the same order.
+TEST_P(AuditListPackets, TheNewestRowsComeFirstAndTheOlderOnesPacketByPacketInOrder) {
+    const QStringList expected = newestFirst();
+    ASSERT_GT(expected.size(), kRows);
+    TClientDataSet& list = dm->cDS_Audit;
+    ASSERT_TRUE(
+        dm->GetAudit_List(TDateTime::encodeDate(2026, 1, 1), TDateTime::encodeDate(2026, 12, 31)));
+    EXPECT_EQ(list.RecordCount(), TDM::AuditPacketRecords);
+    EXPECT_TRUE(list.CanFetchMore());
+    EXPECT_EQ(list.RecNo(), 1);
+    EXPECT_EQ(list.FieldByName("AUDITID")->AsString(), expected.first()) << "the newest row";
+    int packets = 1;
+    while (list.GetNextPacket() > 0)
+        ++packets;
+    EXPECT_EQ(packets,
+              (int(expected.size()) + TDM::AuditPacketRecords - 1) / TDM::AuditPacketRecords);
+    QStringList ids;
+    for (list.First(); !list.Eof(); list.Next())
+        ids << list.FieldByName("AUDITID")->AsString();
+    EXPECT_EQ(ids, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, AuditListPackets, everyServerRoad(), serverRoadName);

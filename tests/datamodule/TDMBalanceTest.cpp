@@ -2,6 +2,7 @@
 
 #include "TAbsencePlugin.h"
 #include "TField.h"
+#include "ZrmbsrvTransport.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -174,12 +175,107 @@ TEST_F(TDMBalanceTest, AnAbsenceEndingAfterTheCurrentYearWasCachedKeepsItsCarryF
     EXPECT_EQ(rowValue(2005, "CREATED").toString(), "2005-06-03 12:00:00.000");
 }
 
-// Reading a cache row back gives the values that were stored, on either engine.
+// Reading a cache row back gives the values that were stored, on either engine, in process and
+// over TCP.
 class TDMBalanceCacheTest : public TDMBalanceTest,
-                            public ::testing::WithParamInterface<ServerTestDatabase::Engine> {
+                            public ::testing::WithParamInterface<ServerRoad> {
 protected:
-    ServerTestDatabase::Engine engine() const override { return GetParam(); }
+    ServerTestDatabase::Engine engine() const override { return GetParam().engine; }
+    bool createInSetUp() const override { return false; }
+    void SetUp() override {
+        TDMBalanceTest::SetUp();
+        if (IsSkipped())
+            return;
+        connectBy(*this, GetParam().transport);
+        createModule();
+        globals->Allow_cached_ABS = false;
+        dm->Current_FullName = QStringLiteral("Murphy Mary");
+    }
+    QVariant generator(const char* name) const {
+        return db->value(
+            QStringLiteral("select GeneratorValue from SysGenerators where GeneratorName = ?"),
+            {QString::fromLatin1(name)});
+    }
 };
+
+// A first balance stores every year of the chain with the audit rows of one save per year: an
+// "Inserted" row for each column that holds a value, in the columns' order and with the value
+// stored, the save's incident number taken just before its rows' keys.
+TEST_P(TDMBalanceCacheTest, AFirstBalanceStoresEachYearWithTheAuditRowsOfItsOwnSave) {
+    globals->Allow_cached_ABS = true;
+    addChainAbsences();
+    const qint64 before = generator("JOV_AUDIT_G_NEW_REC").toLongLong();
+    ASSERT_TRUE(full(day(2005, 6, 1) + 0.5));
+    ASSERT_EQ(cacheRows(), 3);
+    const QStringList columns = {
+        "CLOSED_YEAR_CODE", "EMP_HID",         "START_DATE",     "END_DATE",
+        "MCARRYFWD",        "MCARRYFWD_HRS",   "CARRYFWD",       "CFHRS",
+        "ANNUAL",           "ANNUALHRS",       "PLANNED",        "PLANNED_HRS",
+        "SERV_DAYS",        "SERV_HOURS",      "OTHERPOS",       "OTHERPOS_HRS",
+        "OTHERNEG",         "OTHERNEG_HRS",    "UNSICK",         "UNSICKHRS",
+        "UNSICK_TAKEN",     "UNSICKHRS_TAKEN", "CERTSICK",       "CERTSICKHRS",
+        "EXAM_STUDY",       "EXAM_STUDY_HRS",  "OTHER_PLANABLE", "OTHER_PLANABLE_HRS",
+        "CACHED",           "CREATED"};
+    const int perYear = int(columns.size());
+    EXPECT_EQ(generator("JOV_AUDIT_G_NEW_REC").toLongLong(), before + 3 * (1 + perYear))
+        << "an incident number and a key per row, and no key taken in vain";
+    for (int y = 0; y < 3; ++y) {
+        SCOPED_TRACE(2003 + y);
+        const qint64 incident = before + 1 + y * (1 + perYear);
+        const QList<QVariantList> rows = [&] {
+            QList<QVariantList> found;
+            for (int i = 0; i < perYear; ++i)
+                found << QVariantList{
+                    db->value("select AUDITID from JOV_AUDIT where AINCIDENT = ? order by "
+                              "AUDITID limit 1 offset ?",
+                              {incident, i}),
+                    db->value("select upper(ACOL_NAME) || '|' || AACTION || '|' || ADESC || '|' "
+                              "|| AUSER || '|' || coalesce(ASOURCE, '') || '|' || "
+                              "coalesce(AOLD_VALUE, '~') from JOV_AUDIT where AINCIDENT = ? "
+                              "order by AUDITID limit 1 offset ?",
+                              {incident, i}),
+                    db->value("select ANEW_VALUE from JOV_AUDIT where AINCIDENT = ? order by "
+                              "AUDITID limit 1 offset ?",
+                              {incident, i})};
+            return found;
+        }();
+        ASSERT_EQ(count("select count(*) from JOV_AUDIT where AINCIDENT = ?", {incident}), perYear);
+        // The save's moment on the server's clock: the test's own in process.
+        EXPECT_EQ(count("select count(*) from (select distinct ADATE, ATIME from JOV_AUDIT "
+                        "where AINCIDENT = ?) as moments",
+                        {incident}),
+                  1);
+        if (GetParam().transport == Transport::InProcess) {
+            const auto stamp = [&](const char* column) {
+                const QVariant value = db->value(
+                    QStringLiteral("select %1 from JOV_AUDIT where AINCIDENT = ?").arg(column),
+                    {incident});
+                return value.typeId() == QMetaType::QString
+                           ? value.toString()
+                           : value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+            };
+            EXPECT_EQ(stamp("ADATE"), "2026-12-16 00:00:00.000");
+            EXPECT_EQ(stamp("ATIME"), "1899-12-30 12:00:00.000");
+        }
+        const QString code = rows[0][2].toString();
+        for (int i = 0; i < perYear; ++i) {
+            SCOPED_TRACE(columns[i].toStdString());
+            EXPECT_EQ(rows[i][0].toLongLong(), incident + 1 + i);
+            EXPECT_EQ(rows[i][1].toString(),
+                      columns[i] + "|Inserted|Insert - Close year|Murphy Mary||~");
+            // The value as the row's dataset gave it: the stored one, as text.
+            const QVariant stored = db->value(
+                QStringLiteral("select %1 from JOV_CLOSED_YEAR where CLOSED_YEAR_CODE = ?")
+                    .arg(columns[i]),
+                {code});
+            if (columns[i].endsWith("DATE") || columns[i] == "CREATED")
+                EXPECT_FALSE(rows[i][2].toString().isEmpty()); // in the locale's format
+            else
+                EXPECT_EQ(rows[i][2].toString(), stored.toString());
+        }
+        EXPECT_EQ(rowValue(2003 + y, "CLOSED_YEAR_CODE").toString(), code);
+    }
+}
 
 // A save of an absence drops the cache rows from its year on and runs the chain again on a later
 // day: the rows of the years before it are read back unchanged and are neither written nor given
@@ -216,10 +312,7 @@ TEST_P(TDMBalanceCacheTest, ALaterRunWritesOnlyTheYearsWhoseBalanceChanged) {
     EXPECT_EQ(rowValue(2005, "OTHERNEG").toDouble(), 28);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TDMBalanceCacheTest,
-                         ::testing::Values(ServerTestDatabase::Engine::SQLite,
-                                           ServerTestDatabase::Engine::PostgreSQL),
-                         [](const auto& info) { return std::string(engineName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Servers, TDMBalanceCacheTest, everyServerRoad(), serverRoadName);
 
 TEST_F(TDMBalanceTest, CloseYearWritesTheCarryForwardOfRowsNotClosedAndNeverReopens) {
     struct Case {

@@ -153,6 +153,19 @@ TEST_P(ReportBalanceFeeders, MasterChildListsAbsencesWhollyInsideTheYearThatCoun
     TOwnedDataSet<TDM> hours(*dm, dm->Report_Master_Report_Child(kKelly, true, from, to, false));
     EXPECT_EQ(rows(*hours, {"DESCRIPT", "HOURS", "DURATION"}),
               QStringList({"Annual Leave 22:30 1350", "Uncertified Sick Leave 00:30 30"}));
+
+    // Both lists read together are the lists read alone.
+    for (const bool inDays : {true, false}) {
+        SCOPED_TRACE(inDays ? "days" : "hours");
+        const TDM::TMasterChildren both =
+            dm->Report_Master_Report_Children(kKelly, from, to, inDays);
+        TOwnedDataSet<TDM> perAbsence(*dm, both.Transactions);
+        TOwnedDataSet<TDM> perType(*dm, both.Summary);
+        const QStringList detailColumns = {"ABBREVIATE", "START_DATE", "DURATION", "HOURS"};
+        EXPECT_EQ(rows(*perAbsence, detailColumns), rows(*detail, detailColumns));
+        EXPECT_EQ(rows(*perType, {"DESCRIPT", "HOURS", "DURATION"}),
+                  rows(inDays ? *days : *hours, {"DESCRIPT", "HOURS", "DURATION"}));
+    }
 }
 
 TEST_P(ReportBalanceFeeders, DepartmentalAnalysisSharesEachDepartmentsTotal) {

@@ -11,9 +11,11 @@
 #include "Screenshot.h"
 #include "TEmpBriefPanel.h"
 #include "TYearSelector.h"
+#include "ZrmbsrvTransport.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QTest>
 
@@ -164,3 +166,70 @@ TEST_F(Audit, SavesAfterAVisitStillWriteTheirAuditRows) {
     EXPECT_EQ(count("select count(*) from JOV_AUDIT where ADESC = 'Modify -  Years'"), 1);
     EXPECT_EQ(count("select count(*) from JOV_YEARS where DESCRIPT = 'Year 2026'"), 1);
 }
+
+namespace {
+
+// A year of many more rows than a packet holds, in process and over TCP: row k of them is k
+// steps of seven minutes older than the year's end, and their keys are in another order.
+class AuditScrolled : public Audit, public ::testing::WithParamInterface<Transport> {
+protected:
+    static constexpr int kRows = 1000;
+
+    void SetUp() override {
+        connectBy(*this, GetParam());
+        Audit::SetUp();
+        if (IsSkipped())
+            return;
+        const QDateTime end(QDate(2026, 12, 31), QTime(23, 59));
+        QStringList rows;
+        for (int k = 0; k < kRows; ++k) {
+            const QDateTime moment = end.addSecs(-7 * 60 * k);
+            rows << QStringLiteral("(%1, '%2 00:00:00.000', '1899-12-30 %3.000', 'Murphy Mary', "
+                                   "'Modified', 'Row %4', 'I')")
+                        .arg(1000 + k * 7919 % kRows)
+                        .arg(moment.date().toString(Qt::ISODate),
+                             moment.time().toString(Qt::ISODate))
+                        .arg(k);
+        }
+        db->exec(QStringLiteral("insert into JOV_AUDIT (AUDITID, ADATE, ATIME, AUSER, AACTION, "
+                                "ADESC, ATYPE) values ") +
+                 rows.join(u','));
+    }
+    // The year's rows newest first: the many, then the three of the fixture.
+    static QStringList newestFirst() {
+        QStringList all;
+        for (int k = 0; k < kRows; ++k)
+            all << QStringLiteral("Row %1").arg(k);
+        return all << "late"
+                   << "early"
+                   << "before";
+    }
+};
+
+} // namespace
+
+// The newest rows show at once; the older ones arrive packet by packet as the user goes down the
+// grid, each in its place.
+TEST_P(AuditScrolled, TheNewestRowsShowAtOnceAndOlderOnesArriveAsTheGridIsScrolled) {
+    show();
+    EXPECT_EQ(rows(), TDM::AuditPacketRecords);
+    EXPECT_EQ(cell(0, "ADESC"), "Row 0");
+    EXPECT_EQ(grid().view()->currentIndex().row(), 0);
+
+    QWidget* view = grid().view();
+    view->setFocus();
+    QList<int> arrived = {rows()};
+    while (arrived.last() < int(newestFirst().size())) {
+        QTest::keyClick(view, Qt::Key_End);
+        if (!QTest::qWaitFor([&] { return rows() > arrived.last(); }, 5000))
+            break;
+        arrived << rows();
+    }
+    // Each press takes the grid to its end, and the rows it then lacks come: a packet or two.
+    EXPECT_EQ(arrived.last(), int(newestFirst().size()));
+    EXPECT_GE(arrived.size(), 3) << "the older rows came at once";
+    EXPECT_EQ(descriptions(), newestFirst());
+    saveScreenshot(*screen, "scrolled");
+}
+
+JOV_INSTANTIATE_FOR_TRANSPORTS(AuditScrolled);

@@ -89,7 +89,8 @@ TEST_F(CallDispatcherTest, AnswersCarryTheResultsOfTheirShape) {
         SCOPED_TRACE(call.name);
         AppServerFrameReader reader(answer);
         EXPECT_EQ(reader.name(), AppServerFrame::OkName);
-        EXPECT_EQ(reader.values(), call.results);
+        // A call about several answers here about one.
+        EXPECT_EQ(reader.values(), call.resultsFor(1));
     };
     const QByteArray provided = dispatch(
         WireCalls::RequestProvider.nameText(),
@@ -113,6 +114,9 @@ TEST_F(CallDispatcherTest, AnswersCarryTheResultsOfTheirShape) {
                                                       {"ServerTime", Variant(), Variant()}));
     expectShape(WireCalls::ReleaseProvider,
                 dispatch(WireCalls::ReleaseProvider.nameText(), {provider}));
+    expectShape(WireCalls::RequestRecords, dispatch(WireCalls::RequestRecords.nameText(),
+                                                    {"", "select * from JOV_YEARS", "dbJOV",
+                                                     Variant(), context("#"), Variant(), -1}));
 }
 
 } // namespace

@@ -168,6 +168,15 @@ TEST_P(ZrmbsrvLogOn, AnswersOnlyTheLogOnPathBeforeLogOn) {
          true},
         {"the audit generator",
          [](SocketConnection& c) { c.GenerateUniqueID("JOV_AUDIT_G_NEW_REC", 1); }, true},
+        {"a system setting read once",
+         [](SocketConnection& c) {
+             Variant ownerData = requestContext();
+             EXPECT_EQ(c.RequestRecords("SysUtils_ReadSystemSettingValue", kSettingRead,
+                                        "dbRazaVoda", Variant(), ownerData, settingParams(), -1)
+                           .Packet.rowCount(),
+                       1);
+         },
+         true},
 
         // Everything else.
         {"SQL", [](SocketConnection& c) { c.ExecuteSQL("dbJOV", "delete from JOV_YEARS"); }, false},
@@ -210,6 +219,22 @@ TEST_P(ZrmbsrvLogOn, AnswersOnlyTheLogOnPathBeforeLogOn) {
          [](SocketConnection& c) {
              Variant ownerData = requestContext();
              c.getRecords(provider(c, "cDS_Audit", kAuditRead), -1, true, Variant(), ownerData);
+         },
+         false},
+        {"the audit table's rows read once",
+         [](SocketConnection& c) {
+             Variant ownerData = requestContext();
+             c.RequestRecords("cDS_Audit", kAuditRead, "dbRazaVoda", Variant(), ownerData,
+                              Variant(), -1);
+         },
+         false},
+        {"an audit row inserted together with one changed",
+         [](SocketConnection& c) {
+             QList<ApplyRequest> requests;
+             for (const TUpdateStatus status : {usInserted, usModified})
+                 requests.append({provider(c, "cDS_Audit", kAuditRead), auditDelta(status), 0,
+                                  requestContext()});
+             c.applyUpdatesTogether(requests);
          },
          false},
         {"an audit row changed",

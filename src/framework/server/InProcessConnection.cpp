@@ -89,6 +89,10 @@ ApplyResult InProcessConnection::applyUpdates(const QString& providerName, const
     return session().applyUpdates(providerName, delta, maxErrors, ownerData);
 }
 
+QList<ApplyResult> InProcessConnection::applyUpdatesTogether(QList<ApplyRequest>& requests) {
+    return session().applyUpdatesTogether(requests);
+}
+
 TDataPacket InProcessConnection::rowRequest(const QString& providerName, const TDataPacket& rows,
                                             Variant& ownerData) {
     return session().rowRequest(providerName, rows, ownerData);

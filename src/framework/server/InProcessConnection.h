@@ -43,6 +43,7 @@ public:
                     Variant& ownerData) override;
     ApplyResult applyUpdates(const QString& providerName, const TDataPacket& delta, int maxErrors,
                              Variant& ownerData) override;
+    QList<ApplyResult> applyUpdatesTogether(QList<ApplyRequest>& requests) override;
     TDataPacket rowRequest(const QString& providerName, const TDataPacket& rows,
                            Variant& ownerData) override;
 

@@ -44,7 +44,7 @@ auto SocketConnection::call(const WireCall& shape, AppServerFrameWriter& request
                 answer.finish();
                 continue;
             }
-            return readAnswer(answer, shape.results, read);
+            return readAnswer(answer, shape, read);
         } catch (const EWireError& e) {
             // An answer we cannot read leaves the stream at an unknown place.
             lost(e.message());
@@ -62,7 +62,7 @@ template <typename Read> auto SocketConnection::withOwnerData(Variant& ownerData
 }
 
 template <typename Read>
-auto SocketConnection::readAnswer(AppServerFrameReader& answer, int results, Read read) {
+auto SocketConnection::readAnswer(AppServerFrameReader& answer, const WireCall& shape, Read read) {
     if (answer.name() == QLatin1String(AppServerFrame::ErrorName)) {
         const QString errorClass = answer.text();
         const QString message = answer.text();
@@ -72,7 +72,7 @@ auto SocketConnection::readAnswer(AppServerFrameReader& answer, int results, Rea
             throw EProviderNotFound(message);
         throw EAppServerError(errorClass, message);
     }
-    if (answer.name() != QLatin1String(AppServerFrame::OkName) || answer.values() != results)
+    if (answer.name() != QLatin1String(AppServerFrame::OkName) || !shape.gives(answer.values()))
         throw EWireError(QStringLiteral("Unexpected answer \"%1\" with %2 values")
                              .arg(answer.name())
                              .arg(answer.values()));
@@ -294,15 +294,47 @@ FetchResult SocketConnection::getRecords(const QString& providerName, int count,
                                          const Variant& params, Variant& ownerData) {
     AppServerFrameWriter request(WireCalls::GetRecords);
     request << Variant(providerName) << Variant(count) << Variant(reset) << params << ownerData;
+    return fetch(WireCalls::GetRecords, request, ownerData);
+}
+
+FetchResult SocketConnection::fetch(const WireCall& shape, AppServerFrameWriter& request,
+                                    Variant& ownerData) {
     FetchResult result;
     return call(
-        WireCalls::GetRecords, request,
+        shape, request,
         [&](AppServerFrameReader& a) {
             a.fetchResultAppendedTo(result);
             ownerData = a.variant();
             return std::move(result);
         },
         [&](AppServerFrameReader& part) { part.packetAppendedTo(result.Packet); });
+}
+
+QList<FetchResult> SocketConnection::RequestRecordsTogether(QList<ReadRequest>& requests) {
+    const WireCall& shape = WireCalls::RequestRecords;
+    if (requests.isEmpty())
+        return {};
+    AppServerFrameWriter request(shape, int(requests.size()));
+    for (const ReadRequest& r : requests)
+        request << Variant(r.RelationName) << Variant(r.CommandText) << Variant(r.ChannelName)
+                << r.ParamLines << r.OwnerData << r.Params << Variant(r.Count);
+    if (requests.size() == 1)
+        return {fetch(shape, request, requests.first().OwnerData)};
+    return call(shape, request, [&](AppServerFrameReader& a) {
+        const int answered = shape.resultGroups(a.values());
+        if (answered < 1 || answered > requests.size())
+            throw EWireError(QStringLiteral("Unexpected answer: %1 results for %2 requests")
+                                 .arg(answered)
+                                 .arg(requests.size()));
+        QList<FetchResult> results;
+        for (int i = 0; i < answered; ++i) {
+            FetchResult result;
+            a.fetchResultAppendedTo(result);
+            requests[i].OwnerData = a.variant();
+            results.append(std::move(result));
+        }
+        return results;
+    });
 }
 
 Variant SocketConnection::getParams(const QString& providerName, Variant& ownerData) {
@@ -326,6 +358,28 @@ ApplyResult SocketConnection::applyUpdates(const QString& providerName, const TD
     request << Variant(providerName) << delta << Variant(maxErrors) << ownerData;
     return call(WireCalls::ApplyUpdates, request,
                 withOwnerData(ownerData, [](AppServerFrameReader& a) { return a.applyResult(); }));
+}
+
+QList<ApplyResult> SocketConnection::applyUpdatesTogether(QList<ApplyRequest>& requests) {
+    const WireCall& shape = WireCalls::ApplyUpdatesTogether;
+    if (requests.isEmpty())
+        return {};
+    AppServerFrameWriter request(shape, int(requests.size()));
+    for (const ApplyRequest& r : requests)
+        request << Variant(r.ProviderName) << r.Delta << Variant(r.MaxErrors) << r.OwnerData;
+    return call(shape, request, [&](AppServerFrameReader& a) {
+        const int answered = shape.resultGroups(a.values());
+        if (answered > requests.size())
+            throw EWireError(QStringLiteral("Unexpected answer: %1 results for %2 deltas")
+                                 .arg(answered)
+                                 .arg(requests.size()));
+        QList<ApplyResult> results;
+        for (int i = 0; i < answered; ++i) {
+            results.append(a.applyResult());
+            requests[i].OwnerData = a.variant();
+        }
+        return results;
+    });
 }
 
 TDataPacket SocketConnection::rowRequest(const QString& providerName, const TDataPacket& rows,

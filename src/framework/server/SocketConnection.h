@@ -49,6 +49,9 @@ public:
                              const Variant& Param2) override;
     int GetRelationID(const QString& RelationName) override;
     bool ReleaseProvider(const QString& ProviderName) override;
+    // One request streams its rows as a fetch does; several come whole in one answer, which may
+    // answer the first ones only.
+    QList<FetchResult> RequestRecordsTogether(QList<ReadRequest>& requests) override;
 
     FetchResult getRecords(const QString& providerName, int count, bool reset,
                            const Variant& params, Variant& ownerData) override;
@@ -57,6 +60,7 @@ public:
                     Variant& ownerData) override;
     ApplyResult applyUpdates(const QString& providerName, const TDataPacket& delta, int maxErrors,
                              Variant& ownerData) override;
+    QList<ApplyResult> applyUpdatesTogether(QList<ApplyRequest>& requests) override;
     TDataPacket rowRequest(const QString& providerName, const TDataPacket& rows,
                            Variant& ownerData) override;
 
@@ -72,8 +76,11 @@ private:
     template <typename Read>
     auto call(const WireCall& shape, AppServerFrameWriter& request, Read read,
               const std::function<void(AppServerFrameReader&)>& part = {});
+    // A call answered by rows, in parts when they are many, and the provider's OwnerData.
+    FetchResult fetch(const WireCall& shape, AppServerFrameWriter& request, Variant& ownerData);
     template <typename Read> static auto withOwnerData(Variant& ownerData, Read read);
-    template <typename Read> auto readAnswer(AppServerFrameReader& answer, int results, Read read);
+    template <typename Read>
+    auto readAnswer(AppServerFrameReader& answer, const WireCall& shape, Read read);
     void sendRequest(const QByteArray& request);
     QByteArray receiveAnswer();
     void receiveAvailable();

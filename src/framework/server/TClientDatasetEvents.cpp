@@ -62,6 +62,22 @@ void TClientDatasetEvents::Hook(TClientDataSet& DataSet, std::weak_ptr<TRelation
     DataSet.AfterRowRequest = nullptr;
 }
 
+void TClientDatasetEvents::Unhook(TClientDataSet& DataSet) {
+    DataSet.BeforeClose = nullptr;
+    DataSet.BeforeGetRecords = nullptr;
+    DataSet.AfterGetRecords = nullptr;
+    DataSet.BeforeApplyUpdates = nullptr;
+    DataSet.BeforeExecute = nullptr;
+    DataSet.BeforeGetParams = nullptr;
+    DataSet.BeforeRowRequest = nullptr;
+}
+
+void TClientDatasetEvents::ClearEmptyTexts(TParams& Params) {
+    for (TParam& param : Params)
+        if (isTextParam(param.DataType()) && param.AsString().isEmpty())
+            param.Clear();
+}
+
 void TClientDatasetEvents::Client_BeforeClose(TRelationInfoItem* Entry, TClientDataSet&) {
     Entry->OwnerData.setAt(RequestContext::PagingState, Variant::unassigned());
 }
@@ -73,9 +89,7 @@ void TClientDatasetEvents::Client_BeforeGetRecords(TRelationInfoItem* Entry,
     const bool firstFetch =
         !DataSet.Active() && Entry->OwnerData.at(RequestContext::PagingState).isUnassigned();
     if (firstFetch) {
-        for (TParam& param : DataSet.Params())
-            if (isTextParam(param.DataType()) && param.AsString().isEmpty())
-                param.Clear();
+        ClearEmptyTexts(DataSet.Params());
         Entry->OwnerData.setAt(RequestContext::PackedParams, DataSet.Params().pack());
     }
     OwnerData = Entry->OwnerData;

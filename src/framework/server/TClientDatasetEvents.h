@@ -6,6 +6,7 @@
 #include <memory>
 
 class TClientDataSet;
+class TParams;
 class TReconcileError;
 class TRelationInfo;
 class TRelationInfoItem;
@@ -18,6 +19,10 @@ public:
     // Sets the dataset's close, fetch, apply, row-request, execute and parameter-fetch events to
     // these handlers, replacing whatever it had; the reconcile-error and after-post events stay.
     static void Hook(TClientDataSet& DataSet, std::weak_ptr<TRelationInfo> Entries);
+    // Takes those handlers off again: the dataset has no entry any more.
+    static void Unhook(TClientDataSet& DataSet);
+    // Empty texts travel as null, as the first fetch of a dataset sends its parameters.
+    static void ClearEmptyTexts(TParams& Params);
 
     static void Client_BeforeClose(TRelationInfoItem* Entry, TClientDataSet& DataSet);
     static void Client_BeforeGetRecords(TRelationInfoItem* Entry, TClientDataSet& DataSet,

@@ -301,6 +301,10 @@ TDateTime TdmZRMB::GetServerDate(bool FromServer) {
     return value.toDateTime();
 }
 
+TDateTime TdmZRMB::GetServerDateTime() {
+    return TDateTime(ServerTimeIB());
+}
+
 TDateTime TdmZRMB::GetServerTime(bool FromServer) {
     if (!FromServer)
         return Clock::instance().now().timePart();
@@ -392,6 +396,21 @@ void TdmZRMB::RequestProvider(TClientDataSet* DataSet, const QString& KeyFields,
     entry->DataSetGone =
         connect(DataSet, &QObject::destroyed, this, [this, handle] { ReleaseEntry(handle); });
 
+    entry->OwnerData =
+        RequestContextOf(KeyFields, RelationName, CommandText, ChannelName, ExtraParams);
+    EnsureConnected();
+    Variant ownerData = entry->OwnerData;
+    ProviderName =
+        m_connection->RequestProvider(RelationName, CommandText, ChannelName,
+                                      entry->OwnerData.at(RequestContext::ParamLines), ownerData);
+    entry->ProviderName = ProviderName;
+    if (RequestContext::isRequestContext(ownerData))
+        entry->OwnerData = ownerData;
+}
+
+Variant TdmZRMB::RequestContextOf(const QString& KeyFields, const QString& RelationName,
+                                  const QString& CommandText, const QString& ChannelName,
+                                  const QString& ExtraParams) const {
     Variant context = RequestContext::create();
     context.setAt(RequestContext::ChannelName, ChannelName);
     context.setAt(RequestContext::RelationName, RelationName);
@@ -400,24 +419,61 @@ void TdmZRMB::RequestProvider(TClientDataSet* DataSet, const QString& KeyFields,
         context.setAt(RequestContext::KeyFields, KeyFields);
     context.setAt(RequestContext::Version, 2);
     context.setAt(RequestContext::CommandText, CommandText);
-    entry->OwnerData = context;
-
-    EnsureConnected();
-
     QStringList lines;
     AddRazaVodaSection(lines);
     // An empty line parts the extra sections from the alias section.
     if (!ExtraParams.trimmed().isEmpty())
         lines << QString() << textLines(ExtraParams);
-    const Variant lineArray = ParamLinesToArray(lines);
-    entry->OwnerData.setAt(RequestContext::ParamLines, lineArray);
+    context.setAt(RequestContext::ParamLines, ParamLinesToArray(lines));
+    return context;
+}
 
-    Variant ownerData = entry->OwnerData;
-    ProviderName =
-        m_connection->RequestProvider(RelationName, CommandText, ChannelName, lineArray, ownerData);
-    entry->ProviderName = ProviderName;
-    if (RequestContext::isRequestContext(ownerData))
-        entry->OwnerData = ownerData;
+void TdmZRMB::ReadOnce(TClientDataSet* DataSet, const QString& KeyFields,
+                       const QString& RelationName, const QString& CommandText,
+                       const QString& ChannelName, const QString& ExtraParams, int Count) {
+    ReadTogether(
+        {{DataSet, KeyFields, RelationName, CommandText, ChannelName, ExtraParams, Count}});
+}
+
+void TdmZRMB::ReadTogether(const QList<ReadOnceRequest>& Requests) {
+    QList<ReadRequest> reads;
+    for (const ReadOnceRequest& r : Requests) {
+        TClientDataSet* dataSet = r.DataSet;
+        if (!dataSet)
+            throw Exception(QStringLiteral("ReadTogether: no dataset"));
+        dataSet->Close();
+        // A provider it had before is freed: the rows read once need none.
+        ReleaseDataSet(dataSet);
+        TClientDatasetEvents::Unhook(*dataSet);
+        dataSet->setProviderName(QString());
+        dataSet->setProviderRecovery({});
+        Variant context = RequestContextOf(r.KeyFields, r.RelationName, r.CommandText,
+                                           r.ChannelName, r.ExtraParams);
+        TClientDatasetEvents::ClearEmptyTexts(dataSet->Params());
+        const Variant params = dataSet->Params().pack();
+        context.setAt(RequestContext::PackedParams, params);
+        reads.append({r.RelationName, r.CommandText, r.ChannelName,
+                      context.at(RequestContext::ParamLines), context, params, r.Count});
+    }
+    EnsureConnected();
+    for (qsizetype first = 0; first < reads.size();) {
+        QList<ReadRequest> part = reads.mid(first, IAppServerCalls::MaxReadsTogether);
+        QList<FetchResult> results = m_connection->RequestRecordsTogether(part);
+        if (results.isEmpty())
+            throw Exception(QStringLiteral("The server answered none of the reads"));
+        for (qsizetype i = 0; i < results.size(); ++i) {
+            // A read of several cut short is read again alone, for all its rows.
+            const int count = part[i].Count;
+            if (part.size() > 1 && results[i].MoreData &&
+                (count < 0 || count > results[i].Packet.rowCount())) {
+                QList<ReadRequest> alone = {reads[first + i]};
+                results[i] = std::move(m_connection->RequestRecordsTogether(alone).first());
+            }
+            Requests[first + i].DataSet->setData(std::move(results[i].Packet));
+        }
+        // The server answers the first ones when they fill its answer: the rest go again.
+        first += results.size();
+    }
 }
 
 void TdmZRMB::ReleaseDataSet(TClientDataSet* DataSet) {

@@ -63,6 +63,8 @@ public:
     int GetRelationID(const QString& RelationName);
     TDateTime GetServerDate(bool FromServer);
     TDateTime GetServerTime(bool FromServer);
+    // The server's date and time of day of one moment, in one call.
+    TDateTime GetServerDateTime();
     void ReadSystemSetting(const QString& SystemName, const QString& SettingName, QString& Value);
     void UserLogon();
     void RemoteUserActive();
@@ -75,6 +77,23 @@ public:
                          const QString& ChannelName, const QString& ExtraParams,
                          QString& ProviderName);
     void ReleaseDataSet(TClientDataSet* DataSet);
+    // A request read once into its dataset (see ReadTogether).
+    struct ReadOnceRequest {
+        TClientDataSet* DataSet;
+        QString KeyFields;
+        QString RelationName;
+        QString CommandText;
+        QString ChannelName;
+        QString ExtraParams;
+        int Count = -1; // -1: all rows
+    };
+    // The first Count rows of each request read into its dataset, with the dataset's parameters,
+    // in as few calls to the server as its bounds allow; the server keeps no provider for them,
+    // so a dataset holds its rows and can neither fetch more nor apply changes.
+    void ReadTogether(const QList<ReadOnceRequest>& Requests);
+    void ReadOnce(TClientDataSet* DataSet, const QString& KeyFields, const QString& RelationName,
+                  const QString& CommandText, const QString& ChannelName,
+                  const QString& ExtraParams, int Count);
     static void SetUseKeyFieldsOnUpdate(bool UseKeyFields, const QString& ParamText,
                                         QString& Result);
 
@@ -166,6 +185,11 @@ private:
     Variant LogonArray(bool withToken) const;
     Izrmb_security& security() const;
     void DeleteEntry(TRelationInfoItem* entry);
+    // What the server is told of a request: its channel, relation, alias, key fields, command
+    // and parameter lines.
+    Variant RequestContextOf(const QString& KeyFields, const QString& RelationName,
+                             const QString& CommandText, const QString& ChannelName,
+                             const QString& ExtraParams) const;
     // The entry's request made again for a provider the server lost; empty when the entry is
     // gone or holds another provider.
     QString RecreateProvider(qintptr handle, const QString& lostProvider);

@@ -458,19 +458,19 @@ bool DbConnection::transactionLost() const {
     return m_inTransaction && isSQLite() && sqlite3_get_autocommit(sqliteHandle()) != 0;
 }
 
-void DbConnection::savepoint() {
+void DbConnection::savepoint(const char* name) {
     const Scope server(*this, StatementOwner::Server);
-    execute(QStringLiteral("SAVEPOINT jov_change"));
+    execute(QStringLiteral("SAVEPOINT ") + QLatin1String(name));
 }
 
-void DbConnection::releaseSavepoint() {
+void DbConnection::releaseSavepoint(const char* name) {
     const Scope server(*this, StatementOwner::Server);
-    execute(QStringLiteral("RELEASE SAVEPOINT jov_change"));
+    execute(QStringLiteral("RELEASE SAVEPOINT ") + QLatin1String(name));
 }
 
-void DbConnection::rollbackToSavepoint() {
+void DbConnection::rollbackToSavepoint(const char* name) {
     const Scope server(*this, StatementOwner::Server);
-    execute(QStringLiteral("ROLLBACK TO SAVEPOINT jov_change"));
+    execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + QLatin1String(name));
 }
 
 QStringList DbConnection::cachedNames(QHash<QString, QStringList>& cache, const QString& table,
@@ -485,7 +485,9 @@ QStringList DbConnection::cachedNames(QHash<QString, QStringList>& cache, const 
     QStringList names;
     for (int i = 0; i < record.count(); ++i)
         names << record.fieldName(i);
-    cache.insert(key, names);
+    // A table not found now may be there at the next look.
+    if (!names.isEmpty())
+        cache.insert(key, names);
     return names;
 }
 

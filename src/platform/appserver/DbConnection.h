@@ -107,9 +107,11 @@ public:
     void begin();
     void commit();
     void rollback();
-    void savepoint();
-    void releaseSavepoint();
-    void rollbackToSavepoint();
+    bool inTransaction() const { return m_inTransaction; }
+    // Savepoints inside the open transaction; the innermost of a name is the one meant.
+    void savepoint(const char* name = "jov_change");
+    void releaseSavepoint(const char* name = "jov_change");
+    void rollbackToSavepoint(const char* name = "jov_change");
     // The transaction begun here has ended without a commit or rollback of ours: SQLite rolls
     // back the whole of it after some failures (an interrupted write, a full disk).
     bool transactionLost() const;

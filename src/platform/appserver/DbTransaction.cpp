@@ -3,15 +3,24 @@
 #include "DbConnection.h"
 #include "Exception.h"
 
-DbTransaction::DbTransaction(DbConnection& db) : m_db(db) {
-    m_db.begin();
+namespace {
+
+const char* const kNested = "jov_nested";
+
+} // namespace
+
+DbTransaction::DbTransaction(DbConnection& db) : m_db(db), m_nested(db.inTransaction()) {
+    if (m_nested)
+        m_db.savepoint(kNested);
+    else
+        m_db.begin();
 }
 
 DbTransaction::~DbTransaction() {
     if (!m_open)
         return;
     try {
-        m_db.rollback();
+        rollback();
     } catch (const Exception&) {
         // Already failing: the first error is the one that counts.
     }
@@ -19,10 +28,18 @@ DbTransaction::~DbTransaction() {
 
 void DbTransaction::commit() {
     m_open = false;
-    m_db.commit();
+    if (m_nested)
+        m_db.releaseSavepoint(kNested);
+    else
+        m_db.commit();
 }
 
 void DbTransaction::rollback() {
     m_open = false;
-    m_db.rollback();
+    if (!m_nested) {
+        m_db.rollback();
+        return;
+    }
+    m_db.rollbackToSavepoint(kNested);
+    m_db.releaseSavepoint(kNested);
 }

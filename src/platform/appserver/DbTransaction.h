@@ -3,7 +3,8 @@
 class DbConnection;
 
 // A write transaction for one scope: rolled back unless committed, also when an exception
-// leaves the scope.
+// leaves the scope. Begun inside another, it is a savepoint of that one: its commit keeps its
+// work for the outer transaction to commit, its rollback undoes its own work only.
 class DbTransaction {
 public:
     explicit DbTransaction(DbConnection& db);
@@ -16,5 +17,6 @@ public:
 
 private:
     DbConnection& m_db;
+    bool m_nested;
     bool m_open = true;
 };

@@ -2,12 +2,18 @@
 
 #include "DbConnection.h"
 #include "Exception.h"
+#include "IAppServerCalls.h"
 
 qint64 GeneratorStore::next(const QString& name, qint64 increment) {
     // A generator only moves forward: a step back would hand out keys already given.
     if (increment < 1)
         throw Exception(QStringLiteral("Generator \"%1\": the increment must be at least 1, not %2")
                             .arg(name)
+                            .arg(increment));
+    if (increment > IAppServerCalls::MaxIncrement)
+        throw Exception(QStringLiteral("Generator \"%1\": the increment may be at most %2, not %3")
+                            .arg(name)
+                            .arg(IAppServerCalls::MaxIncrement)
                             .arg(increment));
     const QVariant value = m_db.selectValue(
         QStringLiteral("UPDATE SysGenerators SET GeneratorValue = GeneratorValue + ?"

@@ -10,7 +10,8 @@ class GeneratorStore {
 public:
     explicit GeneratorStore(DbConnection& db) : m_db(db) {}
 
-    // The generator's value after adding `increment`. Throws Exception for an unknown name.
+    // The generator's value after adding `increment`. Throws Exception for an unknown name and
+    // for an increment outside 1..IAppServerCalls::MaxIncrement.
     qint64 next(const QString& name, qint64 increment);
 
 private:

@@ -95,28 +95,18 @@ ServerSession::~ServerSession() {
     m_serverBackend.reset();
 }
 
-ServerSession::ClientCall::ClientCall(ServerSession& session) : m_session(session) {
-    m_session.m_inClientCall = true;
-    m_session.m_logonStoodAt.reset();
-}
-
-ServerSession::ClientCall::~ClientCall() {
-    m_session.m_inClientCall = false;
-    m_session.m_logonStoodAt.reset();
-}
-
 void ServerSession::checkLogonStands() {
     if (!loggedOn())
         return;
-    // Only the same log-on stands for the rest of the call: one taken or ended in it is checked.
-    if (m_inClientCall && m_logonStoodAt == m_state.generation())
+    // Only the same log-on stands for the rest of the request: one taken in it is checked.
+    if (m_inRequest && m_requestLogonStoodAt == m_state.generation())
         return;
     if (!m_gate.active() ||
         LogonSessions(logonDb()).standing(m_state.authenticatedUser(), m_state.logonToken(),
                                           Clock::instance().now())) {
         refreshContext();
-        if (m_inClientCall)
-            m_logonStoodAt = m_state.generation();
+        if (m_inRequest)
+            m_requestLogonStoodAt = m_state.generation();
         return;
     }
     const QString user = m_state.authenticatedUser();
@@ -506,6 +496,33 @@ ApplyResult ServerSession::applyUpdates(const QString& providerName, const TData
     followClientRights();
     return refusalsAudited(
         [&] { return m_providers.get(providerName).applyUpdates(delta, maxErrors); });
+}
+
+QList<ApplyResult> ServerSession::applyUpdatesTogether(QList<ApplyRequest>& requests) {
+    checkLogonStands();
+    if (requests.size() > MaxTogether)
+        throw Exception(QStringLiteral("At most %1 deltas are applied together, not %2")
+                            .arg(MaxTogether)
+                            .arg(requests.size()));
+    // Refused before anything is written: a provider it does not hold, a delta the gate stops.
+    QList<Provider*> providers;
+    for (const ApplyRequest& request : requests) {
+        m_gate.apply(useOf(request.ProviderName), request.Delta, loggedOn());
+        providers.append(&m_providers.get(request.ProviderName));
+    }
+    followClientRights();
+    // A delta that raises takes all of them back before its refusal is audited.
+    return refusalsAudited([&] {
+        QList<ApplyResult> results;
+        DbTransaction together(m_db);
+        for (qsizetype i = 0; i < requests.size(); ++i) {
+            results.append(providers[i]->applyUpdates(requests[i].Delta, requests[i].MaxErrors));
+            if (!results.last().Committed)
+                break;
+        }
+        together.commit();
+        return results;
+    });
 }
 
 TDataPacket ServerSession::rowRequest(const QString& providerName, const TDataPacket& rows,

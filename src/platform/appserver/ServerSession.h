@@ -52,22 +52,10 @@ public:
                     Variant& ownerData) override;
     ApplyResult applyUpdates(const QString& providerName, const TDataPacket& delta, int maxErrors,
                              Variant& ownerData) override;
+    // Each delta passes the checks of applyUpdates before any of them is written.
+    QList<ApplyResult> applyUpdatesTogether(QList<ApplyRequest>& requests) override;
     TDataPacket rowRequest(const QString& providerName, const TDataPacket& rows,
                            Variant& ownerData) override;
-
-    // One call of a client, which may run several calls on the session (the parts of a large
-    // fetch): its log-on is checked once, at the first of them, and again whenever the session
-    // logged on or off since.
-    class ClientCall {
-    public:
-        explicit ClientCall(ServerSession& session);
-        ~ClientCall();
-        ClientCall(const ClientCall&) = delete;
-        ClientCall& operator=(const ClientCall&) = delete;
-
-    private:
-        ServerSession& m_session;
-    };
 
     const SessionState& state() const { return m_state; }
     void setClientAddress(const QString& address) { m_state.setClientAddress(address); }
@@ -75,6 +63,14 @@ public:
     // Memory the session's half-read results hold now.
     qint64 heldResultBytes() const { return m_heldResults.bytes(); }
     qint64 maxHeldResultBytes() const { return m_heldResults.maxBytes(); }
+    // The calls from here to endRequest() answer one request of the client's, whose log-on is
+    // checked to stand at the first of them, and again after the session logged on or off (each
+    // call still passes its rights).
+    void beginRequest() {
+        m_inRequest = true;
+        m_requestLogonStoodAt.reset();
+    }
+    void endRequest() { m_inRequest = false; }
     // The request under way holds this much of the session's memory (see HeldResults).
     void setRequestBytes(qint64 bytes) { m_heldResults.setRequestBytes(bytes); }
     qint64 requestBytes() const { return m_heldResults.requestBytes(); }
@@ -121,8 +117,8 @@ private:
     std::unique_ptr<PostgresAdministratorBackend> m_serverBackend;
     SessionState m_state;
     SecurityChangeRule m_securityChanges;
-    bool m_inClientCall = false;
-    std::optional<int> m_logonStoodAt; // the log-on's generation checked in this client call
+    bool m_inRequest = false;
+    std::optional<int> m_requestLogonStoodAt; // the log-on's generation checked in the request
     int m_contextGeneration = -1;
     QElapsedTimer m_contextAge;
     std::map<QString, LogonGate::ProviderUse> m_providerUses; // while the gate is active

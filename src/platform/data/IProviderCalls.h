@@ -18,6 +18,14 @@ struct ApplyResult {
     QList<TReconcileError> Errors;
 };
 
+// One delta of several applied together, with the OwnerData its call carries in and back.
+struct ApplyRequest {
+    QString ProviderName;
+    TDataPacket Delta;
+    int MaxErrors = 0;
+    Variant OwnerData;
+};
+
 // The provider calls a client dataset makes. The in-memory double implements them for tests, the
 // application server's calls for the program. Every call carries the dataset's OwnerData in and
 // brings the provider's version of it back. Errors are raised as Exception.
@@ -39,6 +47,16 @@ public:
     // Writes a delta inside one transaction; see ApplyResult for MaxErrors (-1: no limit).
     virtual ApplyResult applyUpdates(const QString& providerName, const TDataPacket& delta,
                                      int maxErrors, Variant& ownerData) = 0;
+
+    // The most deltas one applyUpdatesTogether call may carry.
+    static constexpr int MaxTogether = 8;
+    // Applies the deltas in order, each as applyUpdates would, as if one call followed the other,
+    // and commits them in one transaction: one write of the database for all of them. Stops at
+    // the first delta that is not committed, whose result is the last one returned. A delta that
+    // raises takes the whole call back: nothing of it is written, and the error passes on. This
+    // default makes one call after the other (what came before a delta that raises stays); a
+    // server overrides it to write them together.
+    virtual QList<ApplyResult> applyUpdatesTogether(QList<ApplyRequest>& requests);
     // The server's current version of the rows of `rows` (found by the provider's key fields, or
     // by all values when it has none); rows it no longer has are left out.
     virtual TDataPacket rowRequest(const QString& providerName, const TDataPacket& rows,

@@ -1,6 +1,7 @@
 #include "TClientDataSet.h"
 
 #include "EDatabaseError.h"
+#include "EProviderNotFound.h"
 #include "FieldText.h"
 #include "TAggregate.h"
 #include "TChangeLog.h"
@@ -1114,6 +1115,57 @@ int TClientDataSet::ApplyUpdates(int MaxErrors) {
     ApplyResult result = m_provider.applyUpdates([this] { return Delta(); }, MaxErrors);
     reconcile(result);
     return result.ErrorCount;
+}
+
+QList<int>
+TClientDataSet::ApplyUpdatesTogether(const QList<std::pair<TClientDataSet*, int>>& dataSets) {
+    QList<int> errors(dataSets.size(), -1);
+    QList<qsizetype> sent; // indexes into dataSets of those with changes
+    IProviderCalls* server = nullptr;
+    bool oneServer = true;
+    for (qsizetype i = 0; i < dataSets.size(); ++i) {
+        TClientDataSet& ds = *dataSets[i].first;
+        ds.checkActive();
+        ds.CheckBrowseMode();
+        if (ds.ChangeCount() == 0) {
+            errors[i] = 0;
+            continue;
+        }
+        ds.m_provider.checkAssigned();
+        oneServer = oneServer && (!server || server == ds.m_provider.server());
+        server = ds.m_provider.server();
+        sent.append(i);
+    }
+    const auto oneAfterTheOther = [&] {
+        for (const qsizetype i : sent) {
+            errors[i] = dataSets[i].first->ApplyUpdates(dataSets[i].second);
+            if (errors[i] > dataSets[i].second && dataSets[i].second >= 0)
+                break;
+        }
+        return errors;
+    };
+    if (sent.size() < 2 || !oneServer || sent.size() > IProviderCalls::MaxTogether)
+        return oneAfterTheOther();
+    QList<ApplyRequest> requests;
+    for (const qsizetype i : sent) {
+        TClientDataSet& ds = *dataSets[i].first;
+        requests.append(
+            ds.m_provider.applyRequest([&ds] { return ds.Delta(); }, dataSets[i].second));
+    }
+    QList<ApplyResult> results;
+    try {
+        results = server->applyUpdatesTogether(requests);
+    } catch (const EProviderNotFound&) {
+        // Refused before anything was written: each dataset recovers its own provider.
+        return oneAfterTheOther();
+    }
+    for (qsizetype r = 0; r < results.size() && r < sent.size(); ++r) {
+        TClientDataSet& ds = *dataSets[sent[r]].first;
+        ds.m_provider.applied(requests[r]);
+        ds.reconcile(results[r]);
+        errors[sent[r]] = results[r].ErrorCount;
+    }
+    return errors;
 }
 
 void TClientDataSet::reconcile(ApplyResult& result) {

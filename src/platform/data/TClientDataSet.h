@@ -165,6 +165,12 @@ public:
     // Sends the delta; rows the server took leave the log (unless it committed nothing), each
     // refused row goes through OnReconcileError. Returns the number of refused rows.
     int ApplyUpdates(int MaxErrors);
+    // The changes of several datasets (with the MaxErrors of each), whose providers are on one
+    // server, sent in one call and written in one transaction, in order, each as its
+    // ApplyUpdates would: the first one whose refused rows exceed its MaxErrors stops those
+    // after it, which keep their changes. Returns the refused rows of each; -1 for one not sent.
+    // An error of the server passes on with every dataset's changes kept: none was written.
+    static QList<int> ApplyUpdatesTogether(const QList<std::pair<TClientDataSet*, int>>& dataSets);
 
     // The rows in natural order with their update status; setting it opens the dataset on it.
     TDataPacket Data() const;

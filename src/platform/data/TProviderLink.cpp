@@ -60,6 +60,21 @@ ApplyResult TProviderLink::applyUpdates(const std::function<TDataPacket()>& delt
     });
 }
 
+ApplyRequest TProviderLink::applyRequest(const std::function<TDataPacket()>& delta, int maxErrors) {
+    ApplyRequest request;
+    request.ProviderName = m_providerName;
+    request.MaxErrors = maxErrors;
+    if (m_dataSet.BeforeApplyUpdates)
+        m_dataSet.BeforeApplyUpdates(m_dataSet, request.OwnerData);
+    request.Delta = delta();
+    return request;
+}
+
+void TProviderLink::applied(ApplyRequest& request) {
+    if (m_dataSet.AfterApplyUpdates)
+        m_dataSet.AfterApplyUpdates(m_dataSet, request.OwnerData);
+}
+
 TDataPacket TProviderLink::rowRequest(const TDataPacket& rows) {
     return call(m_dataSet.BeforeRowRequest, m_dataSet.AfterRowRequest, [&](Variant& ownerData) {
         return m_server->rowRequest(m_providerName, rows, ownerData);

@@ -34,6 +34,10 @@ public:
     TParams execute(const TParams& params);
     // The delta is taken after BeforeApplyUpdates, which may still change the rows.
     ApplyResult applyUpdates(const std::function<TDataPacket()>& delta, int maxErrors);
+    // The same apply sent together with others': its request, after BeforeApplyUpdates, and
+    // AfterApplyUpdates once the server has answered it.
+    ApplyRequest applyRequest(const std::function<TDataPacket()>& delta, int maxErrors);
+    void applied(ApplyRequest& request);
     TDataPacket rowRequest(const TDataPacket& rows);
 
 private:

@@ -14,11 +14,11 @@ AppServerFrameWriter::AppServerFrameWriter(const QString& name, int arguments)
     m_writer.append(QStringView(name));
 }
 
-AppServerFrameWriter::AppServerFrameWriter(const WireCall& call)
-    : AppServerFrameWriter(call.nameText(), call.arguments) {}
+AppServerFrameWriter::AppServerFrameWriter(const WireCall& call, int groups)
+    : AppServerFrameWriter(call.nameText(), call.argumentsFor(groups)) {}
 
-AppServerFrameWriter AppServerFrameWriter::answerTo(const WireCall& call) {
-    return AppServerFrameWriter(QLatin1String(AppServerFrame::OkName), call.results);
+AppServerFrameWriter AppServerFrameWriter::answerTo(const WireCall& call, int groups) {
+    return AppServerFrameWriter(QLatin1String(AppServerFrame::OkName), call.resultsFor(groups));
 }
 
 template <typename Shape> AppServerFrameWriter& AppServerFrameWriter::add(const Shape& shape) {

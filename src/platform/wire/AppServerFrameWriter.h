@@ -14,10 +14,10 @@ struct WireCall;
 class AppServerFrameWriter {
 public:
     AppServerFrameWriter(const QString& name, int arguments);
-    // The request of `call`, with its arguments to follow.
-    explicit AppServerFrameWriter(const WireCall& call);
-    // The "ok" answer to `call`, with its results to follow.
-    static AppServerFrameWriter answerTo(const WireCall& call);
+    // The request of `call`, with its arguments (for that many groups) to follow.
+    explicit AppServerFrameWriter(const WireCall& call, int groups = 0);
+    // The "ok" answer to `call`, with its results (for that many groups) to follow.
+    static AppServerFrameWriter answerTo(const WireCall& call, int groups = 0);
     // Its writer points into its bytes.
     AppServerFrameWriter(const AppServerFrameWriter&) = delete;
     AppServerFrameWriter& operator=(const AppServerFrameWriter&) = delete;

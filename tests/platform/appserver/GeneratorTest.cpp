@@ -4,6 +4,7 @@
 #include "FixedClock.h"
 
 #include <QSet>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -36,18 +37,31 @@ TEST_P(AppServerGenerators, HandOutTheNextValues) {
     }
 }
 
-TEST_P(AppServerGenerators, NeverMoveBackOrStandStill) {
+// A generator moves forward, and by no more than one call's share of the key space.
+TEST_P(AppServerGenerators, NeverMoveBackStandStillOrLeapBeyondTheBound) {
     const qint64 start = stored("JOV_AUDIT_G_NEW_REC");
-    for (int increment : {0, -1, -1000}) {
-        SCOPED_TRACE(increment);
+    const struct {
+        int increment;
+        const char* refusal;
+    } cases[] = {
+        {0, "at least 1"},
+        {-1, "at least 1"},
+        {-1000, "at least 1"},
+        {IAppServerCalls::MaxIncrement + 1, "at most"},
+        {std::numeric_limits<int>::max(), "at most"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.increment);
         try {
-            m_session->GenerateUniqueID("JOV_AUDIT_G_NEW_REC", increment);
+            m_session->GenerateUniqueID("JOV_AUDIT_G_NEW_REC", c.increment);
             ADD_FAILURE() << "the generator took the increment";
         } catch (const Exception& e) {
-            EXPECT_TRUE(e.message().contains("at least 1")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
         }
     }
     EXPECT_EQ(stored("JOV_AUDIT_G_NEW_REC"), start);
+    EXPECT_EQ(m_session->GenerateUniqueID("JOV_AUDIT_G_NEW_REC", IAppServerCalls::MaxIncrement),
+              Variant(start + IAppServerCalls::MaxIncrement));
 }
 
 // Clients on connections of their own, all at once, never get the same value.

@@ -44,6 +44,14 @@ TEST_F(ServerStatements, AKeptStatementRunsWithEachNewValueAndAfterTheTableChang
     EXPECT_THROW(db.execute(QStringLiteral("select 1; select 2")), ESqlError);
 }
 
+TEST_F(ServerStatements, ATableNotFoundIsFoundOnceItIsThere) {
+    EXPECT_TRUE(db.tableColumns(QStringLiteral("LATER")).isEmpty());
+    EXPECT_TRUE(db.primaryKey(QStringLiteral("LATER")).isEmpty());
+    db.execute(QStringLiteral("create table LATER (ID integer primary key, TEXT varchar(20))"));
+    EXPECT_EQ(db.tableColumns(QStringLiteral("LATER")), QStringList({"ID", "TEXT"}));
+    EXPECT_EQ(db.primaryKey(QStringLiteral("LATER")), QStringList({"ID"}));
+}
+
 TEST_F(ServerStatements, AWriteCancelledForItsTimeEndsTheTransactionAndTakesItsRowsWithIt) {
     db.setStatementSeconds(1);
     db.begin();

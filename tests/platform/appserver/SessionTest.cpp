@@ -238,15 +238,16 @@ protected:
     }
 };
 
-// The parts of one fetch stand on one check of the log-on, and only the log-on checked does: one
-// taken within the same call is checked again, and refused once it has ended.
+// The calls of one request stand on one check of the log-on, and only the log-on checked does: one
+// taken within the same request is checked again, and refused once it has ended.
 TEST_P(GatedSession, ALogOnTakenWithinACallIsCheckedAgain) {
     ASSERT_TRUE(logOn());
-    const ServerSession::ClientCall call(*m_session);
+    m_session->beginRequest();
     EXPECT_EQ(fetchRefusal(), QString());
     ASSERT_TRUE(logOn());
     m_db->exec("update SysSessions set EndTime = LastActive where EndTime is null");
     EXPECT_TRUE(fetchRefusal().contains("has ended")) << fetchRefusal().toStdString();
+    m_session->endRequest();
 }
 
 JOV_INSTANTIATE_ENGINES(GatedSession);
