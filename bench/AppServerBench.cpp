@@ -1,6 +1,6 @@
 // The application server's two hot paths against the sqlite3 C API on the same file, in one run:
 // 100,000 rows fetched through a provider in packets into a client dataset, against stepping the
-// same rows with the C API (target within 4x); and 1,000 one-row applies through the server
+// same rows with the C API (target within 1.5x); and 1,000 one-row applies through the server
 // against the same 1,000 parameterised updates by the C API, each its own transaction (target
 // within 3x). Prints the ratios at the end.
 //   jov_appserver_bench [--benchmark_filter=...]
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     for (const char* name : {"BM_FetchThroughProvider/100", "BM_FetchThroughProvider/1000",
                              "BM_FetchThroughProvider/10000"})
         if (reporter.time(name) > 0 && floor > 0)
-            std::printf("%s / sqlite3 step: %.2f (target below 4)\n", name,
+            std::printf("%s / sqlite3 step: %.2f (target within 1.5)\n", name,
                         reporter.time(name) / floor);
     const double applies = reporter.time("BM_ApplyOneRowThroughServer");
     const double updates = reporter.time("BM_UpdateSqliteCApi");

@@ -1,6 +1,7 @@
 // The same 100,000-row fetch through the two connection types in one run: the in-process server,
 // and TCP on loopback to the zrmbsrv listener (served on a thread of this process, so both read
-// the same file with the same server code). Target: TCP within 2x. Prints the ratio at the end.
+// the same file with the same server code). Target: TCP within 1.3x in packets of 1,000, within 2x
+// all at once. Prints the ratios at the end.
 //   jov_connection_bench [--benchmark_filter=...]
 
 #include "AppServerEngine.h"
@@ -20,6 +21,7 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -116,8 +118,8 @@ int main(int argc, char** argv) {
         const double local = reporter.time(std::string("BM_FetchInProcess/") + packets);
         const double tcp = reporter.time(std::string("BM_FetchOverTcp/") + packets);
         if (local > 0 && tcp > 0)
-            std::printf("packets of %s: TCP / in-process %.2f (target below 2)\n", packets,
-                        tcp / local);
+            std::printf("packets of %s: TCP / in-process %.2f (target within %s)\n", packets,
+                        tcp / local, std::string_view(packets) == "1000" ? "1.3" : "2");
     }
     benchmark::Shutdown();
     served().stop();

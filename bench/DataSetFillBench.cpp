@@ -2,7 +2,7 @@
 // against stepping the same rows out of a SQLite file with the sqlite3 C API (the floor) and with
 // QSqlQuery. Prints rows per second for each, bytes per row of the filled dataset against the raw
 // size of the values, and the two ratios the targets are stated in (fill time within 3x of the
-// floor, memory under 3x the raw size).
+// floor, memory within 1.5x the raw size).
 //   jov_dataset_bench [--benchmark_filter=...]
 
 #include "SqliteFloor.h"
@@ -219,9 +219,10 @@ int main(int argc, char** argv) {
         std::printf("\nfill time / sqlite3 step time: %.2f (target below 3)\n", fill / floor);
     }
     if (reporter.hasCounter("bytes_per_row"))
-        std::printf("bytes per row: dataset %.1f, raw values %.1f, ratio %.2f (target below 3)\n",
-                    reporter.counter("bytes_per_row"), reporter.counter("raw_bytes_per_row"),
-                    reporter.counter("bytes_per_row") / reporter.counter("raw_bytes_per_row"));
+        std::printf(
+            "bytes per row: dataset %.1f, raw values %.1f, ratio %.2f (target within 1.5)\n",
+            reporter.counter("bytes_per_row"), reporter.counter("raw_bytes_per_row"),
+            reporter.counter("bytes_per_row") / reporter.counter("raw_bytes_per_row"));
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,8 @@
 // The grid over a 100,000-row dataset in one run: (a) its open and first paint against a plain
 // QTableView over a minimal QAbstractTableModel of the same values (target within 2x); (b)
-// grouping by a column against std::stable_sort of that column's values (target within 3x), also
-// with the tree view's layout of every grouped row.
+// grouping by a column against std::stable_sort of that column's values (target within 2x), also
+// until the grouped rows are shown (the tree view's layout of every grouped row, the events that
+// follow the grouping and the paint).
 // Prints the ratios at the end.
 //   jov_grid_bench [--benchmark_filter=...]
 
@@ -151,9 +152,9 @@ int main(int argc, char** argv) {
             benchmark::DoNotOptimize(values.data());
         }
     })->Unit(benchmark::kMillisecond);
-    // Grouping as the model does it, and again with the tree view laying out every expanded
-    // row, which it does when it is next shown.
-    const auto groupBy = [&](benchmark::State& s, bool layOut) {
+    // Grouping as the grid does it, and again until the grouped rows are shown: the tree view
+    // lays out every expanded row when it is next painted, after the events at hand.
+    const auto groupBy = [&](benchmark::State& s, bool shown) {
         Grid grid;
         grid.setModel(&model);
         grid.addView(absenceView());
@@ -161,20 +162,24 @@ int main(int argc, char** argv) {
         grid.show();
         for (auto _ : s) {
             grid.setGroupField("TRANS_CODE");
-            if (layOut) // asking for a row's place makes the view lay its rows out now
+            if (shown) {
+                QCoreApplication::processEvents();
+                // Asking for a row's place makes the view lay its rows out now, if not yet done.
                 benchmark::DoNotOptimize(grid.view()->visualRect(grid.groupModel()->index(0, 0)));
+            }
             s.PauseTiming();
             if (grid.groupModel()->groupCount() != kGroups)
                 s.SkipWithError("not every group was made");
             grid.setGroupField({});
             grid.view()->visualRect(grid.groupModel()->index(0, 0));
+            QCoreApplication::processEvents();
             s.ResumeTiming();
         }
     };
     benchmark::RegisterBenchmark("BM_GridGroupBy", [&](benchmark::State& s) {
         groupBy(s, false);
     })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_GridGroupByLaidOut", [&](benchmark::State& s) {
+    benchmark::RegisterBenchmark("BM_GridGroupByShown", [&](benchmark::State& s) {
         groupBy(s, true);
     })->Unit(benchmark::kMillisecond);
 
@@ -188,13 +193,12 @@ int main(int argc, char** argv) {
     if (table > 0 && grid > 0)
         std::printf("grid open and first paint / QTableView: %.2f (target within 2)\n",
                     grid / table);
-    const double laidOut = reporter.time("BM_GridGroupByLaidOut");
+    const double shown = reporter.time("BM_GridGroupByShown");
     if (sort > 0 && group > 0)
-        std::printf("grid grouping / std::stable_sort of the column: %.2f (target within 3)\n",
+        std::printf("grid grouping / std::stable_sort of the column: %.2f (target within 2)\n",
                     group / sort);
-    if (sort > 0 && laidOut > 0)
-        std::printf("grid grouping with the view's layout / std::stable_sort: %.2f\n",
-                    laidOut / sort);
+    if (sort > 0 && shown > 0)
+        std::printf("grid grouping until shown / std::stable_sort: %.2f\n", shown / sort);
     benchmark::Shutdown();
     return 0;
 }

@@ -123,7 +123,11 @@ QByteArray CallDispatcher::records(const WireCall& call, const QString& provider
         return answer.frame();
     }
     int left = count; // below 0: every row
-    // The first part is small; the next ones hold as many rows as the last ones' width lets fit.
+    // The first part is small; the next ones hold as many rows as the last ones' width lets fit,
+    // and a counted fetch comes in several, so that the client reads one while this reads the next.
+    const int mostRows =
+        count > 0 ? std::clamp((count + PartsPerCount - 1) / PartsPerCount, FirstPartRows, PartRows)
+                  : PartRows;
     int rows = FirstPartRows;
     const auto partSize = [&] { return left < 0 ? rows : std::min(left, rows); };
     FetchResult result = m_session.getRecords(provider, partSize(), reset, params, ownerData);
@@ -136,7 +140,7 @@ QByteArray CallDispatcher::records(const WireCall& call, const QString& provider
         part << result.Packet;
         const QByteArray frame = part.frame();
         const qint64 rowBytes = std::max<qint64>(1, frame.size() / result.Packet.rowCount());
-        rows = int(std::clamp<qint64>(m_partBytes / rowBytes, 1, PartRows));
+        rows = int(std::clamp<qint64>(m_partBytes / rowBytes, 1, mostRows));
         m_sendPart(frame);
         result = m_session.getRecords(provider, partSize(), false, Variant(), ownerData);
     }

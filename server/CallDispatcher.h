@@ -16,11 +16,13 @@ struct WireCall;
 // wrong type) raises EWireError, an unknown call Exception; the session's own errors pass through.
 // With a part sink, a fetch of more rows than a first part holds hands its rows to it in "part"
 // frames as it reads them, and answers with the last part. A part holds at most PartRows rows and
-// about partBytes, however wide the rows (one row at the least).
+// about partBytes, however wide the rows (one row at the least); a fetch of a count of rows comes
+// in about PartsPerCount parts.
 class CallDispatcher {
 public:
     static constexpr int PartRows = 5000;
     static constexpr int FirstPartRows = 16;
+    static constexpr int PartsPerCount = 8;
     using PartSink = std::function<void(const QByteArray& frame)>;
 
     explicit CallDispatcher(IAppServerCalls& session, PartSink sendPart = {},

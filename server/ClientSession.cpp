@@ -82,6 +82,10 @@ void ClientSession::start() {
     }
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket->setReadBufferSize(SocketBufferBytes);
+    // Room in the system for a whole part of a large fetch: what the socket does not take stays
+    // in Qt's buffer until the session has read the next part, and the client waits for it.
+    m_socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption,
+                              int(m_settings.MaxResultBytesPerSession / PartsPerBudget));
     m_peer =
         QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
     log(QStringLiteral("connected"));

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -67,9 +69,29 @@ bool submittedOrApproved(const QString& status) {
     return status == QLatin1String("S") || status == QLatin1String("A");
 }
 
-int weekOf(const TClientDataSet& sheets) {
-    return sheets.Eof() ? kFinished : sheets.FieldByName(kWeekNum)->AsInteger();
-}
+// One set's fields a merge reads, found once: the sets hold thousands of rows.
+struct MergeSource {
+    MergeSource(TClientDataSet& sheets, TClientDataSet& merged, bool bySubmitter)
+        : sheets(sheets), week(*sheets.FieldByName(kWeekNum)), status(*sheets.FieldByName(kStatus)),
+          submitter(bySubmitter ? sheets.FieldByName(kSubmitter) : nullptr) {
+        for (const auto& field : sheets.Fields())
+            if (TField* to = merged.FindField(field->FieldName()); to && to->FieldKind() == fkData)
+                copied.push_back({field.get(), to});
+    }
+    int weekNumber() const { return sheets.Eof() ? kFinished : week.AsInteger(); }
+    // As TDM_COM::Copy_Record copies it.
+    void copyInto(TClientDataSet& merged) const {
+        merged.Edit();
+        for (const auto& [from, to] : copied)
+            to->setValue(from->Value());
+    }
+
+    TClientDataSet& sheets;
+    TField& week;
+    TField& status;
+    TField* submitter;
+    std::vector<std::pair<TField*, TField*>> copied;
+};
 
 using OwnedDataSet = TOwnedDataSet<TDM_COM>;
 
@@ -91,39 +113,40 @@ void mergeByWeek(TClientDataSet& timeSheets, TClientDataSet& expenses, TClientDa
     TDM_COM::Copy_Structure(timeSheets, *merged, false);
     merged->FieldDefs().append({kStatusExp, ftString, 1});
     merged->CreateDataSet();
-    const auto submitter = [](const TClientDataSet& sheets) {
-        return sheets.FieldByName(kSubmitter)->AsInteger();
-    };
+    const MergeSource times(timeSheets, *merged, bySubmitter);
+    const MergeSource costs(expenses, *merged, bySubmitter);
+    TField& status = *merged->FieldByName(kStatus);
+    TField& statusExp = *merged->FieldByName(kStatusExp);
     timeSheets.First();
     expenses.First();
     while (!timeSheets.Eof() || !expenses.Eof()) {
-        int timeWeek = weekOf(timeSheets);
-        int expenseWeek = weekOf(expenses);
+        int timeWeek = times.weekNumber();
+        int expenseWeek = costs.weekNumber();
         if (bySubmitter) {
-            const int current = timeSheets.Eof() ? submitter(expenses)
-                                : expenses.Eof()
-                                    ? submitter(timeSheets)
-                                    : std::min(submitter(timeSheets), submitter(expenses));
-            if (!timeSheets.Eof() && submitter(timeSheets) != current)
+            const auto submitter = [](const MergeSource& s) { return s.submitter->AsInteger(); };
+            const int current = timeSheets.Eof() ? submitter(costs)
+                                : expenses.Eof() ? submitter(times)
+                                                 : std::min(submitter(times), submitter(costs));
+            if (!timeSheets.Eof() && submitter(times) != current)
                 timeWeek = kFinished;
-            if (!expenses.Eof() && submitter(expenses) != current)
+            if (!expenses.Eof() && submitter(costs) != current)
                 expenseWeek = kFinished;
         }
         merged->Append();
         if (expenseWeek < timeWeek) {
-            TDM_COM::Copy_Record(expenses, *merged);
-            merged->FieldByName(kStatusExp)->setValue(expenses.FieldByName(kStatus)->Value());
-            rules.expenseOnly(*merged->FieldByName(kStatus));
+            costs.copyInto(*merged);
+            statusExp.setValue(costs.status.Value());
+            rules.expenseOnly(status);
             expenses.Next();
         } else if (expenseWeek == timeWeek) {
-            TDM_COM::Copy_Record(timeSheets, *merged);
-            merged->FieldByName(kStatusExp)->setValue(expenses.FieldByName(kStatus)->Value());
+            times.copyInto(*merged);
+            statusExp.setValue(costs.status.Value());
             rules.both(*merged, expenses);
             timeSheets.Next();
             expenses.Next();
         } else {
-            TDM_COM::Copy_Record(timeSheets, *merged);
-            rules.timeSheetOnly(*merged->FieldByName(kStatusExp));
+            times.copyInto(*merged);
+            rules.timeSheetOnly(statusExp);
             timeSheets.Next();
         }
         merged->Post();

@@ -415,7 +415,10 @@ int rowsOfFetch(RawClient& client) {
 class ZrmbsrvMemory : public ZrmbsrvOverEngine {
 protected:
     QString settings() const override {
-        return QStringLiteral("[Limits]\nMaxResultBytesPerSession=%1\n").arg(kBudgetBytes);
+        // The clients read one after another, and a slow build takes long over each: a session
+        // waiting for its client is not closed meanwhile.
+        return QStringLiteral("[Limits]\nMaxResultBytesPerSession=%1\nFrameSeconds=600\n")
+            .arg(kBudgetBytes);
     }
     // The server's peak since `before` in KiB, printed for the record.
     qint64 growthKiB(qint64 before, const char* what) const {

@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "Exception.h"
+#include "ServerTestDatabase.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -16,24 +17,12 @@ QString ZrmbsrvProcess::program() {
 ZrmbsrvProcess::ZrmbsrvProcess(const QString& databaseFile, const QString& extraSettings)
     : ZrmbsrvProcess(DatabaseLocation::sqliteFile(databaseFile), extraSettings) {}
 
-DatabaseLocation ZrmbsrvProcess::withClientLogin(const DatabaseLocation& database) {
-    if (database.isSQLite() || !database.value(QStringLiteral("clientuser")).isEmpty())
-        return database;
-    const QString schema = database.value(QStringLiteral("schema"));
-    const QString role =
-        (schema.isEmpty() ? QStringLiteral("jov") : schema) + QStringLiteral("_client");
-    DbConnection admin(database);
-    admin.execute(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN"
-                                 " duplicate_object THEN NULL; END $$")
-                      .arg(role));
-    return DatabaseLocation::parse(database.text() + QStringLiteral(" clientuser=") + role);
-}
-
 ZrmbsrvProcess::ZrmbsrvProcess(const DatabaseLocation& database, const QString& extraSettings) {
-    m_folder.write("zrmbsrv.ini", QStringLiteral("[Database]\nLocation=%1\n[Listen]\nPort=0\n"
-                                                 "[Log]\nFile=zrmbsrv.log\n%2\n")
-                                      .arg(withClientLogin(database).text(), extraSettings)
-                                      .toUtf8());
+    m_folder.write("zrmbsrv.ini",
+                   QStringLiteral("[Database]\nLocation=%1\n[Listen]\nPort=0\n"
+                                  "[Log]\nFile=zrmbsrv.log\n%2\n")
+                       .arg(ServerTestDatabase::withClientLogin(database).text(), extraSettings)
+                       .toUtf8());
     start();
 }
 

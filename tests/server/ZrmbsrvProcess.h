@@ -43,9 +43,6 @@ public:
     run(const QStringList& arguments, QString* output,
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
-    // The location with a login for client statements, made when it names none.
-    static DatabaseLocation withClientLogin(const DatabaseLocation& database);
-
 private:
     void start();
     QString errors() const;

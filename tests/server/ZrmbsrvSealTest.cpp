@@ -924,7 +924,7 @@ TEST_P(ZrmbsrvSeal, NoClientTakesAnAdvisoryLockAndAStartWaitsForALockOnlySoLong)
     folder.write(
         "zrmbsrv.ini",
         QString("[Database]\nLocation=%1\n[Listen]\nPort=0\n[Limits]\nStartLockSeconds=2\n")
-            .arg(ZrmbsrvProcess::withClientLogin(db->location()).text())
+            .arg(ServerTestDatabase::withClientLogin(db->location()).text())
             .toUtf8());
     QElapsedTimer started;
     started.start();
@@ -1035,7 +1035,7 @@ TEST(ZrmbsrvSealOnPostgreSQL, TakesAwayTheSettingsTheClientLoginGaveItself) {
         GTEST_SKIP() << reason.toStdString();
     ServerTestDatabase db(Engine::PostgreSQL);
     ServerLogon::createAdministrator(db.location());
-    const DatabaseLocation location = ZrmbsrvProcess::withClientLogin(db.location());
+    const DatabaseLocation location = ServerTestDatabase::withClientLogin(db.location());
     const QString login = location.value("clientuser");
     DbConnection own(db.location());
     own.execute("ALTER ROLE " + login + " SET work_mem = '1GB'");

@@ -309,16 +309,24 @@ TEST_F(Zrmbsrv, ALargeFetchTravelsInPartsAndArrivesWholeAndInOrder) {
         RawClient::frameOf("RequestProvider", {"", sql, "dbJOV", Variant(), requestContext("ID")}));
     const auto requested = raw.answer();
     ASSERT_TRUE(requested && requested->name == "ok");
-    AppServerFrameReader provider(requested->bytes);
-    raw.send(RawClient::frameOf("GetRecords",
-                                {provider.text(), -1, true, Variant(), requestContext("ID")}));
-    QStringList names;
-    for (auto a = raw.answer(); a; a = raw.answer()) {
-        names << a->name;
-        if (a->name != "part")
-            break;
-    }
-    EXPECT_EQ(names, QStringList({"part", "part", "part", "ok"}));
+    const QString provider = AppServerFrameReader(requested->bytes).text();
+    const auto answerNames = [&](int count) {
+        raw.send(RawClient::frameOf("GetRecords",
+                                    {provider, count, true, Variant(), requestContext("ID")}));
+        QStringList names;
+        for (auto a = raw.answer(); a; a = raw.answer()) {
+            names << a->name;
+            if (a->name != "part")
+                break;
+        }
+        return names;
+    };
+    EXPECT_EQ(answerNames(-1), QStringList({"part", "part", "part", "ok"}));
+    // A counted fetch comes in parts too, however few rows it asks for, so that the client reads
+    // one while the server reads the next.
+    const QStringList counted = answerNames(8000);
+    EXPECT_GE(counted.size(), 8);
+    EXPECT_EQ(counted.count("ok"), 1);
 
     // Through the connection, all at once and in packets larger than a part.
     for (const int packets : {-1, 7000}) {

@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <QScopeGuard>
+#include <QSet>
 #include <algorithm>
 #include <optional>
 
@@ -579,6 +580,7 @@ void TdmSchedule_Resource_Configuration_Data::RegeneratePeriod() {
         int minutes;
         int id = -1;
         Variant kind = Variant::null();
+        bool kept = false; // its row stands as it would be written again
     };
     std::vector<Slot> timeSlots;
     QHash<QString, size_t> byDayAndTime;
@@ -603,12 +605,24 @@ void TdmSchedule_Resource_Configuration_Data::RegeneratePeriod() {
     TField& dayOfWeek = field(existing, ResourceLevel_TimeSlots::DayOfWeek);
     TField& timeSlot = field(existing, ResourceLevel_TimeSlots::TimeSlot);
     TField& kind = field(existing, ResourceLevel_TimeSlots::TimeMaskTypeID);
+    TField& duration = field(existing, ResourceLevel_TimeSlots::Duration);
+    TField& mask = field(existing, ResourceLevel_TimeSlots::TimeMaskID);
+    // A slot whose row stands as it would be written again keeps its row: only what changes is
+    // written, and a period regenerated as it was writes nothing.
+    QSet<int> keptRows;
     for (existing.First(); !existing.Eof(); existing.Next()) {
         const auto found = byDayAndTime.constFind(dayOfWeek.AsString() + timeSlot.AsString());
         if (found == byDayAndTime.constEnd())
             continue;
-        timeSlots[*found].id = id.AsInteger();
-        timeSlots[*found].kind = kind.Value();
+        Slot& slot = timeSlots[*found];
+        if (slot.kept)
+            continue; // a second row of the same time goes
+        slot.id = id.AsInteger();
+        slot.kind = kind.Value();
+        slot.kept = !duration.IsNull() &&
+                    qRound(duration.AsDateTime().days() * 1440.0) == slot.minutes && mask.IsNull();
+        if (slot.kept)
+            keptRows.insert(slot.id);
     }
     const int newCount = int(
         std::count_if(timeSlots.begin(), timeSlots.end(), [](const Slot& s) { return s.id <= 0; }));
@@ -619,14 +633,17 @@ void TdmSchedule_Resource_Configuration_Data::RegeneratePeriod() {
         cancelEditing(existing);
         existing.CancelUpdates();
     });
-    while (!existing.IsEmpty()) {
-        existing.First();
-        existing.Delete();
+    for (existing.First(); !existing.Eof();) {
+        if (keptRows.contains(id.AsInteger()))
+            existing.Next();
+        else
+            existing.Delete();
     }
     TField& resourceID = field(existing, ResourceLevel_TimeSlots::ResourceID);
     TField& useTimeID = field(existing, ResourceLevel_TimeSlots::UseTimeID);
-    TField& duration = field(existing, ResourceLevel_TimeSlots::Duration);
     for (const Slot& slot : timeSlots) {
+        if (slot.kept)
+            continue;
         existing.Append();
         id.setAsInteger(slot.id > 0 ? slot.id : nextID++);
         resourceID.setAsInteger(m_resourceID);
@@ -637,7 +654,7 @@ void TdmSchedule_Resource_Configuration_Data::RegeneratePeriod() {
         kind.setValue(slot.kind);
         existing.Post();
     }
-    if (existing.ApplyUpdates(0) == 0)
+    if (existing.ChangeCount() == 0 || existing.ApplyUpdates(0) == 0)
         restore.dismiss();
 }
 

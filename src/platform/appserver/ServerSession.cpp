@@ -96,13 +96,17 @@ ServerSession::~ServerSession() {
 }
 
 void ServerSession::checkLogonStands() {
-    if (!loggedOn() || (m_inRequest && m_requestLogonChecked))
+    if (!loggedOn())
+        return;
+    // Only the same log-on stands for the rest of the request: one taken in it is checked.
+    if (m_inRequest && m_requestLogonStoodAt == m_state.generation())
         return;
     if (!m_gate.active() ||
         LogonSessions(logonDb()).standing(m_state.authenticatedUser(), m_state.logonToken(),
                                           Clock::instance().now())) {
         refreshContext();
-        m_requestLogonChecked = m_inRequest;
+        if (m_inRequest)
+            m_requestLogonStoodAt = m_state.generation();
         return;
     }
     const QString user = m_state.authenticatedUser();

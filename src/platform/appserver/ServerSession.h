@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <map>
 #include <memory>
+#include <optional>
 
 class AppServerEngine;
 class PostgresAdministratorBackend;
@@ -63,10 +64,11 @@ public:
     qint64 heldResultBytes() const { return m_heldResults.bytes(); }
     qint64 maxHeldResultBytes() const { return m_heldResults.maxBytes(); }
     // The calls from here to endRequest() answer one request of the client's, whose log-on is
-    // checked to stand at the first of them (each call still passes its rights).
+    // checked to stand at the first of them, and again after the session logged on or off (each
+    // call still passes its rights).
     void beginRequest() {
         m_inRequest = true;
-        m_requestLogonChecked = false;
+        m_requestLogonStoodAt.reset();
     }
     void endRequest() { m_inRequest = false; }
     // The request under way holds this much of the session's memory (see HeldResults).
@@ -116,7 +118,7 @@ private:
     SessionState m_state;
     SecurityChangeRule m_securityChanges;
     bool m_inRequest = false;
-    bool m_requestLogonChecked = false;
+    std::optional<int> m_requestLogonStoodAt; // the log-on's generation checked in the request
     int m_contextGeneration = -1;
     QElapsedTimer m_contextAge;
     std::map<QString, LogonGate::ProviderUse> m_providerUses; // while the gate is active

@@ -7,11 +7,14 @@
 #include "SqlDateTime.h"
 #include "SqliteBinding.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
 
 namespace {
+
+constexpr int ReservedRows = 4096;
 
 std::optional<qint64> storedInteger(sqlite3_stmt* statement, int c, int type, TStorageKind kind) {
     std::optional<qint64> number;
@@ -198,6 +201,9 @@ int SqliteCursor::fetch(TDataPacket& packet, int count) {
         return taken;
     }
     TRecordStore& records = packet.records();
+    // Room for a packet's rows at once, whatever count a client asks for.
+    if (count > 0)
+        records.reserve(records.recordCount() + std::min(count, ReservedRows));
     int taken = 0;
     while ((count < 0 || taken < count) && !atEnd()) {
         store(records, records.appendRecord(TRecordStore::Null));

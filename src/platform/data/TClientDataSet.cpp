@@ -73,7 +73,8 @@ size_t TClientDataSet::memoryBytes() const {
     if (!m_data)
         return 0;
     return m_data->store.memoryBytes() + m_data->status.capacity() + m_data->logged.capacity() +
-           (m_data->origin.capacity() + m_data->order.capacity()) * 4 + m_view.memoryBytes();
+           m_data->byUser.capacity() + (m_data->origin.capacity() + m_data->order.capacity()) * 4 +
+           m_view.memoryBytes();
 }
 
 // ---- structure ----
@@ -271,7 +272,7 @@ void TClientDataSet::appendPacket(TDataPacket packet) {
             throw EDatabaseError(
                 QStringLiteral("%1: A packet of another structure arrived").arg(Name()));
     const int first = m_data->store.recordCount();
-    m_data->store.append(packet.records());
+    m_data->store.append(std::move(packet.records()));
     m_data->syncMeta();
     const int last = m_data->store.recordCount();
     for (int r = first; r < last; ++r)
@@ -474,6 +475,12 @@ int TClientDataSet::recordAt(int row) const {
     return row >= 0 && row < m_view.size() ? m_view.record(row) : -1;
 }
 
+int TClientDataSet::pendingRow() const {
+    return m_state == dsInsert ? m_edit.insertPosition()
+           : m_state == dsEdit ? m_cursor.position()
+                               : -1;
+}
+
 int TClientDataSet::rowCount() const {
     return m_view.size() + (m_state == dsInsert ? 1 : 0);
 }
@@ -498,8 +505,34 @@ Variant TClientDataSet::valueAt(int row, const TField& field) const {
 }
 
 namespace {
-struct BytesHash {
-    size_t operator()(QByteArrayView bytes) const { return qHash(bytes); }
+// The class given to each number met: a table by number where the numbers lie close together
+// (codes, ids), else a hash.
+class NumberClasses {
+public:
+    // Without a range (low > high): the hash.
+    NumberClasses(qint64 low, qint64 high, int rows) {
+        if (low <= high && quint64(high) - quint64(low) < quint64(rows) * 2 + 1024) {
+            m_low = low;
+            m_table.assign(size_t(quint64(high) - quint64(low) + 1), -1);
+        }
+    }
+    template <typename Make> int classOf(qint64 number, Make make) {
+        if (!m_table.empty()) {
+            int& c = m_table[size_t(quint64(number) - quint64(m_low))];
+            if (c < 0)
+                c = make();
+            return c;
+        }
+        auto it = m_hash.find(number);
+        if (it == m_hash.end())
+            it = m_hash.insert(number, make());
+        return *it;
+    }
+
+private:
+    qint64 m_low = 0;
+    std::vector<int> m_table;
+    QHash<qint64, int> m_hash;
 };
 } // namespace
 
@@ -525,37 +558,53 @@ std::vector<Variant> TClientDataSet::distinctValues(const TField& field,
     }
     const TRecordStore& store = m_data->store;
     const bool text = kind == TStorageKind::Text || kind == TStorageKind::Bytes;
-    std::unordered_map<QByteArrayView, int, BytesHash> byBytes;
-    std::unordered_map<qint64, int> byNumber;
+    const bool real = kind == TStorageKind::Double || kind == TStorageKind::DateTime;
     int nullClass = -1;
-    const int pending = m_state == dsInsert ? m_edit.insertPosition()
-                        : m_state == dsEdit ? m_cursor.position()
-                                            : -1;
+    const int pending = pendingRow();
+    // Rows past an insertion are the view's one further on.
+    const auto recordOf = [&](int row) {
+        return row == pending ? -1 : m_state == dsInsert ? recordAt(row) : m_view.record(row);
+    };
+    const TRecordStore::NumberCells cells = store.numberCells(column);
+    qint64 low = 1;
+    qint64 high = 0;
+    if (!text && !real)
+        for (int row = 0; row < rows; ++row)
+            if (const int record = recordOf(row); record >= 0 && cells.hasValue(record)) {
+                const qint64 n = cells.intAt(record);
+                low = low > high ? n : std::min(low, n);
+                high = std::max(high, n);
+            }
+    NumberClasses byNumber(low, high, rows);
+    QHash<QByteArrayView, int> byBytes;
     // A value first met in the pending row keeps the class it got there.
-    const auto classOfStored = [&](auto& map, auto key, int record) {
-        const auto [it, added] = map.try_emplace(key, 0);
-        if (added)
-            it->second = classOf(store.value(record, column));
-        return it->second;
+    const auto classOfBytes = [&](QByteArrayView key, int record) {
+        auto it = byBytes.find(key);
+        if (it == byBytes.end())
+            it = byBytes.insert(key, classOf(store.value(record, column)));
+        return *it;
+    };
+    const auto classOfNumber = [&](qint64 key, int record) {
+        return byNumber.classOf(key, [&] { return classOf(store.value(record, column)); });
     };
     for (int row = 0; row < rows; ++row) {
         int& cls = classOfRow[size_t(row)];
-        const int record = row == pending ? -1 : recordAt(row);
+        const int record = recordOf(row);
         if (record < 0) {
             cls = classOf(valueAt(row, field));
-        } else if (store.state(record, column) != TRecordStore::Value) {
+        } else if (!cells.hasValue(record)) {
             if (nullClass < 0)
                 nullClass = classOf(Variant::null());
             cls = nullClass;
         } else if (text) {
-            cls = classOfStored(byBytes, store.rawBytes(record, column), record);
-        } else if (kind == TStorageKind::Double || kind == TStorageKind::DateTime) {
-            const double d = store.doubleValue(record, column);
+            cls = classOfBytes(store.rawBytes(record, column), record);
+        } else if (real) {
+            const double d = cells.doubleAt(record);
             qint64 bits = 0;
             std::memcpy(&bits, &d, sizeof bits);
-            cls = classOfStored(byNumber, bits, record);
+            cls = classOfNumber(bits, record);
         } else {
-            cls = classOfStored(byNumber, store.intValue(record, column), record);
+            cls = classOfNumber(cells.intAt(record), record);
         }
     }
     return values;
@@ -583,29 +632,51 @@ std::optional<double> TClientDataSet::numberAt(int row, const TField& field) con
     return double(store.intValue(record, column));
 }
 
-double TClientDataSet::sumOf(const TField& field, const std::vector<int>* rows) const {
-    const int count = rows ? int(rows->size()) : (Active() ? rowCount() : 0);
+template <typename Add>
+void TClientDataSet::eachNumber(const TField& field, int count, const std::vector<int>* rows,
+                                Add add) const {
     const TStorageKind kind = storageKindOf(field.DataType());
     const int column = field.m_column;
     const bool cells = Active() && column >= 0 && field.FieldKind() != fkAggregate &&
                        kind != TStorageKind::Text && kind != TStorageKind::Bytes &&
                        kind != TStorageKind::Any;
     const bool real = kind == TStorageKind::Double || kind == TStorageKind::DateTime;
-    const int pending = m_state == dsInsert ? m_edit.insertPosition()
-                        : m_state == dsEdit ? m_cursor.position()
-                                            : -1;
-    double total = 0;
-    for (int i = 0; i < count; ++i) {
-        const int row = rows ? (*rows)[size_t(i)] : i;
-        const int record = cells && row != pending ? recordAt(row) : -1;
-        if (record < 0) {
-            total += numberAt(row, field).value_or(0.0);
-        } else if (m_data->store.state(record, column) == TRecordStore::Value) {
-            total += real ? m_data->store.doubleValue(record, column)
-                          : double(m_data->store.intValue(record, column));
-        }
+    const auto rowAt = [rows](int i) { return rows ? (*rows)[size_t(i)] : i; };
+    if (!cells) {
+        for (int i = 0; i < count; ++i)
+            add(i, numberAt(rowAt(i), field).value_or(0.0));
+        return;
     }
+    const int pending = pendingRow();
+    const TRecordStore::NumberCells numbers = m_data->store.numberCells(column);
+    for (int i = 0; i < count; ++i) {
+        const int row = rowAt(i);
+        const int record = row != pending ? recordAt(row) : -1;
+        if (record < 0)
+            add(i, numberAt(row, field).value_or(0.0));
+        else if (numbers.hasValue(record))
+            add(i, real ? numbers.doubleAt(record) : double(numbers.intAt(record)));
+    }
+}
+
+double TClientDataSet::sumOf(const TField& field, const std::vector<int>* rows) const {
+    const int count = rows ? int(rows->size()) : (Active() ? rowCount() : 0);
+    double total = 0;
+    eachNumber(field, count, rows, [&total](int, double value) { total += value; });
     return total;
+}
+
+std::vector<double> TClientDataSet::sumsByClass(const TField& field,
+                                                const std::vector<int>& classOfRow,
+                                                int classes) const {
+    std::vector<double> sums(size_t(std::max(classes, 0)), 0.0);
+    const int count = std::min(int(classOfRow.size()), Active() ? rowCount() : 0);
+    eachNumber(field, count, nullptr, [&](int row, double value) {
+        const int c = classOfRow[size_t(row)];
+        if (c >= 0 && c < classes)
+            sums[size_t(c)] += value;
+    });
+    return sums;
 }
 
 TUpdateStatus TClientDataSet::statusAt(int row) const {

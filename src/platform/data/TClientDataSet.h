@@ -232,6 +232,10 @@ public:
     // The sum of a number field over the rows given (nullptr: every row), read from the cells;
     // nulls count 0, true counts 1.
     double sumOf(const TField& field, const std::vector<int>* rows = nullptr) const;
+    // The same sum per class of rows in one walk of the column: sums[classOfRow[row]] over every
+    // row; a class outside 0..classes-1 counts nowhere.
+    std::vector<double> sumsByClass(const TField& field, const std::vector<int>& classOfRow,
+                                    int classes) const;
 
     // For TField.
     Variant fieldValue(const TField& field) const;
@@ -273,6 +277,11 @@ private:
     void appendPacket(TDataPacket packet);
     int currentRecord() const;
     int recordAt(int row) const;
+    // The row being inserted or edited, whose values are in the edit buffer; -1 when none.
+    int pendingRow() const;
+    // add(i, value) for each of `count` rows (rows[i], or row i) with a number in `field`.
+    template <typename Add>
+    void eachNumber(const TField& field, int count, const std::vector<int>* rows, Add add) const;
     bool accepts(int record);
     void rebuildView();
     void rebuildKeeping(int record);

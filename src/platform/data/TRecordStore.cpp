@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 
+#include <algorithm>
 #include <limits>
 
 TRecordStore::TRecordStore(const std::vector<TStorageKind>& columns) {
@@ -31,7 +32,7 @@ void TRecordStore::addColumn(TStorageKind kind) {
     Column c;
     c.kind = kind;
     c.width = widthOf(kind);
-    c.states.assign(size_t(m_records), Null);
+    c.states.assign(m_records, Null);
     if (kind == TStorageKind::Any)
         c.anys.resize(size_t(m_records));
     else
@@ -39,25 +40,54 @@ void TRecordStore::addColumn(TStorageKind kind) {
     m_columns.push_back(std::move(c));
 }
 
+namespace {
+// Room for `size` elements: exactly for a vector that holds none yet, else at least doubling, so
+// that rows added a part at a time are not copied once per part.
+template <typename T> void makeRoom(std::vector<T>& v, size_t size) {
+    if (size > v.capacity())
+        v.reserve(v.empty() ? size : std::max(size, v.capacity() * 2));
+}
+} // namespace
+
 void TRecordStore::reserve(int records) {
     for (Column& c : m_columns) {
-        c.states.reserve(size_t(records));
+        makeRoom(c.states.bytes(), TCellStates::bytesFor(records));
         if (c.kind == TStorageKind::Any)
-            c.anys.reserve(size_t(records));
+            makeRoom(c.anys, size_t(records));
         else
-            c.fixed.reserve(size_t(records) * size_t(c.width));
+            makeRoom(c.fixed, size_t(records) * size_t(c.width));
     }
 }
 
 int TRecordStore::appendRecord(CellState state) {
     for (Column& c : m_columns) {
         c.states.push_back(state);
-        if (c.kind == TStorageKind::Any)
+        if (c.kind == TStorageKind::Any) {
             c.anys.emplace_back();
-        else
-            c.fixed.resize(c.fixed.size() + size_t(c.width));
+            continue;
+        }
+        const size_t size = c.fixed.size() + size_t(c.width);
+        makeRoom(c.fixed, size);
+        c.fixed.resize(size);
     }
     return m_records++;
+}
+
+int TRecordStore::appendRecords(int count, CellState state) {
+    for (Column& c : m_columns) {
+        c.states.append(count, state);
+        if (c.kind == TStorageKind::Any) {
+            makeRoom(c.anys, c.anys.size() + size_t(count));
+            c.anys.resize(c.anys.size() + size_t(count));
+            continue;
+        }
+        const size_t size = c.fixed.size() + size_t(count) * size_t(c.width);
+        makeRoom(c.fixed, size);
+        c.fixed.resize(size);
+    }
+    const int first = m_records;
+    m_records += count;
+    return first;
 }
 
 int TRecordStore::duplicateRecord(int record) {
@@ -71,7 +101,7 @@ void TRecordStore::copyRecord(int from, int to) {
         return;
     for (int col = 0; col < columnCount(); ++col) {
         Column& c = m_columns[col];
-        c.states[to] = c.states[from];
+        c.states.set(to, c.states.at(from));
         if (c.kind == TStorageKind::Any)
             c.anys[to] = c.anys[from];
         else // a text's span then points into the same arena: texts are never changed in place
@@ -85,7 +115,7 @@ void TRecordStore::append(const TRecordStore& other) {
     for (int col = 0; col < columnCount(); ++col) {
         Column& c = m_columns[col];
         if (col >= shared) {
-            c.states.insert(c.states.end(), size_t(other.m_records), Null);
+            c.states.append(other.m_records, Null);
             if (c.kind == TStorageKind::Any)
                 c.anys.resize(c.anys.size() + size_t(other.m_records));
             else
@@ -95,7 +125,7 @@ void TRecordStore::append(const TRecordStore& other) {
         const Column& o = other.m_columns[col];
         if (o.kind != c.kind)
             throw Exception(QStringLiteral("Cannot append rows of a different structure"));
-        c.states.insert(c.states.end(), o.states.begin(), o.states.end());
+        c.states.append(o.states);
         if (c.kind == TStorageKind::Any) {
             c.anys.insert(c.anys.end(), o.anys.begin(), o.anys.end());
         } else if (c.kind == TStorageKind::Text || c.kind == TStorageKind::Bytes) {
@@ -118,6 +148,24 @@ void TRecordStore::append(const TRecordStore& other) {
     m_records += other.m_records;
 }
 
+void TRecordStore::append(TRecordStore&& other) {
+    const auto sameKinds = [&] {
+        if (other.columnCount() != columnCount())
+            return false;
+        for (int col = 0; col < columnCount(); ++col)
+            if (other.m_columns[col].kind != m_columns[col].kind)
+                return false;
+        return true;
+    };
+    // Into an empty store the rows move whole instead of being copied.
+    if (m_records > 0 || !sameKinds()) {
+        append(other);
+        return;
+    }
+    std::swap(m_columns, other.m_columns);
+    std::swap(m_records, other.m_records);
+}
+
 void TRecordStore::clear() {
     for (Column& c : m_columns) {
         c.states.clear();
@@ -130,7 +178,7 @@ void TRecordStore::clear() {
 
 Variant TRecordStore::value(int record, int column) const {
     const Column& c = m_columns[column];
-    switch (CellState(c.states[record])) {
+    switch (CellState(c.states.at(record))) {
     case Null:
         return Variant::null();
     case Unassigned:
@@ -201,37 +249,23 @@ void TRecordStore::setValue(int record, int column, const Variant& value) {
     }
     case TStorageKind::Any:
         c.anys[record] = value;
-        c.states[record] = Value;
+        c.states.set(record, Value);
         return;
     }
 }
 
 void TRecordStore::setState(int record, int column, CellState state) {
     Column& c = m_columns[column];
-    c.states[record] = state;
+    c.states.set(record, state);
     if (state != Value && c.kind == TStorageKind::Any)
         c.anys[record] = state == Null ? Variant::null() : Variant();
 }
 
-qint64 TRecordStore::intValue(int record, int column) const {
+qint64 TRecordStore::otherIntValue(int record, int column) const {
     const Column& c = m_columns[column];
-    switch (c.kind) {
-    case TStorageKind::Boolean:
+    if (c.kind == TStorageKind::Boolean)
         return fixedAt<quint8>(c, record);
-    case TStorageKind::Int32:
-        return fixedAt<qint32>(c, record);
-    case TStorageKind::Int64:
-        return fixedAt<qint64>(c, record);
-    default:
-        return value(record, column).toInt64();
-    }
-}
-
-double TRecordStore::doubleValue(int record, int column) const {
-    const Column& c = m_columns[column];
-    if (c.kind == TStorageKind::Double || c.kind == TStorageKind::DateTime)
-        return fixedAt<double>(c, record);
-    return value(record, column).toDouble();
+    return value(record, column).toInt64();
 }
 
 bool TRecordStore::boolValue(int record, int column) const {
@@ -268,7 +302,7 @@ void TRecordStore::setInt(int record, int column, qint64 value) {
         setValue(record, column, Variant(value));
         return;
     }
-    c.states[record] = Value;
+    c.states.set(record, Value);
 }
 
 void TRecordStore::setDouble(int record, int column, double value) {
@@ -278,7 +312,7 @@ void TRecordStore::setDouble(int record, int column, double value) {
         return;
     }
     setFixed<double>(c, record, value);
-    c.states[record] = Value;
+    c.states.set(record, Value);
 }
 
 void TRecordStore::setBool(int record, int column, bool value) {
@@ -288,26 +322,37 @@ void TRecordStore::setBool(int record, int column, bool value) {
         return;
     }
     setFixed<quint8>(c, record, value ? 1 : 0);
-    c.states[record] = Value;
+    c.states.set(record, Value);
+}
+
+size_t TRecordStore::placeRawBytes(Column& c, int record, qsizetype size) {
+    const size_t offset = c.arena.size();
+    if (offset + size_t(size) > std::numeric_limits<quint32>::max())
+        throw Exception(QStringLiteral("Too much text in one column"));
+    setFixed<Span>(c, record, Span{quint32(offset), quint32(size)});
+    c.states.set(record, Value);
+    return offset;
 }
 
 char* TRecordStore::prepareRawBytes(int record, int column, qsizetype size) {
     Column& c = m_columns[column];
     if (c.kind != TStorageKind::Text && c.kind != TStorageKind::Bytes)
         return nullptr;
-    const size_t offset = c.arena.size();
-    if (offset + size_t(size) > std::numeric_limits<quint32>::max())
-        throw Exception(QStringLiteral("Too much text in one column"));
+    const size_t offset = placeRawBytes(c, record, size);
     c.arena.resize(offset + size_t(size));
-    setFixed<Span>(c, record, Span{quint32(offset), quint32(size)});
-    c.states[record] = Value;
     return c.arena.data() + offset;
 }
 
 void TRecordStore::reserveRawBytes(int column, qsizetype more) {
     Column& c = m_columns[column];
     if (more > 0)
-        c.arena.reserve(c.arena.size() + size_t(more));
+        makeRoom(c.arena, c.arena.size() + size_t(more));
+}
+
+void TRecordStore::fitRawBytes() {
+    for (Column& c : m_columns)
+        if (c.arena.capacity() - c.arena.size() > c.arena.size() / 32)
+            c.arena.shrink_to_fit();
 }
 
 void TRecordStore::setRawBytes(int record, int column, const char* data, qsizetype size) {
@@ -321,15 +366,14 @@ void TRecordStore::setRawBytes(int record, int column, const char* data, qsizety
         setRawBytes(record, column, copy.constData(), copy.size());
         return;
     }
-    char* target = prepareRawBytes(record, column, size);
-    if (size > 0)
-        std::memcpy(target, data, size_t(size));
+    placeRawBytes(c, record, size);
+    c.arena.insert(c.arena.end(), data, data + size);
 }
 
 size_t TRecordStore::memoryBytes() const {
     size_t total = m_columns.capacity() * sizeof(Column);
     for (const Column& c : m_columns)
-        total += c.states.capacity() + c.fixed.capacity() + c.arena.capacity() +
+        total += c.states.capacityBytes() + c.fixed.capacity() + c.arena.capacity() +
                  c.anys.capacity() * sizeof(Variant);
     return total;
 }

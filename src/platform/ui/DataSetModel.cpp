@@ -195,12 +195,31 @@ std::vector<QVariant> DataSetModel::distinctValues(int column, std::vector<int>&
     return result;
 }
 
-std::optional<double> DataSetModel::sumOf(int column, const std::vector<int>* rows) const {
+const TField* DataSetModel::numberFieldAt(int column) const {
     const TField* field = fieldAt(column);
     if (!m_dataSet || !field)
-        return std::nullopt;
+        return nullptr;
     const TStorageKind kind = storageKindOf(field->DataType());
     if (kind == TStorageKind::Text || kind == TStorageKind::Bytes || kind == TStorageKind::Any)
+        return nullptr;
+    return field;
+}
+
+std::optional<std::vector<double>>
+DataSetModel::sumsByClass(int column, const std::vector<int>& classOfRow, int classes) const {
+    const TField* field = numberFieldAt(column);
+    if (!field)
+        return std::nullopt;
+    if (int(classOfRow.size()) <= m_rows)
+        return m_dataSet->sumsByClass(*field, classOfRow, classes);
+    // Only the rows the model has taken in so far.
+    return m_dataSet->sumsByClass(
+        *field, std::vector<int>(classOfRow.begin(), classOfRow.begin() + m_rows), classes);
+}
+
+std::optional<double> DataSetModel::sumOf(int column, const std::vector<int>* rows) const {
+    const TField* field = numberFieldAt(column);
+    if (!field)
         return std::nullopt;
     if (rows || m_rows == m_dataSet->rowCount())
         return m_dataSet->sumOf(*field, rows);

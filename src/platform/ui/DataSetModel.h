@@ -51,10 +51,13 @@ public:
     void revert() override;
 
     // Whole-column walks without a value per cell: the column's distinct edit values and each
-    // row's index into them (see TClientDataSet::distinctValues); a number column's sum over some
+    // row's index into them (see TClientDataSet::distinctValues); a number column's sums over some
     // rows (nullptr: all), nullopt for a column of no numbers.
     std::vector<QVariant> distinctValues(int column, std::vector<int>& classOfRow) const;
     std::optional<double> sumOf(int column, const std::vector<int>* rows) const;
+    // The sum per class of the model's rows (see TClientDataSet::sumsByClass).
+    std::optional<std::vector<double>> sumsByClass(int column, const std::vector<int>& classOfRow,
+                                                   int classes) const;
 
     // How a view over the model writes what its open cell editor holds: the model asks each one
     // before its dataset posts, applies or scrolls (TClientDataSet::UpdateRecord), for as long
@@ -73,6 +76,8 @@ signals:
 
 private:
     void reset();
+    // The field of a column that holds numbers, nullptr for any other.
+    const TField* numberFieldAt(int column) const;
     // No rows and no columns until the next reset: the fields are going.
     void dropFields();
     void rowChanged(int row);

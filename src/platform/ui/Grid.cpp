@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 Grid::Grid(QWidget* parent)
     : QWidget(parent), m_groups(new GroupModel(this)), m_delegate(new GridDelegate(this)),
@@ -121,7 +122,7 @@ void Grid::setModel(DataSetModel* model) {
     if (model) {
         model->setEditorCommit(this, [this] { return commitEditors(); });
         m_modelConnections << connect(model, &DataSetModel::currentRowChanged, this,
-                                      &Grid::followCursor);
+                                      [this](int row) { followCursor(row); });
         // Not a change of the filter or the grouping: the columns may fit the rows again.
         m_modelConnections << connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
                                       [this] { m_rowsRead = true; });
@@ -390,16 +391,20 @@ void Grid::setGroupField(const QString& fieldName) {
         return m_delegate->valueText(sourceColumn(m_groupField), value);
     });
     m_view->setRootIsDecorated(column >= 0);
+    m_fitsTreeColumn = column >= 0 && column != m_groups->groupColumn();
     m_groups->setGroupColumn(column);
-    // The first column shown makes room for the group's indent rather than cut its texts.
-    if (column >= 0) {
-        const int tree = m_view->treePosition();
-        QHeaderView* header = m_view->header();
-        const int before = header->sectionSize(tree);
-        m_view->resizeColumnToContents(tree);
-        if (header->sectionSize(tree) < before)
-            header->resizeSection(tree, before);
-    }
+}
+
+// The first column shown makes room for the group's indent rather than cut its texts.
+void Grid::fitTreeColumn() {
+    if (!std::exchange(m_fitsTreeColumn, false) || m_groups->groupColumn() < 0)
+        return;
+    const int tree = m_view->treePosition();
+    QHeaderView* header = m_view->header();
+    const int before = header->sectionSize(tree);
+    m_view->resizeColumnToContents(tree);
+    if (header->sectionSize(tree) < before)
+        header->resizeSection(tree, before);
 }
 
 void Grid::restoreExpansion() {
@@ -674,7 +679,7 @@ QString Grid::footerText(const QString& fieldName) const {
     return m_footer->text(sourceColumn(fieldName));
 }
 
-void Grid::followCursor(int row) {
+void Grid::followCursor(int row, bool keepsCollapsed) {
     if (m_following || row < 0 || !m_model)
         return;
     const QModelIndex current = m_view->currentIndex();
@@ -687,12 +692,17 @@ void Grid::followCursor(int row) {
     m_following = true;
     m_model->setFollowingCursor(true);
     const QModelIndex target = viewIndex(m_model->index(row, std::max(column, 0)));
+    // Scrolling to a row opens its group.
+    const bool scrolls = m_view->hasAutoScroll();
+    if (keepsCollapsed && target.parent().isValid() && !m_view->isExpanded(target.parent()))
+        m_view->setAutoScroll(false);
     // Where the user chooses several rows, the row the cursor stands on is no choice of his.
     const auto mode = m_view->selectionMode();
     if (mode == QAbstractItemView::ExtendedSelection || mode == QAbstractItemView::MultiSelection)
         m_view->selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
     else
         m_view->setCurrentIndex(target);
+    m_view->setAutoScroll(scrolls);
     m_model->setFollowingCursor(false);
     m_following = false;
 }
@@ -703,9 +713,30 @@ void Grid::followCursor(int row) {
 void Grid::followCursorAfterReset() {
     disconnect(m_followAfterReset);
     m_followAfterReset = connect(m_groups, &QAbstractItemModel::modelReset, this, [this] {
-        if (m_model)
-            followCursor(m_model->currentRow());
+        // Both ask a shown tree where its rows are, which lays every grouped row out: once the
+        // events at hand are done, so that resets in a row lay them out once, as a paint would.
+        if (m_groups->groupColumn() < 0 || !m_view->isVisible()) {
+            settleRows();
+            return;
+        }
+        if (std::exchange(m_settlePending, true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (std::exchange(m_settlePending, false))
+                    settleRows();
+            },
+            Qt::QueuedConnection);
     });
+}
+
+// What was collapsed since the rows were grouped stays so.
+void Grid::settleRows() {
+    m_settlePending = false;
+    fitTreeColumn();
+    if (m_model)
+        followCursor(m_model->currentRow(), true);
 }
 
 void Grid::moveCursor(const QModelIndex& current) {

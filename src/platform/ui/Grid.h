@@ -123,8 +123,13 @@ private:
     void refreshFooter();
     std::vector<QString> footerTexts() const;
     void restoreExpansion();
-    void followCursor(int row);
+    // A row in a collapsed group opens it, unless keepsCollapsed.
+    void followCursor(int row, bool keepsCollapsed = false);
     void followCursorAfterReset();
+    // After the rows were read, filtered or grouped anew: the current row is shown and, after a
+    // new grouping, the first column makes room for the groups' indent.
+    void settleRows();
+    void fitTreeColumn();
     void moveCursor(const QModelIndex& current);
     int sourceColumn(const QString& fieldName) const;
     bool hidesAsGroupColumn(int logical) const;
@@ -160,6 +165,8 @@ private:
     QString m_groupField;
     QVariantList m_collapsed; // group values the user collapsed
     bool m_following = false;
+    bool m_settlePending = false;
+    bool m_fitsTreeColumn = false; // grouped anew
     QMetaObject::Connection m_followAfterReset;
     QList<QMetaObject::Connection> m_modelConnections;
 };

@@ -29,7 +29,8 @@ GridExportRows::GridExportRows(QAbstractItemModel& model, GridExportColumns colu
         m_columns.columns.resize(size_t(m_model.columnCount()));
         std::iota(m_columns.columns.begin(), m_columns.columns.end(), 0);
     }
-    if (!m_columns.text)
+    m_displayTexts = !m_columns.text;
+    if (m_displayTexts)
         m_columns.text = &GridExportRows::displayText;
 }
 
@@ -81,11 +82,16 @@ QString GridExportRows::displayText(const QModelIndex& cell) {
 
 QString GridExportRows::text(const QModelIndex& row, int column) const {
     const QModelIndex at = cell(row, column);
+    if (m_displayTexts)
+        return displayText(at);
     return displayText(at).isNull() ? QString() : m_columns.text(at);
 }
 
 QVariant GridExportRows::value(const QModelIndex& row, int column) const {
     const QModelIndex at = cell(row, column);
+    // A cell's display text is its value's own: no text need be made to tell.
+    if (m_displayTexts)
+        return at.data(Qt::EditRole);
     const QString display = displayText(at);
     if (display.isNull())
         return at.data(Qt::EditRole);

@@ -49,4 +49,5 @@ private:
 
     QAbstractItemModel& m_model;
     GridExportColumns m_columns;
+    bool m_displayTexts = false; // the texts are the cells' display texts
 };

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QFont>
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 
 namespace {
@@ -120,9 +121,8 @@ void GroupModel::setColumns(std::vector<GridColumn> bySourceColumn) {
     };
     const bool resummarise = summaries(bySourceColumn) != summaries(m_columns);
     m_columns = std::move(bySourceColumn);
-    if (resummarise)
-        for (Group& g : m_groups)
-            summarise(g);
+    if (resummarise && grouped())
+        summariseGroups();
     if (grouped() && !m_groups.empty())
         emit dataChanged(index(0, 0), index(groupCount() - 1, columnCount() - 1));
     if (columnCount() > 0)
@@ -201,40 +201,67 @@ void GroupModel::buildGroups() {
         source->fetchMore({});
     m_fetchingAll = false;
     const int rows = source->rowCount();
-    // One pass over the column sorts the rows into classes of equal values; classes whose edit
-    // values are equal make one group, and only the groups are sorted.
+    // One pass over the column sorts the rows into classes of equal values, numbered as first
+    // met; classes whose edit values are equal make one group, and only the groups are sorted.
     std::vector<int> classOfRow;
     const std::vector<QVariant> values = distinctValues(classOfRow);
+    if (values.empty())
+        return;
+    classOfRow.resize(size_t(rows), 0);
     std::vector<int> groupOfClass(values.size(), -1);
     std::unordered_map<QVariant, int, ValueHash> groupOfValue;
-    for (int row = 0; row < rows; ++row) {
-        int& group = groupOfClass[size_t(classOfRow[size_t(row)])];
-        if (group >= 0)
-            continue;
-        const QVariant& value = values[size_t(classOfRow[size_t(row)])];
-        const auto [it, added] = groupOfValue.try_emplace(value, int(m_groups.size()));
+    std::vector<Group> firstMet;
+    for (size_t c = 0; c < values.size(); ++c) {
+        const auto [it, added] = groupOfValue.try_emplace(values[c], int(firstMet.size()));
         if (added)
-            m_groups.push_back({value, {}, {}});
-        group = it->second;
+            firstMet.push_back({values[c], {}, {}});
+        groupOfClass[c] = it->second;
+    }
+    std::vector<int> order(firstMet.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&firstMet](int a, int b) {
+        return ValueLess()(firstMet[size_t(a)].value, firstMet[size_t(b)].value);
+    });
+    std::vector<int> placeOf(order.size());
+    for (size_t g = 0; g < order.size(); ++g) {
+        placeOf[size_t(order[g])] = int(g);
+        m_groups.push_back(std::move(firstMet[size_t(order[g])]));
     }
     std::vector<int> sizes(m_groups.size(), 0);
+    for (int& g : groupOfClass)
+        g = placeOf[size_t(g)];
     for (const int c : classOfRow)
         ++sizes[size_t(groupOfClass[size_t(c)])];
     for (size_t g = 0; g < m_groups.size(); ++g)
         m_groups[g].rows.reserve(size_t(sizes[g]));
-    for (int row = 0; row < rows; ++row)
-        m_groups[size_t(groupOfClass[size_t(classOfRow[size_t(row)])])].rows.push_back(row);
-    std::stable_sort(m_groups.begin(), m_groups.end(),
-                     [](const Group& a, const Group& b) { return ValueLess()(a.value, b.value); });
     m_groupOfRow.resize(size_t(rows));
     m_positionOfRow.resize(size_t(rows));
-    for (size_t g = 0; g < m_groups.size(); ++g) {
-        const auto& members = m_groups[g].rows;
-        for (size_t i = 0; i < members.size(); ++i) {
-            m_groupOfRow[size_t(members[i])] = int(g);
-            m_positionOfRow[size_t(members[i])] = int(i);
-        }
-        summarise(m_groups[g]);
+    for (int row = 0; row < rows; ++row) {
+        const int g = groupOfClass[size_t(classOfRow[size_t(row)])];
+        std::vector<int>& members = m_groups[size_t(g)].rows;
+        m_groupOfRow[size_t(row)] = g;
+        m_positionOfRow[size_t(row)] = int(members.size());
+        members.push_back(row);
+    }
+    summariseGroups();
+}
+
+void GroupModel::summariseGroups() {
+    if (m_groups.empty() || !sourceModel())
+        return;
+    std::vector<int> sizes;
+    sizes.reserve(m_groups.size());
+    for (Group& g : m_groups) {
+        g.summaries.assign(m_columns.size(), 0.0);
+        sizes.push_back(int(g.rows.size()));
+    }
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].groupSummary == GridSummaryKind::None)
+            continue;
+        const std::vector<double> sums = GridSummary::overGroups(
+            m_columns[c].groupSummary, *sourceModel(), int(c), m_groupOfRow, sizes);
+        for (size_t g = 0; g < m_groups.size(); ++g)
+            m_groups[g].summaries[c] = sums[g];
     }
 }
 

@@ -68,6 +68,8 @@ private:
     // The group column's distinct values, each row's index into them.
     std::vector<QVariant> distinctValues(std::vector<int>& classOfRow) const;
     void summarise(Group& group) const;
+    // Every group's summaries, in one walk of each summed column.
+    void summariseGroups();
     void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                            const QList<int>& roles);
 

@@ -89,6 +89,6 @@ void AppServerFrameReader::finish() {
         fail(QStringLiteral("a broken frame array"));
     if (m_reader.currentOffset() != m_payload.size())
         fail(QStringLiteral("bytes after the frame array"));
-    m_reader.clear();
+    m_reader = CborReader(QByteArrayView());
     m_payload = QByteArray();
 }

@@ -4,8 +4,9 @@
 #include "TDataPacket.h"
 #include "Variant.h"
 
+#include "CborReader.h"
+
 #include <QByteArray>
-#include <QCborStreamReader>
 
 // Reads one frame's CBOR bytes: the name, then its values in order. Every read checks the shape
 // and throws EWireError for anything else, as does finish() for values left over or bytes after
@@ -14,6 +15,9 @@
 class AppServerFrameReader {
 public:
     explicit AppServerFrameReader(QByteArray payload);
+    // The reader reads the payload in place.
+    AppServerFrameReader(const AppServerFrameReader&) = delete;
+    AppServerFrameReader& operator=(const AppServerFrameReader&) = delete;
 
     const QString& name() const { return m_name; }
     int values() const { return m_values; }
@@ -35,7 +39,7 @@ private:
     [[noreturn]] void fail(const QString& what) const;
 
     QByteArray m_payload;
-    QCborStreamReader m_reader;
+    CborReader m_reader;
     QString m_name;
     int m_values = 0;
     int m_read = 0;

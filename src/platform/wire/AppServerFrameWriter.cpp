@@ -7,19 +7,11 @@
 
 #include <QtEndian>
 
-namespace {
-// The length header goes in front once the length is known.
-QBuffer& openedAfterHeader(QBuffer& device) {
-    device.open(QIODevice::WriteOnly);
-    device.write(QByteArray(AppServerFrame::HeaderSize, '\0'));
-    return device;
-}
-} // namespace
-
 AppServerFrameWriter::AppServerFrameWriter(const QString& name, int arguments)
-    : m_device(&m_bytes), m_writer(&openedAfterHeader(m_device)), m_missing(arguments) {
+    // The length header goes in front once the length is known.
+    : m_bytes(AppServerFrame::HeaderSize, '\0'), m_writer(m_bytes), m_missing(arguments) {
     m_writer.startArray(quint64(arguments) + 1);
-    m_writer.append(name);
+    m_writer.append(QStringView(name));
 }
 
 AppServerFrameWriter::AppServerFrameWriter(const WireCall& call, int groups)
@@ -42,7 +34,7 @@ AppServerFrameWriter& AppServerFrameWriter::operator<<(const Variant& value) {
 // Rows take about as many bytes on the wire as in the packet: the frame grows into room made
 // once, not by a copy at each doubling.
 void AppServerFrameWriter::reserveFor(const TDataPacket& packet) {
-    m_bytes.reserve(m_bytes.size() + qsizetype(packet.records().memoryBytes()));
+    m_writer.reserve(qsizetype(packet.records().memoryBytes()));
 }
 
 AppServerFrameWriter& AppServerFrameWriter::operator<<(const TDataPacket& packet) {
@@ -63,7 +55,7 @@ QByteArray AppServerFrameWriter::frame() {
     if (m_missing != 0)
         throw Exception(QStringLiteral("A frame was built with the wrong number of values"));
     m_writer.endArray();
-    m_device.close();
+    m_writer.finish();
     const qint64 length = m_bytes.size() - AppServerFrame::HeaderSize;
     if (length > std::numeric_limits<quint32>::max())
         throw Exception(QStringLiteral("A frame of %1 bytes is too large to send").arg(length));

@@ -4,9 +4,9 @@
 #include "TDataPacket.h"
 #include "Variant.h"
 
-#include <QBuffer>
+#include "CborWriter.h"
+
 #include <QByteArray>
-#include <QCborStreamWriter>
 
 struct WireCall;
 
@@ -18,6 +18,9 @@ public:
     explicit AppServerFrameWriter(const WireCall& call, int groups = 0);
     // The "ok" answer to `call`, with its results (for that many groups) to follow.
     static AppServerFrameWriter answerTo(const WireCall& call, int groups = 0);
+    // Its writer points into its bytes.
+    AppServerFrameWriter(const AppServerFrameWriter&) = delete;
+    AppServerFrameWriter& operator=(const AppServerFrameWriter&) = delete;
 
     AppServerFrameWriter& operator<<(const Variant& value);
     AppServerFrameWriter& operator<<(const TDataPacket& packet);
@@ -34,7 +37,6 @@ private:
     void reserveFor(const TDataPacket& packet);
 
     QByteArray m_bytes;
-    QBuffer m_device;
-    QCborStreamWriter m_writer;
+    CborWriter m_writer;
     int m_missing;
 };

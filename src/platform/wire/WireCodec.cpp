@@ -1,7 +1,10 @@
 #include "WireCodec.h"
 
-#include <QCborStreamReader>
+#include "CborReader.h"
+#include "CborWriter.h"
+
 #include <QCborStreamWriter>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -10,7 +13,7 @@ constexpr int kMaxDepth = 64;
 // Reads items with every check the codec needs; any failure throws EWireError.
 class Reader {
 public:
-    Reader(QCborStreamReader& r, qsizetype size) : m_r(r), m_size(size) {}
+    Reader(CborReader& r, qsizetype size) : m_r(r), m_size(size) {}
 
     [[noreturn]] void fail(const QString& what) const {
         QString detail = what;
@@ -127,34 +130,23 @@ public:
 
     // Raw string bytes (UTF-8 for texts) handed to `sink(size)`, which returns where to put them.
     template <typename Sink> void stringInto(Sink&& sink) {
+        QByteArrayView bytes;
+        QByteArray chunks;
         if (m_r.isLengthKnown()) {
-            const quint64 n = m_r.length();
-            if (n > quint64(remaining()))
+            if (m_r.length() > quint64(remaining()))
                 fail(QStringLiteral("string longer than the frame"));
-            char* target = sink(qsizetype(n));
-            auto r = m_r.readStringChunk(target, qsizetype(n));
-            while (r.status == QCborStreamReader::Ok)
-                r = m_r.readStringChunk(nullptr, 0);
-            if (r.status != QCborStreamReader::EndOfString)
+            if (!m_r.takeString(bytes))
                 fail(QStringLiteral("bad string"));
-            return;
+        } else {
+            if (!m_r.readIndefiniteString(chunks, remaining()))
+                fail(m_r.lastError() != QCborError::NoError
+                         ? QStringLiteral("bad string")
+                         : QStringLiteral("string longer than the frame"));
+            bytes = chunks;
         }
-        QByteArray all;
-        QCborStreamReader::StringResult<qsizetype> r;
-        do {
-            const qsizetype n = m_r.currentStringChunkSize();
-            if (n < 0 || n > remaining())
-                fail(QStringLiteral("string longer than the frame"));
-            const qsizetype old = all.size();
-            all.resize(old + n);
-            r = m_r.readStringChunk(all.data() + old, n);
-            if (r.status == QCborStreamReader::Error)
-                fail(QStringLiteral("bad string"));
-            all.truncate(old + r.data);
-        } while (r.status == QCborStreamReader::Ok);
-        char* target = sink(all.size());
-        if (!all.isEmpty())
-            std::memcpy(target, all.constData(), size_t(all.size()));
+        char* target = sink(bytes.size());
+        if (!bytes.isEmpty())
+            std::memcpy(target, bytes.data(), size_t(bytes.size()));
     }
 
     QByteArray rawString() {
@@ -228,14 +220,17 @@ public:
         fail(QStringLiteral("an unexpected item type"));
     }
 
-    QCborStreamReader& raw() { return m_r; }
+    CborReader& raw() { return m_r; }
 
 private:
-    QCborStreamReader& m_r;
+    CborReader& m_r;
     qsizetype m_size;
 };
 
-void writeCell(QCborStreamWriter& w, const TRecordStore& store, int record, int column) {
+template <typename Writer> void writeShape(Writer& w, const Variant& v);
+
+template <typename Writer>
+void writeCell(Writer& w, const TRecordStore& store, int record, int column) {
     switch (store.state(record, column)) {
     case TRecordStore::Null:
         w.append(nullptr);
@@ -272,13 +267,13 @@ void writeCell(QCborStreamWriter& w, const TRecordStore& store, int record, int 
         return;
     }
     case TStorageKind::Any:
-        WireCodec::write(w, store.value(record, column));
+        writeShape(w, store.value(record, column));
         return;
     }
 }
 
 void readCell(Reader& in, TRecordStore& store, int record, int column) {
-    QCborStreamReader& r = in.raw();
+    CborReader& r = in.raw();
     in.requireItem("cell");
     if (r.isNull() || r.isUndefined()) {
         store.setState(record, column, r.isNull() ? TRecordStore::Null : TRecordStore::Unassigned);
@@ -352,16 +347,17 @@ void reserveTexts(const Reader& in, TRecordStore& store, const std::vector<qsize
 template <typename Shape, typename WriteFn>
 QByteArray frame(const char* name, const Shape& shape, WriteFn write) {
     QByteArray out;
-    QCborStreamWriter w(&out);
+    CborWriter w(out);
     w.startArray(2);
     w.append(QLatin1StringView(name));
     write(w, shape);
     w.endArray();
+    w.finish();
     return out;
 }
 
 template <typename ReadFn> auto unframe(const QByteArray& bytes, const char* name, ReadFn read) {
-    QCborStreamReader r(bytes);
+    CborReader r(bytes);
     Reader in(r, bytes.size());
     in.enterArrayOf(2, "frame");
     const QString shape = in.text("shape name");
@@ -405,7 +401,9 @@ TReconcileError readError(Reader& in) {
 
 // ---- writing ----
 
-void WireCodec::write(QCborStreamWriter& w, const Variant& v) {
+namespace {
+
+template <typename Writer> void writeShape(Writer& w, const Variant& v) {
     switch (v.type()) {
     case Variant::Type::Unassigned:
         w.append(QCborSimpleType::Undefined);
@@ -423,11 +421,11 @@ void WireCodec::write(QCborStreamWriter& w, const Variant& v) {
         w.append(v.toDouble());
         return;
     case Variant::Type::DateTime:
-        w.append(QCborTag(DateTimeTag));
+        w.append(QCborTag(WireCodec::DateTimeTag));
         w.append(v.toDateTime().days());
         return;
     case Variant::Type::String:
-        w.append(v.toString());
+        w.append(QStringView(v.toString()));
         return;
     case Variant::Type::Bytes:
         w.append(v.toBytes());
@@ -435,18 +433,18 @@ void WireCodec::write(QCborStreamWriter& w, const Variant& v) {
     case Variant::Type::Array:
         w.startArray(quint64(v.count()));
         for (const Variant& item : v.toArray())
-            write(w, item);
+            writeShape(w, item);
         w.endArray();
         return;
     }
 }
 
-void WireCodec::write(QCborStreamWriter& w, const TDataPacket& p) {
+template <typename Writer> void writeShape(Writer& w, const TDataPacket& p) {
     w.startArray(4);
     w.startArray(quint64(p.fieldCount()));
     for (const TFieldDef& d : p.fieldDefs()) {
         w.startArray(4);
-        w.append(d.Name);
+        w.append(QStringView(d.Name));
         w.append(qint64(d.DataType));
         w.append(qint64(d.Size));
         w.append(qint64((d.Required ? 1 : 0) | (d.ReadOnly ? 2 : 0)));
@@ -483,60 +481,76 @@ void WireCodec::write(QCborStreamWriter& w, const TDataPacket& p) {
     w.endArray();
 }
 
-void WireCodec::write(QCborStreamWriter& w, const TReconcileError& e) {
+template <typename Writer> void writeShape(Writer& w, const TReconcileError& e) {
     w.startArray(7);
-    w.append(e.Message);
+    w.append(QStringView(e.Message));
     w.append(qint64(e.ErrorCode));
     w.append(qint64(e.PreviousError));
-    w.append(e.Context);
+    w.append(QStringView(e.Context));
     w.append(qint64(e.UpdateKind));
     w.append(qint64(e.RowId));
     w.startArray(quint64(e.Fields.size()));
     for (const auto& f : e.Fields) {
         w.startArray(4);
-        w.append(f.FieldName);
-        write(w, f.NewValue);
-        write(w, f.OldValue);
-        write(w, f.CurValue);
+        w.append(QStringView(f.FieldName));
+        writeShape(w, f.NewValue);
+        writeShape(w, f.OldValue);
+        writeShape(w, f.CurValue);
         w.endArray();
     }
     w.endArray();
     w.endArray();
 }
 
-void WireCodec::write(QCborStreamWriter& w, const FetchResult& result) {
+template <typename Writer> void writeShape(Writer& w, const FetchResult& result) {
     w.startArray(2);
-    write(w, result.Packet);
+    writeShape(w, result.Packet);
     w.append(result.MoreData);
     w.endArray();
 }
 
-void WireCodec::write(QCborStreamWriter& w, const ApplyResult& result) {
+template <typename Writer> void writeShape(Writer& w, const ApplyResult& result) {
     w.startArray(3);
     w.append(qint64(result.ErrorCount));
     w.append(result.Committed);
     w.startArray(quint64(result.Errors.size()));
     for (const TReconcileError& e : result.Errors)
-        write(w, e);
+        writeShape(w, e);
     w.endArray();
     w.endArray();
 }
 
+} // namespace
+
+template <typename Writer, typename Shape> void WireCodec::write(Writer& w, const Shape& shape) {
+    writeShape(w, shape);
+}
+
+template void WireCodec::write(QCborStreamWriter&, const Variant&);
+template void WireCodec::write(QCborStreamWriter&, const TDataPacket&);
+template void WireCodec::write(QCborStreamWriter&, const TReconcileError&);
+template void WireCodec::write(QCborStreamWriter&, const FetchResult&);
+template void WireCodec::write(QCborStreamWriter&, const ApplyResult&);
+template void WireCodec::write(CborWriter&, const Variant&);
+template void WireCodec::write(CborWriter&, const TDataPacket&);
+template void WireCodec::write(CborWriter&, const TReconcileError&);
+template void WireCodec::write(CborWriter&, const FetchResult&);
+template void WireCodec::write(CborWriter&, const ApplyResult&);
+
 // ---- reading ----
 
-Variant WireCodec::readVariant(QCborStreamReader& r, qsizetype frameSize) {
+Variant WireCodec::readVariant(CborReader& r, qsizetype frameSize) {
     Reader in(r, frameSize);
     return in.variant(0);
 }
 
-TDataPacket WireCodec::readPacket(QCborStreamReader& r, qsizetype frameSize) {
+TDataPacket WireCodec::readPacket(CborReader& r, qsizetype frameSize) {
     TDataPacket packet;
     readPacketAppending(r, frameSize, packet);
     return packet;
 }
 
-void WireCodec::readPacketAppending(QCborStreamReader& r, qsizetype frameSize,
-                                    TDataPacket& packet) {
+void WireCodec::readPacketAppending(CborReader& r, qsizetype frameSize, TDataPacket& packet) {
     Reader in(r, frameSize);
     in.enterArrayOf(4, "data packet");
     TFieldDefs defs;
@@ -592,17 +606,29 @@ void WireCodec::readPacketAppending(QCborStreamReader& r, qsizetype frameSize,
     std::vector<qsizetype> sampled(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c)
         sampled[size_t(c)] = store.rawBytesHeld(c);
+    // Records are made a block at a time, never many more than the rows read so far: a frame's
+    // row count is only a claim until its rows have come.
+    int made = base;
     for (qsizetype row = 0; row < rows; ++row) {
         if (row == kSampleRows && rows > 2 * kSampleRows)
             reserveTexts(in, store, sampled, kSampleRows, rows - kSampleRows);
         in.enterArrayOf(columns, "row");
-        const int record = store.appendRecord(TRecordStore::Null);
+        const int record = base + int(row);
+        if (record == made) {
+            // Blocks as large as the rows read so far, within the rows left.
+            const int block = int(std::min<qsizetype>(rows - row, std::max(64, made - base)));
+            store.appendRecords(block, TRecordStore::Null);
+            made += block;
+        }
         for (int c = 0; c < columns; ++c)
             readCell(in, store, record, c);
         in.leave("row");
     }
     in.leave("rows");
     in.leave("data packet");
+    // A whole packet keeps what its texts need; the room of parts still to come stays.
+    if (first)
+        store.fitRawBytes();
     packet.syncRowInfo();
     for (qsizetype row = 0; row < rows; ++row)
         packet.setRowInfo(base + int(row),
@@ -610,19 +636,18 @@ void WireCodec::readPacketAppending(QCborStreamReader& r, qsizetype frameSize,
                           ids.empty() ? -1 : ids[size_t(row)]);
 }
 
-TReconcileError WireCodec::readReconcileError(QCborStreamReader& r, qsizetype frameSize) {
+TReconcileError WireCodec::readReconcileError(CborReader& r, qsizetype frameSize) {
     Reader in(r, frameSize);
     return readError(in);
 }
 
-FetchResult WireCodec::readFetchResult(QCborStreamReader& r, qsizetype frameSize) {
+FetchResult WireCodec::readFetchResult(CborReader& r, qsizetype frameSize) {
     FetchResult result;
     readFetchResultAppending(r, frameSize, result);
     return result;
 }
 
-void WireCodec::readFetchResultAppending(QCborStreamReader& r, qsizetype frameSize,
-                                         FetchResult& result) {
+void WireCodec::readFetchResultAppending(CborReader& r, qsizetype frameSize, FetchResult& result) {
     Reader in(r, frameSize);
     in.enterArrayOf(2, "fetch result");
     readPacketAppending(r, frameSize, result.Packet);
@@ -630,7 +655,7 @@ void WireCodec::readFetchResultAppending(QCborStreamReader& r, qsizetype frameSi
     in.leave("fetch result");
 }
 
-ApplyResult WireCodec::readApplyResult(QCborStreamReader& r, qsizetype frameSize) {
+ApplyResult WireCodec::readApplyResult(CborReader& r, qsizetype frameSize) {
     Reader in(r, frameSize);
     in.enterArrayOf(3, "apply result");
     ApplyResult result;
@@ -647,32 +672,28 @@ ApplyResult WireCodec::readApplyResult(QCborStreamReader& r, qsizetype frameSize
 // ---- frames ----
 
 QByteArray WireCodec::encode(const Variant& value) {
-    return frame("Variant", value, [](QCborStreamWriter& w, const Variant& v) { write(w, v); });
+    return frame("Variant", value, [](CborWriter& w, const Variant& v) { write(w, v); });
 }
 
 QByteArray WireCodec::encode(const TParams& params) {
-    return frame("Params", params.pack(),
-                 [](QCborStreamWriter& w, const Variant& v) { write(w, v); });
+    return frame("Params", params.pack(), [](CborWriter& w, const Variant& v) { write(w, v); });
 }
 
 QByteArray WireCodec::encode(const TDataPacket& packet) {
-    return frame("DataPacket", packet,
-                 [](QCborStreamWriter& w, const TDataPacket& p) { write(w, p); });
+    return frame("DataPacket", packet, [](CborWriter& w, const TDataPacket& p) { write(w, p); });
 }
 
 QByteArray WireCodec::encode(const TReconcileError& error) {
     return frame("ReconcileError", error,
-                 [](QCborStreamWriter& w, const TReconcileError& e) { write(w, e); });
+                 [](CborWriter& w, const TReconcileError& e) { write(w, e); });
 }
 
 QByteArray WireCodec::encode(const FetchResult& result) {
-    return frame("FetchResult", result,
-                 [](QCborStreamWriter& w, const FetchResult& f) { write(w, f); });
+    return frame("FetchResult", result, [](CborWriter& w, const FetchResult& f) { write(w, f); });
 }
 
 QByteArray WireCodec::encode(const ApplyResult& result) {
-    return frame("ApplyResult", result,
-                 [](QCborStreamWriter& w, const ApplyResult& a) { write(w, a); });
+    return frame("ApplyResult", result, [](CborWriter& w, const ApplyResult& a) { write(w, a); });
 }
 
 Variant WireCodec::decodeVariant(const QByteArray& bytes) {

@@ -9,7 +9,8 @@
 
 #include <QByteArray>
 
-class QCborStreamReader;
+class CborWriter;
+class CborReader;
 class QCborStreamWriter;
 
 // A frame that is not a well-formed encoding of the shape asked for.
@@ -43,21 +44,19 @@ public:
     static FetchResult decodeFetchResult(const QByteArray& frame);
     static ApplyResult decodeApplyResult(const QByteArray& frame);
 
-    // The shapes without the frame, for a transport that builds frames of its own.
-    static void write(QCborStreamWriter& writer, const Variant& value);
-    static void write(QCborStreamWriter& writer, const TDataPacket& packet);
-    static void write(QCborStreamWriter& writer, const TReconcileError& error);
-    static void write(QCborStreamWriter& writer, const FetchResult& result);
-    static void write(QCborStreamWriter& writer, const ApplyResult& result);
-    static Variant readVariant(QCborStreamReader& reader, qsizetype frameSize);
-    static TDataPacket readPacket(QCborStreamReader& reader, qsizetype frameSize);
-    static TReconcileError readReconcileError(QCborStreamReader& reader, qsizetype frameSize);
-    static FetchResult readFetchResult(QCborStreamReader& reader, qsizetype frameSize);
+    // The shapes without the frame, for a transport that builds frames of its own: through Qt's
+    // stream writer, or (the same bytes) straight into the frame through CborWriter. Shape:
+    // Variant, TDataPacket, TReconcileError, FetchResult or ApplyResult.
+    template <typename Writer, typename Shape>
+    static void write(Writer& writer, const Shape& shape);
+    static Variant readVariant(CborReader& reader, qsizetype frameSize);
+    static TDataPacket readPacket(CborReader& reader, qsizetype frameSize);
+    static TReconcileError readReconcileError(CborReader& reader, qsizetype frameSize);
+    static FetchResult readFetchResult(CborReader& reader, qsizetype frameSize);
     // A large fetch travels in parts: these add the rows read to those of `packet` (or `result`),
     // whose field definitions the part must repeat; an empty packet takes the part's.
-    static void readPacketAppending(QCborStreamReader& reader, qsizetype frameSize,
-                                    TDataPacket& packet);
-    static void readFetchResultAppending(QCborStreamReader& reader, qsizetype frameSize,
+    static void readPacketAppending(CborReader& reader, qsizetype frameSize, TDataPacket& packet);
+    static void readFetchResultAppending(CborReader& reader, qsizetype frameSize,
                                          FetchResult& result);
-    static ApplyResult readApplyResult(QCborStreamReader& reader, qsizetype frameSize);
+    static ApplyResult readApplyResult(CborReader& reader, qsizetype frameSize);
 };

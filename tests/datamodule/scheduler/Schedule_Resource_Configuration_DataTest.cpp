@@ -218,6 +218,35 @@ TEST_P(ResourceConfigurationData, RegeneratingKeepsTheKindsOfTimesThatStay) {
         << "other days keep theirs";
 }
 
+// Regenerated as they were, the slots keep their rows; a slot's row that would not be written
+// again as it stands (a mask given since, a length changed behind the screen) is written anew.
+TEST_P(ResourceConfigurationData, RegeneratingWritesOnlyTheSlotsThatChange) {
+    const int id = twoPeriodResource();
+    data->OpenResource(id);
+    data->RegenerateSlots(id, -1);
+    const QString rows = "select ID || ' ' || DayOfWeek || ' ' || TimeSlot || ' ' ||"
+                         " coalesce(cast(TimeMaskID as varchar(10)), '-') || ' ' ||"
+                         " coalesce(TimeMaskTypeID, '-') from"
+                         " ResourceLevel_TimeSlots where ResourceID = ? order by ID";
+    const QVariantList before = column(rows, {id});
+    db->exec("update ResourceLevel_TimeSlots set TimeMaskID = 7, TimeMaskTypeID = 'BR' where"
+             " ResourceID = ? and TimeSlot = '10:00'",
+             {id});
+    db->exec("update ResourceLevel_TimeSlots set Duration = null where ResourceID = ? and"
+             " TimeSlot = '09:00'",
+             {id});
+    data->RegenerateSlots(id, -1);
+    QVariantList expected = before;
+    for (QVariant& row : expected)
+        if (row.toString().contains(" 10:00 "))
+            row = row.toString().replace(" - -", " - BR");
+    EXPECT_EQ(column(rows, {id}), expected) << "the masks go, the kinds stay";
+    EXPECT_EQ(count("select count(*) from ResourceLevel_TimeSlots where ResourceID = ? and"
+                    " Duration is null",
+                    {id}),
+              0);
+}
+
 TEST_P(ResourceConfigurationData, ARefusalPartWayThroughRegeneratingLeavesTheOldSlots) {
     const int id = twoPeriodResource();
     data->OpenResource(id);

@@ -24,7 +24,12 @@ protected:
         RelationRegistry relations;
         registerFrameworkRelations(relations);
         addRelations(relations);
-        m_server = std::make_unique<AppServerEngine>(m_db->location(), relations, options());
+        const ServerOptions o = options();
+        // A server that lets clients log on must keep their statements from the password hashes.
+        m_server = std::make_unique<AppServerEngine>(
+            o.clientsMustLogOn ? ServerTestDatabase::withClientLogin(m_db->location())
+                               : m_db->location(),
+            relations, o);
         m_session = m_server->openSession();
     }
     void TearDown() override {

@@ -95,3 +95,16 @@ qint64 ServerTestDatabase::exec(const QString& sql, const QVariantList& values) 
 QVariant ServerTestDatabase::value(const QString& sql, const QVariantList& values) const {
     return m_db->selectValue(sql, values);
 }
+
+DatabaseLocation ServerTestDatabase::withClientLogin(const DatabaseLocation& database) {
+    if (database.isSQLite() || !database.value(QStringLiteral("clientuser")).isEmpty())
+        return database;
+    const QString schema = database.value(QStringLiteral("schema"));
+    const QString role =
+        (schema.isEmpty() ? QStringLiteral("jov") : schema) + QStringLiteral("_client");
+    DbConnection admin(database);
+    admin.execute(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN"
+                                 " duplicate_object THEN NULL; END $$")
+                      .arg(role));
+    return DatabaseLocation::parse(database.text() + QStringLiteral(" clientuser=") + role);
+}

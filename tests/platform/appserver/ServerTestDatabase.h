@@ -25,6 +25,8 @@ public:
     ~ServerTestDatabase();
 
     const DatabaseLocation& location() const { return m_location; }
+    // The location with a login for client statements, made when it names none.
+    static DatabaseLocation withClientLogin(const DatabaseLocation& database);
     Engine engine() const { return m_engine; }
 
     qint64 exec(const QString& sql, const QVariantList& values = {}) const;

@@ -8,6 +8,15 @@
 
 namespace {
 
+QString message(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const Exception& e) {
+        return e.message();
+    }
+    return {};
+}
+
 class AppServerSession : public AppServerTest {
 protected:
     ServerOptions options() override {
@@ -25,14 +34,6 @@ protected:
                        "",
                        nullptr,
                        {}});
-    }
-    static QString message(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const Exception& e) {
-            return e.message();
-        }
-        return {};
     }
 };
 
@@ -210,5 +211,45 @@ TEST_P(AppServerSession, CommandsRunThroughAProvider) {
 }
 
 JOV_INSTANTIATE_ENGINES(AppServerSession);
+
+// A server whose clients must log on, with an administrator.
+class GatedSession : public AppServerTest {
+protected:
+    ServerOptions options() override {
+        ServerOptions o;
+        o.clientsMustLogOn = true;
+        return o;
+    }
+    void SetUp() override {
+        AppServerTest::SetUp();
+        if (m_server)
+            m_server->createAdministrator("admin", "Adm1n-Secret");
+    }
+    bool logOn() {
+        auto check = relation("SYS_Security_AuthenticateUser");
+        check->Params().CreateParam(ftString, "UserID").setAsString("admin");
+        check->Params().CreateParam(ftString, "EncryptedPassword").setAsString("Adm1n-Secret");
+        check->Params().CreateParam(ftString, "Application").setAsString("Administrators");
+        check->Open();
+        return check->RecordCount() == 1;
+    }
+    QString fetchRefusal() {
+        return message([&] { dataSet("select GRADE_CODE from JOV_GRADES")->Open(); });
+    }
+};
+
+// The calls of one request stand on one check of the log-on, and only the log-on checked does: one
+// taken within the same request is checked again, and refused once it has ended.
+TEST_P(GatedSession, ALogOnTakenWithinACallIsCheckedAgain) {
+    ASSERT_TRUE(logOn());
+    m_session->beginRequest();
+    EXPECT_EQ(fetchRefusal(), QString());
+    ASSERT_TRUE(logOn());
+    m_db->exec("update SysSessions set EndTime = LastActive where EndTime is null");
+    EXPECT_TRUE(fetchRefusal().contains("has ended")) << fetchRefusal().toStdString();
+    m_session->endRequest();
+}
+
+JOV_INSTANTIATE_ENGINES(GatedSession);
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "EDatabaseError.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 // A local dataset of grades: CODE, DESCRIPT, ANNUAL.
@@ -461,6 +462,61 @@ TEST(TClientDataSet, ColumnWalksSeeNullsTheViewAndThePendingRow) {
     ds.setFilter("CODE > 2");
     ds.setFiltered(true);
     EXPECT_DOUBLE_EQ(ds.sumOf(field), 38.0);
+}
+
+// Numbers close together are classed through a table, numbers far apart through a hash: the
+// classes are the same, and the row being inserted counts at its place.
+TEST(TClientDataSet, IntegerColumnWalksClassTheSameWhetherTheNumbersLieCloseOrFarApart) {
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    const struct {
+        std::vector<Variant> column;
+        std::vector<Variant> distinct;
+        std::vector<int> classes;
+    } cases[] = {
+        {{7, 5, 7, Variant::null(), 5}, {7, 5, Variant::null()}, {0, 1, 0, 2, 1}},
+        {{-3, 2, -3, 2}, {-3, 2}, {0, 1, 0, 1}},
+        {{kMin, kMax, 0, kMax}, {kMin, kMax, 0}, {0, 1, 2, 1}},
+        {{Variant::null(), Variant::null()}, {Variant::null()}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        TClientDataSet ds;
+        ds.FieldDefs() = {{"N", ftLargeint}};
+        ds.CreateDataSet();
+        for (const Variant& v : c.column) {
+            ds.Append();
+            ds.FieldByName("N")->setValue(v);
+            ds.Post();
+        }
+        const TField& field = *ds.FieldByName("N");
+        std::vector<int> classes;
+        EXPECT_EQ(ds.distinctValues(field, classes), c.distinct);
+        EXPECT_EQ(classes, c.classes);
+
+        // A row being inserted first: it has the first class, the others move one place on.
+        ds.First();
+        ds.Insert();
+        ds.FieldByName("N")->setValue(c.column.back());
+        std::vector<Variant> distinct = ds.distinctValues(field, classes);
+        ASSERT_EQ(classes.size(), c.classes.size() + 1);
+        EXPECT_EQ(distinct.front(), c.column.back());
+        for (size_t row = 0; row < c.column.size(); ++row)
+            EXPECT_EQ(distinct[size_t(classes[row + 1])], c.column[row]);
+        ds.Cancel();
+    }
+}
+
+TEST(TClientDataSet, SumsByClassAddEachRowToItsClassInOneWalk) {
+    TClientDataSet ds;
+    makeGrades(ds); // 3 beta 20, 1 Alpha 25, 2 gamma 22.5, 4 Beta 18
+    const TField& annual = *ds.FieldByName("ANNUAL");
+    EXPECT_EQ(ds.sumsByClass(annual, {1, 0, 1, -1}, 2), std::vector<double>({25, 42.5}));
+    EXPECT_EQ(ds.sumsByClass(annual, {0, 0}, 1), std::vector<double>({45})); // the first rows
+    ASSERT_TRUE(ds.Locate("CODE", 2));
+    ds.Edit();
+    ds.FieldByName("ANNUAL")->Clear(); // pending: counts as it will be posted
+    EXPECT_EQ(ds.sumsByClass(annual, {0, 0, 0, 0}, 1), std::vector<double>({63}));
+    ds.Cancel();
 }
 
 TEST(TClientDataSet, AnAggregateItCannotComputeIsRefusedWhenTheDataSetOpens) {

@@ -278,11 +278,11 @@ TEST_F(AbsenceList, AColumnDraggedOntoTheGroupByPanelGroupsAndDraggedOffItUngrou
     EXPECT_EQ(grid.groupModel()->groupCount(), 3);
     EXPECT_EQ(grid.groupModel()->index(0, 0).data().toString(), "Absence : Holiday");
     EXPECT_EQ(header->visualIndex(absence), visual); // it went nowhere in the header
+    QApplication::processEvents();                   // as it is next painted
     EXPECT_EQ(GridDelegate::sourceRow(grid.view()->currentIndex()), 4); // still on Walsh
     // The first column makes room for the indent of the group's rows.
     EXPECT_GE(header->sectionSize(listModel.columnOf("TAKEN")),
               grid.view()->indentation() + grid.fontMetrics().horizontalAdvance("Planned"));
-    QApplication::processEvents();
     saveScreenshot(grid, "Grouped");
 
     // Let go back on the panel, the caption stays; dragged off it, the rows are flat again.

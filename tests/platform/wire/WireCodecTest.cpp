@@ -1,7 +1,8 @@
 #include "WireCodec.h"
+#include "CborReader.h"
+#include "CborWriter.h"
 #include "RequestContext.h"
 
-#include <QCborStreamReader>
 #include <QCborStreamWriter>
 #include <cmath>
 #include <cstring>
@@ -119,10 +120,49 @@ TEST(WireCodec, PacketsDeltasErrorsAndResultsRoundTrip) {
     EXPECT_EQ(WireCodec::decodeParams(WireCodec::encode(params)), params);
 }
 
+// Peers built before the frames were written by hand read the same bytes.
+TEST(WireCodec, TheFrameWriterWritesTheBytesOfQtsStreamWriter) {
+    const auto streamed = [](const auto& shape) {
+        QByteArray bytes;
+        QCborStreamWriter w(&bytes);
+        WireCodec::write(w, shape);
+        return bytes;
+    };
+    const auto direct = [](const auto& shape) {
+        QByteArray bytes;
+        CborWriter w(bytes);
+        WireCodec::write(w, shape);
+        w.finish();
+        return bytes;
+    };
+    // Each length and number at the edges of the heads' sizes, both signs.
+    VariantList edges;
+    for (const qint64 n :
+         {qint64(0), qint64(23), qint64(24), qint64(255), qint64(256), qint64(65535), qint64(65536),
+          qint64(0xffffffff), qint64(1) << 32, std::numeric_limits<qint64>::max()}) {
+        edges << n << -n - 1;
+        edges << QString(int(std::min<qint64>(n, 70000)), QChar(u'é'));
+    }
+    edges << QByteArray(300, 'x') << Variant::null() << Variant() << true << false << -0.0
+          << fromBits(0x7ff0000000000001ull) << TDateTime(45000.5) << QStringLiteral("Zoë ✓");
+    EXPECT_EQ(direct(Variant(edges)), streamed(Variant(edges)));
+
+    TDataPacket many = mixedPacket();
+    for (int i = 0; i < 70000; ++i)
+        many.appendRow({i, -qint64(i) * 77777, QString::number(i), TDateTime(i * 0.25), i / 7.0,
+                        i % 2 == 0, QByteArray(i % 30, 'b'), Variant(i)});
+    EXPECT_EQ(direct(many), streamed(many));
+    EXPECT_EQ(direct(FetchResult{many, true}), streamed(FetchResult{many, true}));
+    TReconcileError e;
+    e.Message = "Record not found or changed by another user";
+    e.Fields = {{"NAME", Variant(), "old", Variant::null()}};
+    EXPECT_EQ(direct(ApplyResult{1, false, {e}}), streamed(ApplyResult{1, false, {e}}));
+}
+
 TEST(WireCodec, PartsOfAFetchAppendToTheRowsReadBefore) {
     const TDataPacket packet = mixedPacket();
     const auto appendFrom = [](const QByteArray& frame, TDataPacket& into) {
-        QCborStreamReader r(frame);
+        CborReader r(frame);
         r.enterContainer();
         r.next(); // the shape name
         WireCodec::readPacketAppending(r, frame.size(), into);
