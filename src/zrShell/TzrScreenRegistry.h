@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <functional>
-#include <type_traits>
 
 class QWidget;
 class TDM;
@@ -21,10 +20,7 @@ public:
     template <typename T> static void Register(const QString& ClassName) {
         Register(ClassName,
                  [](QWidget* Owner, const QString& Arguments, TDM& DataModule) -> TzrShellForm* {
-                     if constexpr (std::is_constructible_v<T, QWidget*, const QString&, TDM&>)
-                         return new T(Owner, Arguments, DataModule);
-                     else
-                         return new T(Owner, Arguments);
+                     return new T(Owner, Arguments, DataModule);
                  });
     }
     static void Unregister(const QString& ClassName);

@@ -1,13 +1,9 @@
 #include "zrShell_BaseNode.h"
 
 #include "BarManager.h"
-#include "JOV_DataModule_Unit.h"
 #include "JOV_AllImages_Unit.h"
 
 #include <QAction>
-
-TfrmzrShell_BaseNode::TfrmzrShell_BaseNode(QWidget* Owner, const QString& Arguments)
-    : TfrmzrShell_BaseNode(Owner, Arguments, *DM) {}
 
 TfrmzrShell_BaseNode::TfrmzrShell_BaseNode(QWidget* Owner, const QString& Arguments,
                                            TDM& DataModule)

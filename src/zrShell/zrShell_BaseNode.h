@@ -11,7 +11,6 @@ class TfrmzrShell_BaseNode : public TzrShellForm {
     Q_OBJECT
 public:
     TfrmzrShell_BaseNode(QWidget* Owner, const QString& Arguments, TDM& DataModule);
-    TfrmzrShell_BaseNode(QWidget* Owner, const QString& Arguments);
 
     BarManager* dxBarManager1;
     Bar* dxBarManager1Bar1; // "Main Menu"

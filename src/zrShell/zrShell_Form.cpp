@@ -5,7 +5,6 @@
 #include "Component.h"
 #include "Dialogs.h"
 #include "EditorCommit.h"
-#include "JOV_DataModule_Unit.h"
 #include "LogSender.h"
 #include "NewRowFocus.h"
 #include "TClientDataSet.h"
@@ -41,9 +40,6 @@ TzrShellForm::TzrShellForm(QWidget* Owner, const QString& Arguments, TDM& DataMo
       ArgumentsIni(IniFile::fromLines(this->Arguments)), m_dm(DataModule) {
     Component::setOwnsComponents(this);
 }
-
-TzrShellForm::TzrShellForm(QWidget* Owner, const QString& Arguments)
-    : TzrShellForm(Owner, Arguments, *DM) {}
 
 TzrShellForm::~TzrShellForm() = default;
 

@@ -37,7 +37,6 @@ public:
     // The arguments are read before the derived screen's constructor runs; the screen reads and
     // saves through the data module it is given.
     TzrShellForm(QWidget* Owner, const QString& Arguments, TDM& DataModule);
-    TzrShellForm(QWidget* Owner, const QString& Arguments);
     ~TzrShellForm() override;
 
     TzrShellAdvanced* ShellAdvanced = nullptr;
