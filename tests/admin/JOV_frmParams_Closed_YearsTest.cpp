@@ -25,6 +25,8 @@ protected:
 
     void SetUp() override {
         SetupScreen::SetUp();
+        if (IsSkipped())
+            return;
         globals->RecordDeleted = false;
         globals->DataChanged_LeaveDetail = false;
     }

@@ -44,6 +44,8 @@ class AuditTrail : public DataModuleTest {
 protected:
     void SetUp() override {
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         dm->Current_FullName = QStringLiteral("Murphy Mary");
         dm->Current_USER_NAME = QStringLiteral("MMURPHY");
         firstNew = count(QStringLiteral("select max(AUDITID) from JOV_AUDIT")) + 1;

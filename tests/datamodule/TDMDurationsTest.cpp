@@ -40,6 +40,8 @@ class TDMDurationsTest : public DataModuleTest {
 protected:
     void SetUp() override {
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         addScheme(kFiveByEight, 2, {{5, 8}, {2, 0}});
         addScheme(kSundayScheme, 1, {{5, 8}, {2, 0}});
         addScheme(kNineDays, 2, {{5, 8}, {4, 4}});

@@ -30,6 +30,8 @@ protected:
         if (!unavailable.isEmpty())
             GTEST_SKIP() << unavailable.toStdString();
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         sink = std::make_unique<SmtpSink>();
         ASSERT_TRUE(sink->isRunning());
         globals->SMTPHost = QStringLiteral("127.0.0.1");

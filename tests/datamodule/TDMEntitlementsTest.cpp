@@ -47,6 +47,8 @@ class TDMEntitlementsTest : public DataModuleTest {
 protected:
     void SetUp() override {
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         addGrade(kGrade, QStringLiteral("2005-07-01 00:00:00.000"), QVariant(), QVariant(),
                  kCurrentValues);
         addGrade(kHistory, kZeroDate, stored(30, 6, 2005), kGrade, kHistoryValues);

@@ -7,6 +7,8 @@ class TDMScopeTest : public DataModuleTest {
 protected:
     void SetUp() override {
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         db->exec(QStringLiteral("delete from JOV_SECEMP"));
         db->exec(QStringLiteral("delete from JOV_SECGRP"));
         db->exec(QStringLiteral("insert into JOV_SECGRP (GROUP_ID, PARENT_ID, DESCRIPT) values "

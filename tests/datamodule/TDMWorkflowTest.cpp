@@ -41,6 +41,8 @@ class SheetWorkflow : public DataModuleTest {
 protected:
     void SetUp() override {
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         for (const char* table : {"JOV_TIMESHEETS", "JOV_EXPENSE_SHEETS", "JOV_SCHEDULE_ACTUAL"})
             db->exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
     }

@@ -23,6 +23,8 @@ class CommonQuerySecurity : public DataModuleTest {
 protected:
     void SetUp() override {
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         db->exec("insert into SysApplication (Application) values ('Scheduler')");
         AppServerEngineFactory::create(db->location())
             ->createAdministrator(QStringLiteral("admin"), kAdminPassword);

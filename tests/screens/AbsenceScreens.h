@@ -20,6 +20,8 @@ template <class Screen> class AbsenceScreens : public DataModuleTest {
 protected:
     void SetUp() override {
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         globals->Allow_cached_ABS = true;
         globals->SMTPEnabled = false;
         brief = std::make_unique<TJOV_frmEmpBriefDetail>();

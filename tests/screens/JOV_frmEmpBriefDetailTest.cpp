@@ -62,6 +62,8 @@ class EmpBriefDetail : public DataModuleTest {
 protected:
     void SetUp() override {
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         form = std::make_unique<TJOV_frmEmpBriefDetail>();
         // 2026 starts on a Thursday and has an ISO week 53.
         dm->Year_Active_Start = day(2026, 1, 1);

@@ -35,6 +35,8 @@ protected:
 
     void SetUp() override {
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         login("SKELLY");
         globals->RecordDeleted = false;
         globals->DataChanged_LeaveNode = false;

@@ -45,6 +45,8 @@ class Persons : public DataModuleTest {
 protected:
     void SetUp() override {
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         dm->Right_Modify_Parameters = true;
         dm->Current_FullName = QStringLiteral("Administrator");
         globals->TimerInterval = 0;

@@ -38,6 +38,8 @@ class RecordAbsence : public DataModuleTest {
 protected:
     void SetUp() override {
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         dm->Right_Modify_Parameters = true;
         globals->TimerInterval = 0;
         screen = std::make_unique<TJOV_frmRecord_Absence>(nullptr, QString(), *dm);

@@ -59,6 +59,8 @@ class TimeSheetEntry : public DataModuleTest {
 protected:
     void SetUp() override {
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         dm->SetGlobalUserSettingByUser(QStringLiteral("SKELLY"));
         dm->Right_Enter_Expenses = true;
         globals->TimerInterval = 0;

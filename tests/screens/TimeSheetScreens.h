@@ -24,6 +24,8 @@ protected:
 
     void SetUp() override {
         DataModuleTest::SetUp();
+        if (IsSkipped())
+            return;
         globals->TimerInterval = 0;
         images = std::make_unique<TdmAllImages>(nullptr);
         brief = std::make_unique<TJOV_frmEmpBriefDetail>();
