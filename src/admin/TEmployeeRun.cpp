@@ -28,6 +28,11 @@ void TEmployeeRun::Run(TEmployeeRunSteps& Steps, const QString& Key, const Work&
             m_stopped = true;
             m_stoppedAt = employee.Name;
             m_reason = messageOf(e);
+            try {
+                Steps.Store();
+            } catch (const std::exception&) {
+                // The employee's own failure is the one told.
+            }
             throw;
         }
         if (progress.Cancelled() && m_next + 1 < m_employees.size()) {
@@ -35,8 +40,10 @@ void TEmployeeRun::Run(TEmployeeRunSteps& Steps, const QString& Key, const Work&
             m_stopped = m_cancelled = true;
             m_stoppedAt = m_employees[m_next].Name;
             progress.Step(m_next, Count());
+            Steps.Store();
             return;
         }
     }
+    Steps.Store();
     progress.Finish();
 }

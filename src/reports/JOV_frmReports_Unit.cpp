@@ -21,6 +21,7 @@
 #include "ProgressDialog.h"
 #include "ProgressToken.h"
 #include "TClientDataSet.h"
+#include "TClosedYearBatch.h"
 #include "TPlanningWeeks.h"
 #include "TppBand.h"
 #include "TppDesignLoader.h"
@@ -233,7 +234,12 @@ TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments)
     : TJOV_frmReports(Owner, Arguments, *DM) {}
 
 TJOV_frmReports::~TJOV_frmReports() {
+    EndMasterStores();
     ReleaseMasterChildren();
+}
+
+void TJOV_frmReports::EndMasterStores() {
+    m_masterStores.reset();
 }
 
 QString TJOV_frmReports::GroupCaption(int group) {
@@ -427,6 +433,10 @@ void TJOV_frmReports::BuildDesigns() {
         const QString file = QStringLiteral(":/designs/%1.json").arg(name);
         if (QFile::exists(file))
             TppDesignLoader::LoadFile(file, *report, bindings);
+        // Every balance was worked out in the first pass: what they stored is written before
+        // the pages are.
+        if (name.startsWith(QLatin1String("ppReport_Master_Report")))
+            report->OnStartSecondPass = [this](TppReport&) { EndMasterStores(); };
         m_designs[name] = std::move(report);
     }
 }
@@ -806,6 +816,7 @@ void TJOV_frmReports::RunReport(TDataSource* DataSource, TppReport& Report, bool
 }
 
 bool TJOV_frmReports::CanLeave() {
+    EndMasterStores();
     MasterSummaries.clear();
     try {
         DisconnectDataSources();
@@ -1158,6 +1169,7 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
 
 void TJOV_frmReports::Action_ABS_MasterReportExecute(TReportParameters& a, bool ToPrinter) {
     TDM& dm = m_dm;
+    EndMasterStores();
     MasterSummaries.clear();
     MasterFrom = a.From;
     MasterTo = a.To;
@@ -1226,6 +1238,8 @@ void TJOV_frmReports::MasterReportDetailBeforePrint(TppBand& Sender) {
         const TDateTime start = date("START_DATE");
         const TDateTime end = date("END_DATE");
         const bool anniversary = field("YEARS_SYSTEM").toString() == QLatin1String("F");
+        if (!m_masterStores)
+            m_masterStores = std::make_unique<TClosedYearBatch>(m_dm);
         std::unique_ptr<TAbsenceSummary> summary =
             CalculateMasterSummary
                 ? CalculateMasterSummary(field("EMP_HID").toInt(), field("GRADE_CODE").toInt(),

@@ -42,8 +42,12 @@ public:
                      .arg(CloseYears ? "close" : "open");
     }
 
+    // Counted apart from the calls: when a run stores is what a few tests look at.
+    void Store() override { ++stores; }
+
     QList<TRunEmployee> list;
     QStringList calls;
+    int stores = 0;
     int failAt = 0;
     // What the user does while an employee is calculated (the wizard takes his input meanwhile).
     std::function<void(int EMP_HID)> whileCalculating;

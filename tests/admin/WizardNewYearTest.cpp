@@ -148,6 +148,7 @@ TEST(NewYearRun, AFailureStopsAtTheEmployeeAndTheNextRunGoesOnFromHim) {
     EXPECT_EQ(employees.Done(), 2);
     EXPECT_EQ(employees.StoppedAt(), "Emp 3");
     EXPECT_EQ(employees.Reason(), "10001|No grade for the employee.");
+    EXPECT_EQ(steps.stores, 1) << "what the employees before him left is stored";
 
     steps.failAt = 0;
     steps.calls.clear();
@@ -156,6 +157,7 @@ TEST(NewYearRun, AFailureStopsAtTheEmployeeAndTheNextRunGoesOnFromHim) {
                                         "calculate 4 2027-01-05 close"}));
     EXPECT_FALSE(employees.Stopped());
     EXPECT_EQ(employees.Done(), 4);
+    EXPECT_EQ(steps.stores, 2) << "and what the run left at its end";
 
     // Once finished, or for other options, a run starts again from the first.
     steps.calls.clear();
@@ -181,6 +183,7 @@ TEST(NewYearRun, ACancelEndsAfterTheEmployeeInHandAndTheNextRunGoesOn) {
     EXPECT_EQ(employees.StoppedAt(), "Emp 3");
     EXPECT_EQ(progress.Count(), "2 of 4 employees");
     EXPECT_EQ(progress.What(), "Emp 2");
+    EXPECT_EQ(steps.stores, 1) << "a cancel stores what the employees done left";
 
     steps.whileCalculating = nullptr;
     steps.calls.clear();
