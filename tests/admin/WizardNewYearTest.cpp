@@ -477,6 +477,7 @@ protected:
         server.reset();
     }
     void startModule() {
+        growStaff();
         if (GetParam().tcp) {
             ServerLogon::createAdministrator(db->location());
             server = std::make_unique<ZrmbsrvProcess>(db->location());
@@ -490,6 +491,19 @@ protected:
         createModule();
         dm->Right_Modify_Parameters = true;
         globals->Allow_cached_ABS = true;
+    }
+    // The demo's staff four times over, so that the run outlasts several of its progress
+    // reports: a user can only cancel between them.
+    void growStaff() const {
+        for (int copy = 1; copy <= 3; ++copy)
+            db->exec(QStringLiteral(
+                         "insert into JOV_EMPLOYEE (EMP_HID, EMP_NUM, SURNAME, FIRSTNAME, "
+                         "START_DATE, END_DATE, GRADE_CODE, DEPT_CODE, LOC_CODE, DAYS_SYSTEM, "
+                         "YEARS_SYSTEM, EMP_ACTIVE) select EMP_HID + ?, EMP_NUM || cast(? as "
+                         "varchar(10)), SURNAME, FIRSTNAME, START_DATE, END_DATE, GRADE_CODE, "
+                         "DEPT_CODE, LOC_CODE, DAYS_SYSTEM, YEARS_SYSTEM, EMP_ACTIVE from "
+                         "JOV_EMPLOYEE where EMP_HID < ?"),
+                     {copy * 100'000, QStringLiteral("-%1").arg(copy), 100'000});
     }
     // A fresh demo database and server, for a run to compare with.
     void startAgain() {

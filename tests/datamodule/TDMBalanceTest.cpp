@@ -353,9 +353,6 @@ TEST_P(TDMBalanceCacheTest, ABatchWritesWhatOneEmployeeAtATimeWrites) {
                                                    day(2005, 1, 1), day(2005, 12, 31),
                                                    day(2005, 6, 1) + 0.5, false, false));
     };
-    balances();
-    const QStringList alone = storedRows();
-    ASSERT_EQ(cacheRows(kEmp) + cacheRows(kEmp + 1) + cacheRows(kEmp + 2), 8);
     const auto again = [&] {
         db->exec(QStringLiteral("delete from JOV_CLOSED_YEAR"));
         db->exec(QStringLiteral("delete from JOV_AUDIT"));
@@ -366,6 +363,10 @@ TEST_P(TDMBalanceCacheTest, ABatchWritesWhatOneEmployeeAtATimeWrites) {
                                 "GeneratorName = 'JOV_AUDIT_G_NEW_REC'"),
                  {auditKeys});
     };
+    again();
+    balances();
+    const QStringList alone = storedRows();
+    ASSERT_EQ(cacheRows(kEmp) + cacheRows(kEmp + 1) + cacheRows(kEmp + 2), 9);
     struct Case {
         const char* what;
         std::function<void(TClosedYearBatch&)> write;
@@ -402,6 +403,7 @@ TEST_P(TDMBalanceCacheTest, ABatchWritesWhatOneEmployeeAtATimeWrites) {
 TEST_P(TDMBalanceCacheTest, AFailureInsideABatchLeavesNoEmployeeHalfStored) {
     globals->Allow_cached_ABS = true;
     addChainAbsences();
+    const int audited = auditRows();
     const auto yearOf = [&](int emp, int y) {
         TAbsenceSummary s(day(y, 1, 1), day(y, 12, 31), day(2005, 6, 1) + 0.5);
         s.ANNUAL = 20 + emp % 10;
@@ -420,7 +422,7 @@ TEST_P(TDMBalanceCacheTest, AFailureInsideABatchLeavesNoEmployeeHalfStored) {
         addCacheRow(taken, 7, 2003, "F", "T", 0);
         EXPECT_FALSE(batch.Write());
         EXPECT_EQ(cacheRows(kEmp) + cacheRows(kEmp + 1), 0);
-        EXPECT_EQ(auditRows(), 0);
+        EXPECT_EQ(auditRows(), audited);
         db->exec(QStringLiteral("delete from JOV_CLOSED_YEAR"));
     }
     {
