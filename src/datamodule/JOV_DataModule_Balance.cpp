@@ -111,6 +111,8 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
     source.ReadAhead();
     TOwnedDataSet<TDM> cacheRows(*this, NewDataSet(QStringLiteral("cDS_Closed_Year_Detail")));
     TClosedYearStore stored(*this, *cacheRows, EMP_HID, years.first().start, years.last().end);
+    if (const TDataPacket* read = source.SpanCacheRows())
+        stored.Read(*read);
     TYearChain::StoreYear store;
     if (Globals->Allow_cached_ABS)
         store = [&](TAbsenceSummary& summary, bool close) { stored.Store(summary, close); };

@@ -59,6 +59,17 @@ bool TClosedYearStore::EnsureRead() {
     return true;
 }
 
+void TClosedYearStore::Read(const TDataPacket& rows) {
+    if (m_read || !m_batch || !m_rows.Active())
+        return;
+    try {
+        m_rows.AppendData(rows);
+        m_read = true;
+    } catch (const std::exception& e) {
+        Globals->LogException(LogSender(&m_dm), e); // read again, as the store would
+    }
+}
+
 // The employee's first row lying within the period, as the server would give it first.
 bool TClosedYearStore::Locate(TDateTime start, TDateTime end) {
     const TField& emp = *m_rows.FieldByName(QStringLiteral("EMP_HID"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TDataPacket.h"
 #include "TDateTime.h"
 
 class TAbsenceSummary;
@@ -27,6 +28,9 @@ public:
     // `close` (a closed row is never reopened). A row whose balance did not change stays as it
     // was, with the day it was worked out on. The summary takes the row's CLOSED and CACHED.
     void Store(TAbsenceSummary& summary, bool close);
+    // The employee's rows of the span, read already by the caller with the store's own query:
+    // a batch holding rows takes them as they are instead of reading them again.
+    void Read(const TDataPacket& rows);
     // Writes what was stored with its audit rows, both or neither; true when the server took it
     // (in a batch: when the batch holds it to write), false when nothing was pending or a key or
     // a row was refused. Server errors pass to the caller.
