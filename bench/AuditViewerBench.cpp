@@ -6,14 +6,14 @@
 
 #include "BenchZrmbsrv.h"
 #include "DataModuleStack.h"
-#include "Grid.h"
-#include "GridTreeView.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_frmAudit_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
 #include "ServerLogon.h"
 #include "SqliteFloor.h"
 #include "SummaryReporter.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
+#include "screens/JOV_frmAudit_Unit.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -4,14 +4,14 @@
 // server's peak resident set), while whatever throttles guessing does its work.
 //   jov_logon_bench [--benchmark_filter=...]
 
-#include "AppServerEngineFactory.h"
 #include "BenchZrmbsrv.h"
-#include "EAppServerConnectionError.h"
 #include "ProcessUsage.h"
 #include "ServerLogon.h"
-#include "ServerSession.h"
-#include "SqliteDatabaseBuilder.h"
 #include "SummaryReporter.h"
+#include "db/AppServerEngineFactory.h"
+#include "db/SqliteDatabaseBuilder.h"
+#include "framework/server/EAppServerConnectionError.h"
+#include "platform/appserver/ServerSession.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -4,8 +4,8 @@
 // catalogue screen runs it, given to any report device.
 
 #include "BalanceDatabase.h"
-#include "JOV_frmReports_Unit.h"
-#include "TppReport.h"
+#include "platform/report/TppReport.h"
+#include "reports/JOV_frmReports_Unit.h"
 
 #include <QScopeGuard>
 #include <QStringList>

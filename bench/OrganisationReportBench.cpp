@@ -10,15 +10,15 @@
 
 #include "BalanceDatabase.h"
 #include "BenchOptions.h"
-#include "JOV_frmReports_Rules.h"
-#include "JOV_frmReports_Unit.h"
 #include "MasterReportRun.h"
 #include "QPdfWriterFloor.h"
 #include "SummaryReporter.h"
-#include "TPlanningWeeks.h"
-#include "TppPageListDevice.h"
-#include "TppPdfDevice.h"
-#include "TppReport.h"
+#include "datamodule/TPlanningWeeks.h"
+#include "platform/report/TppPageListDevice.h"
+#include "platform/report/TppPdfDevice.h"
+#include "platform/report/TppReport.h"
+#include "reports/JOV_frmReports_Rules.h"
+#include "reports/JOV_frmReports_Unit.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

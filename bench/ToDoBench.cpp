@@ -8,9 +8,9 @@
 
 #include "BenchOptions.h"
 #include "DataModuleStack.h"
-#include "JOV_frmToDo_Unit.h"
 #include "SummaryReporter.h"
-#include "TProviderLoader.h"
+#include "datamodule/TProviderLoader.h"
+#include "screens/JOV_frmToDo_Unit.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

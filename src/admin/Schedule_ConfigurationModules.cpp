@@ -1,9 +1,9 @@
-#include "Schedule_ConfigurationModules.h"
+#include "admin/Schedule_ConfigurationModules.h"
 
-#include "Exception.h"
-#include "JOV_DataModule_Unit.h"
-#include "Schedule_Resource_Configuration_Data.h"
-#include "zrmb_Interface.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/scheduler/Schedule_Resource_Configuration_Data.h"
+#include "framework/server/zrmb_Interface.h"
+#include "platform/data/Exception.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TClientDataSet.h"
-#include "TDataSource.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
 
 #include <QDialog>
 #include <vector>

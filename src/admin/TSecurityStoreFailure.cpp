@@ -1,7 +1,7 @@
-#include "TSecurityStoreFailure.h"
+#include "admin/TSecurityStoreFailure.h"
 
-#include "Dialogs.h"
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/ui/Dialogs.h"
 
 const QString TSecurityStoreFailure::Message = QStringLiteral(
     "Com object failed. Changes have not been applied.\r\nFor more information, see log file.");

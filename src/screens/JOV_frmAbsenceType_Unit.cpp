@@ -1,9 +1,9 @@
-#include "JOV_frmAbsenceType_Unit.h"
+#include "screens/JOV_frmAbsenceType_Unit.h"
 
-#include "JOV_DataModule_Unit.h"
-#include "LookupCombo.h"
-#include "TAbsenceLists.h"
-#include "TField.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/data/TField.h"
+#include "platform/ui/LookupCombo.h"
+#include "screens/common/TAbsenceLists.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

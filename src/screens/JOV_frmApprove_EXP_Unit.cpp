@@ -1,8 +1,8 @@
-#include "JOV_frmApprove_EXP_Unit.h"
+#include "screens/JOV_frmApprove_EXP_Unit.h"
 
-#include "Dialogs.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmExpense_VIEW_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/ui/Dialogs.h"
+#include "screens/JOV_frmExpense_VIEW_Unit.h"
 
 namespace {
 

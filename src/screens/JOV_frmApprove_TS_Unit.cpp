@@ -1,9 +1,9 @@
-#include "JOV_frmApprove_TS_Unit.h"
+#include "screens/JOV_frmApprove_TS_Unit.h"
 
-#include "Dialogs.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmTimeSheet_VIEW_Unit.h"
-#include "TSheetListColumns.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/ui/Dialogs.h"
+#include "screens/JOV_frmTimeSheet_VIEW_Unit.h"
+#include "screens/TSheetListColumns.h"
 
 namespace {
 

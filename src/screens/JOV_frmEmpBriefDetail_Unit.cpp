@@ -1,12 +1,12 @@
-#include "JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
 
-#include "DateTimeEdit.h"
-#include "DelphiFormat.h"
-#include "IWeekHost.h"
-#include "JOV_DataModule_Unit.h"
-#include "TEmpBriefPanel.h"
-#include "TSecGroupTree.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "screens/TEmpBriefPanel.h"
+#include "screens/common/TSecGroupTree.h"
+#include "zrShell/IWeekHost.h"
 
 #include <QEvent>
 #include <QFrame>

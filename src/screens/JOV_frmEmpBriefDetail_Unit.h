@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDateTime.h"
-#include "TWeekNavigatorModel.h"
+#include "platform/data/TDateTime.h"
+#include "screens/TWeekNavigatorModel.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "TClientDataSet.h" // before TDataSource.h, whose inline DataSet() needs it
-#include "TDataSource.h"
-#include "TDateTime.h"
-#include "TExpenseCount.h"
-#include "TSheetWeek.h"
-#include "zrShell_BaseNode.h"
+#include "platform/data/TClientDataSet.h" // before TDataSource.h, whose inline DataSet() needs it
+#include "platform/data/TDataSource.h"
+#include "platform/data/TDateTime.h"
+#include "screens/TExpenseCount.h"
+#include "screens/TSheetWeek.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 #include <QAbstractItemView>
 #include <QString>

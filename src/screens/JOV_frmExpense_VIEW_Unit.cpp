@@ -1,13 +1,13 @@
-#include "JOV_frmExpense_VIEW_Unit.h"
+#include "screens/JOV_frmExpense_VIEW_Unit.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridTreeView.h"
-#include "HourGlass.h"
-#include "JOV_DM_COM_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "TSheetStatus.h"
-#include "TSheetSubmitDetails.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
+#include "platform/ui/HourGlass.h"
+#include "screens/TSheetStatus.h"
+#include "screens/TSheetSubmitDetails.h"
 
 #include <QHeaderView>
 #include <QScreen>

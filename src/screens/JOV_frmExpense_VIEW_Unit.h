@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TSheetView.h"
+#include "screens/TSheetView.h"
 
 class DataSetModel;
 class Grid;

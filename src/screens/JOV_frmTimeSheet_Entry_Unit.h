@@ -1,10 +1,10 @@
 #pragma once
 
-#include "TClientDataSet.h"
-#include "TDataSource.h"
-#include "TDateTime.h"
-#include "TSheetWeek.h"
-#include "zrShell_BaseNode.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/TDateTime.h"
+#include "screens/TSheetWeek.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 #include <QString>
 #include <optional>

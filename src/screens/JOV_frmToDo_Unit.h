@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TToDoRules.h"
-#include "zrShell_BaseNode.h"
+#include "screens/TToDoRules.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 #include <QString>
 

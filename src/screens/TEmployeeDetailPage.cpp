@@ -1,9 +1,9 @@
-#include "TEmployeeDetailPage.h"
+#include "screens/TEmployeeDetailPage.h"
 
-#include "EditorCommit.h"
-#include "JOV_DataModule_Unit.h"
-#include "TField.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/EditorCommit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,16 +1,16 @@
-#include "TEmployeeEntitlementsPage.h"
+#include "screens/TEmployeeEntitlementsPage.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_weekNum.h"
-#include "TDetailDelete.h"
-#include "TField.h"
-#include "THoursFields.h"
-#include "THoursText.h"
-#include "TYearSelector.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
+#include "screens/TDetailDelete.h"
+#include "screens/THoursFields.h"
+#include "screens/TYearSelector.h"
+#include "screens/common/THoursText.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TEmployeeDetailPage.h"
+#include "screens/TEmployeeDetailPage.h"
 
 #include <QString>
 #include <functional>

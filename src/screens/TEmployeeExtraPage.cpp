@@ -1,15 +1,15 @@
-#include "TEmployeeExtraPage.h"
+#include "screens/TEmployeeExtraPage.h"
 
-#include "DBCheckBox.h"
-#include "DBEdit.h"
-#include "DBMemo.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_DataModule_Unit.h"
-#include "TDetailDelete.h"
-#include "TField.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
+#include "screens/TDetailDelete.h"
 
 #include <QAction>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDataSource.h"
-#include "TEmployeeDetailPage.h"
+#include "platform/data/TDataSource.h"
+#include "screens/TEmployeeDetailPage.h"
 
 class DataSetModel;
 class Grid;

@@ -1,10 +1,10 @@
-#include "TSheetView.h"
+#include "screens/TSheetView.h"
 
-#include "DelphiFormat.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "JOV_weekNum.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/DelphiFormat.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
-#include "TSheetWeek.h"
+#include "screens/TSheetWeek.h"
 
-#include "Dialogs.h"
-#include "JOV_DM_COM_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_weekNum.h"
-#include "TField.h"
-#include "TSubmitPeriod.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "platform/data/TField.h"
+#include "platform/ui/Dialogs.h"
+#include "screens/TSubmitPeriod.h"
 
 void TSheetWeek::Read() {
     PeriodStart = DM->Week_Start;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDateTime.h"
-#include "TSubmitState.h"
+#include "platform/data/TDateTime.h"
+#include "screens/TSubmitState.h"
 
 #include <QString>
 

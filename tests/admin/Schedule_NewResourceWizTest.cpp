@@ -1,15 +1,15 @@
-#include "Schedule_NewResourceWiz.h"
+#include "admin/Schedule_NewResourceWiz.h"
 
-#include "DataSetModel.h"
-#include "DateTimeEdit.h"
-#include "FlatTabBar.h"
-#include "Grid.h"
-#include "RowDragList.h"
-#include "ScheduleTime.h"
 #include "SchedulerScreensFixture.h"
 #include "Screenshot.h"
-#include "TField.h"
-#include "WizardFrame.h"
+#include "datamodule/scheduler/ScheduleTime.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/FlatTabBar.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/RowDragList.h"
+#include "platform/ui/WizardFrame.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "DataModuleFixture.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
 #include "SmtpSink.h"
-#include "TDateTime.h"
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TDateTime.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
 
 #include <QSize>
 #include <QTest>

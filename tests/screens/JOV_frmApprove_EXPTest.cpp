@@ -1,15 +1,15 @@
-#include "JOV_frmApprove_EXP_Unit.h"
-#include "JOV_frmExpense_Entry_Unit.h"
-#include "JOV_frmExpense_VIEW_Unit.h"
-#include "JOV_frmReview_EXP_Unit.h"
+#include "screens/JOV_frmApprove_EXP_Unit.h"
+#include "screens/JOV_frmExpense_Entry_Unit.h"
+#include "screens/JOV_frmExpense_VIEW_Unit.h"
+#include "screens/JOV_frmReview_EXP_Unit.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridTreeView.h"
-#include "JOV_DM_COM_Unit.h"
 #include "Screenshot.h"
-#include "TSheetSubmitDetails.h"
 #include "TimeSheetScreens.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
+#include "screens/TSheetSubmitDetails.h"
 
 #include <QAction>
 #include <QHeaderView>

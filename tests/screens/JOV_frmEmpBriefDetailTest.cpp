@@ -1,14 +1,14 @@
-#include "JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
 
-#include "DBLabel.h"
 #include "DataModuleFixture.h"
-#include "DataSetTreeModel.h"
-#include "DateTimeEdit.h"
 #include "Screenshot.h"
-#include "TEmpBriefPanel.h"
-#include "TSecGroupTree.h"
-#include "zrLogFile.h"
-#include "zrShell_Form.h"
+#include "framework/settings/zrLogFile.h"
+#include "platform/ui/DBLabel.h"
+#include "platform/ui/DataSetTreeModel.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "screens/TEmpBriefPanel.h"
+#include "screens/common/TSecGroupTree.h"
+#include "zrShell/zrShell_Form.h"
 
 #include <QAction>
 #include <QFile>

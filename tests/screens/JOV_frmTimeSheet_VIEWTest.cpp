@@ -1,9 +1,9 @@
-#include "JOV_frmTimeSheet_VIEW_Unit.h"
+#include "screens/JOV_frmTimeSheet_VIEW_Unit.h"
 
-#include "Grid.h"
-#include "JOV_frmApprove_TS_Unit.h"
 #include "Screenshot.h"
 #include "TimeSheetScreens.h"
+#include "platform/ui/Grid.h"
+#include "screens/JOV_frmApprove_TS_Unit.h"
 
 #include <QLabel>
 #include <QPushButton>

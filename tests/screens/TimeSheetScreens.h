@@ -1,11 +1,11 @@
 #pragma once
 
-#include "DBLabel.h"
 #include "DataModuleFixture.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
 #include "RecordingShell.h"
-#include "TEmpBriefPanel.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "platform/ui/DBLabel.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/TEmpBriefPanel.h"
 
 #include <QAbstractItemView>
 #include <QTest>

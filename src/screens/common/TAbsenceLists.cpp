@@ -1,6 +1,6 @@
-#include "TAbsenceLists.h"
+#include "screens/common/TAbsenceLists.h"
 
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
 void TAbsenceLists::Refresh() {
     if (DM->cDS_PERIOD.Active())

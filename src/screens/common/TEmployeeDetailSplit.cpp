@@ -1,11 +1,11 @@
-#include "TEmployeeDetailSplit.h"
+#include "screens/common/TEmployeeDetailSplit.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridTreeView.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "TLeaverRule.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
+#include "screens/common/TLeaverRule.h"
 
 #include <QSplitter>
 #include <QToolBar>

@@ -1,6 +1,6 @@
-#include "TEmployeeList.h"
+#include "screens/common/TEmployeeList.h"
 
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
 bool TEmployeeList::Load() {
     if (!DM->Right_Modify_Parameters)
