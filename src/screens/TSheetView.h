@@ -8,6 +8,7 @@ class QAction;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class TDM;
 
 // The frame of the modal sheet views: the sheet employee's brief panel (the brief form's second
 // one), the period and its week number, the sheet's own content, and "&OK"; F5 refreshes it.
@@ -32,7 +33,7 @@ public slots:
     void done(int result) override;
 
 protected:
-    TSheetView(QWidget* Owner, int EMP_HID, TDateTime FirstDay, TDateTime LastDay);
+    TSheetView(QWidget* Owner, TDM& DataModule, int EMP_HID, TDateTime FirstDay, TDateTime LastDay);
     // The layout under the brief panel and the period; the view adds its content, then calls
     // AddOkButton.
     QVBoxLayout* BuildFrame();
@@ -42,6 +43,7 @@ protected:
     bool Closed() const { return m_closed; }
     void showEvent(QShowEvent* event) override;
 
+    TDM& m_dm;
     int m_EMP_HID;
     TDateTime m_firstDay;
     TDateTime m_lastDay;
