@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/TDateTime.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QDialog>
 
@@ -16,6 +17,14 @@ class TDM;
 class TSheetView : public QDialog {
     Q_OBJECT
 public:
+    // A view of its kind on the employee's sheet, shown modally: what an approval list opens.
+    template <class View>
+    static void ShowModal(QWidget* Owner, TDM& DataModule, int EMP_HID, TDateTime FirstDay,
+                          TDateTime LastDay) {
+        View view(Owner, DataModule, EMP_HID, FirstDay, LastDay);
+        Dialogs::modal(view);
+    }
+
     int EMP_HID() const { return m_EMP_HID; }
 
     void FormShow();
