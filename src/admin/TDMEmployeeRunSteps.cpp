@@ -1,8 +1,8 @@
-#include "TDMEmployeeRunSteps.h"
+#include "admin/TDMEmployeeRunSteps.h"
 
-#include "JOV_DataModule_Unit.h"
-#include "TClosedYearBatch.h"
-#include "TField.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/TClosedYearBatch.h"
+#include "platform/data/TField.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "TClosedYearBatch.h"
+#include "datamodule/TClosedYearBatch.h"
 
-#include "JOV_DataModule_Unit.h"
-#include "TClosedYearStore.h"
-#include "TField.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/TClosedYearStore.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
 
 namespace {
 

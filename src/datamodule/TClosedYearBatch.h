@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TOwnedDataSet.h"
+#include "datamodule/TOwnedDataSet.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDataPacket.h"
-#include "TDateTime.h"
+#include "platform/data/TDataPacket.h"
+#include "platform/data/TDateTime.h"
 
 class TAbsenceSummary;
 class TClientDataSet;

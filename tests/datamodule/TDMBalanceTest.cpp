@@ -1,10 +1,10 @@
 #include "DataModuleFixture.h"
 
-#include "TAbsencePlugin.h"
-#include "TClosedYearBatch.h"
-#include "TClosedYearStore.h"
-#include "TField.h"
 #include "ZrmbsrvTransport.h"
+#include "datamodule/TAbsencePlugin.h"
+#include "datamodule/TClosedYearBatch.h"
+#include "datamodule/TClosedYearStore.h"
+#include "platform/data/TField.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
