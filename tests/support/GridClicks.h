@@ -31,13 +31,17 @@ inline QWidget* openCell(Grid& grid, const QModelIndex& cell) {
                                                                                      : nullptr;
 }
 
+// Types `text` over what the focused editor holds, as the user types over a value he mends.
+inline void typeOverFocused(const QString& text) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
 // Opens the cell's editor and types `text` over what it shows, the user staying in the editor:
 // the editor, or null when the cell opens none.
 inline QWidget* typeOverCell(Grid& grid, const QModelIndex& cell, const QString& text) {
     QWidget* editor = openCell(grid, cell);
-    if (!editor)
-        return nullptr;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), text);
+    if (editor)
+        typeOverFocused(text);
     return editor;
 }

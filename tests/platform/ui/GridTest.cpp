@@ -124,11 +124,6 @@ struct AbsenceScreen : ::testing::Test {
         screen.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
     }
-    // Types over what the focused editor holds, as the user mends a value.
-    static void retype(const QString& text) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), text);
-    }
     // The colour at the cell's right end, where no text is; the style shades it a little.
     static bool painted(Grid* grid, const QModelIndex& cell, const QColor& expected) {
         const QRect r = grid->view()->visualRect(cell);
@@ -262,7 +257,7 @@ TEST_F(AbsenceScreen, ARefusedValueKeepsItsEditorOpenUntilItIsValid) {
     EXPECT_EQ(dialogs->asked().size(), 1);
     saveScreenshot(screen);
 
-    retype("08/01/2026");
+    typeOverFocused("08/01/2026");
     commit(editor, [&] { return table->view()->indexWidget(end) == nullptr; });
     EXPECT_EQ(dialogs->asked().size(), 1);
     EXPECT_EQ(list.State(), dsEdit) << "Enter takes the value; the row is posted when left";
