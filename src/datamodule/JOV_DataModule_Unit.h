@@ -99,6 +99,10 @@ public:
     // localises.
     static QString AbsenceNumberFormat(int Decimals);
     void Get_Year_Active(bool Refresh, bool GoToDefault, QString& Description);
+    // The same years into a screen's own list, which no other screen shows: the module's active
+    // year stays.
+    void Get_Year_Active(TClientDataSet& Into, bool Refresh, bool GoToDefault,
+                         QString& Description);
     // The employee's anniversary years from StartDate until EndDate (when 0, the server's date
     // and time to the nearest whole day).
     void Get_Year_Active(int EMP_HID, bool Refresh, QString& Description, TDateTime StartDate,
@@ -296,7 +300,10 @@ public:
     void GetSecurityGroups(int EMP_HID, QString& Scope);
     bool Get_SecUsers_List(int GroupID);
     TClientDataSet* Get_SecUsers_List(int GroupID, bool NewDataSet);
+    // The same lists into a screen's own dataset, which no other screen shows.
+    bool Get_SecUsers_List(TClientDataSet& Into, int GroupID);
     bool Get_Sec_Group_List();
+    bool Get_Sec_Group_List(TClientDataSet& Into);
     bool Check_Group_Members(TClientDataSet* Members, int GroupID);
     // The same check against the approvers of every group: an employee approves one group only.
     bool Check_Approvers_Of_All_Groups(TClientDataSet* Members);

@@ -124,6 +124,9 @@ public:
     // The employees the pages list and choose from: the screen's own, so that a choice here moves
     // no other screen's employee and the year wizards read the data module's list whole.
     TClientDataSet cDS_Emp_list{this, QStringLiteral("cDS_Emp_list")};
+    // The years the pages choose from, likewise the screen's own: the year chosen or gone back to
+    // here is not the one another screen shows.
+    TClientDataSet cDS_Years{this, QStringLiteral("cDS_Years")};
     TDataSource dsDepartments_List{this, QStringLiteral("dsDepartments_List")};
     TDataSource dsGrades_List{this, QStringLiteral("dsGrades_List")};
     TDataSource dsEmp_List{this, QStringLiteral("dsEmp_List")};
