@@ -139,6 +139,7 @@ public:
     TClientDataSet* Get_Grades_Detail(int GradeCode, bool NewDataSet);
     bool Get_Grades_Lsit(bool AllVersions);
     bool Get_Grades_Lsit();
+    bool Get_Grades_Lsit(TClientDataSet& Into, bool AllVersions = false);
     bool Get_ServiceYears(int GradeCode);
     bool Delete_ServiceYears(int GradeCode);
     // The grade with its service years and the audit row of the deletion in one server
@@ -159,6 +160,7 @@ public:
     bool Get_Scheme_Details(int SchemeCode);
     bool Get_Days();
     bool Get_Department_List();
+    bool Get_Department_List(TClientDataSet& Into);
     bool Get_Sex_List();
     bool Get_Status_List();
     bool Get_Marital_List();

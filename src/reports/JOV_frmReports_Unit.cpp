@@ -698,8 +698,8 @@ void TJOV_frmReports::Refresh_AllExecute() {
 
 void TJOV_frmReports::ConnectDataSources() {
     const std::pair<TDataSource*, TClientDataSet*> bindings[] = {
-        {&dsDepartments_List, &m_dm.cDS_Department_List},
-        {&dsGrades_List, &m_dm.cDS_Grades_List},
+        {&dsDepartments_List, &cDS_Department_List},
+        {&dsGrades_List, &cDS_Grades_List},
         {&dsEmp_List, &cDS_Emp_list},
         {&dsTRANSCOD, &m_dm.cDS_TRANSCOD},
         {&dsConsultant_Users_List, &m_dm.cDS_Consultant_Users_List},
@@ -912,13 +912,13 @@ void TJOV_frmReports::DaysHoursDefault(TReportPage& page) {
 
 void TJOV_frmReports::LoadLookups(TReportPage& p) {
     if (p.department) {
-        m_dm.Get_Department_List();
-        p.department->setList(&m_dm.cDS_Department_List, QStringLiteral("DEPT_CODE"),
+        m_dm.Get_Department_List(cDS_Department_List);
+        p.department->setList(&cDS_Department_List, QStringLiteral("DEPT_CODE"),
                               QStringLiteral("DEPT_DESC"));
     }
     if (p.grade) {
-        m_dm.Get_Grades_Lsit();
-        p.grade->setList(&m_dm.cDS_Grades_List, QStringLiteral("GRADE_CODE"),
+        m_dm.Get_Grades_Lsit(cDS_Grades_List);
+        p.grade->setList(&cDS_Grades_List, QStringLiteral("GRADE_CODE"),
                          QStringLiteral("DESCRIPT"));
     }
     const QList<ListLookupColumn> people = {

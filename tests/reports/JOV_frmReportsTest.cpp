@@ -3,6 +3,7 @@
 #include "RecordAbsenceBeside.h"
 #include "Screenshot.h"
 #include "WaitUntil.h"
+#include "admin/JOV_frmParams_Grades_Unit.h"
 #include "app/RegisterScreenClasses.h"
 #include "framework/settings/zrGlobals.h"
 #include "platform/report/TppReport.h"
@@ -133,7 +134,7 @@ TEST_F(ReportCatalogue, ParametersComeFromThePagesControls) {
     p.department->setCurrentIndex(1);
     emit p.department->activated(1);
     a = screen->CollectParameters(holidays);
-    EXPECT_EQ(a.Department, dm->cDS_Department_List.FieldByName("DEPT_CODE")->AsInteger());
+    EXPECT_EQ(a.Department, screen->cDS_Department_List.FieldByName("DEPT_CODE")->AsInteger());
     EXPECT_GT(a.Department, 0);
     p.departmentAll->setChecked(true);
     EXPECT_EQ(screen->CollectParameters(holidays).Department, -1);
@@ -292,6 +293,36 @@ TEST_F(ReportCatalogue, ChoosingAYearLeavesTheOneRecordAbsenceShows) {
     EXPECT_EQ(printed.texts("lblValue11"), QStringList{JOV_frmReportsRules::MasterSummaryText(
                                                *record.screen.Summary(), 11, false)})
         << "the balance Record Absence shows";
+}
+
+// The grades screen, open beside the catalogue on the grade the user chose there, stays on it
+// while the catalogue lists the grades and the user chooses another one in it.
+TEST_F(ReportCatalogue, ChoosingAGradeLeavesTheOneTheGradesScreenShows) {
+    dm->Right_Modify_Parameters = true;
+    globals->TimerInterval = 0;
+    TJOV_frmParams_Grades grades(nullptr, QString(), *dm);
+    grades.resize(1000, 700);
+    grades.show();
+    const auto shown = [&grades](int grade) {
+        return waitUntil("the grade's details shown", [&grades, grade] {
+            return !grades.Timer->isActive() && grades.ShownGrade() == grade;
+        });
+    };
+    ASSERT_TRUE(shown(3)); // Management, the first by name
+    Grid& list = *grades.cxGrid_Grades;
+    list.view()->setCurrentIndex(list.cell(2, QStringLiteral("DESCRIPT")));
+    ASSERT_TRUE(shown(1)); // Staff
+
+    show();
+    const int holidays = page("TS_Holidays");
+    screen->NavBarLinkPress(holidays);
+    ListLookupCombo& grade = *screen->Pages[holidays].grade;
+    grade.setCurrentIndex(grade.findText(QStringLiteral("Management")));
+    emit grade.activated(grade.currentIndex());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil("the grades screen settled", [&] { return !grades.Timer->isActive(); }));
+    EXPECT_EQ(grades.ShownGrade(), 1);
+    EXPECT_EQ(list.view()->currentIndex().row(), 2);
 }
 
 TEST_F(ReportCatalogue, CanLeaveUnbindsTheSourcesAndAnswersYes) {
