@@ -348,13 +348,17 @@ bool TDM::Get_Transaction_Staus() {
 }
 
 bool TDM::Get_Transaction(int TransHid) {
-    Load(cDS_TRANSACT,
-         {.requestName = Suffixed(cDS_TRANSACT.Name()),
+    return Get_Transaction(cDS_TRANSACT, TransHid);
+}
+
+bool TDM::Get_Transaction(TClientDataSet& Into, int TransHid) {
+    Load(Into,
+         {.requestName = Suffixed(Into.Name()),
           .sql = QStringLiteral("select * from JOV_TRANSACT where TRANS_HID = :TRANS_HID"),
           .params = {{QStringLiteral("TRANS_HID"), TransHid}},
           .packetRecords = 1},
          label("Get_Transaction"));
-    return !cDS_TRANSACT.IsEmpty();
+    return !Into.IsEmpty();
 }
 
 bool TDM::Get_TRANSACTION_LIST(int EMP_HID, TDateTime FromDate, TDateTime ToDate) {

@@ -148,6 +148,7 @@ public:
     bool Get_Transaction_Codes();
     bool Get_Transaction_Staus();
     bool Get_Transaction(int TransHid);
+    bool Get_Transaction(TClientDataSet& Into, int TransHid);
     bool Get_TRANSACTION_LIST(int EMP_HID, TDateTime FromDate, TDateTime ToDate);
     bool Get_TRANSACTION_LIST(TClientDataSet& Into, int EMP_HID, TDateTime FromDate,
                               TDateTime ToDate);
