@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     BalanceDatabase database(employees); // made once, outside the measurements
     // Without the closed-year cache, so that neither side finds the other's years stored.
     database.globals().Allow_cached_ABS = false;
-    TJOV_frmReports screen(nullptr, QString());
+    TJOV_frmReports screen(nullptr, QString(), database.dm());
     screen.TodayDate = day(2026, 12, 16);
 
     const QList<BuiltReport> reports = builtReports();

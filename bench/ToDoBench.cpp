@@ -85,7 +85,7 @@ private:
 };
 
 void refresh(benchmark::State& state, const ToDoDatabase& d) {
-    TJOV_frmToDo screen(nullptr, QString());
+    TJOV_frmToDo screen(nullptr, QString(), d.dm());
     screen.resize(1000, 700);
     screen.FormShow(); // chooses mode All from the rights and loads once
     if (screen.Mode() != TToDoRules::All || !screen.Approver()) {

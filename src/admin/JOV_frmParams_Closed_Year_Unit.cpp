@@ -52,8 +52,8 @@ TJOV_frmParams_Closed_Years::TJOV_frmParams_Closed_Years(QWidget* Owner, const Q
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
     BuildEmployeeGrid();
-    m_split =
-        std::make_unique<TEmployeeDetailSplit>(this, QStringLiteral("cxSplitter1"), cxEmp_List);
+    m_split = std::make_unique<TEmployeeDetailSplit>(m_dm, this, QStringLiteral("cxSplitter1"),
+                                                     cxEmp_List);
     body->addWidget(m_split->Splitter());
     pan_Detail = m_split->Panel();
     tbDetail = m_split->ToolBar();
@@ -192,8 +192,8 @@ void TJOV_frmParams_Closed_Years::Refresh_ALLExecute() {
     UnbindSources();
     TodayDate = m_dm.Get_DatabaseDateTime();
     LastEmployeeRecNo = -1;
-    TAbsenceLists::Refresh();
-    Add_TRANS->setEnabled(TEmployeeList::Load());
+    TAbsenceLists::Refresh(m_dm);
+    Add_TRANS->setEnabled(TEmployeeList::Load(m_dm));
     if (TField* daysLeft = m_dm.cDS_Emp_list.FindField(QStringLiteral("DAYSLEFT")))
         daysLeft->setDisplayFormat(Globals->AbsenceNumberFormat);
     BindSources();

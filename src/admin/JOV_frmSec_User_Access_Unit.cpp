@@ -356,7 +356,7 @@ bool TJOV_frmSec_User_Access::SaveUserAccount() {
     QString refusal;
     if (!DM_COM->Save_Security_User(oldName, name, QString(), password, oldProfile, profile,
                                     &refusal)) {
-        TSecurityStoreFailure::Report(QStringLiteral("Update"), refusal);
+        TSecurityStoreFailure::Report(m_dm, QStringLiteral("Update"), refusal);
         m_mayReload = false;
         CancelDetail();
         return false;
@@ -392,7 +392,7 @@ void TJOV_frmSec_User_Access::Delete_AccountExecute() {
         account.Delete();
         dm.Audit_ApplyUpdates(&account, 0, kCaption);
     } else {
-        TSecurityStoreFailure::Report(QStringLiteral("Delete"), refusal);
+        TSecurityStoreFailure::Report(m_dm, QStringLiteral("Delete"), refusal);
     }
     Refresh_ListExecute();
 }

@@ -220,7 +220,7 @@ bool TJOV_frmSec_User_Profiles::SaveProfile() {
     QString refusal;
     if (!DM_COM->Save_Security_Group(code, Globals->ApplicationName, name, oldName, GrantList(),
                                      RevokeList(), &refusal)) {
-        TSecurityStoreFailure::Report(QStringLiteral("Update Group"), refusal);
+        TSecurityStoreFailure::Report(m_dm, QStringLiteral("Update Group"), refusal);
         return false;
     }
     m_dm.Audit_Message(QStringLiteral("I"), m_dm.Current_FullName,
@@ -284,7 +284,7 @@ void TJOV_frmSec_User_Profiles::DeleteProfile() {
     }
     QString refusal;
     if (!m_dm.DeleteGroupSecurity(code, &refusal)) {
-        TSecurityStoreFailure::Report(QStringLiteral("Delete Group"), refusal);
+        TSecurityStoreFailure::Report(m_dm, QStringLiteral("Delete Group"), refusal);
         return;
     }
     cDS_UserProf.Delete();

@@ -390,8 +390,8 @@ void TfrmSchedule_NewResourceWiz::OKClick() {
         reject();
 }
 
-int ShowResourceWizard(int ResourceID) {
-    TdmSchedule_Resource_Configuration_Data& data = ResourceConfigurationData();
+int ShowResourceWizard(TDM& DataModule, int ResourceID) {
+    TdmSchedule_Resource_Configuration_Data& data = ResourceConfigurationData(DataModule);
     TfrmSchedule_NewResourceWiz wizard(nullptr, data);
     wizard.Load(ResourceID);
     if (Dialogs::modal(wizard) != QDialog::Accepted)

@@ -280,7 +280,7 @@ void TfrmSchedule_Resource_Configuration::BuildActions() {
 void TfrmSchedule_Resource_Configuration::FormShow() {
     HourGlass hourglass;
     if (!m_data) {
-        m_data = &ResourceConfigurationData();
+        m_data = &ResourceConfigurationData(m_dm);
         WatchWeekView();
     }
     m_changing = true;
@@ -404,7 +404,7 @@ void TfrmSchedule_Resource_Configuration::ReloadResources() {
 }
 
 void TfrmSchedule_Resource_Configuration::Action_NewResourceWizardExecute() {
-    const int id = ShowResourceWizard(-1);
+    const int id = ShowResourceWizard(m_dm, -1);
     if (id <= 0)
         return;
     m_changing = true;
@@ -420,7 +420,7 @@ void TfrmSchedule_Resource_Configuration::Action_EditResourceWizardExecute() {
         Action_NewResourceWizardExecute();
         return;
     }
-    if (ShowResourceWizard(FocusedResourceID()) <= 0)
+    if (ShowResourceWizard(m_dm, FocusedResourceID()) <= 0)
         return;
     Action_SetTimeSlotsExecute();
     Action_RefreshExecute();
@@ -474,7 +474,7 @@ void TfrmSchedule_Resource_Configuration::Action_DeleteResourceExecute() {
 }
 
 void TfrmSchedule_Resource_Configuration::Action_DaysOffModalExecute() {
-    ShowDaysOffForm(m_data->Context);
+    ShowDaysOffForm(m_dm, m_data->Context);
 }
 
 void TfrmSchedule_Resource_Configuration::Action_AddResDayOffExecute() {

@@ -200,8 +200,8 @@ bool TfrmSchedule_Resources_DaysOff::AddDaysOff(int ResourceID, const QString& R
     return allWritten;
 }
 
-bool ShowDaysOffForm(const QString& Context) {
-    TfrmSchedule_Resources_DaysOff form(nullptr, ResourceConfigurationData());
+bool ShowDaysOffForm(TDM& DataModule, const QString& Context) {
+    TfrmSchedule_Resources_DaysOff form(nullptr, ResourceConfigurationData(DataModule));
     form.LoadResources(Context);
     return Dialogs::modal(form) == QDialog::Accepted;
 }

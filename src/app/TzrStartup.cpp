@@ -157,7 +157,7 @@ void TzrStartup::Start() {
         m_splash.reset();
         m_cardSplash.reset();
         m_images = new TdmAllImages(m_application);
-        m_briefDetail = new TJOV_frmEmpBriefDetail;
+        m_briefDetail = new TJOV_frmEmpBriefDetail(*m_dm);
         m_mainWindow = new TfrmzrShell_Main;
         m_mainWindow->show();
     }

@@ -229,9 +229,6 @@ TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments, TDM& 
     SourcesConnected = false;
 }
 
-TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments)
-    : TJOV_frmReports(Owner, Arguments, *DM) {}
-
 TJOV_frmReports::~TJOV_frmReports() {
     ReleaseMasterChildren();
 }

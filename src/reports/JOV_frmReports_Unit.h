@@ -41,8 +41,6 @@ class TJOV_frmReports : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
     TJOV_frmReports(QWidget* Owner, const QString& Arguments, TDM& DataModule);
-    // Over the program's data module, as the benchmarks make it.
-    TJOV_frmReports(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmReports() override;
 
     // What a page asks for; each report reads the subset its page has.

@@ -15,7 +15,7 @@ TJOV_frmAbsenceType::TJOV_frmAbsenceType(QWidget* Owner, TDM& DataModule, TClien
     : QDialog(Owner), m_absence(Absence), dsAbsence(this, QStringLiteral("dsAbsence"), &Absence) {
     setObjectName(QStringLiteral("JOV_frmAbsenceType"));
     setWindowTitle(QStringLiteral("Input Type of Absence"));
-    TAbsenceLists::Refresh();
+    TAbsenceLists::Refresh(DataModule);
 
     auto* fields = new QFormLayout;
     dblcTransCode = new LookupCombo(QStringLiteral("TRANS_CODE"), this);

@@ -43,9 +43,6 @@ const QStringList TJOV_frmAudit::FullAuditFields = {
     QStringLiteral("ASOURCE"), QStringLiteral("ACOL_NAME"), QStringLiteral("ANEW_VALUE"),
     QStringLiteral("AOLD_VALUE"), QStringLiteral("ARECONCILE")};
 
-TJOV_frmAudit::TJOV_frmAudit(QWidget* Owner, const QString& Arguments)
-    : TJOV_frmAudit(Owner, Arguments, *DM) {}
-
 TJOV_frmAudit::TJOV_frmAudit(QWidget* Owner, const QString& Arguments, TDM& DataModule)
     : TfrmzrShell_BaseNode(Owner, Arguments, DataModule), m_model(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmAudit"));

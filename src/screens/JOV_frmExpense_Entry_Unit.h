@@ -95,7 +95,7 @@ private:
 
     DataSetModel* m_model;
     DataSetModel* m_typesModel;
-    TSheetWeek m_week;
+    TSheetWeek m_week{m_dm};
     TExpenseCount::Limits m_limits;
     bool m_shown = false;
     bool m_maySubmit = false;

@@ -15,9 +15,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TJOV_frmExpense_View::TJOV_frmExpense_View(QWidget* Owner, int EMP_HID, TDateTime FirstDay,
-                                           TDateTime LastDay)
-    : TSheetView(Owner, EMP_HID, FirstDay, LastDay), m_model(new DataSetModel(nullptr, this)) {
+TJOV_frmExpense_View::TJOV_frmExpense_View(QWidget* Owner, TDM& DataModule, int EMP_HID,
+                                           TDateTime FirstDay, TDateTime LastDay)
+    : TSheetView(Owner, DataModule, EMP_HID, FirstDay, LastDay),
+      m_model(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmExpense_View"));
     setWindowTitle(QStringLiteral("Expensesheet View"));
     QVBoxLayout* body = BuildFrame();
@@ -29,7 +30,7 @@ TJOV_frmExpense_View::TJOV_frmExpense_View(QWidget* Owner, int EMP_HID, TDateTim
 }
 
 TJOV_frmExpense_View::~TJOV_frmExpense_View() {
-    if (!Closed() && DM)
+    if (!Closed())
         FormClose();
 }
 
@@ -54,7 +55,7 @@ void TJOV_frmExpense_View::BuildGrid() {
 
 void TJOV_frmExpense_View::Refresh_AllExecute() {
     HourGlass hourglass;
-    DM->Get_Brief_Emp_Details_View(m_EMP_HID);
+    m_dm.Get_Brief_Emp_Details_View(m_EMP_HID);
     m_model->setDataSet(nullptr);
     TClientDataSet& lines = DM_COM->Get_Expense_Detail_View(m_EMP_HID, 0, m_firstDay, m_lastDay);
     lines.setReadOnly(true);

@@ -137,11 +137,12 @@ void TJOV_frmPersons::BuildLayout() {
     pcPerson = new QTabWidget(panPersonal_Details);
     pcPerson->setObjectName(QStringLiteral("pcPerson"));
     pcPerson->addTab(BuildDetailsPage(), QStringLiteral("De&tails"));
-    tsEntitlements = new TEmployeeEntitlementsPage([this] { return NewEmployee; }, pcPerson);
+    tsEntitlements = new TEmployeeEntitlementsPage(
+        m_dm, [this] { return NewEmployee; }, pcPerson);
     pcPerson->addTab(tsEntitlements, QStringLiteral("Entit&lements"));
-    tsEmployment = new TEmployeeEmploymentPage(dsEmp_Details, pcPerson);
+    tsEmployment = new TEmployeeEmploymentPage(m_dm, dsEmp_Details, pcPerson);
     pcPerson->addTab(tsEmployment, QStringLiteral("E&mployment Details"));
-    tsExtra = new TEmployeeExtraPage(pcPerson);
+    tsExtra = new TEmployeeExtraPage(m_dm, pcPerson);
     pcPerson->addTab(tsExtra, QStringLiteral("E&xtra Information"));
     pcPerson->addTab(new QWidget(pcPerson), QStringLiteral("D&ocuments"));
     pcPerson->addTab(BuildEmailTemplatesPage(), QStringLiteral("e-mail Templates"));
@@ -735,7 +736,7 @@ void TJOV_frmPersons::AddSchedulerResource() {
 }
 
 void TJOV_frmPersons::Save_Address() {
-    SaveDetail(m_dm.cDS_Address_detail, QStringLiteral("Employee Address"));
+    SaveDetail(m_dm, m_dm.cDS_Address_detail, QStringLiteral("Employee Address"));
 }
 
 // ---- showing and refreshing --------------------------------------------------------------------
@@ -1002,7 +1003,7 @@ void TJOV_frmPersons::dbmEmailFormatExit() {
 }
 
 void TJOV_frmPersons::Save_EmailFormat() {
-    SaveDetail(m_dm.cDS_EMAIL_FORMAT, QStringLiteral("Employee email format"));
+    SaveDetail(m_dm, m_dm.cDS_EMAIL_FORMAT, QStringLiteral("Employee email format"));
 }
 
 void TJOV_frmPersons::cxEMP_NUMEnter() {

@@ -103,8 +103,8 @@ void TJOV_frmRecord_Absence::BuildLayout() {
     body->addWidget(sides);
 
     BuildEmployeeGrid();
-    m_split =
-        std::make_unique<TEmployeeDetailSplit>(sides, QStringLiteral("splitLeft"), cxEmp_List);
+    m_split = std::make_unique<TEmployeeDetailSplit>(m_dm, sides, QStringLiteral("splitLeft"),
+                                                     cxEmp_List);
     QSplitter* left = m_split->Splitter();
     pan_Detail = m_split->Panel();
     tbDetail = m_split->ToolBar();
@@ -377,8 +377,8 @@ void TJOV_frmRecord_Absence::Refresh_ALLExecute() {
     TodayDate = m_dm.Get_DatabaseDateTime();
     LastEmployeeRecNo = -1;
     LastTransRecNo = -1;
-    TAbsenceLists::Refresh();
-    Add_TRANS->setEnabled(TEmployeeList::Load());
+    TAbsenceLists::Refresh(m_dm);
+    Add_TRANS->setEnabled(TEmployeeList::Load(m_dm));
     BuildCalendarMenu();
     Calendar->selectRange(TodayDate.toDate(), TodayDate.toDate());
     BindSources();

@@ -298,7 +298,7 @@ void TJOV_frmRequest_Absence::Refresh_ALLExecute() {
     UnbindSources();
     TodayDate = m_dm.Get_DatabaseDateTime();
     m_dm.Get_Brief_Emp_Details(m_dm.Current_EMP_HID);
-    TAbsenceLists::Refresh();
+    TAbsenceLists::Refresh(m_dm);
     if (m_dm.cDS_TRANS_STATUS.Active())
         m_dm.Refresh_List(&m_dm.cDS_TRANS_STATUS, JOV_TRANS_STATUS::TAKEN, false);
     else

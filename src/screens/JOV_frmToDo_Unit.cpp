@@ -96,9 +96,6 @@ QList<GridColumn> submitted() {
 
 } // namespace
 
-TJOV_frmToDo::TJOV_frmToDo(QWidget* Owner, const QString& Arguments)
-    : TJOV_frmToDo(Owner, Arguments, *DM) {}
-
 TJOV_frmToDo::TJOV_frmToDo(QWidget* Owner, const QString& Arguments, TDM& DataModule)
     : TfrmzrShell_BaseNode(Owner, Arguments, DataModule),
       m_submitModel(new DataSetModel(nullptr, this)),

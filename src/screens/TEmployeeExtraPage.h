@@ -14,7 +14,7 @@ class QGroupBox;
 class TEmployeeExtraPage : public TEmployeeDetailPage {
     Q_OBJECT
 public:
-    explicit TEmployeeExtraPage(QWidget* parent);
+    TEmployeeExtraPage(TDM& DataModule, QWidget* parent);
 
     void ShowDetail_Extra_Information();
     void ADD_EMPLOCExecute();

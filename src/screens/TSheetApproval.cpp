@@ -388,7 +388,7 @@ void TSheetApproval::dbGridApproveListDblClick() {
     if (!list.Active() || list.IsEmpty())
         return;
     PostNotes();
-    m_kind.ShowSheet(this, list.FieldByName(QStringLiteral("EMP_HID_USER"))->AsInteger(),
+    m_kind.ShowSheet(this, m_dm, list.FieldByName(QStringLiteral("EMP_HID_USER"))->AsInteger(),
                      list.FieldByName(QStringLiteral("START_DATE"))->AsDateTime(),
                      list.FieldByName(QStringLiteral("END_DATE"))->AsDateTime());
 }

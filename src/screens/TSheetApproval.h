@@ -46,7 +46,8 @@ struct TSheetApprovalKind {
                            TDateTime EndDate, const QString& ApproverName, const QString& Status,
                            const QMap<int, QString>& Notes, TDateTime DecisionDate);
     // Shows the sheet of the list's current row, modally.
-    std::function<void(QWidget* Owner, int EMP_HID, TDateTime FirstDay, TDateTime LastDay)>
+    std::function<void(QWidget* Owner, TDM& DataModule, int EMP_HID, TDateTime FirstDay,
+                       TDateTime LastDay)>
         ShowSheet;
 };
 

@@ -8,14 +8,14 @@
 #include "screens/TSubmitPeriod.h"
 
 void TSheetWeek::Read() {
-    PeriodStart = DM->Week_Start;
-    PeriodEnd = DM->Week_End;
+    PeriodStart = m_dm.Week_Start;
+    PeriodEnd = m_dm.Week_End;
     WeekNo = getWeekNumEU(PeriodStart);
 }
 
 bool TSheetWeek::AskSubmitPeriod() {
     const TSubmitPeriod::Result period = TSubmitPeriod::AskForEmployee(
-        PeriodStart, PeriodEnd, DM->cDS_Brief_Emp_Details, DM->Get_DatabaseDateTime());
+        PeriodStart, PeriodEnd, m_dm.cDS_Brief_Emp_Details, m_dm.Get_DatabaseDateTime());
     if (period.outcome != TSubmitPeriod::Outcome::Submit)
         return false;
     PeriodStart = period.Start;
@@ -24,8 +24,8 @@ bool TSheetWeek::AskSubmitPeriod() {
 }
 
 TSubmitState TSheetWeek::SubmitState(bool MaySubmit, const QString& WholeWeekMessage) const {
-    const TSubmitState state = TSubmitState::Of(PeriodStart, PeriodEnd, DM->Year_Active_Start,
-                                                DM->Year_Active_End, MaySubmit);
+    const TSubmitState state = TSubmitState::Of(PeriodStart, PeriodEnd, m_dm.Year_Active_Start,
+                                                m_dm.Year_Active_End, MaySubmit);
     if (state.ShowMessage)
         Dialogs::showMessage(WholeWeekMessage);
     return state;

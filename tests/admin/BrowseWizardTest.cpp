@@ -257,7 +257,7 @@ protected:
         db->exec("update JOV_SETUP set MIGRATION = 'F'");
         globals->Wizard_New_Year = true;
         images = std::make_unique<TdmAllImages>(nullptr);
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
         TzrScreenRegistry::Register<TJOV_frmBrowse_Wizard>("TJOV_frmBrowse_Wizard");
         TzrScreenRegistry::Register<TJOV_frmAudit>("TJOV_frmAudit");
         ASSERT_TRUE(module->AuthenticateUser("JOV", "mmurphy", kDemoPassword, false));

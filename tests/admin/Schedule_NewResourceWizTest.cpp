@@ -296,7 +296,7 @@ TEST_F(NewResourceWiz, AResourceMadeInTheWizardIsStoredWithBothPeriods) {
         w.OKClick();
         return w.result();
     });
-    const int id = ShowResourceWizard(-1);
+    const int id = ShowResourceWizard(*dm, -1);
     ASSERT_GT(id, 0);
     EXPECT_EQ(db->value("select ResourceName || '|' || ResourceDescription || '|' || "
                         "ResourceOwner from Resources where ResourceID = ?",
@@ -306,7 +306,7 @@ TEST_F(NewResourceWiz, AResourceMadeInTheWizardIsStoredWithBothPeriods) {
     EXPECT_EQ(count("select count(*) from ResourceLevelTimeConfig where ResourceID = ?", {id}), 14);
 
     dialogs().answerModalNext([](QObject&) { return int(QDialog::Rejected); });
-    EXPECT_EQ(ShowResourceWizard(id), 0);
+    EXPECT_EQ(ShowResourceWizard(*dm, id), 0);
 }
 
 TEST_F(NewResourceWiz, AnExistingResourceShowsItsNameAndPeriodsWithoutTheExternalList) {

@@ -62,7 +62,7 @@ public:
         globals->DataChanged_LeaveNode = true;
         globals->RecordDeleted = true;
         images = std::make_unique<TdmAllImages>(nullptr);
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
     }
     void TearDown() override {
         owned.reset();

@@ -24,7 +24,7 @@ protected:
             return;
         globals->Allow_cached_ABS = true;
         globals->SMTPEnabled = false;
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
     }
     // The screen goes first: it gives back what it borrowed.
     void TearDown() override {

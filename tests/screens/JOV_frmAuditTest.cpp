@@ -31,7 +31,7 @@ protected:
         if (IsSkipped())
             return;
         images = std::make_unique<TdmAllImages>(nullptr);
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
         dm->Current_EMP_HID = 1;
         dm->Current_FullName = QStringLiteral("Murphy Mary");
         db->exec("insert into JOV_YEARS (YEAR_CODE, DESCRIPT, YEAR_START, YEAR_END) values "

@@ -64,7 +64,7 @@ protected:
         DataModuleTest::SetUp();
         if (IsSkipped())
             return;
-        form = std::make_unique<TJOV_frmEmpBriefDetail>();
+        form = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
         // 2026 starts on a Thursday and has an ISO week 53.
         dm->Year_Active_Start = day(2026, 1, 1);
         dm->Year_Active_End = day(2026, 12, 31);

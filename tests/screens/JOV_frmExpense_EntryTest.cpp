@@ -43,7 +43,7 @@ protected:
         globals->DataChanged_LeaveDetail = false;
         dm->Year_Active_Start = day(2026, 1, 1);
         dm->Year_Active_End = day(2026, 12, 31);
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
     }
     void TearDown() override {
         screen.reset();

@@ -54,7 +54,7 @@ protected:
         globals->DataChanged_LeaveDetail = true;
         globals->DataChanged_LeaveNode = true;
         globals->RecordDeleted = true;
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
         screen = std::make_unique<TJOV_frmPersons>(nullptr, QString(), *dm);
     }
     void TearDown() override {

@@ -66,7 +66,7 @@ protected:
         globals->TimerInterval = 0;
         globals->DataChanged_LeaveDetail = true;
         globals->Allow_TMS_TO_ABS = false;
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
         screen = std::make_unique<TJOV_frmTimeSheet_Entry>(nullptr, QString(), *dm);
     }
     void TearDown() override {

@@ -28,7 +28,7 @@ protected:
             return;
         globals->TimerInterval = 0;
         images = std::make_unique<TdmAllImages>(nullptr);
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
         RecordingShell::instance().reset();
         dm->Year_Active_Start = TDateTime::encodeDate(2026, 1, 1);
         dm->Year_Active_End = TDateTime::encodeDate(2026, 12, 31);
