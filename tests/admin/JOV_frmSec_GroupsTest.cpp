@@ -77,7 +77,7 @@ TEST_F(SecGroups, AnEmployeeApprovesOneGroupOnlyAndARefusedSaveAppliesNothing) {
 TEST_F(SecGroups, TheEmployeesScreenAndThisOneKeepTheirOwnGroups) {
     show();
     focusGroup(4); // Sales
-    TJOV_frmEmpBriefDetail brief;
+    TJOV_frmEmpBriefDetail brief(*dm);
     TJOV_frmPersons persons(nullptr, QString(), *dm);
     persons.resize(1000, 760);
     persons.show();
