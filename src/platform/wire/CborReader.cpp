@@ -244,7 +244,20 @@ bool CborReader::next() {
         m_tagged = false;
         return m_error == QCborError::NoError;
     }
-    const qsizetype after = skip(m_at);
+    // A value's head tells its whole size: only a container or an indefinite string is walked.
+    qsizetype after = -1;
+    if (m_kind != Kind::Array && m_kind != Kind::Map && !m_indefinite) {
+        after = m_at + m_head;
+        if (m_kind == Kind::Bytes || m_kind == Kind::Text) {
+            if (m_argument > quint64(m_data.size() - after)) {
+                fail(QCborError::EndOfFile);
+                return false;
+            }
+            after += qsizetype(m_argument);
+        }
+    } else {
+        after = skip(m_at);
+    }
     if (after < 0)
         return false;
     m_at = after;
