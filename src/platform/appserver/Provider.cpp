@@ -25,11 +25,10 @@ void Provider::readAhead(int count, qint64 maxBytes, HeldResults& held) {
     if (m_ahead || !m_cursor || m_structureOnly || count <= 0 || maxBytes <= 0)
         return;
     TDataPacket rows(fieldDefsOf(m_cursor->columns()));
-    // A few rows tell how wide they are, and so how many more fit: about maxBytes at most, one
-    // row past it at the worst.
-    constexpr int FirstRows = 16;
+    // The rows read so far tell how wide they are, and so how many more fit: about maxBytes at
+    // most, one row past it at the worst.
     constexpr int MostRowsAtOnce = 256;
-    int next = std::min(count, FirstRows);
+    int next = 1;
     qint64 bytes = 0;
     try {
         while (next > 0 && !m_cursor->atEnd() && m_cursor->fetch(rows, next) > 0) {
