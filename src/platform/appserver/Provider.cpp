@@ -28,6 +28,8 @@ void Provider::readAhead(int count, qint64 maxBytes, HeldResults& held) {
     // The rows read so far tell how wide they are, and so how many more fit: about maxBytes at
     // most, one row past it at the worst.
     constexpr int MostRowsAtOnce = 256;
+    constexpr int ReservedRows = 4096;
+    rows.records().reserve(std::min(count, ReservedRows));
     int next = 1;
     qint64 bytes = 0;
     try {
