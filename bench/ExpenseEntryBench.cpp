@@ -8,11 +8,11 @@
 //   jov_expense_bench [--benchmark_filter=...]
 
 #include "DataModuleStack.h"
-#include "JOV_DM_COM_Unit.h"
 #include "SummaryReporter.h"
-#include "TField.h"
-#include "TProviderLoader.h"
-#include "zrmb_Interface.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "datamodule/TProviderLoader.h"
+#include "framework/server/zrmb_Interface.h"
+#include "platform/data/TField.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

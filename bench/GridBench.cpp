@@ -6,10 +6,10 @@
 // Prints the ratios at the end.
 //   jov_grid_bench [--benchmark_filter=...]
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GroupModel.h"
 #include "SummaryReporter.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GroupModel.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

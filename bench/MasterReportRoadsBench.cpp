@@ -8,8 +8,8 @@
 #include "BalanceDatabase.h"
 #include "MasterReportRun.h"
 #include "SummaryReporter.h"
-#include "TppPageListDevice.h"
-#include "TppPdfDevice.h"
+#include "platform/report/TppPageListDevice.h"
+#include "platform/report/TppPdfDevice.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

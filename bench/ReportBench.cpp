@@ -13,14 +13,14 @@
 #include "ProcessUsage.h"
 #include "QPdfWriterFloor.h"
 #include "SummaryReporter.h"
-#include "TClientDataSet.h"
-#include "TDataSource.h"
-#include "TppDBPipeline.h"
-#include "TppGroup.h"
-#include "TppPageListDevice.h"
-#include "TppPdfDevice.h"
-#include "TppReport.h"
-#include "TppText.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/report/TppDBPipeline.h"
+#include "platform/report/TppGroup.h"
+#include "platform/report/TppPageListDevice.h"
+#include "platform/report/TppPdfDevice.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppText.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

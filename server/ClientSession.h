@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppServerFrameAssembler.h"
-#include "CallDispatcher.h"
+#include "platform/wire/AppServerFrameAssembler.h"
+#include "server/CallDispatcher.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,10 +1,10 @@
-#include "JOV_frmGradeInUse_Unit.h"
+#include "admin/JOV_frmGradeInUse_Unit.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridTreeView.h"
-#include "JOV_DataModule_Unit.h"
-#include "TField.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

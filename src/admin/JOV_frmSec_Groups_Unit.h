@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IconList.h"
-#include "TSetupScreen.h"
+#include "admin/TSetupScreen.h"
+#include "platform/ui/IconList.h"
 
 class DataSetModel;
 class Grid;

@@ -1,15 +1,15 @@
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-#include "Exception.h"
-#include "TField.h"
-#include "TemporaryDataSet.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 #include "schema/JOV_ADDRESS.h"
 #include "schema/JOV_EMPWG.h"
 #include "schema/JOV_EXP_FREQUENCY.h"
 #include "schema/JOV_EXP_TYPE.h"
 #include "schema/JOV_YEARS.h"
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
 
 #include <array>
 

@@ -1,14 +1,14 @@
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-#include "Exception.h"
-#include "TField.h"
-#include "TOwnedDataSet.h"
-#include "TUserRegistration.h"
-#include "TemporaryDataSet.h"
+#include "datamodule/TOwnedDataSet.h"
+#include "datamodule/TUserRegistration.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 #include "schema/JOV_SECGRP.h"
 #include "schema/JOV_USERS.h"
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
 
 #include <QSet>
 #include <utility>

@@ -1,14 +1,14 @@
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-#include "Exception.h"
-#include "TAnniversaryYears.h"
-#include "TField.h"
-#include "TemporaryDataSet.h"
+#include "datamodule/TAnniversaryYears.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/settings/zrGlobals.h"
+#include "framework/settings/zrStopWatch.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 #include "schema/JOV_EMPLOYEE.h"
 #include "schema/JOV_SETUP.h"
 #include "schema/JOV_YEARS.h"
-#include "zrGlobals.h"
-#include "zrStopWatch.h"
 
 #include <QScopeGuard>
 #include <cmath>

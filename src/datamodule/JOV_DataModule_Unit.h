@@ -1,14 +1,14 @@
 #pragma once
 
-#include "JOV_AbsenceSummary_Unit.h"
-#include "MimeMessage.h"
-#include "SmtpClient.h"
-#include "TClientDataSet.h"
-#include "TDataSource.h"
-#include "TDateTime.h"
-#include "TProviderLoader.h"
-#include "TSchemePattern.h"
-#include "TSecurityScope.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
+#include "datamodule/TProviderLoader.h"
+#include "datamodule/TSchemePattern.h"
+#include "datamodule/TSecurityScope.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/TDateTime.h"
+#include "platform/mail/MimeMessage.h"
+#include "platform/mail/SmtpClient.h"
 
 #include <QList>
 #include <QMap>

@@ -1,34 +1,34 @@
-#include "JOV_frmReports_Unit.h"
+#include "reports/JOV_frmReports_Unit.h"
 
-#include "BarManager.h"
-#include "DataSetModel.h"
-#include "DateTimeEdit.h"
-#include "DelphiFormat.h"
-#include "Dialogs.h"
-#include "EditorCommit.h"
-#include "Exception.h"
-#include "FieldText.h"
-#include "FontNameEdit.h"
-#include "Grid.h"
-#include "GridDelegate.h"
-#include "HourGlass.h"
-#include "JOV_AbsenceSummary_Unit.h"
-#include "JOV_DM_COM_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmReports_Rules.h"
-#include "JOV_weekNum.h"
-#include "ListLookupCombo.h"
-#include "ProgressDialog.h"
-#include "ProgressToken.h"
-#include "TClientDataSet.h"
-#include "TPlanningWeeks.h"
-#include "TppBand.h"
-#include "TppDesignLoader.h"
-#include "TppGroup.h"
-#include "TppReport.h"
-#include "TppText.h"
-#include "WindowsColor.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/TPlanningWeeks.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/Exception.h"
+#include "platform/data/FieldText.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/os/ProgressToken.h"
+#include "platform/report/TppBand.h"
+#include "platform/report/TppDesignLoader.h"
+#include "platform/report/TppGroup.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppText.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EditorCommit.h"
+#include "platform/ui/FontNameEdit.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridDelegate.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/ListLookupCombo.h"
+#include "platform/ui/ProgressDialog.h"
+#include "platform/ui/WindowsColor.h"
+#include "reports/JOV_frmReports_Rules.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -228,9 +228,6 @@ TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments, TDM& 
             [this] { Guarded([this] { btnPreviewClick(); }); });
     SourcesConnected = false;
 }
-
-TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments)
-    : TJOV_frmReports(Owner, Arguments, *DM) {}
 
 TJOV_frmReports::~TJOV_frmReports() {
     ReleaseMasterChildren();

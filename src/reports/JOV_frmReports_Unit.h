@@ -1,10 +1,10 @@
 #pragma once
 
-#include "TClientDataSet.h"
-#include "TDataSource.h"
-#include "TDateTime.h"
-#include "TppDBPipeline.h"
-#include "zrShell_BaseNode.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/TDateTime.h"
+#include "platform/report/TppDBPipeline.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 #include <QList>
 #include <QStringList>
@@ -41,8 +41,6 @@ class TJOV_frmReports : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
     TJOV_frmReports(QWidget* Owner, const QString& Arguments, TDM& DataModule);
-    // Over the program's data module, as the benchmarks make it.
-    TJOV_frmReports(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmReports() override;
 
     // What a page asks for; each report reads the subset its page has.

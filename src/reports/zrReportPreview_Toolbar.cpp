@@ -1,11 +1,11 @@
-#include "zrReportPreview_Toolbar.h"
+#include "reports/zrReportPreview_Toolbar.h"
 
-#include "Dialogs.h"
-#include "TppHtmlDevice.h"
-#include "TppReport.h"
-#include "TppViewer.h"
-#include "zrGlobals.h"
-#include "zrReportPreview_Rules.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/report/TppHtmlDevice.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/preview/TppViewer.h"
+#include "platform/ui/Dialogs.h"
+#include "reports/zrReportPreview_Rules.h"
 
 #include <QApplication>
 #include <QComboBox>

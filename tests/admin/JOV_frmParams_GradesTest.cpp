@@ -1,15 +1,15 @@
-#include "JOV_frmParams_Grades_Unit.h"
+#include "admin/JOV_frmParams_Grades_Unit.h"
 
-#include "DBEdit.h"
-#include "DBRadioGroup.h"
-#include "DBSpinEdit.h"
-#include "JOV_frmGradeInUse_Unit.h"
-#include "LookupCombo.h"
-#include "MandatoryStyle.h"
-#include "MaskEdit.h"
 #include "SetupScreens.h"
-#include "StyleRepository.h"
-#include "TField.h"
+#include "admin/JOV_frmGradeInUse_Unit.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/DBSpinEdit.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/MandatoryStyle.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/StyleRepository.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
-#include "JOV_frmSec_Groups_Unit.h"
+#include "admin/JOV_frmSec_Groups_Unit.h"
 
 #include "SetupScreens.h"
-#include "TField.h"
-#include "TSecGroupTree.h"
+#include "platform/data/TField.h"
+#include "screens/common/TSecGroupTree.h"
 
 #include <QAction>
 #include <QTimer>

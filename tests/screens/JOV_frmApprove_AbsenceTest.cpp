@@ -1,16 +1,16 @@
-#include "JOV_frmApprove_Absence_Unit.h"
+#include "screens/JOV_frmApprove_Absence_Unit.h"
 
 #include "AbsenceScreens.h"
-#include "DBMemo.h"
 #include "DataModuleFixture.h"
-#include "Grid.h"
-#include "JOV_AbsenceSummary_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
 #include "Screenshot.h"
 #include "SmtpSink.h"
-#include "TField.h"
 #include "WaitUntil.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/Grid.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
 
 #include <QAction>
 #include <QTest>

@@ -1,16 +1,16 @@
-#include "JOV_frmExpense_Entry_Unit.h"
+#include "screens/JOV_frmExpense_Entry_Unit.h"
 
 #include "DataModuleFixture.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "JOV_DM_COM_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
 #include "SaveQuestionCases.h"
 #include "Screenshot.h"
-#include "TEmpBriefPanel.h"
-#include "TField.h"
-#include "TSheetSubmitBox.h"
 #include "WaitUntil.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/TEmpBriefPanel.h"
+#include "screens/TSheetSubmitBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +43,7 @@ protected:
         globals->DataChanged_LeaveDetail = false;
         dm->Year_Active_Start = day(2026, 1, 1);
         dm->Year_Active_End = day(2026, 12, 31);
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
     }
     void TearDown() override {
         screen.reset();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Grid.h"
+#include "platform/ui/Grid.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "Provider.h"
+#include "platform/appserver/Provider.h"
 
-#include "BufferedCursor.h"
-#include "Exception.h"
-#include "HeldResults.h"
+#include "platform/appserver/BufferedCursor.h"
+#include "platform/appserver/HeldResults.h"
+#include "platform/data/Exception.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "GroupModel.h"
+#include "platform/ui/GroupModel.h"
 
-#include "DataSetModel.h"
-#include "GridSummary.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/GridSummary.h"
 
 #include <QDate>
 #include <QFont>
