@@ -144,6 +144,8 @@ TzrReportPreviewToobar::TzrReportPreviewToobar(QWidget* parent) : QWidget(parent
     cbxZoom = new QComboBox(this);
     cbxZoom->setObjectName(QStringLiteral("cbxZoom"));
     cbxZoom->setEditable(true);
+    // A zoom typed is applied, not kept among the list's own.
+    cbxZoom->setInsertPolicy(QComboBox::NoInsert);
     cbxZoom->addItems(zoomItems);
     cbxZoom->setMinimumContentsLength(10);
     sePageNo = new QDoubleSpinBox(this);

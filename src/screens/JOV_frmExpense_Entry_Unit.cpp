@@ -287,15 +287,20 @@ void TJOV_frmExpense_Entry::SetSubmitState(bool MaySubmit) {
 
 void TJOV_frmExpense_Entry::TYPE_CODE_LOOKUPChange() {
     TClientDataSet& lines = Lines();
+    if (FindLineType() && IsEditing(lines))
+        ApplyType(lines.State() == dsInsert);
+}
+
+bool TJOV_frmExpense_Entry::FindLineType() {
+    const TClientDataSet& lines = Lines();
     const bool line = lines.Active() && (!lines.IsEmpty() || lines.State() == dsInsert);
     const bool found =
         line && Types().Active() &&
         Types().Locate(QStringLiteral("TYPE_CODE"), field(lines, "TYPE_CODE").Value());
-    if (found && IsEditing(lines))
-        ApplyType(lines.State() == dsInsert);
     m_limits =
         found ? TExpenseCount::Limits::Of(number(Types(), "TYPE_MIN"), number(Types(), "TYPE_MAX"))
               : TExpenseCount::Limits();
+    return found;
 }
 
 void TJOV_frmExpense_Entry::ApplyType(bool Inserting) {
@@ -315,7 +320,9 @@ void TJOV_frmExpense_Entry::ApplyType(bool Inserting) {
 }
 
 std::optional<QString> TJOV_frmExpense_Entry::EXP_COUNTValidate(const QString& Typed) {
-    TYPE_CODE_LOOKUPChange();
+    // The range of the line's type, which the user may have moved to since; applying the type
+    // again would put its default count over the one typed.
+    FindLineType();
     const std::optional<double> rate = number(Lines(), "EXP_RATE");
     const TExpenseCount::Result result = TExpenseCount::Validate(Typed, m_limits, rate.value_or(0));
     if (!result.Count)

@@ -90,6 +90,9 @@ private:
     bool WithinWeek(TDateTime Day) const;
     // Says which line lies outside the week and focuses its date; false then.
     bool LinesWithinWeek();
+    // Moves the type list to the current line's type and takes its count limits; false when the
+    // line has no type of the list.
+    bool FindLineType();
     void ApplyType(bool Inserting);
     void EnableDelete();
 
