@@ -122,6 +122,11 @@ public:
     // The employees the pages list and choose from: the screen's own, so that a choice here moves
     // no other screen's employee and the year wizards read the data module's list whole.
     TClientDataSet cDS_Emp_list{this, QStringLiteral("cDS_Emp_list")};
+    // The years, departments and grades the pages choose from, likewise the screen's own: what is
+    // chosen or read again here is not what another screen shows.
+    TClientDataSet cDS_Years{this, QStringLiteral("cDS_Years")};
+    TClientDataSet cDS_Department_List{this, QStringLiteral("cDS_Department_List")};
+    TClientDataSet cDS_Grades_List{this, QStringLiteral("cDS_Grades_List")};
     TDataSource dsDepartments_List{this, QStringLiteral("dsDepartments_List")};
     TDataSource dsGrades_List{this, QStringLiteral("dsGrades_List")};
     TDataSource dsEmp_List{this, QStringLiteral("dsEmp_List")};

@@ -152,7 +152,7 @@ void TJOV_frmApprove_Absence::BindSources() {
     if (dmAllImages)
         dmAllImages->cxGeneralPopUp.setGrid(cxRequest->view());
     m_model->setDataSet(&requests(m_dm));
-    dbmComments->setDataSource(&m_dm.dsTRANSACT);
+    dbmComments->setDataSource(&dsTRANSACT);
     m_bound = true;
     cxRequestTVFocusedRecordChanged();
 }
@@ -204,8 +204,8 @@ void TJOV_frmApprove_Absence::Show_Detail() {
     TClientDataSet& list = requests(m_dm);
     const bool focused = list.Active() && !list.IsEmpty();
     const int TRANS_HID = focused ? list.FieldByName(QStringLiteral("TRANS_HID"))->AsInteger() : -1;
-    const bool found = m_dm.Get_Transaction(TRANS_HID) && focused;
-    EnableDecisions(found && !m_dm.cDS_TRANSACT.IsEmpty());
+    const bool found = m_dm.Get_Transaction(cDS_TRANSACT, TRANS_HID) && focused;
+    EnableDecisions(found && !cDS_TRANSACT.IsEmpty());
 }
 
 void TJOV_frmApprove_Absence::act_DAYS_HOURSExecute() {
@@ -230,7 +230,7 @@ void TJOV_frmApprove_Absence::RejectExecute() {
 }
 
 void TJOV_frmApprove_Absence::Decide(const QString& TAKEN) {
-    TClientDataSet& absence = m_dm.cDS_TRANSACT;
+    TClientDataSet& absence = cDS_TRANSACT;
     if (!Approve->isEnabled() || !absence.Active() || absence.IsEmpty())
         return;
     EnableDecisions(false);

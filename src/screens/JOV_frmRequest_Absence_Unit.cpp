@@ -153,7 +153,7 @@ void TJOV_frmRequest_Absence::BuildList() {
     cxTRANSACT_LIST->setModel(m_listModel);
     cxTRANSACT_LIST->setRowStyleHook([this](int row) {
         GridElementStyle style;
-        TClientDataSet& list = m_dm.cDS_TRANSACT_List;
+        TClientDataSet& list = cDS_TRANSACT_List;
         if (!m_bound || !list.Active() || row < 0 || row >= list.rowCount())
             return style;
         const TField* taken = list.FindField(JOV_TRANSACT::TAKEN);
@@ -342,7 +342,7 @@ void TJOV_frmRequest_Absence::BindSources() {
     for (auto* editor : {btnDuration, btnHOURS})
         editor->setDataSource(&m_dm.dsTRANSACT);
     dbmNotes->setDataSource(&m_dm.dsTRANSACT);
-    m_listModel->setDataSet(&m_dm.cDS_TRANSACT_List);
+    m_listModel->setDataSet(&cDS_TRANSACT_List);
     m_bound = true;
 }
 
@@ -378,7 +378,8 @@ void TJOV_frmRequest_Absence::Refresh_List() {
                              brief.FieldByName(JOV_EMPLOYEE::END_DATE)->AsDateTime());
     TYearSelector::Fill(*cxActive_Year, m_dm.cDS_Years, description);
     GoToDefaultYear = true;
-    m_dm.Get_TRANSACTION_LIST(m_dm.Current_EMP_HID, m_dm.Year_Active_Start, m_dm.Year_Active_End);
+    m_dm.Get_TRANSACTION_LIST(cDS_TRANSACT_List, m_dm.Current_EMP_HID, m_dm.Year_Active_Start,
+                              m_dm.Year_Active_End);
     cxTRANSACT_LIST->fitColumnsToContent();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/TClientDataSet.h"
 #include "platform/data/TDateTime.h"
 #include "zrShell/zrShell_BaseNode.h"
 
@@ -61,6 +62,9 @@ public:
     QPushButton* btnClear;
     QPushButton* btnPrint;
     QAction* Refresh_ALL;
+    // The user's own absences of the year: the screen's own list, as the module's is the one
+    // Record Absence shows for the employee chosen there.
+    TClientDataSet cDS_TRANSACT_List{this, QStringLiteral("cDS_TRANSACT_List")};
 
 protected:
     QList<TAskToSave::TPending> PendingChanges() const override;

@@ -293,7 +293,7 @@ TEST_P(ProgramOverTcp, ARequestApprovedOnAnotherDesktopShowsAfterARefresh) {
         screen->cxTRANSACT_LIST->view()->setFocus();
         QTest::keyClick(screen->cxTRANSACT_LIST->view(), Qt::Key_F5);
         afterRefresh = daysLeft();
-        TClientDataSet& list = DM->cDS_TRANSACT_List;
+        TClientDataSet& list = screen->cDS_TRANSACT_List;
         ASSERT_TRUE(list.Locate(QStringLiteral("TRANS_HID"), request.toInt()));
         status = list.FieldByName(QStringLiteral("TAKEN"))->AsString();
         saveScreenshotUnder(*frmzrShell_Main,

@@ -65,7 +65,7 @@ bool approve(int request) {
     QTest::mouseClick(screen->cxRequest->view()->viewport(), Qt::LeftButton, {}, place.center());
     if (!waitUntil("the request's detail", [&] {
             return screen->Approve->isEnabled() &&
-                   DM->cDS_TRANSACT.FieldByName(QStringLiteral("TRANS_HID"))->AsInteger() ==
+                   screen->cDS_TRANSACT.FieldByName(QStringLiteral("TRANS_HID"))->AsInteger() ==
                        request;
         }))
         return fail(QStringLiteral("request %1 never showed its detail").arg(request));
