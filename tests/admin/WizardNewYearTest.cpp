@@ -166,6 +166,51 @@ TEST(NewYearRun, AFailureStopsAtTheEmployeeAndTheNextRunGoesOnFromHim) {
     EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 4);
 }
 
+// What the steps held back and could not store is done again by the next run, wherever the run
+// stopped: at its end, at a failing employee or at a cancel.
+TEST(NewYearRun, WorkTheStepsCouldNotStoreIsDoneAgainByTheNextRun) {
+    for (const int failAt : {0, 3}) {
+        SCOPED_TRACE(failAt);
+        RecordingRunSteps steps(4);
+        steps.failAt = failAt;
+        steps.failStore = true;
+        TNewYearRun run(steps);
+        EXPECT_THROW(run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true),
+                     Exception);
+        const TEmployeeRun& employees = run.Employees();
+        EXPECT_TRUE(employees.Stopped());
+        EXPECT_FALSE(employees.Cancelled());
+        EXPECT_EQ(employees.Done(), 0);
+        EXPECT_EQ(employees.StoppedAt(), "Emp 1");
+        EXPECT_EQ(employees.Reason(),
+                  failAt ? "10001|No grade for the employee." : "10002|The server went away.");
+
+        steps.failAt = 0;
+        steps.failStore = false;
+        steps.calls.clear();
+        run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true);
+        EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 4);
+        EXPECT_FALSE(employees.Stopped());
+        EXPECT_EQ(employees.Done(), 4);
+    }
+
+    RecordingRunSteps steps(4);
+    TNewYearRun run(steps);
+    ProgressToken progress;
+    steps.whileCalculating = [&](int emp) {
+        if (emp == 2) {
+            progress.Cancel();
+            steps.failStore = true;
+        }
+    };
+    EXPECT_THROW(
+        run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true, &progress),
+        Exception);
+    EXPECT_TRUE(run.Employees().Stopped());
+    EXPECT_FALSE(run.Employees().Cancelled()) << "the run failed; it was not only cancelled";
+    EXPECT_EQ(run.Employees().StoppedAt(), "Emp 1");
+}
+
 TEST(NewYearRun, ACancelEndsAfterTheEmployeeInHandAndTheNextRunGoesOn) {
     RecordingRunSteps steps(4);
     TNewYearRun run(steps);
