@@ -1,7 +1,19 @@
 #include "admin/TDMEmployeeRunSteps.h"
 
 #include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/TClosedYearBatch.h"
 #include "platform/data/TField.h"
+
+namespace {
+
+// Employees whose cache one call drops.
+constexpr int kDroppedAtOnce = 100;
+
+} // namespace
+
+TDMEmployeeRunSteps::TDMEmployeeRunSteps(TDM& Module) : m_dm(Module) {}
+
+TDMEmployeeRunSteps::~TDMEmployeeRunSteps() = default;
 
 void TDMEmployeeRunSteps::SetDefaultYear(int YearCode) {
     m_dm.Set_Default_Year(YearCode);
@@ -22,16 +34,44 @@ QList<TRunEmployee> TDMEmployeeRunSteps::Employees() {
                           .Name = field("SURNAME")->AsString() + QLatin1Char(' ') +
                                   field("FIRSTNAME")->AsString()});
     list.First();
+    m_list.clear();
+    for (const TRunEmployee& employee : std::as_const(employees))
+        m_list.append(employee.EMP_HID);
+    m_dropped.clear();
     return employees;
 }
 
+// The employee's cache and that of those after him in the list, up to a call's worth; dropping
+// one ahead of his turn loses nothing, as a balance works it out again when asked.
 void TDMEmployeeRunSteps::DeleteClosedYear(int EMP_HID) {
-    m_dm.Delete_Closed_Year(EMP_HID);
+    if (m_dropped.contains(EMP_HID))
+        return;
+    const qsizetype at = m_list.indexOf(EMP_HID);
+    if (at < 0) {
+        m_dm.Delete_Closed_Year(EMP_HID);
+        return;
+    }
+    QList<int> next;
+    for (qsizetype i = at; i < m_list.size() && next.size() < kDroppedAtOnce; ++i)
+        if (!m_dropped.contains(m_list[i]))
+            next.append(m_list[i]);
+    m_dm.Delete_Closed_Year(next);
+    for (const int emp : std::as_const(next))
+        m_dropped.insert(emp);
 }
 
 void TDMEmployeeRunSteps::Calculate(const TRunEmployee& Employee, TDateTime YearStart,
                                     TDateTime YearEnd, TDateTime AsOf, bool CloseYears) {
+    if (!m_stores)
+        m_stores = std::make_unique<TClosedYearBatch>(m_dm);
     m_dm.Calculate_Absence_Full(Employee.EMP_HID, Employee.GRADE_CODE, Employee.START_DATE,
                                 Employee.END_DATE, YearStart, YearEnd, AsOf, Employee.Anniversary,
                                 CloseYears);
+}
+
+void TDMEmployeeRunSteps::Store() {
+    if (!m_stores)
+        return;
+    const auto batch = std::move(m_stores);
+    batch->Write();
 }

@@ -17,6 +17,7 @@ void TEmployeeRun::Run(TEmployeeRunSteps& Steps, const QString& Key, const Work&
     m_stopped = m_cancelled = false;
     m_stoppedAt.clear();
     m_reason.clear();
+    m_stored = {m_next, m_done, m_skipped};
     progress.Start(QStringLiteral("employees"), Count());
     for (; m_next < m_employees.size(); ++m_next) {
         const TRunEmployee& employee = m_employees[m_next];
@@ -28,15 +29,41 @@ void TEmployeeRun::Run(TEmployeeRunSteps& Steps, const QString& Key, const Work&
             m_stopped = true;
             m_stoppedAt = employee.Name;
             m_reason = messageOf(e);
+            try {
+                Store(Steps);
+            } catch (const std::exception&) {
+                // The employee's own failure is the one told.
+            }
             throw;
         }
         if (progress.Cancelled() && m_next + 1 < m_employees.size()) {
             ++m_next;
-            m_stopped = m_cancelled = true;
+            m_stopped = true;
             m_stoppedAt = m_employees[m_next].Name;
+            Store(Steps);
+            m_cancelled = true;
             progress.Step(m_next, Count());
             return;
         }
     }
+    Store(Steps);
     progress.Finish();
+}
+
+void TEmployeeRun::Store(TEmployeeRunSteps& Steps) {
+    try {
+        Steps.Store();
+    } catch (const std::exception& e) {
+        // What the employees since the last store left is not written: the next run does them
+        // again (an employee's work is his cache dropped and worked out again).
+        m_next = m_stored.next;
+        m_done = m_stored.done;
+        m_skipped = m_stored.skipped;
+        m_stopped = true;
+        m_stoppedAt = m_employees.value(m_next).Name;
+        if (m_reason.isEmpty())
+            m_reason = messageOf(e);
+        throw;
+    }
+    m_stored = {m_next, m_done, m_skipped};
 }

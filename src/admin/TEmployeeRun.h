@@ -28,13 +28,18 @@ public:
     virtual void DeleteClosedYear(int EMP_HID) = 0;
     virtual void Calculate(const TRunEmployee& Employee, TDateTime YearStart, TDateTime YearEnd,
                            TDateTime AsOf, bool CloseYears) = 0;
+    // Writes what the steps held back of the employees done (they may write several at once);
+    // a run calls it when it ends or stops.
+    virtual void Store() {}
 };
 
 // Works through every employee in list order, telling the progress token which employee is in
 // hand and how many of the list are done. A failure stops the run at that employee and passes on;
 // a cancel of the token stops it once the employee in hand is done, so every employee's work is
-// whole. The next run with the same key goes on from where it stopped over the same list, so
-// nobody is done twice. Any other key, or a finished run, starts again from the first.
+// whole; either way, and at the end, the steps store what they held back. The next run with the
+// same key goes on from where it stopped over the same list, so nobody is done twice; when the
+// steps could not store, it goes back to the first employee whose work was not stored. Any other
+// key, or a finished run, starts again from the first.
 class TEmployeeRun {
 public:
     // False when the employee was skipped rather than done.
@@ -55,7 +60,17 @@ public:
     const QString& Reason() const { return m_reason; }
 
 private:
+    // Stores what the steps held back; when that fails, the run stops at the first employee since
+    // the last store, and the failure passes on.
+    void Store(TEmployeeRunSteps& Steps);
+
+    struct Position {
+        int next = 0;
+        int done = 0;
+        int skipped = 0;
+    };
     QString m_key;
+    Position m_stored; // where the run was when the steps last stored
     QList<TRunEmployee> m_employees;
     int m_next = 0;
     int m_done = 0;

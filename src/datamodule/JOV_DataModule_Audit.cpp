@@ -242,10 +242,25 @@ int appliedWithAuditRows(TClientDataSet& audit, TClientDataSet& dataSet, int max
     return refused[1];
 }
 
-// The dataset's changes saved with their audit rows: the audit rows first, in one call and one
-// transaction with them, and they stay when the changes are then refused.
+// The changes and then their audit rows, in one call: a refused change stops the call before the
+// audit rows, so neither is written. The changes' refused rows.
+int appliedBeforeAuditRows(TClientDataSet& audit, TClientDataSet& dataSet, int maxErrors) {
+    const QList<int> refused =
+        TClientDataSet::ApplyUpdatesTogether({{&dataSet, maxErrors}, {&audit, 0}});
+    if (refused[1] > 0)
+        throw Exception(QStringLiteral("The changes were saved, but the server refused their "
+                                       "audit rows"));
+    return refused[0];
+}
+
+// Which of a save's changes and its audit rows go first.
+enum class Order { AuditRowsFirst, ChangesFirst };
+
+// The dataset's changes saved with their audit rows, in one call and one transaction: the audit
+// rows first stay when the changes are then refused; after the changes, they are written only
+// with them.
 int applyAudited(TDM& dm, TClientDataSet& audit, TClientDataSet& dataSet, int maxErrors,
-                 const QString& caption, Incidents incidents) {
+                 const QString& caption, Incidents incidents, Order order = Order::AuditRowsFirst) {
     // A row still being edited is part of the save, so it is audited too.
     dataSet.CheckBrowseMode();
     if (dataSet.ChangeCount() == 0)
@@ -258,7 +273,9 @@ int applyAudited(TDM& dm, TClientDataSet& audit, TClientDataSet& dataSet, int ma
         Action = dm.ClientDataSetReconcileError(Data, E, UpdateKind);
     };
     const auto forget = qScopeGuard([&audit] { forgetRows(audit); });
-    const int errors = appliedWithAuditRows(audit, dataSet, maxErrors);
+    const int errors = order == Order::ChangesFirst
+                           ? appliedBeforeAuditRows(audit, dataSet, maxErrors)
+                           : appliedWithAuditRows(audit, dataSet, maxErrors);
     watch.Stop();
     Globals->DebugLog({&dm}, QStringLiteral(" Audit_ApplyUpdates "), watch.ElapsedText());
     return errors;
@@ -300,6 +317,13 @@ int TDM::Audit_ApplyRowUpdates(TClientDataSet* DataSet, const QString& Caption) 
     if (!DataSet->Active())
         return 0;
     return applyAudited(*this, m_auditWriter, *DataSet, 0, Caption, Incidents::OnePerRow);
+}
+
+int TDM::Audit_ApplyRowUpdatesTogether(TClientDataSet* DataSet, const QString& Caption) {
+    if (!DataSet->Active())
+        return 0;
+    return applyAudited(*this, m_auditWriter, *DataSet, 0, Caption, Incidents::OnePerRow,
+                        Order::ChangesFirst);
 }
 
 bool TDM::GetAudit_List(TDateTime StartDate, TDateTime EndDate) {

@@ -2,6 +2,7 @@
 
 #include "datamodule/TAbsencePlugin.h"
 #include "datamodule/TAnniversaryYears.h"
+#include "datamodule/TClosedYearBatch.h"
 #include "datamodule/TClosedYearStore.h"
 #include "datamodule/TDMBalanceSource.h"
 #include "datamodule/TOwnedDataSet.h"
@@ -62,6 +63,8 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
         watch.Stop();
         Globals->DebugLog({this}, QStringLiteral(" Calculate_Absence_Full "), watch.ElapsedText());
     });
+    if (m_closedYearBatch)
+        m_closedYearBatch->Reading(EMP_HID);
     const TDateTime now = Get_DatabaseDateTime();
     // Whether the period is cached, its cache rows and the leave years a calculation would work
     // out, in one call.
@@ -108,6 +111,8 @@ std::unique_ptr<TAbsenceSummary> TDM::Calculate_Absence_Full(int EMP_HID, int GR
     source.ReadAhead();
     TOwnedDataSet<TDM> cacheRows(*this, NewDataSet(QStringLiteral("cDS_Closed_Year_Detail")));
     TClosedYearStore stored(*this, *cacheRows, EMP_HID, years.first().start, years.last().end);
+    if (const TDataPacket* read = source.SpanCacheRows())
+        stored.Read(*read);
     TYearChain::StoreYear store;
     if (Globals->Allow_cached_ABS)
         store = [&](TAbsenceSummary& summary, bool close) { stored.Store(summary, close); };
@@ -213,20 +218,34 @@ bool TDM::Is_Transaction_Between(int EMP_HID, TDateTime FromDate, TDateTime ToDa
 
 namespace {
 
-// The employees whose cached rows go: one, those of a grade, or (neither) every employee.
+// The employees whose cached rows go: one, several, those of a grade, or (none of them) every
+// employee.
 struct TCachedOf {
     std::optional<int> empHid;
     std::optional<int> grade;
+    QList<int> empHids;
 };
 
 // Drops the employees' unclosed rows and marks their closed ones as no longer standing for a
 // calculation, each from `from` on when given; without an employee or grade, every unclosed row.
-void invalidate(TDM& dm, TCachedOf of, std::optional<TDateTime> from) {
+void invalidate(TDM& dm, const TCachedOf& of, std::optional<TDateTime> from) {
+    // What a batch holds would be written after the rows went.
+    if (TClosedYearBatch* batch = dm.ClosedYearBatch())
+        batch->Write();
     QString where;
     TParamValues params;
     if (of.empHid) {
         where += QStringLiteral(" and EMP_HID=:EMP_HID");
         params.append({QStringLiteral("EMP_HID"), Variant(*of.empHid)});
+    }
+    if (!of.empHids.isEmpty()) {
+        QStringList names;
+        for (qsizetype i = 0; i < of.empHids.size(); ++i) {
+            names << QStringLiteral(":EMP%1").arg(i);
+            params.append({QStringLiteral("EMP%1").arg(i), Variant(of.empHids[i])});
+        }
+        where +=
+            QStringLiteral(" and EMP_HID in (") + names.join(QLatin1Char(',')) + QLatin1Char(')');
     }
     if (of.grade) {
         // A history version of a grade is held through the grade it refers to.
@@ -241,7 +260,7 @@ void invalidate(TDM& dm, TCachedOf of, std::optional<TDateTime> from) {
         params.append({QStringLiteral("FROM_DATE"), Variant(*from)});
     }
     QStringList commands{QStringLiteral("delete from JOV_CLOSED_YEAR where ") + kNotClosed + where};
-    if (of.empHid || of.grade)
+    if (of.empHid || of.grade || !of.empHids.isEmpty())
         commands << QStringLiteral("update JOV_CLOSED_YEAR set CACHED=NULL where CLOSED='T'") +
                         where;
     for (const QString& sql : commands) {
@@ -258,7 +277,8 @@ void invalidate(TDM& dm, TCachedOf of, std::optional<TDateTime> from) {
 } // namespace
 
 bool TDM::Delete_Closed_Year(int EMP_HID, TDateTime FromDate) {
-    invalidate(*this, {.empHid = EMP_HID, .grade = std::nullopt}, FromDate.datePart());
+    invalidate(*this, {.empHid = EMP_HID, .grade = std::nullopt, .empHids = {}},
+               FromDate.datePart());
     Globals->DebugLog({this},
                       QStringLiteral(" Delete_Closed_Year for employee ID: ") +
                           QString::number(EMP_HID) + QStringLiteral(" from date : ") +
@@ -268,10 +288,20 @@ bool TDM::Delete_Closed_Year(int EMP_HID, TDateTime FromDate) {
 }
 
 void TDM::Delete_Closed_Year(int EMP_HID) {
-    invalidate(*this, {.empHid = EMP_HID, .grade = std::nullopt}, std::nullopt);
+    invalidate(*this, {.empHid = EMP_HID, .grade = std::nullopt, .empHids = {}}, std::nullopt);
     Globals->DebugLog(
         {this}, QStringLiteral(" Delete_Closed_Year for employee ID: ") + QString::number(EMP_HID),
         QString());
+}
+
+void TDM::Delete_Closed_Year(const QList<int>& EMP_HIDs) {
+    if (EMP_HIDs.isEmpty())
+        return;
+    invalidate(*this, {.empHid = std::nullopt, .grade = std::nullopt, .empHids = EMP_HIDs},
+               std::nullopt);
+    Globals->DebugLog({this},
+                      QStringLiteral(" Delete_Closed_Year for %1 employees").arg(EMP_HIDs.size()),
+                      QString());
 }
 
 bool TDM::Delete_Closed_Year() {
@@ -281,7 +311,7 @@ bool TDM::Delete_Closed_Year() {
 }
 
 void TDM::Delete_Closed_Year_Of_Grade(int GRADE_CODE) {
-    invalidate(*this, {.empHid = std::nullopt, .grade = GRADE_CODE}, std::nullopt);
+    invalidate(*this, {.empHid = std::nullopt, .grade = GRADE_CODE, .empHids = {}}, std::nullopt);
     Globals->DebugLog(
         {this}, QStringLiteral(" Delete_Closed_Year for grade: ") + QString::number(GRADE_CODE),
         QString());

@@ -19,6 +19,7 @@
 #include <memory>
 
 class TAbsencePlugin;
+class TClosedYearBatch;
 class TDMBalanceSource;
 class TEntitlementReads;
 struct TSheetTable;
@@ -244,9 +245,14 @@ public:
     bool Delete_Closed_Year(int EMP_HID, TDateTime FromDate);
     void Delete_Closed_Year(int EMP_HID);
     bool Delete_Closed_Year();
+    // The employees' unclosed rows dropped and their closed ones uncached, in one call.
+    void Delete_Closed_Year(const QList<int>& EMP_HIDs);
     // Every employee of the grade (or of the grade a history version refers to): a change of its
     // entitlements makes their cached balances stale.
     void Delete_Closed_Year_Of_Grade(int GRADE_CODE);
+    // The batch the balances' stored years go to while it is open; null when none is.
+    TClosedYearBatch* ClosedYearBatch() const { return m_closedYearBatch; }
+    void setClosedYearBatch(TClosedYearBatch* Batch) { m_closedYearBatch = Batch; }
 
     // ---- Audit trail -----------------------------------------------------------------------
     // Writes the audit rows of the dataset's pending changes, then applies the changes; returns
@@ -257,6 +263,9 @@ public:
     // order the rows were changed), all of them sent and written at once: what a balance stores
     // of its years.
     int Audit_ApplyRowUpdates(TClientDataSet* DataSet, const QString& Caption);
+    // The same with the changes sent before their audit rows: a refused change leaves both
+    // unwritten. Raises, with the changes written, when their audit rows were then refused.
+    int Audit_ApplyRowUpdatesTogether(TClientDataSet* DataSet, const QString& Caption);
     int Audit_Message(const QString& AType, const QString& AUser, const QString& ADesc,
                       const QString& ASource, const QString& AAction);
     // Opens the dataset that audit rows are written through with the audit columns and no rows.
@@ -653,6 +662,7 @@ private:
     TdmZRMB& m_zrmb;
     std::unique_ptr<TAbsencePlugin> m_plugin;
     TClientDataSet m_auditWriter{this, QStringLiteral("AuditWriter")};
+    TClosedYearBatch* m_closedYearBatch = nullptr;
 };
 
 // The module of the current log-in attempt; null while none exists.

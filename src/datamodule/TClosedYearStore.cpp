@@ -2,6 +2,7 @@
 
 #include "datamodule/JOV_AbsenceSummary_Unit.h"
 #include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/TClosedYearBatch.h"
 #include "datamodule/TGeneratorKeys.h"
 #include "framework/settings/zrGlobals.h"
 #include "platform/data/TField.h"
@@ -21,12 +22,25 @@ bool assign(TField& field, const Variant& value) {
 
 } // namespace
 
+TClosedYearStore::TClosedYearStore(TDM& dm, TClientDataSet& rows, int empHid, TDateTime spanStart,
+                                   TDateTime spanEnd)
+    : m_dm(dm), m_batch(dm.ClosedYearBatch()), m_given(rows),
+      m_rows(m_batch ? m_batch->Rows() : rows), m_empHid(empHid), m_spanStart(spanStart),
+      m_spanEnd(spanEnd) {}
+
+TClosedYearStore::~TClosedYearStore() {
+    if (m_batch && m_changed && !m_saved)
+        m_batch->Revert(m_empHid);
+}
+
 bool TClosedYearStore::EnsureRead() {
     if (m_read)
         return m_rows.Active();
     m_read = true;
+    // Into the rows stored in; in a batch that already holds rows, beside them.
+    const bool beside = m_batch && m_rows.Active();
     try {
-        m_dm.Load(m_rows,
+        m_dm.Load(beside ? m_given : m_rows,
                   {.keyFields = kKey,
                    .requestName = m_dm.Suffixed(QStringLiteral("cDS_Closed_Year_Detail")),
                    .sql = QStringLiteral("select * from JOV_CLOSED_YEAR where EMP_HID=:EMP_HID AND "
@@ -36,6 +50,8 @@ bool TClosedYearStore::EnsureRead() {
                               {QStringLiteral("START_DATE"), Variant(m_spanStart)},
                               {QStringLiteral("END_DATE"), Variant(m_spanEnd)}}},
                   QStringLiteral(" Get_Closed_Year_Detail "));
+        if (beside)
+            m_rows.AppendData(m_given.Data());
     } catch (const std::exception& e) {
         Globals->LogException(LogSender(&m_dm), e);
         return false;
@@ -43,12 +59,24 @@ bool TClosedYearStore::EnsureRead() {
     return true;
 }
 
-// The first row lying within the period, as the server would give it first.
+void TClosedYearStore::Read(const TDataPacket& rows) {
+    if (m_read || !m_batch || !m_rows.Active())
+        return;
+    try {
+        m_rows.AppendData(rows);
+        m_read = true;
+    } catch (const std::exception& e) {
+        Globals->LogException(LogSender(&m_dm), e); // read again, as the store would
+    }
+}
+
+// The employee's first row lying within the period, as the server would give it first.
 bool TClosedYearStore::Locate(TDateTime start, TDateTime end) {
+    const TField& emp = *m_rows.FieldByName(QStringLiteral("EMP_HID"));
     const TField& from = *m_rows.FieldByName(QStringLiteral("START_DATE"));
     const TField& to = *m_rows.FieldByName(QStringLiteral("END_DATE"));
     for (m_rows.First(); !m_rows.Eof(); m_rows.Next())
-        if (from.AsDateTime() >= start && to.AsDateTime() <= end)
+        if (emp.AsInteger() == m_empHid && from.AsDateTime() >= start && to.AsDateTime() <= end)
             return true;
     return false;
 }
@@ -111,6 +139,7 @@ void TClosedYearStore::Store(TAbsenceSummary& Summary, bool Close) {
     if (changed) {
         field("CREATED").setAsDateTime(TDateTime(Summary.CALC_DATE));
         row.Post();
+        m_changed = true;
     } else {
         row.Cancel();
     }
@@ -118,34 +147,39 @@ void TClosedYearStore::Store(TAbsenceSummary& Summary, bool Close) {
     Summary.CACHED = field("CACHED").AsString() == QLatin1String("T");
 }
 
-// The new rows' keys, in the order the rows were stored, from one call.
-bool TClosedYearStore::KeyNewRows() {
-    TField& key = *m_rows.FieldByName(kKey);
+bool TClosedYearStore::KeyNewRows(TDM& dm, TClientDataSet& rows, bool dropOnFailure) {
+    TField& key = *rows.FieldByName(kKey);
     QList<int> fresh;
-    for (m_rows.First(); !m_rows.Eof(); m_rows.Next())
-        if (m_rows.UpdateStatus() == usInserted && key.IsNull())
-            fresh.append(m_rows.RecNo());
+    for (rows.First(); !rows.Eof(); rows.Next())
+        if (rows.UpdateStatus() == usInserted && key.IsNull())
+            fresh.append(rows.RecNo());
     if (fresh.isEmpty())
         return true;
     try {
-        TGeneratorKeys keys(m_dm.ConnectionModule(), kGenerator, int(fresh.size()));
+        TGeneratorKeys keys(dm.ConnectionModule(), kGenerator, int(fresh.size()));
         for (const int recNo : fresh) {
-            m_rows.setRecNo(recNo);
-            m_rows.Edit();
+            rows.setRecNo(recNo);
+            rows.Edit();
             key.setAsInteger(keys.next());
-            m_rows.Post();
+            rows.Post();
         }
     } catch (const std::exception& e) {
-        // Without keys nothing is saved, and nothing is left pending for a later save.
-        Globals->LogException(LogSender(&m_dm), e);
-        m_rows.CancelUpdates();
+        Globals->LogException(LogSender(&dm), e);
+        if (dropOnFailure)
+            rows.CancelUpdates();
         return false;
     }
     return true;
 }
 
 bool TClosedYearStore::Save() {
-    if (!m_rows.Active() || m_rows.ChangeCount() == 0 || !KeyNewRows())
+    if (m_batch) {
+        m_saved = true;
+        if (!m_changed)
+            return false;
+        return m_batch->Stored(m_empHid);
+    }
+    if (!m_rows.Active() || m_rows.ChangeCount() == 0 || !KeyNewRows(m_dm, m_rows, true))
         return false;
-    return m_dm.Audit_ApplyRowUpdates(&m_rows, QStringLiteral("Close year")) == 0;
+    return m_dm.Audit_ApplyRowUpdatesTogether(&m_rows, QStringLiteral("Close year")) == 0;
 }

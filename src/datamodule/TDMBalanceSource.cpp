@@ -108,6 +108,7 @@ void TDMBalanceSource::ReadAhead() {
     reads.append(m_entitlements.ReadsAhead(m_empHid, m_gradeCode));
     m_dm.LoadTogether(reads, QStringLiteral(" Get_Closed_Year_Detail "));
     m_cacheRows = CacheRowsIn(*cacheRows.get());
+    m_spanRows = cacheRows->Data();
     m_absences = AbsencesIn(*absences.get());
 }
 

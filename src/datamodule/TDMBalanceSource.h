@@ -34,6 +34,9 @@ public:
         return CacheRowsRequest(m_spanStart, m_spanEnd);
     }
     void CacheRowsRead(TClientDataSet& rows) { m_cacheRows = CacheRowsIn(rows); }
+    // The span's cache rows as ReadAhead read them (every column, by START_DATE), for a store
+    // of the same span; null before.
+    const TDataPacket* SpanCacheRows() const { return m_spanRows ? &*m_spanRows : nullptr; }
 
 private:
     struct StoredCacheRow {
@@ -57,6 +60,7 @@ private:
     TDateTime m_spanEnd;
     TEntitlementReadAhead m_entitlements;
     std::optional<QList<StoredCacheRow>> m_cacheRows;
+    std::optional<TDataPacket> m_spanRows;
     std::optional<QList<Absence>> m_absences;
     std::optional<int> m_location;
 };

@@ -3,6 +3,7 @@
 #include "datamodule/JOV_AbsenceSummary_Unit.h"
 #include "datamodule/JOV_DM_COM_Unit.h"
 #include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/TClosedYearBatch.h"
 #include "datamodule/TPlanningWeeks.h"
 #include "framework/settings/JOV_weekNum.h"
 #include "framework/settings/zrGlobals.h"
@@ -230,7 +231,12 @@ TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments, TDM& 
 }
 
 TJOV_frmReports::~TJOV_frmReports() {
+    EndMasterStores();
     ReleaseMasterChildren();
+}
+
+void TJOV_frmReports::EndMasterStores() {
+    m_masterStores.reset();
 }
 
 QString TJOV_frmReports::GroupCaption(int group) {
@@ -424,6 +430,10 @@ void TJOV_frmReports::BuildDesigns() {
         const QString file = QStringLiteral(":/designs/%1.json").arg(name);
         if (QFile::exists(file))
             TppDesignLoader::LoadFile(file, *report, bindings);
+        // Every balance was worked out in the first pass: what they stored is written before
+        // the pages are.
+        if (name.startsWith(QLatin1String("ppReport_Master_Report")))
+            report->OnStartSecondPass = [this](TppReport&) { EndMasterStores(); };
         m_designs[name] = std::move(report);
     }
 }
@@ -803,6 +813,7 @@ void TJOV_frmReports::RunReport(TDataSource* DataSource, TppReport& Report, bool
 }
 
 bool TJOV_frmReports::CanLeave() {
+    EndMasterStores();
     MasterSummaries.clear();
     try {
         DisconnectDataSources();
@@ -1155,6 +1166,7 @@ void TJOV_frmReports::ExecuteReport(int i, int tag) {
 
 void TJOV_frmReports::Action_ABS_MasterReportExecute(TReportParameters& a, bool ToPrinter) {
     TDM& dm = m_dm;
+    EndMasterStores();
     MasterSummaries.clear();
     MasterFrom = a.From;
     MasterTo = a.To;
@@ -1223,6 +1235,8 @@ void TJOV_frmReports::MasterReportDetailBeforePrint(TppBand& Sender) {
         const TDateTime start = date("START_DATE");
         const TDateTime end = date("END_DATE");
         const bool anniversary = field("YEARS_SYSTEM").toString() == QLatin1String("F");
+        if (!m_masterStores)
+            m_masterStores = std::make_unique<TClosedYearBatch>(m_dm);
         std::unique_ptr<TAbsenceSummary> summary =
             CalculateMasterSummary
                 ? CalculateMasterSummary(field("EMP_HID").toInt(), field("GRADE_CODE").toInt(),

@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 
+class TClosedYearBatch;
+
 class DataSetModel;
 class Grid;
 class ListLookupCombo;
@@ -266,6 +268,10 @@ private:
     std::map<QString, std::unique_ptr<TppReport>> m_designs;
     QList<DataSetModel*> m_models;
     TClientDataSet* m_masterTransactions = nullptr;
+    // The years the master report's balances store, written several employees at a time while
+    // its first pass runs.
+    std::unique_ptr<TClosedYearBatch> m_masterStores;
+    void EndMasterStores();
     TClientDataSet* m_masterSummary = nullptr;
     bool m_changingPage = false;
 };

@@ -148,6 +148,7 @@ TEST(NewYearRun, AFailureStopsAtTheEmployeeAndTheNextRunGoesOnFromHim) {
     EXPECT_EQ(employees.Done(), 2);
     EXPECT_EQ(employees.StoppedAt(), "Emp 3");
     EXPECT_EQ(employees.Reason(), "10001|No grade for the employee.");
+    EXPECT_EQ(steps.stores, 1) << "what the employees before him left is stored";
 
     steps.failAt = 0;
     steps.calls.clear();
@@ -156,12 +157,58 @@ TEST(NewYearRun, AFailureStopsAtTheEmployeeAndTheNextRunGoesOnFromHim) {
                                         "calculate 4 2027-01-05 close"}));
     EXPECT_FALSE(employees.Stopped());
     EXPECT_EQ(employees.Done(), 4);
+    EXPECT_EQ(steps.stores, 2) << "and what the run left at its end";
 
     // Once finished, or for other options, a run starts again from the first.
     steps.calls.clear();
     run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true);
     EXPECT_EQ(steps.calls.count(QStringLiteral("list")), 1);
     EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 4);
+}
+
+// What the steps held back and could not store is done again by the next run, wherever the run
+// stopped: at its end, at a failing employee or at a cancel.
+TEST(NewYearRun, WorkTheStepsCouldNotStoreIsDoneAgainByTheNextRun) {
+    for (const int failAt : {0, 3}) {
+        SCOPED_TRACE(failAt);
+        RecordingRunSteps steps(4);
+        steps.failAt = failAt;
+        steps.failStore = true;
+        TNewYearRun run(steps);
+        EXPECT_THROW(run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true),
+                     Exception);
+        const TEmployeeRun& employees = run.Employees();
+        EXPECT_TRUE(employees.Stopped());
+        EXPECT_FALSE(employees.Cancelled());
+        EXPECT_EQ(employees.Done(), 0);
+        EXPECT_EQ(employees.StoppedAt(), "Emp 1");
+        EXPECT_EQ(employees.Reason(),
+                  failAt ? "10001|No grade for the employee." : "10002|The server went away.");
+
+        steps.failAt = 0;
+        steps.failStore = false;
+        steps.calls.clear();
+        run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true);
+        EXPECT_EQ(steps.calls.filter(QStringLiteral("calculate")).size(), 4);
+        EXPECT_FALSE(employees.Stopped());
+        EXPECT_EQ(employees.Done(), 4);
+    }
+
+    RecordingRunSteps steps(4);
+    TNewYearRun run(steps);
+    ProgressToken progress;
+    steps.whileCalculating = [&](int emp) {
+        if (emp == 2) {
+            progress.Cancel();
+            steps.failStore = true;
+        }
+    };
+    EXPECT_THROW(
+        run.Run(7, day(2027, 1, 1), day(2027, 12, 31), day(2027, 1, 5), false, true, &progress),
+        Exception);
+    EXPECT_TRUE(run.Employees().Stopped());
+    EXPECT_FALSE(run.Employees().Cancelled()) << "the run failed; it was not only cancelled";
+    EXPECT_EQ(run.Employees().StoppedAt(), "Emp 1");
 }
 
 TEST(NewYearRun, ACancelEndsAfterTheEmployeeInHandAndTheNextRunGoesOn) {
@@ -181,6 +228,7 @@ TEST(NewYearRun, ACancelEndsAfterTheEmployeeInHandAndTheNextRunGoesOn) {
     EXPECT_EQ(employees.StoppedAt(), "Emp 3");
     EXPECT_EQ(progress.Count(), "2 of 4 employees");
     EXPECT_EQ(progress.What(), "Emp 2");
+    EXPECT_EQ(steps.stores, 1) << "a cancel stores what the employees done left";
 
     steps.whileCalculating = nullptr;
     steps.calls.clear();
@@ -474,6 +522,7 @@ protected:
         server.reset();
     }
     void startModule() {
+        growStaff();
         if (GetParam().tcp) {
             ServerLogon::createAdministrator(db->location());
             server = std::make_unique<ZrmbsrvProcess>(db->location());
@@ -487,6 +536,19 @@ protected:
         createModule();
         dm->Right_Modify_Parameters = true;
         globals->Allow_cached_ABS = true;
+    }
+    // The demo's staff four times over, so that the run outlasts several of its progress
+    // reports: a user can only cancel between them.
+    void growStaff() const {
+        for (int copy = 1; copy <= 3; ++copy)
+            db->exec(QStringLiteral(
+                         "insert into JOV_EMPLOYEE (EMP_HID, EMP_NUM, SURNAME, FIRSTNAME, "
+                         "START_DATE, END_DATE, GRADE_CODE, DEPT_CODE, LOC_CODE, DAYS_SYSTEM, "
+                         "YEARS_SYSTEM, EMP_ACTIVE) select EMP_HID + ?, EMP_NUM || cast(? as "
+                         "varchar(10)), SURNAME, FIRSTNAME, START_DATE, END_DATE, GRADE_CODE, "
+                         "DEPT_CODE, LOC_CODE, DAYS_SYSTEM, YEARS_SYSTEM, EMP_ACTIVE from "
+                         "JOV_EMPLOYEE where EMP_HID < ?"),
+                     {copy * 100'000, QStringLiteral("-%1").arg(copy), 100'000});
     }
     // A fresh demo database and server, for a run to compare with.
     void startAgain() {

@@ -2,6 +2,8 @@
 
 #include "ZrmbsrvTransport.h"
 #include "datamodule/TAbsencePlugin.h"
+#include "datamodule/TClosedYearBatch.h"
+#include "datamodule/TClosedYearStore.h"
 #include "platform/data/TField.h"
 
 #include <QFile>
@@ -191,6 +193,7 @@ protected:
         globals->Allow_cached_ABS = false;
         dm->Current_FullName = QStringLiteral("Murphy Mary");
     }
+    QStringList storedRows() const;
     QVariant generator(const char* name) const {
         return db->value(
             QStringLiteral("select GeneratorValue from SysGenerators where GeneratorName = ?"),
@@ -312,6 +315,137 @@ TEST_P(TDMBalanceCacheTest, ALaterRunWritesOnlyTheYearsWhoseBalanceChanged) {
     EXPECT_EQ(rowValue(2005, "OTHERNEG").toDouble(), 28);
 }
 
+// What the balances of a few employees stored, as rows of text: each employee's cache rows and
+// audit rows with their keys, all but the moment of the save.
+QStringList TDMBalanceCacheTest::storedRows() const {
+    QStringList rows;
+    for (const QVariantList& row :
+         db->rows(QStringLiteral("select * from JOV_CLOSED_YEAR order by CLOSED_YEAR_CODE"))) {
+        QStringList values;
+        for (const QVariant& value : row)
+            values << value.toString();
+        rows << values.join(QLatin1Char('|'));
+    }
+    for (const QVariantList& row : db->rows(QStringLiteral(
+             "select AUDITID, AUSER, AACTION, ACOL_NAME, ANEW_VALUE, AOLD_VALUE, AINCIDENT, "
+             "ADESC from JOV_AUDIT order by AUDITID"))) {
+        QStringList values;
+        for (const QVariant& value : row)
+            values << (value.isNull() ? QStringLiteral("~") : value.toString());
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// The employees' first balances stored several at a time write the rows, keys and audit rows
+// that one employee at a time writes, and each employee's own years are whole however the
+// batch is written: when asked, when his balance is asked again, when rows are dropped.
+TEST_P(TDMBalanceCacheTest, ABatchWritesWhatOneEmployeeAtATimeWrites) {
+    globals->Allow_cached_ABS = true;
+    addChainAbsences();
+    addEmployee(kEmp + 2, "2004-06-01");
+    addAbsence(kEmp + 2, "2005-02-01", "2005-02-03", 3, 1350);
+    const QVariant closedKeys = generator("JOV_CLOSED_YEAR_G_NEW_REC");
+    const QVariant auditKeys = generator("JOV_AUDIT_G_NEW_REC");
+    const auto balances = [&] {
+        for (int emp : {kEmp, kEmp + 1, kEmp + 2})
+            ASSERT_TRUE(dm->Calculate_Absence_Full(emp, 90, day(2003, 1, 1), TDateTime(),
+                                                   day(2005, 1, 1), day(2005, 12, 31),
+                                                   day(2005, 6, 1) + 0.5, false, false));
+    };
+    const auto again = [&] {
+        db->exec(QStringLiteral("delete from JOV_CLOSED_YEAR"));
+        db->exec(QStringLiteral("delete from JOV_AUDIT"));
+        db->exec(QStringLiteral("update SysGenerators set GeneratorValue = ? where "
+                                "GeneratorName = 'JOV_CLOSED_YEAR_G_NEW_REC'"),
+                 {closedKeys});
+        db->exec(QStringLiteral("update SysGenerators set GeneratorValue = ? where "
+                                "GeneratorName = 'JOV_AUDIT_G_NEW_REC'"),
+                 {auditKeys});
+    };
+    again();
+    balances();
+    const QStringList alone = storedRows();
+    ASSERT_EQ(cacheRows(kEmp) + cacheRows(kEmp + 1) + cacheRows(kEmp + 2), 9);
+    struct Case {
+        const char* what;
+        std::function<void(TClosedYearBatch&)> write;
+    };
+    const Case cases[] = {
+        {"written when asked", [](TClosedYearBatch& batch) { EXPECT_TRUE(batch.Write()); }},
+        {"written as the batch ends", [](TClosedYearBatch&) {}},
+        {"a held employee's balance asked again",
+         [&](TClosedYearBatch&) {
+             ASSERT_TRUE(full(day(2005, 6, 1) + 0.5));
+             EXPECT_EQ(cacheRows(), 3) << "written first, so read back, not stored twice";
+         }},
+        {"rows dropped", [&](TClosedYearBatch&) { dm->Delete_Closed_Year(QList<int>{}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        again();
+        {
+            TClosedYearBatch batch(*dm);
+            TClosedYearBatch inner(*dm); // holds nothing of its own
+            balances();
+            EXPECT_EQ(count(QStringLiteral("select count(*) from JOV_CLOSED_YEAR")), 0)
+                << "held, not yet written";
+            EXPECT_EQ(auditRows(), 0);
+            c.write(batch);
+        }
+        EXPECT_EQ(storedRows(), alone);
+        EXPECT_EQ(dm->ClosedYearBatch(), nullptr);
+    }
+}
+
+// A row of a batch that the server refuses leaves the whole write unwritten, audit rows too; an
+// employee whose balance stopped half-way through his years leaves none of them in the batch.
+TEST_P(TDMBalanceCacheTest, AFailureInsideABatchLeavesNoEmployeeHalfStored) {
+    globals->Allow_cached_ABS = true;
+    addChainAbsences();
+    const int audited = auditRows();
+    const auto yearOf = [&](int emp, int y) {
+        TAbsenceSummary s(day(y, 1, 1), day(y, 12, 31), day(2005, 6, 1) + 0.5);
+        s.ANNUAL = 20 + emp % 10;
+        s.Calculate();
+        return s;
+    };
+    {
+        TClosedYearBatch batch(*dm);
+        for (int emp : {kEmp, kEmp + 1})
+            for (int y : {2003, 2004}) {
+                TAbsenceSummary s = yearOf(emp, y);
+                EXPECT_TRUE(dm->Close_Year(emp, s, false));
+            }
+        // The key the last new row will be given is taken already.
+        const int taken = generator("JOV_CLOSED_YEAR_G_NEW_REC").toInt() + 4;
+        addCacheRow(taken, 7, 2003, "F", "T", 0);
+        EXPECT_FALSE(batch.Write());
+        EXPECT_EQ(cacheRows(kEmp) + cacheRows(kEmp + 1), 0);
+        EXPECT_EQ(auditRows(), audited);
+        db->exec(QStringLiteral("delete from JOV_CLOSED_YEAR"));
+    }
+    {
+        TClosedYearBatch batch(*dm);
+        TAbsenceSummary whole = yearOf(kEmp, 2003);
+        EXPECT_TRUE(dm->Close_Year(kEmp, whole, false));
+        {
+            // An employee's balance stores his first year, then fails before it is saved.
+            TClientDataSet rows;
+            TClosedYearStore store(*dm, rows, kEmp + 1, day(2003, 1, 1), day(2005, 12, 31));
+            TAbsenceSummary half = yearOf(kEmp + 1, 2003);
+            store.Store(half, false);
+        }
+        EXPECT_TRUE(batch.Write());
+    }
+    EXPECT_EQ(cacheRows(kEmp), 1);
+    EXPECT_EQ(cacheRows(kEmp + 1), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JOV_AUDIT where ADESC like '%Close "
+                                   "year'")),
+              30)
+        << "one save: an incident of the row's columns";
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, TDMBalanceCacheTest, everyServerRoad(), serverRoadName);
 
 TEST_F(TDMBalanceTest, CloseYearWritesTheCarryForwardOfRowsNotClosedAndNeverReopens) {
@@ -378,6 +512,15 @@ TEST_F(TDMBalanceTest, InvalidationDropsOpenRowsAndUncachesClosedOnes) {
          [](TDM& dm) { dm.Delete_Closed_Year(kEmp); },
          {"900 2004 T -", "900 2005 T -", "901 2004 F T", "901 2004 T T", "901 2005 F T",
           "901 2005 T T"}},
+        {"the employees of a list",
+         [](TDM& dm) { dm.Delete_Closed_Year(QList<int>{kEmp + 1}); },
+         {"900 2004 F T", "900 2004 T T", "900 2005 F T", "900 2005 T T", "901 2004 T -",
+          "901 2005 T -"}},
+        {"the employees of a longer list",
+         [](TDM& dm) {
+             dm.Delete_Closed_Year(QList<int>{kEmp + 1, 7, kEmp});
+         },
+         {"900 2004 T -", "900 2005 T -", "901 2004 T -", "901 2005 T -"}},
         {"everyone",
          [](TDM& dm) { EXPECT_TRUE(dm.Delete_Closed_Year()); },
          {"900 2004 T T", "900 2005 T T", "901 2004 T T", "901 2005 T T"}},

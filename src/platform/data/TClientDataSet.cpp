@@ -236,6 +236,12 @@ TDataPacket TClientDataSet::Data() const {
     return packet;
 }
 
+void TClientDataSet::AppendData(TDataPacket packet) {
+    checkActive();
+    CheckBrowseMode();
+    appendPacket(std::move(packet));
+}
+
 void TClientDataSet::setData(const TDataPacket& packet) {
     setData(TDataPacket(packet));
 }

@@ -174,6 +174,9 @@ public:
 
     // The rows in natural order with their update status; setting it opens the dataset on it.
     TDataPacket Data() const;
+    // Adds the packet's rows after those held, as rows fetched with them (no change of their
+    // own); the packet has the dataset's structure.
+    void AppendData(TDataPacket packet);
     void setData(const TDataPacket& packet);
     void setData(TDataPacket&& packet);
 

@@ -96,6 +96,10 @@ QVariant ServerTestDatabase::value(const QString& sql, const QVariantList& value
     return m_db->selectValue(sql, values);
 }
 
+QList<QVariantList> ServerTestDatabase::rows(const QString& sql, const QVariantList& values) const {
+    return m_db->select(sql, values);
+}
+
 DatabaseLocation ServerTestDatabase::withClientLogin(const DatabaseLocation& database) {
     if (database.isSQLite() || !database.value(QStringLiteral("clientuser")).isEmpty())
         return database;

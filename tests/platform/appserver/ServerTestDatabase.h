@@ -31,6 +31,8 @@ public:
 
     qint64 exec(const QString& sql, const QVariantList& values = {}) const;
     QVariant value(const QString& sql, const QVariantList& values = {}) const;
+    // Every row of a query, each value as the driver gives it.
+    QList<QVariantList> rows(const QString& sql, const QVariantList& values = {}) const;
 
 private:
     Engine m_engine;
