@@ -1,9 +1,11 @@
 #pragma once
 
+#include "DataSetModel.h"
 #include "GridColumn.h"
 
 #include <QAbstractProxyModel>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 // A tree over a table model grouped by one column: one top-level row per value of that column
@@ -15,7 +17,7 @@
 // cell and an open editor go with it.
 // A group row's first column holds its caption with its summaries ("Absence : Holiday (Minutes:
 // 4500)"), which the grid paints across the row; the summaries stand under their columns too.
-class GroupModel : public QAbstractProxyModel {
+class GroupModel final : public QAbstractProxyModel {
     Q_OBJECT
 public:
     explicit GroupModel(QObject* parent = nullptr);
@@ -32,15 +34,28 @@ public:
     // summary (GridColumn::groupSummary) for the group rows.
     void setColumns(std::vector<GridColumn> bySourceColumn);
 
-    bool isGroupRow(const QModelIndex& index) const;
+    bool isGroupRow(const QModelIndex& index) const {
+        return grouped() && index.isValid() && index.internalId() == kTopLevel;
+    }
     int groupCount() const { return int(m_groups.size()); }
     QVariant groupValue(int group) const { return m_groups.at(size_t(group)).value; }
     double groupSummary(int group, int column) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
+    // Inline: views ask for every row's index as they lay out, and index() asks these.
+    int rowCount(const QModelIndex& parent = {}) const override {
+        if (!m_source)
+            return 0;
+        if (!parent.isValid())
+            return grouped() ? groupCount() : onSource([](const auto& s) { return s.rowCount(); });
+        if (isGroupRow(parent) && parent.column() == 0)
+            return int(m_groups[size_t(parent.row())].rows.size());
+        return 0;
+    }
+    int columnCount(const QModelIndex& = {}) const override {
+        return m_source ? onSource([](const auto& s) { return s.columnCount(); }) : 0;
+    }
     bool hasChildren(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -58,7 +73,22 @@ private:
         std::vector<double> summaries;
     };
 
+    // The internal id of a top-level row; a group's row holds its group's number + 1.
+    static constexpr quintptr kTopLevel = 0;
+
     bool grouped() const { return m_groupColumn >= 0; }
+    // The source row of a row that is not a group's.
+    int sourceRowOf(const QModelIndex& proxyIndex) const {
+        return grouped()
+                   ? m_groups[size_t(proxyIndex.internalId() - 1)].rows[size_t(proxyIndex.row())]
+                   : proxyIndex.row();
+    }
+    // Calls the source, a dataset's model without a virtual call: views make these calls of every
+    // row as they lay out.
+    template <typename Call>
+    std::invoke_result_t<Call&, const QAbstractItemModel&> onSource(Call call) const {
+        return m_dataSetSource ? call(*m_dataSetSource) : call(*m_source);
+    }
     QString caption(const Group& group) const;
     void regroup();
     // Regroups the same rows: persistent indexes follow their rows and groups.
@@ -73,7 +103,8 @@ private:
     void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                            const QList<int>& roles);
 
-    QAbstractItemModel* m_source = nullptr; // sourceModel(), asked for every cell
+    QAbstractItemModel* m_source = nullptr;        // sourceModel(), asked for every cell
+    const DataSetModel* m_dataSetSource = nullptr; // the source when it is a dataset's model
     int m_groupColumn = -1;
     bool m_fetchingAll = false;
     std::function<QString(const QVariant&)> m_valueText;
