@@ -562,19 +562,36 @@ std::vector<Variant> TClientDataSet::distinctValues(const TField& field,
     int nullClass = -1;
     const int pending = pendingRow();
     // Rows past an insertion are the view's one further on.
-    const auto recordOf = [&](int row) {
-        return row == pending ? -1 : m_state == dsInsert ? recordAt(row) : m_view.record(row);
+    const bool inserting = m_state == dsInsert;
+    const auto recordOf = [&, records = m_view.records().data()](int row) {
+        return row == pending ? -1 : inserting ? recordAt(row) : int(records[size_t(row)]);
     };
     const TRecordStore::NumberCells cells = store.numberCells(column);
+    // Numbers are read once, by their key (an integer's value, a real's bits), with the integers'
+    // range for a table by number where they lie close together; the classes are given in a
+    // second walk of the keys alone. Meanwhile a row's class tells what it holds instead.
+    constexpr int kNumber = 0;
+    constexpr int kNull = -1;
+    constexpr int kElsewhere = -2; // the pending row's, or a row the view does not have
+    std::vector<qint64> keys(text ? 0 : size_t(rows));
     qint64 low = 1;
     qint64 high = 0;
-    if (!text && !real)
-        for (int row = 0; row < rows; ++row)
-            if (const int record = recordOf(row); record >= 0 && cells.hasValue(record)) {
-                const qint64 n = cells.intAt(record);
-                low = low > high ? n : std::min(low, n);
-                high = std::max(high, n);
-            }
+    for (int row = 0; !text && row < rows; ++row) {
+        const int record = recordOf(row);
+        if (record < 0) {
+            classOfRow[size_t(row)] = kElsewhere;
+        } else if (!cells.hasValue(record)) {
+            classOfRow[size_t(row)] = kNull;
+        } else if (real) {
+            const double d = cells.doubleAt(record);
+            std::memcpy(&keys[size_t(row)], &d, sizeof d);
+        } else {
+            const qint64 n = cells.intAt(record);
+            keys[size_t(row)] = n;
+            low = low > high ? n : std::min(low, n);
+            high = std::max(high, n);
+        }
+    }
     NumberClasses byNumber(low, high, rows);
     QHash<QByteArrayView, int> byBytes;
     // A value first met in the pending row keeps the class it got there.
@@ -584,28 +601,28 @@ std::vector<Variant> TClientDataSet::distinctValues(const TField& field,
             it = byBytes.insert(key, classOf(store.value(record, column)));
         return *it;
     };
-    const auto classOfNumber = [&](qint64 key, int record) {
-        return byNumber.classOf(key, [&] { return classOf(store.value(record, column)); });
+    const auto classOfNull = [&] {
+        if (nullClass < 0)
+            nullClass = classOf(Variant::null());
+        return nullClass;
     };
     for (int row = 0; row < rows; ++row) {
         int& cls = classOfRow[size_t(row)];
-        const int record = recordOf(row);
-        if (record < 0) {
-            cls = classOf(valueAt(row, field));
-        } else if (!cells.hasValue(record)) {
-            if (nullClass < 0)
-                nullClass = classOf(Variant::null());
-            cls = nullClass;
-        } else if (text) {
-            cls = classOfBytes(store.rawBytes(record, column), record);
-        } else if (real) {
-            const double d = cells.doubleAt(record);
-            qint64 bits = 0;
-            std::memcpy(&bits, &d, sizeof bits);
-            cls = classOfNumber(bits, record);
-        } else {
-            cls = classOfNumber(cells.intAt(record), record);
+        if (!text) {
+            if (cls == kNumber)
+                cls = byNumber.classOf(keys[size_t(row)],
+                                       [&] { return classOf(store.value(recordOf(row), column)); });
+            else
+                cls = cls == kNull ? classOfNull() : classOf(valueAt(row, field));
+            continue;
         }
+        const int record = recordOf(row);
+        if (record < 0)
+            cls = classOf(valueAt(row, field));
+        else if (!cells.hasValue(record))
+            cls = classOfNull();
+        else
+            cls = classOfBytes(store.rawBytes(record, column), record);
     }
     return values;
 }
@@ -649,6 +666,20 @@ void TClientDataSet::eachNumber(const TField& field, int count, const std::vecto
     }
     const int pending = pendingRow();
     const TRecordStore::NumberCells numbers = m_data->store.numberCells(column);
+    if (!rows && pending < 0) {
+        // A footer sums every row whenever it is painted: the view's records straight.
+        const std::vector<qint32>& records = m_view.records();
+        const auto each = [&](auto number) {
+            for (int i = 0, n = std::min(count, int(records.size())); i < n; ++i)
+                if (const int record = records[size_t(i)]; numbers.hasValue(record))
+                    add(i, number(record));
+        };
+        if (real)
+            each([&numbers](int record) { return numbers.doubleAt(record); });
+        else
+            each([&numbers](int record) { return double(numbers.intAt(record)); });
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const int row = rowAt(i);
         const int record = row != pending ? recordAt(row) : -1;

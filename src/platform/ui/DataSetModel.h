@@ -53,9 +53,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (!index.isValid() || !m_dataSet || index.column() >= m_columns.size())
+        return index.isValid() ? columnFlags(index.column()) : Qt::NoItemFlags;
+    }
+    // Every row's cells in a column have the same flags.
+    Qt::ItemFlags columnFlags(int column) const {
+        if (!m_dataSet || column < 0 || column >= m_columns.size())
             return Qt::NoItemFlags;
-        const TField* f = m_columns[index.column()];
+        const TField* f = m_columns[column];
         const bool editable = !m_dataSet->ReadOnly() && !f->ReadOnly() && f->FieldKind() == fkData;
         return Qt::ItemIsSelectable | Qt::ItemIsEnabled |
                (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);

@@ -374,10 +374,10 @@ Qt::ItemFlags GroupModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     if (isGroupRow(index))
         return Qt::ItemIsEnabled;
-    // Views ask this of every row as they lay out.
-    const int row = sourceRowOf(index);
-    return onSource([&](const auto& s) { return s.flags(s.index(row, index.column())); }) |
-           Qt::ItemNeverHasChildren;
+    // Views ask this of every row as they lay out: a dataset's cells have their column's.
+    const Qt::ItemFlags cell = m_dataSetSource ? m_dataSetSource->columnFlags(index.column())
+                                               : m_source->flags(mapToSource(index));
+    return cell | Qt::ItemNeverHasChildren;
 }
 
 QModelIndex GroupModel::mapToSource(const QModelIndex& proxyIndex) const {
