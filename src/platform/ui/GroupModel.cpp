@@ -375,16 +375,29 @@ Qt::ItemFlags GroupModel::flags(const QModelIndex& index) const {
     if (isGroupRow(index))
         return Qt::ItemIsEnabled;
     // Views ask this of every row as they lay out: a dataset's cells have their column's.
-    const Qt::ItemFlags cell = m_dataSetSource ? m_dataSetSource->columnFlags(index.column())
-                                               : m_source->flags(mapToSource(index));
-    return cell | Qt::ItemNeverHasChildren;
+    if (m_dataSetSource)
+        return m_dataSetSource->columnFlags(index.column()) | Qt::ItemNeverHasChildren;
+    return sourceFlags(index);
+}
+
+int GroupModel::sourceRowCount() const {
+    return m_source ? m_source->rowCount() : 0;
+}
+
+int GroupModel::sourceColumnCount() const {
+    return m_source ? m_source->columnCount() : 0;
+}
+
+Qt::ItemFlags GroupModel::sourceFlags(const QModelIndex& index) const {
+    return m_source->flags(mapToSource(index)) | Qt::ItemNeverHasChildren;
 }
 
 QModelIndex GroupModel::mapToSource(const QModelIndex& proxyIndex) const {
     if (!proxyIndex.isValid() || !m_source || isGroupRow(proxyIndex))
         return {};
     const int row = sourceRowOf(proxyIndex);
-    return onSource([&](const auto& s) { return s.index(row, proxyIndex.column()); });
+    return m_dataSetSource ? m_dataSetSource->index(row, proxyIndex.column())
+                           : m_source->index(row, proxyIndex.column());
 }
 
 QModelIndex GroupModel::mapFromSource(const QModelIndex& sourceIndex) const {

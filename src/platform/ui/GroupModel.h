@@ -5,7 +5,6 @@
 
 #include <QAbstractProxyModel>
 #include <functional>
-#include <type_traits>
 #include <vector>
 
 // A tree over a table model grouped by one column: one top-level row per value of that column
@@ -43,18 +42,19 @@ public:
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
-    // Inline: views ask for every row's index as they lay out, and index() asks these.
+    // Inline: views ask for every row's index as they lay out, and index() asks these. A
+    // dataset's model (final) answers them without a virtual call.
     int rowCount(const QModelIndex& parent = {}) const override {
-        if (!m_source)
-            return 0;
         if (!parent.isValid())
-            return grouped() ? groupCount() : onSource([](const auto& s) { return s.rowCount(); });
+            return grouped()         ? groupCount()
+                   : m_dataSetSource ? m_dataSetSource->rowCount()
+                                     : sourceRowCount();
         if (isGroupRow(parent) && parent.column() == 0)
             return int(m_groups[size_t(parent.row())].rows.size());
         return 0;
     }
     int columnCount(const QModelIndex& = {}) const override {
-        return m_source ? onSource([](const auto& s) { return s.columnCount(); }) : 0;
+        return m_dataSetSource ? m_dataSetSource->columnCount() : sourceColumnCount();
     }
     bool hasChildren(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -83,12 +83,10 @@ private:
                    ? m_groups[size_t(proxyIndex.internalId() - 1)].rows[size_t(proxyIndex.row())]
                    : proxyIndex.row();
     }
-    // Calls the source, a dataset's model without a virtual call: views make these calls of every
-    // row as they lay out.
-    template <typename Call>
-    std::invoke_result_t<Call&, const QAbstractItemModel&> onSource(Call call) const {
-        return m_dataSetSource ? call(*m_dataSetSource) : call(*m_source);
-    }
+    // Another source's answers, out of line so that a dataset's way stays short.
+    Q_NEVER_INLINE int sourceRowCount() const;
+    Q_NEVER_INLINE int sourceColumnCount() const;
+    Q_NEVER_INLINE Qt::ItemFlags sourceFlags(const QModelIndex& index) const;
     QString caption(const Group& group) const;
     void regroup();
     // Regroups the same rows: persistent indexes follow their rows and groups.
