@@ -12,6 +12,8 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <unordered_map>
 
 namespace {
@@ -534,6 +536,53 @@ private:
     std::vector<int> m_table;
     QHash<qint64, int> m_hash;
 };
+
+// A number column's classes (see distinctValues): each row's key (an integer's value, a real's
+// bits) is read once, with the integers' range for a table by number where they lie close
+// together; the classes are given in a second walk of the keys alone. `recordOf` gives a row's
+// record (-1: its value is elsewhere, see `elsewhere`), `firstMet` the class of a record whose
+// key is met for the first time, `null` the class of a row without a value. Apart from the
+// walks, so that they keep what they use at hand.
+template <typename RecordOf>
+void classNumbers(const TRecordStore::NumberCells& cells, bool real, RecordOf recordOf,
+                  std::vector<int>& classOfRow, const std::function<int(int record)>& firstMet,
+                  const std::function<int(int row)>& elsewhere, const std::function<int()>& null) {
+    // Meanwhile a row's class tells what it holds instead of a number.
+    constexpr int kNumber = 0;
+    constexpr int kNull = -1;
+    constexpr int kElsewhere = -2;
+    const int rows = int(classOfRow.size());
+    const auto keys = std::make_unique_for_overwrite<qint64[]>(size_t(rows));
+    int* classes = classOfRow.data();
+    qint64 low = 1;
+    qint64 high = 0;
+    for (int row = 0; row < rows; ++row) {
+        const int record = recordOf(row);
+        if (record < 0) {
+            classes[row] = kElsewhere;
+        } else if (!cells.hasValue(record)) {
+            classes[row] = kNull;
+        } else if (real) {
+            const double d = cells.doubleAt(record);
+            std::memcpy(&keys[size_t(row)], &d, sizeof d);
+            classes[row] = kNumber;
+        } else {
+            const qint64 n = cells.intAt(record);
+            keys[size_t(row)] = n;
+            classes[row] = kNumber;
+            low = low > high ? n : std::min(low, n);
+            high = std::max(high, n);
+        }
+    }
+    NumberClasses byNumber(real ? 1 : low, real ? 0 : high, rows);
+    for (int row = 0; row < rows; ++row) {
+        int& cls = classes[row];
+        if (cls == kNumber)
+            cls = byNumber.classOf(keys[size_t(row)], [&] { return firstMet(recordOf(row)); });
+        else
+            cls = cls == kNull ? null() : elsewhere(row);
+    }
+}
 } // namespace
 
 std::vector<Variant> TClientDataSet::distinctValues(const TField& field,
@@ -567,32 +616,18 @@ std::vector<Variant> TClientDataSet::distinctValues(const TField& field,
         return row == pending ? -1 : inserting ? recordAt(row) : int(records[size_t(row)]);
     };
     const TRecordStore::NumberCells cells = store.numberCells(column);
-    // Numbers are read once, by their key (an integer's value, a real's bits), with the integers'
-    // range for a table by number where they lie close together; the classes are given in a
-    // second walk of the keys alone. Meanwhile a row's class tells what it holds instead.
-    constexpr int kNumber = 0;
-    constexpr int kNull = -1;
-    constexpr int kElsewhere = -2; // the pending row's, or a row the view does not have
-    std::vector<qint64> keys(text ? 0 : size_t(rows));
-    qint64 low = 1;
-    qint64 high = 0;
-    for (int row = 0; !text && row < rows; ++row) {
-        const int record = recordOf(row);
-        if (record < 0) {
-            classOfRow[size_t(row)] = kElsewhere;
-        } else if (!cells.hasValue(record)) {
-            classOfRow[size_t(row)] = kNull;
-        } else if (real) {
-            const double d = cells.doubleAt(record);
-            std::memcpy(&keys[size_t(row)], &d, sizeof d);
-        } else {
-            const qint64 n = cells.intAt(record);
-            keys[size_t(row)] = n;
-            low = low > high ? n : std::min(low, n);
-            high = std::max(high, n);
-        }
+    const auto classOfNull = [&] {
+        if (nullClass < 0)
+            nullClass = classOf(Variant::null());
+        return nullClass;
+    };
+    if (!text) {
+        classNumbers(
+            cells, real, recordOf, classOfRow,
+            [&](int record) { return classOf(store.value(record, column)); },
+            [&](int row) { return classOf(valueAt(row, field)); }, classOfNull);
+        return values;
     }
-    NumberClasses byNumber(low, high, rows);
     QHash<QByteArrayView, int> byBytes;
     // A value first met in the pending row keeps the class it got there.
     const auto classOfBytes = [&](QByteArrayView key, int record) {
@@ -601,21 +636,8 @@ std::vector<Variant> TClientDataSet::distinctValues(const TField& field,
             it = byBytes.insert(key, classOf(store.value(record, column)));
         return *it;
     };
-    const auto classOfNull = [&] {
-        if (nullClass < 0)
-            nullClass = classOf(Variant::null());
-        return nullClass;
-    };
     for (int row = 0; row < rows; ++row) {
         int& cls = classOfRow[size_t(row)];
-        if (!text) {
-            if (cls == kNumber)
-                cls = byNumber.classOf(keys[size_t(row)],
-                                       [&] { return classOf(store.value(recordOf(row), column)); });
-            else
-                cls = cls == kNull ? classOfNull() : classOf(valueAt(row, field));
-            continue;
-        }
         const int record = recordOf(row);
         if (record < 0)
             cls = classOf(valueAt(row, field));
