@@ -541,8 +541,8 @@ private:
 // bits) is read once, with the integers' range for a table by number where they lie close
 // together; the classes are given in a second walk of the keys alone. `recordOf` gives a row's
 // record (-1: its value is elsewhere, see `elsewhere`), `firstMet` the class of a record whose
-// key is met for the first time, `null` the class of a row without a value. Apart from the
-// walks, so that they keep what they use at hand.
+// key is met for the first time, `null` the class of a row without a value. A function of its
+// own, so that its walks keep what they use in registers.
 template <typename RecordOf>
 void classNumbers(const TRecordStore::NumberCells& cells, bool real, RecordOf recordOf,
                   std::vector<int>& classOfRow, const std::function<int(int record)>& firstMet,

@@ -15,7 +15,7 @@ Q_DECLARE_METATYPE(Variant)
 // field, rows fetched packet by packet as a view asks (canFetchMore/fetchMore). It follows the
 // dataset's cursor and edits; edits through the model edit the dataset's row, and submit() (which
 // views call when the current row changes) posts them.
-// Final, with the calls a view makes of every row as it lays out inline, so that a proxy holding
+// Final, and the calls a view makes of every row as it lays out are inline: a proxy that holds
 // the model by its type makes them without a virtual call.
 class DataSetModel final : public QAbstractTableModel {
     Q_OBJECT
