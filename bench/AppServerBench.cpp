@@ -5,15 +5,15 @@
 // within 3x). Prints the ratios at the end.
 //   jov_appserver_bench [--benchmark_filter=...]
 
-#include "AppServerEngine.h"
 #include "BenchRows.h"
-#include "FrameworkRelations.h"
-#include "RequestContext.h"
-#include "ServerSession.h"
 #include "SqliteFloor.h"
 #include "SummaryReporter.h"
-#include "TClientDataSet.h"
-#include "TField.h"
+#include "db/FrameworkRelations.h"
+#include "platform/appserver/AppServerEngine.h"
+#include "platform/appserver/ServerSession.h"
+#include "platform/data/RequestContext.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

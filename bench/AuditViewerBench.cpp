@@ -6,14 +6,14 @@
 
 #include "BenchZrmbsrv.h"
 #include "DataModuleStack.h"
-#include "Grid.h"
-#include "GridTreeView.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_frmAudit_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
 #include "ServerLogon.h"
 #include "SqliteFloor.h"
 #include "SummaryReporter.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
+#include "screens/JOV_frmAudit_Unit.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -55,6 +55,7 @@ public:
 
     // The benchmark holds several databases: the one it measures is made the process's own.
     void activate() const { m_stack.makeCurrent(); }
+    TDM& dm() const { return *m_stack.dm; }
     int rows() const { return m_rows; }
     QString file() const { return m_stack.db->location().fileName(); }
 
@@ -67,10 +68,10 @@ private:
 void openViewer(benchmark::State& state, AuditDatabase& d) {
     d.activate();
     TdmAllImages images(nullptr);
-    TJOV_frmEmpBriefDetail brief;
+    TJOV_frmEmpBriefDetail brief(d.dm());
     int shown = 0;
     for (auto _ : state) {
-        TJOV_frmAudit screen(nullptr, QString());
+        TJOV_frmAudit screen(nullptr, QString(), d.dm());
         screen.resize(1100, 520);
         screen.show();
         QApplication::processEvents();

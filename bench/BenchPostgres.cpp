@@ -1,8 +1,8 @@
 #include "BenchPostgres.h"
 
 #include "BenchRows.h"
-#include "DbConnection.h"
-#include "Exception.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/data/Exception.h"
 
 #include <QSqlDatabase>
 #include <QUuid>

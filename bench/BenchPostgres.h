@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DatabaseLocation.h"
+#include "platform/appserver/DatabaseLocation.h"
 
 #include <QString>
 

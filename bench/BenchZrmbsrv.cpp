@@ -1,8 +1,8 @@
 #include "BenchZrmbsrv.h"
 
-#include "Exception.h"
 #include "ProcessUsage.h"
 #include "ServerLogon.h"
+#include "platform/data/Exception.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

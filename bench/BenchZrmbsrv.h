@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DatabaseLocation.h"
-#include "SocketConnection.h"
+#include "framework/server/SocketConnection.h"
+#include "platform/appserver/DatabaseLocation.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

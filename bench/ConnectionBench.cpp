@@ -4,17 +4,17 @@
 // all at once. Prints the ratios at the end.
 //   jov_connection_bench [--benchmark_filter=...]
 
-#include "AppServerEngine.h"
-#include "AppServerEngineFactory.h"
 #include "BenchRows.h"
-#include "InProcessConnection.h"
-#include "RequestContext.h"
-#include "ServerLog.h"
-#include "ServerSettings.h"
-#include "SocketConnection.h"
 #include "SummaryReporter.h"
-#include "TClientDataSet.h"
-#include "ZrmbServer.h"
+#include "db/AppServerEngineFactory.h"
+#include "framework/server/InProcessConnection.h"
+#include "framework/server/SocketConnection.h"
+#include "platform/appserver/AppServerEngine.h"
+#include "platform/data/RequestContext.h"
+#include "platform/data/TClientDataSet.h"
+#include "server/ServerLog.h"
+#include "server/ServerSettings.h"
+#include "server/ZrmbServer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -7,8 +7,8 @@
 
 #include "SqliteFloor.h"
 #include "SummaryReporter.h"
-#include "TClientDataSet.h"
-#include "WireCodec.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/wire/WireCodec.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

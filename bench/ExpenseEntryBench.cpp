@@ -8,11 +8,11 @@
 //   jov_expense_bench [--benchmark_filter=...]
 
 #include "DataModuleStack.h"
-#include "JOV_DM_COM_Unit.h"
 #include "SummaryReporter.h"
-#include "TField.h"
-#include "TProviderLoader.h"
-#include "zrmb_Interface.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "datamodule/TProviderLoader.h"
+#include "framework/server/zrmb_Interface.h"
+#include "platform/data/TField.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -216,10 +216,8 @@ int main(int argc, char** argv) {
     std::printf("%d weeks, %d weekly recurring types\n", kWeeks, kTypes);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ratio = [&](const char* rule, const char* floorName, const char* what) {
-        const double a = reporter.time(std::string(rule) + "/iterations:1");
-        const double b = reporter.time(std::string(floorName) + "/iterations:1");
-        if (a > 0 && b > 0)
-            std::printf("%s: %.2f (target within 2)\n", what, a / b);
+        printRatio(what, reporter.time(std::string(rule) + "/iterations:1"),
+                   reporter.time(std::string(floorName) + "/iterations:1"));
     };
     ratio("BM_EntryDataAddingLines", "BM_FloorAddingLines", "first pass / plain requests");
     ratio("BM_EntryDataLinesThere", "BM_FloorReading", "second pass / plain reads");

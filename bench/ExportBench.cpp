@@ -3,9 +3,9 @@
 // stream the sheet (constant memory) with a bold caption row. Prints the ratio at the end.
 //   jov_export_bench [--benchmark_filter=...]
 
-#include "DataSetModel.h"
-#include "GridExport.h"
 #include "SummaryReporter.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/GridExport.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -8,10 +8,10 @@
 // Prints the ratios at the end.
 //   jov_grid_bench [--benchmark_filter=...]
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GroupModel.h"
 #include "SummaryReporter.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GroupModel.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -230,16 +230,12 @@ int main(int argc, char** argv) {
                 kGroups);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // A benchmark's median against its floor's, measured in turn with it.
-    const auto ratio = [&reporter](const char* name) {
-        const double floor = reporter.counter(name, "floor_ms");
-        return floor > 0 ? reporter.counter(name, "ms") / floor : 0.0;
+    const auto ratio = [&reporter](const char* what, const char* name, const char* target) {
+        printRatio(what, reporter.counter(name, "ms"), reporter.counter(name, "floor_ms"), target);
     };
-    if (const double r = ratio("BM_GridOpen"); r > 0)
-        std::printf("grid open and first paint / QTableView: %.2f (target within 2)\n", r);
-    if (const double r = ratio("BM_GridGroupBy"); r > 0)
-        std::printf("grid grouping / std::stable_sort of the column: %.2f (target within 2)\n", r);
-    if (const double r = ratio("BM_GridGroupByShown"); r > 0)
-        std::printf("grid grouping until shown / std::stable_sort: %.2f\n", r);
+    ratio("grid open and first paint / QTableView", "BM_GridOpen", "target within 2");
+    ratio("grid grouping / std::stable_sort of the column", "BM_GridGroupBy", "target within 2");
+    ratio("grid grouping until shown / std::stable_sort", "BM_GridGroupByShown", "no target");
     benchmark::Shutdown();
     return 0;
 }

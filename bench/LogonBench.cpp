@@ -1,17 +1,18 @@
 // The credential check: one Argon2id check as the server runs it (the credential check relation
-// in process: wall time and the extra peak resident set it costs), and 20 clients guessing the
+// in process: wall time and the extra peak resident set it costs) against libsodium verifying the
+// same kind of hash alone (target within 1.2x), and 20 clients guessing the
 // administrator's password at once against one zrmbsrv for a while (answers a second, the
 // server's peak resident set), while whatever throttles guessing does its work.
 //   jov_logon_bench [--benchmark_filter=...]
 
-#include "AppServerEngineFactory.h"
 #include "BenchZrmbsrv.h"
-#include "EAppServerConnectionError.h"
 #include "ProcessUsage.h"
 #include "ServerLogon.h"
-#include "ServerSession.h"
-#include "SqliteDatabaseBuilder.h"
 #include "SummaryReporter.h"
+#include "db/AppServerEngineFactory.h"
+#include "db/SqliteDatabaseBuilder.h"
+#include "framework/server/EAppServerConnectionError.h"
+#include "platform/appserver/ServerSession.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <sodium.h>
 #include <thread>
 
 namespace {
@@ -45,6 +47,21 @@ void BM_CredentialCheck(benchmark::State& state) {
             state.SkipWithError("the right password was refused");
     if (peakReset)
         state.counters["extra_peak_KiB"] = double(ProcessUsage::peakKiB(self) - before);
+}
+
+// The floor: libsodium verifying an Argon2id hash made with the limits the server's hasher uses.
+void BM_SodiumVerify(benchmark::State& state) {
+    const QByteArray password = ServerLogon::AdminPassword.toUtf8();
+    char stored[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(stored, password.constData(), password.size(),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+        state.SkipWithError("libsodium could not hash");
+        return;
+    }
+    for (auto _ : state)
+        if (crypto_pwhash_str_verify(stored, password.constData(), password.size()) != 0)
+            state.SkipWithError("libsodium refused the right password");
 }
 
 // What the guessers heard.
@@ -110,6 +127,7 @@ void BM_WrongPasswordGuessers(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CredentialCheck)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SodiumVerify)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WrongPasswordGuessers)
     ->Arg(20)
     ->Iterations(1)
@@ -133,6 +151,11 @@ int main(int argc, char** argv) {
         std::printf("one credential check: %.1f ms, %.1f MiB more peak memory\n",
                     reporter.time("BM_CredentialCheck/real_time"),
                     reporter.counter("extra_peak_KiB") / 1024);
+    const double check = reporter.time("BM_CredentialCheck/real_time");
+    const double floor = reporter.time("BM_SodiumVerify/real_time");
+    if (check > 0 && floor > 0)
+        std::printf("credential check / libsodium verify: %.2f (target within 1.2)\n",
+                    check / floor);
     if (reporter.hasCounter("wrong_per_s"))
         std::printf("20 guessers: %.1f wrong-password answers a second, %.1f refusals a second,"
                     " zrmbsrv's peak RSS %.0f MiB\n",

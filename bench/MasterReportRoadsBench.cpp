@@ -8,14 +8,14 @@
 #include "BalanceDatabase.h"
 #include "MasterReportRun.h"
 #include "SummaryReporter.h"
-#include "TppPageListDevice.h"
-#include "TppPdfDevice.h"
+#include "platform/report/TppPageListDevice.h"
+#include "platform/report/TppPdfDevice.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -115,18 +115,11 @@ int main(int argc, char** argv) {
     const auto timeOf = [&](const char* name) {
         return reporter.time(std::string(name) + "/iterations:1");
     };
-    const double inProcess = timeOf("BM_MasterReportToPdf");
-    const double overTcp = timeOf("BM_MasterReportToPdfTcp");
-    if (overTcp > 0 && inProcess > 0)
-        std::printf("master report of %d employees over TCP / in process: %.2f (target within "
-                    "2)\n",
-                    kEmployees, overTcp / inProcess);
-    const double firstRun = timeOf("BM_MasterReportFirstRun");
-    const double cachedRun = timeOf("BM_MasterReportCachedRun");
-    if (firstRun > 0 && cachedRun > 0)
-        std::printf("master report of %d employees, first run over an empty cache / over the "
-                    "full cache: %.2f (target within 2)\n",
-                    kEmployees, firstRun / cachedRun);
+    const std::string report = "master report of " + std::to_string(kEmployees) + " employees";
+    printRatio(report + " over TCP / in process", timeOf("BM_MasterReportToPdfTcp"),
+               timeOf("BM_MasterReportToPdf"));
+    printRatio(report + ", first run over an empty cache / over the full cache",
+               timeOf("BM_MasterReportFirstRun"), timeOf("BM_MasterReportCachedRun"));
     runs.reset();
     benchmark::Shutdown();
     return 0;

@@ -4,8 +4,8 @@
 // catalogue screen runs it, given to any report device.
 
 #include "BalanceDatabase.h"
-#include "JOV_frmReports_Unit.h"
-#include "TppReport.h"
+#include "platform/report/TppReport.h"
+#include "reports/JOV_frmReports_Unit.h"
 
 #include <QScopeGuard>
 #include <QStringList>
@@ -13,7 +13,7 @@
 // The pages printed; -1 when the report found no employee or calculated a balance twice.
 inline int printMasterReport(const BalanceBenchData::BalanceDatabase& d, TppDevice& device) {
     using namespace BalanceBenchData;
-    TJOV_frmReports screen(nullptr, QString());
+    TJOV_frmReports screen(nullptr, QString(), d.dm());
     screen.TodayDate = day(2026, 12, 16);
     const int lastYear = kFirstYear + kYears - 1;
     screen.MasterFrom = day(lastYear, 1, 1);

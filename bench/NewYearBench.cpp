@@ -9,8 +9,8 @@
 #include "BenchOptions.h"
 #include "DataModuleStack.h"
 #include "SummaryReporter.h"
-#include "TDMEmployeeRunSteps.h"
-#include "TNewYearRun.h"
+#include "admin/TDMEmployeeRunSteps.h"
+#include "admin/TNewYearRun.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -10,15 +10,15 @@
 
 #include "BalanceDatabase.h"
 #include "BenchOptions.h"
-#include "JOV_frmReports_Rules.h"
-#include "JOV_frmReports_Unit.h"
 #include "MasterReportRun.h"
 #include "QPdfWriterFloor.h"
 #include "SummaryReporter.h"
-#include "TPlanningWeeks.h"
-#include "TppPageListDevice.h"
-#include "TppPdfDevice.h"
-#include "TppReport.h"
+#include "datamodule/TPlanningWeeks.h"
+#include "platform/report/TppPageListDevice.h"
+#include "platform/report/TppPdfDevice.h"
+#include "platform/report/TppReport.h"
+#include "reports/JOV_frmReports_Rules.h"
+#include "reports/JOV_frmReports_Unit.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     BalanceDatabase database(employees); // made once, outside the measurements
     // Without the closed-year cache, so that neither side finds the other's years stored.
     database.globals().Allow_cached_ABS = false;
-    TJOV_frmReports screen(nullptr, QString());
+    TJOV_frmReports screen(nullptr, QString(), database.dm());
     screen.TodayDate = day(2026, 12, 16);
 
     const QList<BuiltReport> reports = builtReports();

@@ -4,8 +4,8 @@
 // shape, line and picture at its place and nothing else. What writing the same pages as PDF costs
 // without the report engine.
 
-#include "TppPage.h"
-#include "TppTextMetrics.h"
+#include "platform/report/TppPage.h"
+#include "platform/report/TppTextMetrics.h"
 
 #include <QImage>
 #include <QPainter>

@@ -13,20 +13,21 @@
 #include "ProcessUsage.h"
 #include "QPdfWriterFloor.h"
 #include "SummaryReporter.h"
-#include "TClientDataSet.h"
-#include "TDataSource.h"
-#include "TppDBPipeline.h"
-#include "TppGroup.h"
-#include "TppPageListDevice.h"
-#include "TppPdfDevice.h"
-#include "TppReport.h"
-#include "TppText.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/report/TppDBPipeline.h"
+#include "platform/report/TppGroup.h"
+#include "platform/report/TppPageListDevice.h"
+#include "platform/report/TppPdfDevice.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppText.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -221,20 +222,16 @@ int main(int argc, char** argv) {
         const double once = reporter.time(name);
         return once > 0 ? once : reporter.time(name + "_mean");
     };
-    const double floor = timeOf("BM_QPdfWriterDirect"), engine = timeOf("BM_ReportToPdf");
-    if (floor > 0 && engine > 0)
-        std::printf("report to PDF / QPdfWriter direct: %.2f (target within 2)\n", engine / floor);
+    printRatio("report to PDF / QPdfWriter direct", timeOf("BM_ReportToPdf"),
+               timeOf("BM_QPdfWriterDirect"));
     const double direct = timeOf("BM_MasterBalancesDirect/iterations:1");
-    const double master = timeOf("BM_MasterReportToPdf/iterations:1");
-    if (direct > 0 && master > 0)
-        std::printf("master report of 1000 employees (%d pages) to PDF / their balances alone: "
-                    "%.2f (target within 2)\n",
-                    masterPages, master / direct);
-    const double masterFloor = timeOf("BM_MasterPagesQPdfWriterDirect/iterations:1");
-    if (direct > 0 && masterFloor > 0)
-        std::printf("their balances and QPdfWriter drawing the same pages / their balances "
-                    "alone: %.2f (the floor of the ratio above)\n",
-                    (direct + masterFloor) / direct);
+    printRatio("master report of 1000 employees (" + std::to_string(masterPages) +
+                   " pages) to PDF / their balances alone",
+               timeOf("BM_MasterReportToPdf/iterations:1"), direct);
+    if (const double masterFloor = timeOf("BM_MasterPagesQPdfWriterDirect/iterations:1");
+        masterFloor > 0)
+        printRatio("their balances and QPdfWriter drawing the same pages / their balances alone",
+                   direct + masterFloor, direct, "the floor of the ratio above");
     masterLaidOut.setPages({}, 0);
     balanceData.reset();
 

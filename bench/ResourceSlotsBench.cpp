@@ -5,16 +5,16 @@
 // Target: within 5x of the C API. Prints the ratio at the end.
 //   jov_resource_slots_bench [--benchmark_filter=...]
 
-#include "InProcessConnection.h"
-#include "ScheduleCOM_ConfData.h"
-#include "ScheduleTime.h"
-#include "Schedule_Intf.h"
-#include "Schedule_Resource_Configuration_Data.h"
 #include "ServerTestDatabase.h"
 #include "SummaryReporter.h"
-#include "TField.h"
 #include "TempFolder.h"
-#include "zrmb_Interface.h"
+#include "datamodule/scheduler/ScheduleCOM_ConfData.h"
+#include "datamodule/scheduler/ScheduleTime.h"
+#include "datamodule/scheduler/Schedule_Intf.h"
+#include "datamodule/scheduler/Schedule_Resource_Configuration_Data.h"
+#include "framework/server/InProcessConnection.h"
+#include "framework/server/zrmb_Interface.h"
+#include "platform/data/TField.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -38,3 +39,11 @@ private:
     std::map<std::string, double> m_counters;
     std::map<std::string, double> m_runCounters;
 };
+
+// One ratio line of a benchmark's end, "what: 1.23 (target within 2)", printed only when both
+// sides ran (a time of 0 did not).
+inline void printRatio(const std::string& what, double numerator, double denominator,
+                       const char* target = "target within 2") {
+    if (numerator > 0 && denominator > 0)
+        std::printf("%s: %.2f (%s)\n", what.c_str(), numerator / denominator, target);
+}

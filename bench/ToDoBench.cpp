@@ -8,9 +8,9 @@
 
 #include "BenchOptions.h"
 #include "DataModuleStack.h"
-#include "JOV_frmToDo_Unit.h"
 #include "SummaryReporter.h"
-#include "TProviderLoader.h"
+#include "datamodule/TProviderLoader.h"
+#include "screens/JOV_frmToDo_Unit.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -85,7 +85,7 @@ private:
 };
 
 void refresh(benchmark::State& state, const ToDoDatabase& d) {
-    TJOV_frmToDo screen(nullptr, QString());
+    TJOV_frmToDo screen(nullptr, QString(), d.dm());
     screen.resize(1000, 700);
     screen.FormShow(); // chooses mode All from the rights and loads once
     if (screen.Mode() != TToDoRules::All || !screen.Approver()) {

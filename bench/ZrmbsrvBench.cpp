@@ -14,14 +14,14 @@
 #include "BenchPostgres.h"
 #include "BenchRows.h"
 #include "BenchZrmbsrv.h"
-#include "DbConnection.h"
-#include "DbTransaction.h"
 #include "LibpqFloor.h"
-#include "PasswordHasher.h"
 #include "ProcessUsage.h"
-#include "RequestContext.h"
 #include "ServerLogon.h"
 #include "SummaryReporter.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/DbTransaction.h"
+#include "platform/appserver/PasswordHasher.h"
+#include "platform/data/RequestContext.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "AppServerEngineFactory.h"
+#include "db/AppServerEngineFactory.h"
 
-#include "Exception.h"
-#include "FrameworkRelations.h"
+#include "db/FrameworkRelations.h"
+#include "platform/data/Exception.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppServerEngine.h"
+#include "platform/appserver/AppServerEngine.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "DemoLogins.h"
+#include "db/DemoLogins.h"
 
-#include "DbConnection.h"
-#include "Exception.h"
-#include "ProductAccount.h"
-#include "SecurityStore.h"
+#include "db/ProductAccount.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/SecurityStore.h"
+#include "platform/data/Exception.h"
 
 const QString DemoLogins::Application = QStringLiteral("JOV");
 

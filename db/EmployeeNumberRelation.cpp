@@ -1,9 +1,9 @@
-#include "EmployeeNumberRelation.h"
+#include "db/EmployeeNumberRelation.h"
 
-#include "DbConnection.h"
-#include "ERightRefused.h"
-#include "Exception.h"
-#include "SecurityChangeRule.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/ERightRefused.h"
+#include "platform/appserver/SecurityChangeRule.h"
+#include "platform/data/Exception.h"
 
 TParams EmployeeNumberRelation::params() const {
     return {};

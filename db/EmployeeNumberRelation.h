@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NativeRelation.h"
+#include "platform/appserver/NativeRelation.h"
 
 // The next employee number of the set-up record: LAST_EMP_NUMBER is moved on by one and the new
 // value returned in one statement, so that two administrators adding at once are never given the

@@ -1,10 +1,10 @@
-#include "FrameworkRelations.h"
+#include "db/FrameworkRelations.h"
 
-#include "AuthenticateUserRelation.h"
-#include "EmployeeNumberRelation.h"
-#include "RelationFile.h"
-#include "RelationRegistry.h"
-#include "VerifyPasswordRelation.h"
+#include "db/EmployeeNumberRelation.h"
+#include "db/RelationFile.h"
+#include "platform/appserver/AuthenticateUserRelation.h"
+#include "platform/appserver/RelationRegistry.h"
+#include "platform/appserver/VerifyPasswordRelation.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
-#include "PostgresDatabaseBuilder.h"
+#include "db/PostgresDatabaseBuilder.h"
 
-#include "DatabaseLocation.h"
-#include "Exception.h"
-#include "SchemaLoader.h"
-#include "SqliteDatabaseBuilder.h"
+#include "db/SqliteDatabaseBuilder.h"
+#include "platform/appserver/DatabaseLocation.h"
+#include "platform/appserver/SchemaLoader.h"
+#include "platform/data/Exception.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "ProductAccount.h"
+#include "db/ProductAccount.h"
 
-#include "DbConnection.h"
-#include "GeneratorStore.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/GeneratorStore.h"
 
 void ProductAccount::ensureRow(DbConnection& db, const QString& userId, const QVariant& profile) {
     const QString name = userId.toUpper();

@@ -1,6 +1,6 @@
-#include "RelationFile.h"
+#include "db/RelationFile.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <QFile>
 #include <QRegularExpression>

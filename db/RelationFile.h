@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RelationDefinition.h"
+#include "platform/appserver/RelationDefinition.h"
 
 #include <QList>
 #include <QString>

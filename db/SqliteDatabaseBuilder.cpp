@@ -1,8 +1,8 @@
-#include "SqliteDatabaseBuilder.h"
+#include "db/SqliteDatabaseBuilder.h"
 
-#include "DatabaseLocation.h"
-#include "Exception.h"
-#include "SchemaLoader.h"
+#include "platform/appserver/DatabaseLocation.h"
+#include "platform/appserver/SchemaLoader.h"
+#include "platform/data/Exception.h"
 
 #include <QCoreApplication>
 #include <QDir>

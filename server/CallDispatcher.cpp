@@ -1,12 +1,12 @@
-#include "CallDispatcher.h"
+#include "server/CallDispatcher.h"
 
-#include "AppServerFrame.h"
-#include "AppServerFrameReader.h"
-#include "AppServerFrameWriter.h"
-#include "Exception.h"
-#include "IAppServerCalls.h"
-#include "WireCall.h"
-#include "WireCodec.h"
+#include "platform/data/Exception.h"
+#include "platform/wire/AppServerFrame.h"
+#include "platform/wire/AppServerFrameReader.h"
+#include "platform/wire/AppServerFrameWriter.h"
+#include "platform/wire/IAppServerCalls.h"
+#include "platform/wire/WireCall.h"
+#include "platform/wire/WireCodec.h"
 
 #include <algorithm>
 #include <limits>

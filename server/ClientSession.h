@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppServerFrameAssembler.h"
+#include "platform/wire/AppServerFrameAssembler.h"
 
 #include <QByteArray>
 #include <QObject>

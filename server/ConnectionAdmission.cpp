@@ -1,6 +1,6 @@
-#include "ConnectionAdmission.h"
+#include "server/ConnectionAdmission.h"
 
-#include "ServerSettings.h"
+#include "server/ServerSettings.h"
 
 ConnectionAdmission::ConnectionAdmission(const ServerSettings& settings)
     : m_maxSessions(settings.MaxSessions), m_maxUngreeted(settings.MaxUngreetedConnections),

@@ -1,6 +1,6 @@
-#include "QtMessageLog.h"
+#include "server/QtMessageLog.h"
 
-#include "ServerLog.h"
+#include "server/ServerLog.h"
 
 #include <QString>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "RefusedConnection.h"
+#include "server/RefusedConnection.h"
 
 #include <QTcpSocket>
 #include <QTimer>

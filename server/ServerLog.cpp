@@ -1,6 +1,6 @@
-#include "ServerLog.h"
+#include "server/ServerLog.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <QDateTime>
 #include <QMutexLocker>

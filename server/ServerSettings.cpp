@@ -1,8 +1,8 @@
-#include "ServerSettings.h"
+#include "server/ServerSettings.h"
 
-#include "Exception.h"
-#include "IniFile.h"
-#include "SqliteDatabaseBuilder.h"
+#include "db/SqliteDatabaseBuilder.h"
+#include "platform/data/Exception.h"
+#include "platform/os/IniFile.h"
 
 #include <QDir>
 #include <QFile>

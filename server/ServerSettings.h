@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppServerFrame.h"
-#include "DatabaseLocation.h"
+#include "platform/appserver/DatabaseLocation.h"
+#include "platform/wire/AppServerFrame.h"
 
 #include <QHostAddress>
 #include <QSslConfiguration>

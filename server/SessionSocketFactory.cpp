@@ -1,6 +1,6 @@
-#include "SessionSocketFactory.h"
+#include "server/SessionSocketFactory.h"
 
-#include "ServerSettings.h"
+#include "server/ServerSettings.h"
 
 #include <QSslSocket>
 #include <QTimer>

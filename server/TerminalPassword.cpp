@@ -1,6 +1,6 @@
-#include "TerminalPassword.h"
+#include "server/TerminalPassword.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <QTextStream>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "ZrmbServer.h"
+#include "server/ZrmbServer.h"
 
-#include "AppServerFrameWriter.h"
-#include "ClientSession.h"
-#include "RefusedConnection.h"
-#include "ServerLog.h"
-#include "ServerSettings.h"
+#include "platform/wire/AppServerFrameWriter.h"
+#include "server/ClientSession.h"
+#include "server/RefusedConnection.h"
+#include "server/ServerLog.h"
+#include "server/ServerSettings.h"
 
 #include <QHostAddress>
 #include <QThread>

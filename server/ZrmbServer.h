@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionAdmission.h"
+#include "server/ConnectionAdmission.h"
 
 #include <QHash>
 #include <QTcpServer>

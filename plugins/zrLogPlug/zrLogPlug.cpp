@@ -4,9 +4,9 @@
 // scheduler, the program folder. The report names files and addresses only, never their contents,
 // so no secret can reach it.
 
-#include "IniFile.h"
 #include "PluginInterface.h"
-#include "VersionResource.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/VersionResource.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "TDMGeneralSetupStore.h"
-#include "TFontDescription.h"
-#include "TSetupScreen.h"
-#include "zrGlobals.h"
+#include "admin/TDMGeneralSetupStore.h"
+#include "admin/TSetupScreen.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TFontDescription.h"
 
-#include "TClientDataSet.h"
+#include "platform/data/TClientDataSet.h"
 
 #include <memory>
 #include <optional>

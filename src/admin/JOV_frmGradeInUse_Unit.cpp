@@ -1,17 +1,17 @@
-#include "JOV_frmGradeInUse_Unit.h"
+#include "admin/JOV_frmGradeInUse_Unit.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridTreeView.h"
-#include "JOV_DataModule_Unit.h"
-#include "TField.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 TJOV_frmGradeInUse::TJOV_frmGradeInUse(QWidget* Owner, TDM& DataModule, int GradeCode)
-    : QDialog(Owner), m_dm(DataModule), m_model(new DataSetModel(nullptr, this)) {
+    : QDialog(Owner), m_model(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmGradeInUse"));
     setWindowTitle(QStringLiteral("Employee(s) with a Grade :") + QString::number(GradeCode));
 
@@ -50,17 +50,13 @@ TJOV_frmGradeInUse::TJOV_frmGradeInUse(QWidget* Owner, TDM& DataModule, int Grad
     layout->addLayout(buttons);
     resize(520, 360);
 
-    TClientDataSet& list = m_dm.cDS_Emp_list;
-    if (list.Active())
-        m_dm.Refresh_List(&list, QStringLiteral("EMP_HID"), false);
-    else
-        m_dm.Get_Employee_List();
-    list.OnFilterRecord = [GradeCode](TClientDataSet& DataSet, bool& Accept) {
+    DataModule.Get_Employee_List(cDS_Emp_list);
+    cDS_Emp_list.OnFilterRecord = [GradeCode](TClientDataSet& DataSet, bool& Accept) {
         const TField* grade = DataSet.FindField(QStringLiteral("GRADE_CODE"));
         Accept = grade && !grade->IsNull() && grade->AsInteger() == GradeCode;
     };
-    list.setFiltered(true);
-    m_model->setDataSet(&list);
+    cDS_Emp_list.setFiltered(true);
+    m_model->setDataSet(&cDS_Emp_list);
     for (int column = 0; column < m_model->columnCount(); ++column)
         if (m_model->fieldAt(column)->FieldName().compare(QLatin1String("EMP_NUM"),
                                                           Qt::CaseInsensitive) == 0)
@@ -77,10 +73,5 @@ void TJOV_frmGradeInUse::done(int result) {
 }
 
 void TJOV_frmGradeInUse::Unbind() {
-    if (!m_model->dataSet())
-        return;
     m_model->setDataSet(nullptr);
-    TClientDataSet& list = m_dm.cDS_Emp_list;
-    list.setFiltered(false);
-    list.OnFilterRecord = nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/TClientDataSet.h"
+
 #include <QDialog>
 
 class DataSetModel;
@@ -23,6 +25,8 @@ public:
 private:
     void Unbind();
 
-    TDM& m_dm;
+    // The employees read for the dialog alone: the module's list, which other screens show, is
+    // neither read again nor filtered.
+    TClientDataSet cDS_Emp_list{this, QStringLiteral("cDS_Emp_list")};
     DataSetModel* m_model;
 };

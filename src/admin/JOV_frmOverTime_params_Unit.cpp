@@ -1,12 +1,12 @@
-#include "JOV_frmOverTime_params_Unit.h"
+#include "admin/JOV_frmOverTime_params_Unit.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridRowKeys.h"
-#include "GridTreeView.h"
-#include "HourGlass.h"
-#include "JOV_DataModule_Unit.h"
-#include "TField.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridRowKeys.h"
+#include "platform/ui/GridTreeView.h"
+#include "platform/ui/HourGlass.h"
 
 #include <QAction>
 #include <QHBoxLayout>

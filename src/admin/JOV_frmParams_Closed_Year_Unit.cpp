@@ -1,18 +1,18 @@
-#include "JOV_frmParams_Closed_Year_Unit.h"
+#include "admin/JOV_frmParams_Closed_Year_Unit.h"
 
-#include "BarManager.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridTreeView.h"
-#include "HourGlass.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "StyleRepository.h"
-#include "TAbsenceLists.h"
-#include "TEmployeeDetailSplit.h"
-#include "TEmployeeList.h"
-#include "TField.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/StyleRepository.h"
+#include "screens/common/TAbsenceLists.h"
+#include "screens/common/TEmployeeDetailSplit.h"
+#include "screens/common/TEmployeeList.h"
 
 #include <QAction>
 #include <QShowEvent>
@@ -52,8 +52,8 @@ TJOV_frmParams_Closed_Years::TJOV_frmParams_Closed_Years(QWidget* Owner, const Q
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
     BuildEmployeeGrid();
-    m_split =
-        std::make_unique<TEmployeeDetailSplit>(this, QStringLiteral("cxSplitter1"), cxEmp_List);
+    m_split = std::make_unique<TEmployeeDetailSplit>(m_dm, this, QStringLiteral("cxSplitter1"),
+                                                     cxEmp_List);
     body->addWidget(m_split->Splitter());
     pan_Detail = m_split->Panel();
     tbDetail = m_split->ToolBar();
@@ -192,8 +192,8 @@ void TJOV_frmParams_Closed_Years::Refresh_ALLExecute() {
     UnbindSources();
     TodayDate = m_dm.Get_DatabaseDateTime();
     LastEmployeeRecNo = -1;
-    TAbsenceLists::Refresh();
-    Add_TRANS->setEnabled(TEmployeeList::Load());
+    TAbsenceLists::Refresh(m_dm);
+    Add_TRANS->setEnabled(TEmployeeList::Load(m_dm));
     if (TField* daysLeft = m_dm.cDS_Emp_list.FindField(QStringLiteral("DAYSLEFT")))
         daysLeft->setDisplayFormat(Globals->AbsenceNumberFormat);
     BindSources();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDateTime.h"
-#include "zrShell_BaseNode.h"
+#include "platform/data/TDateTime.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 #include <memory>
 

@@ -1,14 +1,14 @@
-#include "JOV_frmParams_Email_Format_Unit.h"
+#include "admin/JOV_frmParams_Email_Format_Unit.h"
 
-#include "DBMemo.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_DataModule_Unit.h"
-#include "TAskToSave.h"
-#include "TDataSource.h"
-#include "TField.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
+#include "zrShell/TAskToSave.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TSetupScreen.h"
+#include "admin/TSetupScreen.h"
 
 class DBMemo;
 class DataSetModel;

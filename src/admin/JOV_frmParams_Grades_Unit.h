@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TClientDataSet.h"
-#include "TDataSource.h"
-#include "TSetupScreen.h"
+#include "admin/TSetupScreen.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
 
 class DBDateEdit;
 class DBEdit;

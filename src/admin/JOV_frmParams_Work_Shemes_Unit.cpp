@@ -1,15 +1,15 @@
-#include "JOV_frmParams_Work_Shemes_Unit.h"
+#include "admin/JOV_frmParams_Work_Shemes_Unit.h"
 
-#include "BarManager.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridDelegate.h"
-#include "GridPostsAtOnce.h"
-#include "HourGlass.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "TAskToSave.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridDelegate.h"
+#include "platform/ui/GridPostsAtOnce.h"
+#include "platform/ui/HourGlass.h"
+#include "zrShell/TAskToSave.h"
 
 #include <QAction>
 #include <QHBoxLayout>

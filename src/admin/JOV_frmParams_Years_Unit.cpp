@@ -1,12 +1,12 @@
-#include "JOV_frmParams_Years_Unit.h"
+#include "admin/JOV_frmParams_Years_Unit.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_DataModule_Unit.h"
-#include "TAskToSave.h"
-#include "TField.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
+#include "zrShell/TAskToSave.h"
 
 #include <QAction>
 #include <QScopeGuard>

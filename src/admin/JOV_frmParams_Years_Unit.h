@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDateTime.h"
-#include "TSetupScreen.h"
+#include "admin/TSetupScreen.h"
+#include "platform/data/TDateTime.h"
 
 #include <optional>
 

@@ -1,17 +1,17 @@
-#include "JOV_frmSec_Groups_Unit.h"
+#include "admin/JOV_frmSec_Groups_Unit.h"
 
-#include "DataSetModel.h"
-#include "Dialogs.h"
-#include "Exception.h"
-#include "Grid.h"
-#include "GridTreeView.h"
-#include "HourGlass.h"
-#include "JOV_DataModule_Unit.h"
-#include "LookupList.h"
-#include "TAskToSave.h"
-#include "TField.h"
-#include "TSecGroupTree.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/LookupList.h"
+#include "screens/common/TSecGroupTree.h"
+#include "zrShell/TAskToSave.h"
 
 #include <QAction>
 #include <QApplication>
@@ -117,21 +117,16 @@ void TJOV_frmSec_Groups::BuildBars() {
 // ---- binding -----------------------------------------------------------------------------------
 
 void TJOV_frmSec_Groups::BindSources() {
-    TDM& dm = m_dm;
     FillLookupList(
-        *findChild<QStandardItemModel*>(QStringLiteral("lookupEmployee")), dm.cDS_Emp_list,
-        kEmployee,
+        *findChild<QStandardItemModel*>(QStringLiteral("lookupEmployee")), cDS_Emp_list, kEmployee,
         {QStringLiteral("SURNAME"), QStringLiteral("FIRSTNAME"), QStringLiteral("EMP_NUM")});
-    cxDBTreeList_Group_ID->setDataSource(&dm.dsSecGroup);
-    m_approvers->setDataSet(&dm.cDS_SecUsers_List);
-    if (dm.cDS_SecGroup.Active() && !dm.cDS_SecGroup.IsEmpty())
-        cxDBTreeList_Group_ID->setFocusedGroupID(
-            dm.cDS_SecGroup.FieldByName(kGroupID)->AsInteger());
+    cxDBTreeList_Group_ID->setDataSource(&dsSecGroup);
+    m_approvers->setDataSet(&cDS_SecUsers_List);
+    if (cDS_SecGroup.Active() && !cDS_SecGroup.IsEmpty())
+        cxDBTreeList_Group_ID->setFocusedGroupID(cDS_SecGroup.FieldByName(kGroupID)->AsInteger());
     if (QItemSelectionModel* focus = cxDBTreeList_Group_ID->selectionModel())
         connect(focus, &QItemSelectionModel::currentChanged, this,
                 &TJOV_frmSec_Groups::cxDBTreeList_Group_IDFocusedNodeChanged, Qt::UniqueConnection);
-    for (TDataSource* source : {&dm.dsEmp_List, &dm.dsSecUsers_List, &dm.dsSecGroup})
-        source->setEnabled(true);
     m_connected = true;
 }
 
@@ -152,7 +147,8 @@ void TJOV_frmSec_Groups::FormShow() {
 }
 
 QList<TAskToSave::TPending> TJOV_frmSec_Groups::PendingChanges() const {
-    return {{&m_dm.cDS_SecUsers_List, {}}};
+    auto* self = const_cast<TJOV_frmSec_Groups*>(this);
+    return {{&self->cDS_SecUsers_List, {}}};
 }
 
 bool TJOV_frmSec_Groups::SaveChanges() {
@@ -165,30 +161,30 @@ void TJOV_frmSec_Groups::Refresh_ALLExecute() {
     HourGlass hourglass;
     UnbindSources();
     TDM& dm = m_dm;
-    if (dm.cDS_SecGroup.Active())
-        dm.Refresh_List(&dm.cDS_SecGroup, kGroupID, false);
+    if (cDS_SecGroup.Active())
+        dm.Refresh_List(&cDS_SecGroup, kGroupID, false);
     else
-        dm.Get_Sec_Group_List();
-    if (dm.cDS_Emp_list.Active())
-        dm.Refresh_List(&dm.cDS_Emp_list, kEmployee, false);
+        dm.Get_Sec_Group_List(cDS_SecGroup);
+    if (cDS_Emp_list.Active())
+        dm.Refresh_List(&cDS_Emp_list, kEmployee, false);
     else
-        dm.Get_Employee_List();
-    Add_Access->setEnabled(!dm.cDS_Emp_list.IsEmpty());
+        dm.Get_Employee_List(cDS_Emp_list);
+    Add_Access->setEnabled(!cDS_Emp_list.IsEmpty());
     BindSources();
-    LastGroupRecNo = dm.cDS_SecGroup.RecNo();
+    LastGroupRecNo = cDS_SecGroup.RecNo();
     Timer->stop();
     Show_DetailExecute();
 }
 
 int TJOV_frmSec_Groups::FocusedGroup() const {
-    const TClientDataSet& groups = m_dm.cDS_SecGroup;
+    const TClientDataSet& groups = cDS_SecGroup;
     if (!groups.Active() || groups.IsEmpty())
         return -1;
     return groups.FieldByName(kGroupID)->AsInteger();
 }
 
 void TJOV_frmSec_Groups::cxDBTreeList_Group_IDFocusedNodeChanged() {
-    TClientDataSet& groups = m_dm.cDS_SecGroup;
+    TClientDataSet& groups = cDS_SecGroup;
     if (!m_connected || groups.State() != dsBrowse)
         return;
     const QVariant focused = cxDBTreeList_Group_ID->FocusedGroupID();
@@ -207,22 +203,21 @@ void TJOV_frmSec_Groups::cxDBTreeList_Group_IDFocusedNodeChanged() {
 void TJOV_frmSec_Groups::Show_DetailExecute() {
     HourGlass hourglass;
     LastApproverRecNo = -1;
-    Delete_Access->setEnabled(m_dm.Get_SecUsers_List(FocusedGroup()));
+    Delete_Access->setEnabled(m_dm.Get_SecUsers_List(cDS_SecUsers_List, FocusedGroup()));
 }
 
 // ---- approvers ---------------------------------------------------------------------------------
 
 void TJOV_frmSec_Groups::Add_AccessExecute() {
     AskToSave(TAskToSave::TCaller::RowChange);
-    TDM& dm = m_dm;
-    TClientDataSet& approvers = dm.cDS_SecUsers_List;
+    TClientDataSet& approvers = cDS_SecUsers_List;
     if (!approvers.Active() || approvers.State() != dsBrowse || FocusedGroup() < 0)
         return;
     approvers.Append();
     approvers.FieldByName(kGroupID)->setAsInteger(FocusedGroup());
-    if (dm.cDS_Emp_list.Active() && !dm.cDS_Emp_list.IsEmpty())
+    if (cDS_Emp_list.Active() && !cDS_Emp_list.IsEmpty())
         approvers.FieldByName(kEmployee)->setAsInteger(
-            dm.cDS_Emp_list.FieldByName(kEmployee)->AsInteger());
+            cDS_Emp_list.FieldByName(kEmployee)->AsInteger());
     cxSecurityGrid->view()->setCurrentIndex(
         cxSecurityGrid->cell(m_approvers->currentRow(), kEmployee));
 }
@@ -233,7 +228,7 @@ void TJOV_frmSec_Groups::RebuildScope() {
 
 void TJOV_frmSec_Groups::SaveExecute() {
     TDM& dm = m_dm;
-    TClientDataSet& approvers = dm.cDS_SecUsers_List;
+    TClientDataSet& approvers = cDS_SecUsers_List;
     PostIfEditing(approvers);
     if (!HasChanges(approvers))
         return;
@@ -249,7 +244,7 @@ void TJOV_frmSec_Groups::SaveExecute() {
 
 void TJOV_frmSec_Groups::Delete_AccessExecute() {
     TDM& dm = m_dm;
-    TClientDataSet& approvers = dm.cDS_SecUsers_List;
+    TClientDataSet& approvers = cDS_SecUsers_List;
     if (!approvers.Active() || approvers.IsEmpty() || !ConfirmDelete())
         return;
     const int removed = approvers.FieldByName(kEmployee)->AsInteger();

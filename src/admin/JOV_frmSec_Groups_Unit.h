@@ -1,7 +1,9 @@
 #pragma once
 
-#include "IconList.h"
-#include "TSetupScreen.h"
+#include "admin/TSetupScreen.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/ui/IconList.h"
 
 class DataSetModel;
 class Grid;
@@ -38,6 +40,12 @@ public:
     QAction* Save;
     QAction* Show_Detail;
     IconList IL_GroupStatus{QStringLiteral("IL_GroupStatus")};
+    // The screen's own groups, approvers and employees: a group or an employee another screen
+    // reads or chooses moves nothing here, and what the user does here moves nothing there.
+    TClientDataSet cDS_SecGroup{this, QStringLiteral("cDS_SecGroup")};
+    TClientDataSet cDS_SecUsers_List{this, QStringLiteral("cDS_SecUsers_List")};
+    TClientDataSet cDS_Emp_list{this, QStringLiteral("cDS_Emp_list")};
+    TDataSource dsSecGroup{this, QStringLiteral("dsSecGroup"), &cDS_SecGroup};
 
 private:
     void BuildLayout();

@@ -1,21 +1,21 @@
-#include "JOV_frmSec_User_Access_Unit.h"
+#include "admin/JOV_frmSec_User_Access_Unit.h"
 
-#include "DBEdit.h"
-#include "DataSetModel.h"
-#include "Dialogs.h"
-#include "Exception.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DM_COM_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "LookupCombo.h"
-#include "MandatoryStyle.h"
-#include "TAskToSave.h"
-#include "TField.h"
-#include "TSecurityStoreFailure.h"
-#include "UpperCaseValidator.h"
-#include "zrGlobals.h"
+#include "admin/TSecurityStoreFailure.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/MandatoryStyle.h"
+#include "platform/ui/UpperCaseValidator.h"
+#include "zrShell/TAskToSave.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -356,7 +356,7 @@ bool TJOV_frmSec_User_Access::SaveUserAccount() {
     QString refusal;
     if (!DM_COM->Save_Security_User(oldName, name, QString(), password, oldProfile, profile,
                                     &refusal)) {
-        TSecurityStoreFailure::Report(QStringLiteral("Update"), refusal);
+        TSecurityStoreFailure::Report(m_dm, QStringLiteral("Update"), refusal);
         m_mayReload = false;
         CancelDetail();
         return false;
@@ -392,7 +392,7 @@ void TJOV_frmSec_User_Access::Delete_AccountExecute() {
         account.Delete();
         dm.Audit_ApplyUpdates(&account, 0, kCaption);
     } else {
-        TSecurityStoreFailure::Report(QStringLiteral("Delete"), refusal);
+        TSecurityStoreFailure::Report(m_dm, QStringLiteral("Delete"), refusal);
     }
     Refresh_ListExecute();
 }

@@ -1,19 +1,19 @@
-#include "JOV_frmSec_User_Profiles_Unit.h"
+#include "admin/JOV_frmSec_User_Profiles_Unit.h"
 
-#include "DataSetModel.h"
-#include "Dialogs.h"
-#include "Grid.h"
-#include "GridPostsAtOnce.h"
-#include "GridRowKeys.h"
-#include "GridTreeView.h"
-#include "HourGlass.h"
-#include "JOV_DM_COM_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "TAskToSave.h"
-#include "TField.h"
-#include "TOwnedDataSet.h"
-#include "TSecurityStoreFailure.h"
-#include "zrGlobals.h"
+#include "admin/TSecurityStoreFailure.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/TOwnedDataSet.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridPostsAtOnce.h"
+#include "platform/ui/GridRowKeys.h"
+#include "platform/ui/GridTreeView.h"
+#include "platform/ui/HourGlass.h"
+#include "zrShell/TAskToSave.h"
 
 #include <QAction>
 #include <QScopeGuard>
@@ -220,7 +220,7 @@ bool TJOV_frmSec_User_Profiles::SaveProfile() {
     QString refusal;
     if (!DM_COM->Save_Security_Group(code, Globals->ApplicationName, name, oldName, GrantList(),
                                      RevokeList(), &refusal)) {
-        TSecurityStoreFailure::Report(QStringLiteral("Update Group"), refusal);
+        TSecurityStoreFailure::Report(m_dm, QStringLiteral("Update Group"), refusal);
         return false;
     }
     m_dm.Audit_Message(QStringLiteral("I"), m_dm.Current_FullName,
@@ -284,7 +284,7 @@ void TJOV_frmSec_User_Profiles::DeleteProfile() {
     }
     QString refusal;
     if (!m_dm.DeleteGroupSecurity(code, &refusal)) {
-        TSecurityStoreFailure::Report(QStringLiteral("Delete Group"), refusal);
+        TSecurityStoreFailure::Report(m_dm, QStringLiteral("Delete Group"), refusal);
         return;
     }
     cDS_UserProf.Delete();

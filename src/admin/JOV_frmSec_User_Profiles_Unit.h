@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TClientDataSet.h"
-#include "TSetupScreen.h"
+#include "admin/TSetupScreen.h"
+#include "platform/data/TClientDataSet.h"
 
 #include <QHash>
 

@@ -1,14 +1,14 @@
-#include "JOV_frm_Wizard_Migration_Unit.h"
+#include "admin/JOV_frm_Wizard_Migration_Unit.h"
 
-#include "Dialogs.h"
-#include "Exception.h"
-#include "HourGlass.h"
-#include "JOV_DataModule_Unit.h"
-#include "LookupCombo.h"
-#include "TDMEmployeeRunSteps.h"
-#include "TField.h"
-#include "WizardFrame.h"
-#include "zrGlobals.h"
+#include "admin/TDMEmployeeRunSteps.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/WizardFrame.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

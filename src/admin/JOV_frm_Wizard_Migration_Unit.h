@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TDataSource.h"
-#include "TDateTime.h"
-#include "TMigrationRun.h"
-#include "TYearWizardForm.h"
+#include "admin/TMigrationRun.h"
+#include "admin/TYearWizardForm.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/TDateTime.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TDataSource.h"
-#include "TDateTime.h"
-#include "TNewYearRun.h"
-#include "TYearWizardForm.h"
+#include "admin/TNewYearRun.h"
+#include "admin/TYearWizardForm.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/TDateTime.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "Parameters_Constants.h"
+#include "admin/Parameters_Constants.h"
 
 void ParamCallFunction(const QString&, const QString&, TClientDataSet&, TField*) {}
 void ParamBeforeInsert(const QString&, const QString&, bool&, TClientDataSet&) {}

@@ -1,6 +1,6 @@
-#include "Parameters_Extend.h"
+#include "admin/Parameters_Extend.h"
 
-#include "IniFile.h"
+#include "platform/os/IniFile.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Parameters_Extend.h"
-#include "Parameters_Utils.h"
-#include "TParamEditorRules.h"
-#include "Variant.h"
-#include "zrShell_BaseNode.h"
+#include "admin/Parameters_Extend.h"
+#include "admin/Parameters_Utils.h"
+#include "admin/TParamEditorRules.h"
+#include "platform/data/Variant.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 #include <QPointer>
 #include <QSet>

@@ -1,6 +1,6 @@
-#include "Parameters_Utils.h"
+#include "admin/Parameters_Utils.h"
 
-#include "zrmb_Interface.h"
+#include "framework/server/zrmb_Interface.h"
 
 namespace {
 

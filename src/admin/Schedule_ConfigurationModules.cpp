@@ -1,20 +1,13 @@
-#include "Schedule_ConfigurationModules.h"
+#include "admin/Schedule_ConfigurationModules.h"
 
-#include "Exception.h"
-#include "JOV_DataModule_Unit.h"
-#include "Schedule_Resource_Configuration_Data.h"
-#include "zrmb_Interface.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/scheduler/Schedule_Resource_Configuration_Data.h"
 
-#include <QCoreApplication>
-
-TdmSchedule_Resource_Configuration_Data& ResourceConfigurationData() {
+TdmSchedule_Resource_Configuration_Data& ResourceConfigurationData(TDM& DataModule) {
     if (dmSchedule_Resource_Configuration_Data)
         return *dmSchedule_Resource_Configuration_Data;
-    if (!dmZRMB)
-        throw Exception(QStringLiteral("The scheduler's configuration needs a server connection"));
     // It lives as long as the data module of the log-in it serves, whose connection and shared
     // scheduler data it uses: a later log-in in the same process gets one of its own.
-    QObject* owner = DM ? static_cast<QObject*>(DM) : QCoreApplication::instance();
-    return *new TdmSchedule_Resource_Configuration_Data(owner, *dmZRMB,
-                                                        DM ? DM->Schedule_ConfData.get() : nullptr);
+    return *new TdmSchedule_Resource_Configuration_Data(&DataModule, DataModule.ConnectionModule(),
+                                                        DataModule.Schedule_ConfData.get());
 }

@@ -1,18 +1,18 @@
-#include "Schedule_NewResourceWiz.h"
+#include "admin/Schedule_NewResourceWiz.h"
 
-#include "DataSetModel.h"
-#include "DateTimeEdit.h"
-#include "Dialogs.h"
-#include "FlatTabBar.h"
-#include "Grid.h"
-#include "LookupCombo.h"
-#include "RowDragList.h"
-#include "ScheduleTime.h"
-#include "Schedule_ConfigurationModules.h"
-#include "Schedule_Intf.h"
-#include "Schedule_Resource_Configuration_Data.h"
-#include "TField.h"
-#include "WizardFrame.h"
+#include "admin/Schedule_ConfigurationModules.h"
+#include "datamodule/scheduler/ScheduleTime.h"
+#include "datamodule/scheduler/Schedule_Intf.h"
+#include "datamodule/scheduler/Schedule_Resource_Configuration_Data.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlatTabBar.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/RowDragList.h"
+#include "platform/ui/WizardFrame.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -390,8 +390,8 @@ void TfrmSchedule_NewResourceWiz::OKClick() {
         reject();
 }
 
-int ShowResourceWizard(int ResourceID) {
-    TdmSchedule_Resource_Configuration_Data& data = ResourceConfigurationData();
+int ShowResourceWizard(TDM& DataModule, int ResourceID) {
+    TdmSchedule_Resource_Configuration_Data& data = ResourceConfigurationData(DataModule);
     TfrmSchedule_NewResourceWiz wizard(nullptr, data);
     wizard.Load(ResourceID);
     if (Dialogs::modal(wizard) != QDialog::Accepted)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TClientDataSet.h"
-#include "TDataSource.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
 
 #include <QDialog>
 #include <vector>
@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class RowDragList;
 class TClientDataSet;
+class TDM;
 class TdmSchedule_Resource_Configuration_Data;
 class WizardFrame;
 struct TResTimeConfig_WorkRec;
@@ -84,5 +85,5 @@ private:
 
 // Makes the wizard for the resource (-1: a new one) and shows it modally: 0 when it was not
 // confirmed, otherwise what storing the resource gave (its id, -1 for a new one without a
-// period to store).
-int ShowResourceWizard(int ResourceID);
+// period to store). Its data comes through the configuration module of DataModule.
+int ShowResourceWizard(TDM& DataModule, int ResourceID);

@@ -1,23 +1,23 @@
-#include "Schedule_Resource_Configuration.h"
+#include "admin/Schedule_Resource_Configuration.h"
 
-#include "BarManager.h"
-#include "BarPopupMenu.h"
-#include "Clock.h"
-#include "DataSetModel.h"
-#include "DateTimeEdit.h"
-#include "DelphiFormat.h"
-#include "Dialogs.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_DataModule_Unit.h"
-#include "LookupCombo.h"
-#include "ScheduleCOM_ConfData.h"
-#include "Schedule_ConfigurationModules.h"
-#include "Schedule_NewResourceWiz.h"
-#include "Schedule_Resource_Configuration_Data.h"
-#include "Schedule_Resources_DaysOff.h"
-#include "TField.h"
-#include "WindowsColor.h"
+#include "admin/Schedule_ConfigurationModules.h"
+#include "admin/Schedule_NewResourceWiz.h"
+#include "admin/Schedule_Resources_DaysOff.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/scheduler/ScheduleCOM_ConfData.h"
+#include "datamodule/scheduler/Schedule_Resource_Configuration_Data.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/TField.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/BarPopupMenu.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/WindowsColor.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -280,7 +280,7 @@ void TfrmSchedule_Resource_Configuration::BuildActions() {
 void TfrmSchedule_Resource_Configuration::FormShow() {
     HourGlass hourglass;
     if (!m_data) {
-        m_data = &ResourceConfigurationData();
+        m_data = &ResourceConfigurationData(m_dm);
         WatchWeekView();
     }
     m_changing = true;
@@ -404,7 +404,7 @@ void TfrmSchedule_Resource_Configuration::ReloadResources() {
 }
 
 void TfrmSchedule_Resource_Configuration::Action_NewResourceWizardExecute() {
-    const int id = ShowResourceWizard(-1);
+    const int id = ShowResourceWizard(m_dm, -1);
     if (id <= 0)
         return;
     m_changing = true;
@@ -420,7 +420,7 @@ void TfrmSchedule_Resource_Configuration::Action_EditResourceWizardExecute() {
         Action_NewResourceWizardExecute();
         return;
     }
-    if (ShowResourceWizard(FocusedResourceID()) <= 0)
+    if (ShowResourceWizard(m_dm, FocusedResourceID()) <= 0)
         return;
     Action_SetTimeSlotsExecute();
     Action_RefreshExecute();
@@ -474,7 +474,7 @@ void TfrmSchedule_Resource_Configuration::Action_DeleteResourceExecute() {
 }
 
 void TfrmSchedule_Resource_Configuration::Action_DaysOffModalExecute() {
-    ShowDaysOffForm(m_data->Context);
+    ShowDaysOffForm(m_dm, m_data->Context);
 }
 
 void TfrmSchedule_Resource_Configuration::Action_AddResDayOffExecute() {

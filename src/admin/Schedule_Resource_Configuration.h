@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GridStyleSheet.h"
-#include "TDataSource.h"
-#include "zrShell_BaseNode.h"
+#include "platform/data/TDataSource.h"
+#include "platform/ui/GridStyleSheet.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 #include <QString>
 #include <array>

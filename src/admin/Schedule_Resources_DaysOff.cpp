@@ -1,16 +1,16 @@
-#include "Schedule_Resources_DaysOff.h"
+#include "admin/Schedule_Resources_DaysOff.h"
 
-#include "Clock.h"
-#include "DataSetModel.h"
-#include "DateTimeEdit.h"
-#include "DelphiFormat.h"
-#include "Dialogs.h"
-#include "Grid.h"
-#include "LookupCombo.h"
-#include "ScheduleCOM_ConfData.h"
-#include "Schedule_ConfigurationModules.h"
-#include "Schedule_Resource_Configuration_Data.h"
-#include "TField.h"
+#include "admin/Schedule_ConfigurationModules.h"
+#include "datamodule/scheduler/ScheduleCOM_ConfData.h"
+#include "datamodule/scheduler/Schedule_Resource_Configuration_Data.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/TField.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/LookupCombo.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -200,8 +200,8 @@ bool TfrmSchedule_Resources_DaysOff::AddDaysOff(int ResourceID, const QString& R
     return allWritten;
 }
 
-bool ShowDaysOffForm(const QString& Context) {
-    TfrmSchedule_Resources_DaysOff form(nullptr, ResourceConfigurationData());
+bool ShowDaysOffForm(TDM& DataModule, const QString& Context) {
+    TfrmSchedule_Resources_DaysOff form(nullptr, ResourceConfigurationData(DataModule));
     form.LoadResources(Context);
     return Dialogs::modal(form) == QDialog::Accepted;
 }

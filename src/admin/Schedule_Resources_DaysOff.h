@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TClientDataSet.h"
-#include "TDataSource.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
 
 #include <QDialog>
 
@@ -11,6 +11,7 @@ class LookupCombo;
 class DateTimeEdit;
 class QMenu;
 class QPushButton;
+class TDM;
 class TdmSchedule_Resource_Configuration_Data;
 
 // Gives one kind of day off to every day of a range for the resources ticked. A day that has one
@@ -47,5 +48,6 @@ private:
     DataSetModel* m_model;
 };
 
-// Shows the form for the resources of the context; whether it closed with OK.
-bool ShowDaysOffForm(const QString& Context);
+// Shows the form for the resources of the context, through the configuration module of
+// DataModule; whether it closed with OK.
+bool ShowDaysOffForm(TDM& DataModule, const QString& Context);

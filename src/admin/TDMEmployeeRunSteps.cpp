@@ -1,7 +1,7 @@
-#include "TDMEmployeeRunSteps.h"
+#include "admin/TDMEmployeeRunSteps.h"
 
-#include "JOV_DataModule_Unit.h"
-#include "TField.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/data/TField.h"
 
 void TDMEmployeeRunSteps::SetDefaultYear(int YearCode) {
     m_dm.Set_Default_Year(YearCode);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TEmployeeRun.h"
+#include "admin/TEmployeeRun.h"
 
 class TDM;
 

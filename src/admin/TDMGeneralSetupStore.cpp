@@ -1,8 +1,8 @@
-#include "TDMGeneralSetupStore.h"
+#include "admin/TDMGeneralSetupStore.h"
 
-#include "JOV_DataModule_Unit.h"
-#include "TAbsencePlugin.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/TAbsencePlugin.h"
+#include "framework/settings/zrGlobals.h"
 
 int TDMGeneralSetupStore::Get_Last_Employee_Num() {
     return m_dm.Get_Last_Employee_Num();

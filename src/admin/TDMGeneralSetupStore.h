@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TGeneralSetupStore.h"
+#include "admin/TGeneralSetupStore.h"
 
 class TDM;
 

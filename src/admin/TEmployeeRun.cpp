@@ -1,7 +1,7 @@
-#include "TEmployeeRun.h"
+#include "admin/TEmployeeRun.h"
 
-#include "Exception.h"
-#include "ProgressToken.h"
+#include "platform/data/Exception.h"
+#include "platform/os/ProgressToken.h"
 
 void TEmployeeRun::Run(TEmployeeRunSteps& Steps, const QString& Key, const Work& DoEmployee,
                        ProgressToken* Progress) {

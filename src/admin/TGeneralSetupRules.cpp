@@ -1,7 +1,7 @@
-#include "TGeneralSetupRules.h"
+#include "admin/TGeneralSetupRules.h"
 
-#include "Dialogs.h"
-#include "TGeneralSetupStore.h"
+#include "admin/TGeneralSetupStore.h"
+#include "platform/ui/Dialogs.h"
 
 namespace TGeneralSetupRules {
 

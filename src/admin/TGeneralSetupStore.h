@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TPluginModuleInfo.h"
+#include "datamodule/TPluginModuleInfo.h"
 
 #include <QList>
 

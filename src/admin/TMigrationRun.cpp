@@ -1,4 +1,4 @@
-#include "TMigrationRun.h"
+#include "admin/TMigrationRun.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TEmployeeRun.h"
+#include "admin/TEmployeeRun.h"
 
 // Recalculates every employee's default year after the data moved to a new database, without
 // closing any year, so a run again after a failure is safe; it goes on from the employee it

@@ -1,4 +1,4 @@
-#include "TNewYearRun.h"
+#include "admin/TNewYearRun.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TEmployeeRun.h"
+#include "admin/TEmployeeRun.h"
 
 // Carries every employee into a new default year: the default year is stored first, then each
 // employee's cache is dropped (Recalculate) and his year calculated as of the run's date (its

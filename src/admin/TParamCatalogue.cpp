@@ -1,6 +1,6 @@
-#include "TParamCatalogue.h"
+#include "admin/TParamCatalogue.h"
 
-#include "Parameters_Extend.h"
+#include "admin/Parameters_Extend.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "TParamEditorRules.h"
+#include "admin/TParamEditorRules.h"
 
-#include "Exception.h"
-#include "FieldText.h"
-#include "IniFile.h"
-#include "TField.h"
+#include "platform/data/Exception.h"
+#include "platform/data/FieldText.h"
+#include "platform/data/TField.h"
+#include "platform/os/IniFile.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Inspector.h"
-#include "Parameters_Utils.h"
-#include "TClientDataSet.h"
+#include "admin/Parameters_Utils.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/ui/Inspector.h"
 
 #include <QList>
 #include <QString>

@@ -1,15 +1,15 @@
-#include "TSecurityStoreFailure.h"
+#include "admin/TSecurityStoreFailure.h"
 
-#include "Dialogs.h"
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/ui/Dialogs.h"
 
 const QString TSecurityStoreFailure::Message = QStringLiteral(
     "Com object failed. Changes have not been applied.\r\nFor more information, see log file.");
 
-void TSecurityStoreFailure::Report(const QString& Action, const QString& Reason) {
+void TSecurityStoreFailure::Report(TDM& DataModule, const QString& Action, const QString& Reason) {
     Dialogs::messageDlg(Reason.isEmpty() ? Message : Message + QStringLiteral("\r\n\r\n") + Reason,
                         DialogKind::Error, DialogButton::Ok);
-    DM->Audit_Message(QStringLiteral("E"), DM->Current_FullName,
-                      QStringLiteral("Security COM failed"), QStringLiteral("COM Security"),
-                      Action);
+    DataModule.Audit_Message(QStringLiteral("E"), DataModule.Current_FullName,
+                             QStringLiteral("Security COM failed"), QStringLiteral("COM Security"),
+                             Action);
 }

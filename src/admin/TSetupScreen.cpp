@@ -1,13 +1,13 @@
-#include "TSetupScreen.h"
+#include "admin/TSetupScreen.h"
 
-#include "BarManager.h"
-#include "DataSetModel.h"
-#include "HourGlass.h"
-#include "JOV_AllImages_Unit.h"
-#include "MandatoryStyle.h"
-#include "StyleRepository.h"
-#include "TClientDataSet.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/MandatoryStyle.h"
+#include "platform/ui/StyleRepository.h"
 
 #include <QAction>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zrShell_BaseNode.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 #include <QKeySequence>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "TYearWizardForm.h"
+#include "admin/TYearWizardForm.h"
 
-#include "Dialogs.h"
-#include "ProgressToken.h"
-#include "ProgressView.h"
-#include "WizardFrame.h"
+#include "platform/os/ProgressToken.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/WizardFrame.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
-#include "QtDialogs.h"
-#include "RegisterScreenClasses.h"
-#include "TzrCommandLine.h"
-#include "TzrStartup.h"
-#include "zrApplication.h"
-#include "zrRazavodaPooler.h"
+#include "app/RegisterScreenClasses.h"
+#include "app/TzrCommandLine.h"
+#include "app/TzrStartup.h"
+#include "app/zrApplication.h"
+#include "framework/server/zrRazavodaPooler.h"
+#include "platform/ui/QtDialogs.h"
 
 #include <QIcon>
 #include <memory>

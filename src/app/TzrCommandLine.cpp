@@ -1,4 +1,4 @@
-#include "TzrCommandLine.h"
+#include "app/TzrCommandLine.h"
 
 #include <cstring>
 

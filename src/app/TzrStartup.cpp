@@ -1,19 +1,19 @@
-#include "TzrStartup.h"
+#include "app/TzrStartup.h"
 
-#include "Exception.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DM_COM_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "Schedule_Intf.h"
-#include "ShutdownSignal.h"
-#include "TerminateRequest.h"
-#include "zrApplicationTag.h"
-#include "zrGlobals.h"
-#include "zrShell_Main.h"
-#include "zrShell_Splash.h"
-#include "zrShell_Splash_TC.h"
-#include "zrmb_Interface.h"
+#include "app/zrShell_Splash_TC.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/scheduler/Schedule_Intf.h"
+#include "framework/server/TerminateRequest.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrApplicationTag.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/os/ShutdownSignal.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "zrShell/zrShell_Main.h"
+#include "zrShell/zrShell_Splash.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -157,7 +157,7 @@ void TzrStartup::Start() {
         m_splash.reset();
         m_cardSplash.reset();
         m_images = new TdmAllImages(m_application);
-        m_briefDetail = new TJOV_frmEmpBriefDetail;
+        m_briefDetail = new TJOV_frmEmpBriefDetail(*m_dm);
         m_mainWindow = new TfrmzrShell_Main;
         m_mainWindow->show();
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TzrCommandLine.h"
+#include "app/TzrCommandLine.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "zrApplication.h"
+#include "app/zrApplication.h"
 
-#include "Component.h"
-#include "Exception.h"
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/os/Component.h"
 
 TzrApplication::TzrApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setObjectName(QStringLiteral("Application"));

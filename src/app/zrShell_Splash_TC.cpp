@@ -1,4 +1,4 @@
-#include "zrShell_Splash_TC.h"
+#include "app/zrShell_Splash_TC.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

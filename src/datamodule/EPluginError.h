@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 // A plug-in library that cannot be loaded or lacks the entries every plug-in library exports.
 class EPluginError : public Exception {

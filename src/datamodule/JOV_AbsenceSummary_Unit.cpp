@@ -1,7 +1,7 @@
-#include "JOV_AbsenceSummary_Unit.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
 
-#include "zrGlobals.h"
-#include "zrStopWatch.h"
+#include "framework/settings/zrGlobals.h"
+#include "framework/settings/zrStopWatch.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PluginInterface.h"
-#include "TDateTime.h"
+#include "platform/data/TDateTime.h"
 
 #include <QtGlobal>
 #include <memory>

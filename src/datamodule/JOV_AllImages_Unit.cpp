@@ -1,8 +1,8 @@
-#include "JOV_AllImages_Unit.h"
+#include "datamodule/JOV_AllImages_Unit.h"
 
-#include "Exception.h"
-#include "Registry.h"
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/os/Registry.h"
 
 #include <QDir>
 #include <QGuiApplication>

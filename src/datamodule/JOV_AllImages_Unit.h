@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GridPopupMenu.h"
-#include "IconList.h"
-#include "IconSets.h"
-#include "StyleRepository.h"
+#include "platform/ui/GridPopupMenu.h"
+#include "platform/ui/IconList.h"
+#include "platform/ui/IconSets.h"
+#include "platform/ui/StyleRepository.h"
 
 #include <QObject>
 #include <QPalette>

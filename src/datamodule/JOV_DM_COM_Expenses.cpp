@@ -1,13 +1,13 @@
-#include "JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
 
-#include "Clock.h"
-#include "TExpenseDueDate.h"
-#include "TField.h"
+#include "datamodule/TExpenseDueDate.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrGlobals.h"
+#include "framework/settings/zrStopWatch.h"
+#include "platform/data/TField.h"
+#include "platform/os/Clock.h"
 #include "schema/JOV_EXPENSE.h"
 #include "schema/JOV_EXP_TYPE.h"
-#include "zrGlobals.h"
-#include "zrStopWatch.h"
-#include "zrmb_Interface.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
 
-#include "Clock.h"
-#include "DelphiFormat.h"
-#include "Exception.h"
-#include "TField.h"
-#include "TUserRegistration.h"
-#include "TemporaryDataSet.h"
+#include "datamodule/TUserRegistration.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
+#include "platform/os/Clock.h"
 #include "schema/SysSecGroupAccess.h"
 #include "schema/SysSecGroups.h"
 #include "schema/SysSecPermissions.h"
 #include "schema/SysSecUserGroups.h"
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
 
 #include <QMultiHash>
 

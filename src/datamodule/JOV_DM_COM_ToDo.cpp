@@ -1,12 +1,12 @@
-#include "JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
 
-#include "JOV_weekNum.h"
-#include "TField.h"
-#include "TOwnedDataSet.h"
-#include "TemporaryDataSet.h"
+#include "datamodule/TOwnedDataSet.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
 #include "schema/JOV_YEARS.h"
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
 
 #include <algorithm>
 #include <cmath>

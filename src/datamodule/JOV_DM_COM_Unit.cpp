@@ -1,14 +1,14 @@
-#include "JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
 
-#include "Exception.h"
-#include "TField.h"
-#include "TemporaryDataSet.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/server/zrmb_reconcile.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 #include "schema/JOV_EMPLOYEE.h"
 #include "schema/JOV_OVERTIME_RATE.h"
 #include "schema/JOV_SCHEDULE_ACTUAL.h"
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
-#include "zrmb_reconcile.h"
 
 #include <cmath>
 

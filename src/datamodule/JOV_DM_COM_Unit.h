@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TClientDataSet.h"
-#include "TDataSource.h"
-#include "TDateTime.h"
-#include "TProviderLoader.h"
+#include "datamodule/TProviderLoader.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/TDateTime.h"
 
 #include <QObject>
 #include <QString>

@@ -1,13 +1,13 @@
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-#include "Clock.h"
-#include "EAppServerConnectionError.h"
-#include "Exception.h"
-#include "TField.h"
-#include "TGeneratorKeys.h"
+#include "datamodule/TGeneratorKeys.h"
+#include "framework/server/EAppServerConnectionError.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
+#include "platform/os/Clock.h"
 #include "schema/JOV_AUDIT.h"
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
 
 #include <QScopeGuard>
 #include <optional>

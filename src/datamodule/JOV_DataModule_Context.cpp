@@ -1,12 +1,12 @@
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-#include "TField.h"
-#include "TemporaryDataSet.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrGlobals.h"
+#include "framework/settings/zrStopWatch.h"
+#include "platform/data/TField.h"
 #include "schema/JOV_EMPLOYEE.h"
 #include "schema/JOV_USERS.h"
-#include "zrGlobals.h"
-#include "zrStopWatch.h"
-#include "zrmb_Interface.h"
 
 #include <QScopeGuard>
 

@@ -1,11 +1,11 @@
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-#include "Exception.h"
-#include "LogSender.h"
-#include "ScheduleCOM_ConfData.h"
-#include "TField.h"
-#include "TemporaryDataSet.h"
-#include "zrGlobals.h"
+#include "datamodule/scheduler/ScheduleCOM_ConfData.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/settings/LogSender.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-#include "Exception.h"
-#include "FieldText.h"
-#include "TEntitlementReads.h"
-#include "TEntitlementTimeline.h"
-#include "TField.h"
-#include "TOwnedDataSet.h"
-#include "TemporaryDataSet.h"
+#include "datamodule/TEntitlementReads.h"
+#include "datamodule/TEntitlementTimeline.h"
+#include "datamodule/TOwnedDataSet.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/settings/zrGlobals.h"
+#include "framework/settings/zrStopWatch.h"
+#include "platform/data/Exception.h"
+#include "platform/data/FieldText.h"
+#include "platform/data/TField.h"
 #include "schema/JOV_CLOSED_YEAR.h"
 #include "schema/JOV_EMPYEAR.h"
 #include "schema/JOV_GRADES.h"
 #include "schema/JOV_GRDSERV.h"
-#include "zrGlobals.h"
-#include "zrStopWatch.h"
 
 #include <array>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-#include "TField.h"
-#include "zrGlobals.h"
-#include "zrStopWatch.h"
+#include "framework/settings/zrGlobals.h"
+#include "framework/settings/zrStopWatch.h"
+#include "platform/data/TField.h"
 
 #include <QSet>
 

@@ -1,15 +1,15 @@
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-#include "Exception.h"
-#include "TField.h"
-#include "TemporaryDataSet.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 #include "schema/JOV_ADDRESS.h"
 #include "schema/JOV_EMPWG.h"
 #include "schema/JOV_EXP_FREQUENCY.h"
 #include "schema/JOV_EXP_TYPE.h"
 #include "schema/JOV_YEARS.h"
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
 
 #include <array>
 
@@ -268,6 +268,10 @@ TClientDataSet* TDM::Get_Grades_Detail(int GradeCode, bool NewDataSet) {
 }
 
 bool TDM::Get_Grades_Lsit(bool AllVersions) {
+    return Get_Grades_Lsit(cDS_Grades_List, AllVersions);
+}
+
+bool TDM::Get_Grades_Lsit(TClientDataSet& Into, bool AllVersions) {
     const QString sql =
         AllVersions
             ? QStringLiteral("select GRADE_CODE, DESCRIPT, ANNUAL, CARRYFWD, UNSICK, ABBREVIATE, "
@@ -275,9 +279,8 @@ bool TDM::Get_Grades_Lsit(bool AllVersions) {
             : QStringLiteral("select GRADE_CODE, DESCRIPT, ANNUAL, CARRYFWD, UNSICK, ABBREVIATE, "
                              "DAYS_SYSTEM from JOV_GRADES where PARENT_GRADE_CODE is null order "
                              "by descript");
-    Load(cDS_Grades_List, {.requestName = Suffixed(cDS_Grades_List.Name()), .sql = sql},
-         label("Get_Grades_Lsit"));
-    return !cDS_Grades_List.IsEmpty();
+    Load(Into, {.requestName = Suffixed(Into.Name()), .sql = sql}, label("Get_Grades_Lsit"));
+    return !Into.IsEmpty();
 }
 
 bool TDM::Get_Grades_Lsit() {
@@ -345,13 +348,17 @@ bool TDM::Get_Transaction_Staus() {
 }
 
 bool TDM::Get_Transaction(int TransHid) {
-    Load(cDS_TRANSACT,
-         {.requestName = Suffixed(cDS_TRANSACT.Name()),
+    return Get_Transaction(cDS_TRANSACT, TransHid);
+}
+
+bool TDM::Get_Transaction(TClientDataSet& Into, int TransHid) {
+    Load(Into,
+         {.requestName = Suffixed(Into.Name()),
           .sql = QStringLiteral("select * from JOV_TRANSACT where TRANS_HID = :TRANS_HID"),
           .params = {{QStringLiteral("TRANS_HID"), TransHid}},
           .packetRecords = 1},
          label("Get_Transaction"));
-    return !cDS_TRANSACT.IsEmpty();
+    return !Into.IsEmpty();
 }
 
 bool TDM::Get_TRANSACTION_LIST(int EMP_HID, TDateTime FromDate, TDateTime ToDate) {
@@ -440,11 +447,15 @@ bool TDM::Get_Days() {
 }
 
 bool TDM::Get_Department_List() {
-    Load(cDS_Department_List,
-         {.requestName = Suffixed(cDS_Department_List.Name()),
+    return Get_Department_List(cDS_Department_List);
+}
+
+bool TDM::Get_Department_List(TClientDataSet& Into) {
+    Load(Into,
+         {.requestName = Suffixed(Into.Name()),
           .sql = QStringLiteral("select * from JOV_DEPTHEAD order by DEPT_DESC")},
          label("Get_Department_List"));
-    return !cDS_Department_List.IsEmpty();
+    return !Into.IsEmpty();
 }
 
 bool TDM::Get_Sex_List() {

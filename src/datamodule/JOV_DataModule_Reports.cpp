@@ -1,14 +1,14 @@
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-#include "Clock.h"
-#include "JOV_weekNum.h"
-#include "TField.h"
-#include "TOwnedDataSet.h"
-#include "TReportQuery.h"
-#include "TTimedOperation.h"
+#include "datamodule/TOwnedDataSet.h"
+#include "datamodule/TReportQuery.h"
+#include "datamodule/TTimedOperation.h"
+#include "framework/server/zrSQL.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "platform/data/TField.h"
+#include "platform/os/Clock.h"
 #include "schema/JOV_EMPLOYEE.h"
 #include "schema/JOV_TRANSACT.h"
-#include "zrSQL.h"
 
 #include <QDate>
 

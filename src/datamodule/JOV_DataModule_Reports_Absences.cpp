@@ -1,17 +1,17 @@
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-#include "JOV_weekNum.h"
-#include "TField.h"
-#include "TPlanningWeeks.h"
-#include "TReportQuery.h"
-#include "TTimedOperation.h"
-#include "TemporaryDataSet.h"
+#include "datamodule/TPlanningWeeks.h"
+#include "datamodule/TReportQuery.h"
+#include "datamodule/TTimedOperation.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/server/zrSQL.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "platform/data/TField.h"
 #include "schema/JOV_EMPLOYEE.h"
 #include "schema/JOV_HOLIDAY.h"
 #include "schema/JOV_PERIOD.h"
 #include "schema/JOV_TRANSACT.h"
 #include "schema/JOV_TRANSCOD.h"
-#include "zrSQL.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,14 +1,14 @@
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-#include "JOV_weekNum.h"
-#include "TDurationText.h"
-#include "TField.h"
-#include "TOwnedDataSet.h"
-#include "TReportQuery.h"
-#include "TTimedOperation.h"
+#include "datamodule/TOwnedDataSet.h"
+#include "datamodule/TReportQuery.h"
+#include "datamodule/TTimedOperation.h"
+#include "framework/server/zrSQL.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "framework/settings/TDurationText.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
 #include "schema/JOV_EMPLOYEE.h"
-#include "zrGlobals.h"
-#include "zrSQL.h"
 
 #include <algorithm>
 #include <array>

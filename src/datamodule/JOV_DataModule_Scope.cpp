@@ -1,9 +1,9 @@
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-#include "TSecurityGroupWalk.h"
-#include "TemporaryDataSet.h"
-#include "zrGlobals.h"
-#include "zrStopWatch.h"
+#include "datamodule/TSecurityGroupWalk.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/settings/zrGlobals.h"
+#include "framework/settings/zrStopWatch.h"
 
 #include <QScopeGuard>
 

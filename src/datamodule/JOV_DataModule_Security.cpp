@@ -1,14 +1,14 @@
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-#include "Exception.h"
-#include "TField.h"
-#include "TOwnedDataSet.h"
-#include "TUserRegistration.h"
-#include "TemporaryDataSet.h"
+#include "datamodule/TOwnedDataSet.h"
+#include "datamodule/TUserRegistration.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 #include "schema/JOV_SECGRP.h"
 #include "schema/JOV_USERS.h"
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
 
 #include <QSet>
 #include <utility>
@@ -46,13 +46,17 @@ bool addsNoApproverTwice(const TClientDataSet& members, QSet<int> approvers) {
 } // namespace
 
 bool TDM::Get_SecUsers_List(int GroupID) {
-    Load(cDS_SecUsers_List,
+    return Get_SecUsers_List(cDS_SecUsers_List, GroupID);
+}
+
+bool TDM::Get_SecUsers_List(TClientDataSet& Into, int GroupID) {
+    Load(Into,
          {.keyFields = kEmployeeKey,
           .requestName = Suffixed(QStringLiteral("userEmpPerson")),
           .sql = kGroupApprovers,
           .params = {{QStringLiteral("GROUP_ID"), GroupID}}},
          QStringLiteral(" Get_SecUsers_List "));
-    return !cDS_SecUsers_List.IsEmpty();
+    return !Into.IsEmpty();
 }
 
 TClientDataSet* TDM::Get_SecUsers_List(int GroupID, bool NewDataSet) {
@@ -61,22 +65,21 @@ TClientDataSet* TDM::Get_SecUsers_List(int GroupID, bool NewDataSet) {
         return nullptr;
     }
     OwnedDataSet result(*this, this->NewDataSet(QStringLiteral("result")));
-    Load(*result,
-         {.keyFields = kEmployeeKey,
-          .requestName = Suffixed(QStringLiteral("result")),
-          .sql = kGroupApprovers,
-          .params = {{QStringLiteral("GROUP_ID"), GroupID}}},
-         QStringLiteral(" Get_SecUsers_List "));
+    Get_SecUsers_List(*result, GroupID);
     return result.release();
 }
 
 bool TDM::Get_Sec_Group_List() {
-    Load(cDS_SecGroup,
+    return Get_Sec_Group_List(cDS_SecGroup);
+}
+
+bool TDM::Get_Sec_Group_List(TClientDataSet& Into) {
+    Load(Into,
          {.keyFields = JOV_SECGRP::GROUP_ID,
           .requestName = Suffixed(QStringLiteral("cDS_SecGroup")),
           .sql = QStringLiteral("select * from JOV_SECGRP")},
          QStringLiteral(" Get_Sec_Group_List "));
-    return !cDS_SecGroup.IsEmpty();
+    return !Into.IsEmpty();
 }
 
 bool TDM::Check_Group_Members(TClientDataSet* Members, int GroupID) {

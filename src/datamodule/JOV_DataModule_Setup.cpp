@@ -1,14 +1,14 @@
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-#include "Exception.h"
-#include "TAnniversaryYears.h"
-#include "TField.h"
-#include "TemporaryDataSet.h"
+#include "datamodule/TAnniversaryYears.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/settings/zrGlobals.h"
+#include "framework/settings/zrStopWatch.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 #include "schema/JOV_EMPLOYEE.h"
 #include "schema/JOV_SETUP.h"
 #include "schema/JOV_YEARS.h"
-#include "zrGlobals.h"
-#include "zrStopWatch.h"
 
 #include <QScopeGuard>
 #include <cmath>
@@ -138,33 +138,37 @@ bool TDM::Set_Last_Employee_Num(int Value) {
 }
 
 void TDM::Get_Year_Active(bool Refresh, bool GoToDefault, QString& Description) {
+    Get_Year_Active(cDS_Years, Refresh, GoToDefault, Description);
+    if (!cDS_Years.IsEmpty()) {
+        Year_Active_Start = cDS_Years.FieldByName(JOV_YEARS::YEAR_START)->AsDateTime();
+        Year_Active_End = cDS_Years.FieldByName(JOV_YEARS::YEAR_END)->AsDateTime();
+    }
+}
+
+void TDM::Get_Year_Active(TClientDataSet& Into, bool Refresh, bool GoToDefault,
+                          QString& Description) {
     TzrStopWatch watch;
     watch.Start();
     Description.clear();
-    cDS_Years.DisableControls();
-    struct Resume {
-        TClientDataSet& dataSet;
-        ~Resume() { dataSet.EnableControls(); }
-    } resume{cDS_Years};
-    const auto load = [this] {
-        Load(cDS_Years, {.requestName = Suffixed(QStringLiteral("cDS_Years")), .sql = kYears},
+    Into.DisableControls();
+    const auto resume = qScopeGuard([&Into] { Into.EnableControls(); });
+    const auto load = [this, &Into] {
+        Load(Into, {.requestName = Suffixed(QStringLiteral("cDS_Years")), .sql = kYears},
              QString());
     };
-    if (!cDS_Years.Active()) {
+    if (!Into.Active()) {
         load();
         GoToDefault = true;
         Refresh = false;
     }
-    if (Refresh && !Refresh_List(&cDS_Years, JOV_YEARS::YEAR_CODE, false)) {
+    if (Refresh && !Refresh_List(&Into, JOV_YEARS::YEAR_CODE, false)) {
         load();
         GoToDefault = true;
     }
-    if (!cDS_Years.IsEmpty()) {
+    if (!Into.IsEmpty()) {
         if (Default_Year != -1 && GoToDefault)
-            cDS_Years.Locate(JOV_YEARS::YEAR_CODE, Default_Year);
-        Description = cDS_Years.FieldByName(JOV_YEARS::DESCRIPT)->AsString();
-        Year_Active_Start = cDS_Years.FieldByName(JOV_YEARS::YEAR_START)->AsDateTime();
-        Year_Active_End = cDS_Years.FieldByName(JOV_YEARS::YEAR_END)->AsDateTime();
+            Into.Locate(JOV_YEARS::YEAR_CODE, Default_Year);
+        Description = Into.FieldByName(JOV_YEARS::DESCRIPT)->AsString();
     }
     watch.Stop();
     Globals->DebugLog({this}, QStringLiteral(" Get_Year_Active "), watch.ElapsedText());

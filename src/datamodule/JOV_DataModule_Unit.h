@@ -1,14 +1,14 @@
 #pragma once
 
-#include "JOV_AbsenceSummary_Unit.h"
-#include "MimeMessage.h"
-#include "SmtpClient.h"
-#include "TClientDataSet.h"
-#include "TDataSource.h"
-#include "TDateTime.h"
-#include "TProviderLoader.h"
-#include "TSchemePattern.h"
-#include "TSecurityScope.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
+#include "datamodule/TProviderLoader.h"
+#include "datamodule/TSchemePattern.h"
+#include "datamodule/TSecurityScope.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/TDateTime.h"
+#include "platform/mail/MimeMessage.h"
+#include "platform/mail/SmtpClient.h"
 
 #include <QList>
 #include <QMap>
@@ -99,6 +99,10 @@ public:
     // localises.
     static QString AbsenceNumberFormat(int Decimals);
     void Get_Year_Active(bool Refresh, bool GoToDefault, QString& Description);
+    // The same years into a screen's own list, which no other screen shows: the module's active
+    // year stays.
+    void Get_Year_Active(TClientDataSet& Into, bool Refresh, bool GoToDefault,
+                         QString& Description);
     // The employee's anniversary years from StartDate until EndDate (when 0, the server's date
     // and time to the nearest whole day).
     void Get_Year_Active(int EMP_HID, bool Refresh, QString& Description, TDateTime StartDate,
@@ -135,6 +139,7 @@ public:
     TClientDataSet* Get_Grades_Detail(int GradeCode, bool NewDataSet);
     bool Get_Grades_Lsit(bool AllVersions);
     bool Get_Grades_Lsit();
+    bool Get_Grades_Lsit(TClientDataSet& Into, bool AllVersions = false);
     bool Get_ServiceYears(int GradeCode);
     bool Delete_ServiceYears(int GradeCode);
     // The grade with its service years and the audit row of the deletion in one server
@@ -143,6 +148,7 @@ public:
     bool Get_Transaction_Codes();
     bool Get_Transaction_Staus();
     bool Get_Transaction(int TransHid);
+    bool Get_Transaction(TClientDataSet& Into, int TransHid);
     bool Get_TRANSACTION_LIST(int EMP_HID, TDateTime FromDate, TDateTime ToDate);
     bool Get_TRANSACTION_LIST(TClientDataSet& Into, int EMP_HID, TDateTime FromDate,
                               TDateTime ToDate);
@@ -155,6 +161,7 @@ public:
     bool Get_Scheme_Details(int SchemeCode);
     bool Get_Days();
     bool Get_Department_List();
+    bool Get_Department_List(TClientDataSet& Into);
     bool Get_Sex_List();
     bool Get_Status_List();
     bool Get_Marital_List();
@@ -296,7 +303,10 @@ public:
     void GetSecurityGroups(int EMP_HID, QString& Scope);
     bool Get_SecUsers_List(int GroupID);
     TClientDataSet* Get_SecUsers_List(int GroupID, bool NewDataSet);
+    // The same lists into a screen's own dataset, which no other screen shows.
+    bool Get_SecUsers_List(TClientDataSet& Into, int GroupID);
     bool Get_Sec_Group_List();
+    bool Get_Sec_Group_List(TClientDataSet& Into);
     bool Check_Group_Members(TClientDataSet* Members, int GroupID);
     // The same check against the approvers of every group: an employee approves one group only.
     bool Check_Approvers_Of_All_Groups(TClientDataSet* Members);

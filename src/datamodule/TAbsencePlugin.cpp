@@ -1,6 +1,6 @@
-#include "TAbsencePlugin.h"
+#include "datamodule/TAbsencePlugin.h"
 
-#include "Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
 #include <cstdlib>
 

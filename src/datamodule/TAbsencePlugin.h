@@ -1,9 +1,9 @@
 #pragma once
 
-#include "JOV_AbsenceSummary_Unit.h"
-#include "TPluginConnection.h"
-#include "TPluginLibrary.h"
-#include "TPluginModuleInfo.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
+#include "datamodule/TPluginConnection.h"
+#include "datamodule/TPluginLibrary.h"
+#include "datamodule/TPluginModuleInfo.h"
 
 #include <QList>
 #include <memory>

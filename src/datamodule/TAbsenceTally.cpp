@@ -1,4 +1,4 @@
-#include "TAbsenceTally.h"
+#include "datamodule/TAbsenceTally.h"
 
 namespace {
 

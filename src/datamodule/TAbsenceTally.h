@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TBalanceSource.h"
+#include "datamodule/TBalanceSource.h"
 
 // Adds one absence, or the part of it inside a period, to the quantities of a balance.
 class TAbsenceTally {

@@ -1,6 +1,6 @@
-#include "TAnniversaryYears.h"
+#include "datamodule/TAnniversaryYears.h"
 
-#include "DelphiFormat.h"
+#include "platform/data/DelphiFormat.h"
 
 QList<TAnniversaryYears::Year> TAnniversaryYears::Build(TDateTime StartDate, TDateTime Until) {
     QList<Year> years;

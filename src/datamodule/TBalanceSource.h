@@ -1,7 +1,7 @@
 #pragma once
 
-#include "JOV_AbsenceSummary_Unit.h"
-#include "TDateTime.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
+#include "platform/data/TDateTime.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "TCacheDecision.h"
+#include "datamodule/TCacheDecision.h"
 
 TCacheDecision::Outcome TCacheDecision::Decide(const std::optional<TBalanceSource::CacheRow>& row,
                                                bool cacheAllowed, TDateTime periodEnd,

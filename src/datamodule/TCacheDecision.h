@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TBalanceSource.h"
+#include "datamodule/TBalanceSource.h"
 
 #include <functional>
 

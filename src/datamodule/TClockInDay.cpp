@@ -1,6 +1,6 @@
-#include "TClockInDay.h"
+#include "datamodule/TClockInDay.h"
 
-#include "TDurationText.h"
+#include "framework/settings/TDurationText.h"
 
 #include <cstdlib>
 

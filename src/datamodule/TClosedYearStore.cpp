@@ -1,10 +1,10 @@
-#include "TClosedYearStore.h"
+#include "datamodule/TClosedYearStore.h"
 
-#include "JOV_AbsenceSummary_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "TField.h"
-#include "TGeneratorKeys.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/TGeneratorKeys.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
 
 namespace {
 

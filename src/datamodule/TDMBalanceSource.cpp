@@ -1,8 +1,8 @@
-#include "TDMBalanceSource.h"
+#include "datamodule/TDMBalanceSource.h"
 
-#include "JOV_DataModule_Unit.h"
-#include "TField.h"
-#include "TemporaryDataSet.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "platform/data/TField.h"
 #include "schema/JOV_LINKTO_TR.h"
 #include "schema/JOV_TRANSCOD.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TBalanceSource.h"
-#include "TEntitlementReads.h"
+#include "datamodule/TBalanceSource.h"
+#include "datamodule/TEntitlementReads.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
-#include "TDiagnosticsPlugin.h"
+#include "datamodule/TDiagnosticsPlugin.h"
 
-#include "Dialogs.h"
-#include "Exception.h"
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/ui/Dialogs.h"
 
 TDiagnosticsPlugin::TDiagnosticsPlugin(const QString& folder)
     : m_library(QString::fromLatin1(LibraryName), folder) {}

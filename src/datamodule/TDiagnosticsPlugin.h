@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TPluginConnection.h"
-#include "TPluginLibrary.h"
+#include "datamodule/TPluginConnection.h"
+#include "datamodule/TPluginLibrary.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "TEntitlementReads.h"
+#include "datamodule/TEntitlementReads.h"
 
-#include "JOV_DataModule_Unit.h"
-#include "TField.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/data/TField.h"
 #include "schema/JOV_GRDSERV.h"
 
 #include <QScopeGuard>

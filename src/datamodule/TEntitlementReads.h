@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDateTime.h"
-#include "TProviderLoader.h"
+#include "datamodule/TProviderLoader.h"
+#include "platform/data/TDateTime.h"
 
 #include <QList>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "TEntitlementTimeline.h"
+#include "datamodule/TEntitlementTimeline.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,8 +1,8 @@
-#include "TExpenseDueDate.h"
+#include "datamodule/TExpenseDueDate.h"
 
-#include "JOV_weekNum.h"
-#include "TClientDataSet.h"
-#include "TField.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
 #include "schema/JOV_EXP_FREQUENCY.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
-#include "TFronta.h"
+#include "datamodule/TFronta.h"
 
-#include "TGrafUzel.h"
+#include "datamodule/TGrafUzel.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "TGeneratorKeys.h"
+#include "datamodule/TGeneratorKeys.h"
 
-#include "Exception.h"
-#include "IAppServerCalls.h"
-#include "zrmb_Interface.h"
+#include "framework/server/zrmb_Interface.h"
+#include "platform/data/Exception.h"
+#include "platform/wire/IAppServerCalls.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "TGraf.h"
+#include "datamodule/TGraf.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TFronta.h"
-#include "TGrafHrana.h"
-#include "TGrafUzel.h"
+#include "datamodule/TFronta.h"
+#include "datamodule/TGrafHrana.h"
+#include "datamodule/TGrafUzel.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "TPeriodBalance.h"
+#include "datamodule/TPeriodBalance.h"
 
-#include "TAbsenceTally.h"
-#include "TCacheDecision.h"
+#include "datamodule/TAbsenceTally.h"
+#include "datamodule/TCacheDecision.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "TPlanningWeeks.h"
+#include "datamodule/TPlanningWeeks.h"
 
-#include "JOV_weekNum.h"
+#include "framework/settings/JOV_weekNum.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "TPluginConnection.h"
+#include "datamodule/TPluginConnection.h"
 
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
 
 TPluginConnection TPluginConnection::FromGlobals(const TGlobals& globals) {
     return {globals.ConnectionType.toLower() == QStringLiteral("dcom"), globals.ServerAddress,

@@ -1,8 +1,8 @@
-#include "TPluginLibrary.h"
+#include "datamodule/TPluginLibrary.h"
 
-#include "EPluginError.h"
-#include "ProgramFolders.h"
-#include "zrGlobals.h"
+#include "datamodule/EPluginError.h"
+#include "framework/settings/ProgramFolders.h"
+#include "framework/settings/zrGlobals.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "TProviderLoader.h"
+#include "datamodule/TProviderLoader.h"
 
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrGlobals.h"
 
 #include <atomic>
 

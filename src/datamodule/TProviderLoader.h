@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TClientDataSet.h"
-#include "TSecurityScope.h"
+#include "datamodule/TSecurityScope.h"
+#include "platform/data/TClientDataSet.h"
 
 #include <QList>
 #include <QString>

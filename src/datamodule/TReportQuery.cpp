@@ -1,7 +1,7 @@
-#include "TReportQuery.h"
+#include "datamodule/TReportQuery.h"
 
-#include "Exception.h"
-#include "zrSQL.h"
+#include "framework/server/zrSQL.h"
+#include "platform/data/Exception.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TDateTime.h"
-#include "TProviderLoader.h"
-#include "TSecurityScope.h"
+#include "datamodule/TProviderLoader.h"
+#include "datamodule/TSecurityScope.h"
+#include "platform/data/TDateTime.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "TSchemePattern.h"
+#include "datamodule/TSchemePattern.h"
 
 #include <cmath>
 

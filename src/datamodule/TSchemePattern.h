@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDateTime.h"
+#include "platform/data/TDateTime.h"
 
 #include <array>
 

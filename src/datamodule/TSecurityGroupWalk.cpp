@@ -1,8 +1,8 @@
-#include "TSecurityGroupWalk.h"
+#include "datamodule/TSecurityGroupWalk.h"
 
-#include "TClientDataSet.h"
-#include "TField.h"
-#include "TGraf.h"
+#include "datamodule/TGraf.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
 
 #include <QScopeGuard>
 

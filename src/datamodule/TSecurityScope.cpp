@@ -1,6 +1,6 @@
-#include "TSecurityScope.h"
+#include "datamodule/TSecurityScope.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zrGlobals.h"
-#include "zrStopWatch.h"
+#include "framework/settings/zrGlobals.h"
+#include "framework/settings/zrStopWatch.h"
 
 #include <QLatin1String>
 #include <QObject>

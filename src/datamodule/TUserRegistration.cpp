@@ -1,6 +1,6 @@
-#include "TUserRegistration.h"
+#include "datamodule/TUserRegistration.h"
 
-#include "zrmb_Interface.h"
+#include "framework/server/zrmb_Interface.h"
 
 bool TUserRegistration::Withdraw(TdmZRMB& Store, const QString& UserID,
                                  const QString& Application) {

@@ -1,4 +1,4 @@
-#include "TYearChain.h"
+#include "datamodule/TYearChain.h"
 
 #include <algorithm>
 

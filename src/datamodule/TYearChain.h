@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JOV_AbsenceSummary_Unit.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
 
 #include <QList>
 #include <functional>

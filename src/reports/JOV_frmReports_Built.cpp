@@ -1,19 +1,19 @@
 // The reports whose layout follows their data: the planning grid, the time taken per absence type
 // and the monthly calendar, built at every run.
-#include "DelphiFormat.h"
-#include "FieldText.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmReports_Rules.h"
-#include "JOV_frmReports_Unit.h"
-#include "TClientDataSet.h"
-#include "TField.h"
-#include "TPlanningWeeks.h"
-#include "TppBand.h"
-#include "TppGraphic.h"
-#include "TppGroup.h"
-#include "TppReport.h"
-#include "TppText.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/TPlanningWeeks.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/FieldText.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
+#include "platform/report/TppBand.h"
+#include "platform/report/TppGraphic.h"
+#include "platform/report/TppGroup.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppText.h"
+#include "reports/JOV_frmReports_Rules.h"
+#include "reports/JOV_frmReports_Unit.h"
 
 #include <QLocale>
 #include <QSet>

@@ -1,14 +1,14 @@
-#include "JOV_frmReports_Rules.h"
+#include "reports/JOV_frmReports_Rules.h"
 
-#include "DelphiFormat.h"
-#include "JOV_AbsenceSummary_Unit.h"
-#include "JOV_weekNum.h"
-#include "TClientDataSet.h"
-#include "TDataSource.h"
-#include "TppReport.h"
-#include "TppSubReport.h"
-#include "TppText.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppSubReport.h"
+#include "platform/report/TppText.h"
 
 #include <functional>
 

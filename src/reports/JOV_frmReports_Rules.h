@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDateTime.h"
-#include "Variant.h"
+#include "platform/data/TDateTime.h"
+#include "platform/data/Variant.h"
 
 #include <QString>
 #include <QStringList>

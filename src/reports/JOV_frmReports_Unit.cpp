@@ -1,34 +1,34 @@
-#include "JOV_frmReports_Unit.h"
+#include "reports/JOV_frmReports_Unit.h"
 
-#include "BarManager.h"
-#include "DataSetModel.h"
-#include "DateTimeEdit.h"
-#include "DelphiFormat.h"
-#include "Dialogs.h"
-#include "EditorCommit.h"
-#include "Exception.h"
-#include "FieldText.h"
-#include "FontNameEdit.h"
-#include "Grid.h"
-#include "GridDelegate.h"
-#include "HourGlass.h"
-#include "JOV_AbsenceSummary_Unit.h"
-#include "JOV_DM_COM_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmReports_Rules.h"
-#include "JOV_weekNum.h"
-#include "ListLookupCombo.h"
-#include "ProgressDialog.h"
-#include "ProgressToken.h"
-#include "TClientDataSet.h"
-#include "TPlanningWeeks.h"
-#include "TppBand.h"
-#include "TppDesignLoader.h"
-#include "TppGroup.h"
-#include "TppReport.h"
-#include "TppText.h"
-#include "WindowsColor.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/TPlanningWeeks.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/Exception.h"
+#include "platform/data/FieldText.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/os/ProgressToken.h"
+#include "platform/report/TppBand.h"
+#include "platform/report/TppDesignLoader.h"
+#include "platform/report/TppGroup.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppText.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EditorCommit.h"
+#include "platform/ui/FontNameEdit.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridDelegate.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/ListLookupCombo.h"
+#include "platform/ui/ProgressDialog.h"
+#include "platform/ui/WindowsColor.h"
+#include "reports/JOV_frmReports_Rules.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -228,9 +228,6 @@ TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments, TDM& 
             [this] { Guarded([this] { btnPreviewClick(); }); });
     SourcesConnected = false;
 }
-
-TJOV_frmReports::TJOV_frmReports(QWidget* Owner, const QString& Arguments)
-    : TJOV_frmReports(Owner, Arguments, *DM) {}
 
 TJOV_frmReports::~TJOV_frmReports() {
     ReleaseMasterChildren();
@@ -698,12 +695,12 @@ void TJOV_frmReports::Refresh_AllExecute() {
 
 void TJOV_frmReports::ConnectDataSources() {
     const std::pair<TDataSource*, TClientDataSet*> bindings[] = {
-        {&dsDepartments_List, &m_dm.cDS_Department_List},
-        {&dsGrades_List, &m_dm.cDS_Grades_List},
+        {&dsDepartments_List, &cDS_Department_List},
+        {&dsGrades_List, &cDS_Grades_List},
         {&dsEmp_List, &cDS_Emp_list},
         {&dsTRANSCOD, &m_dm.cDS_TRANSCOD},
         {&dsConsultant_Users_List, &m_dm.cDS_Consultant_Users_List},
-        {&dsYears, &m_dm.cDS_Years}};
+        {&dsYears, &cDS_Years}};
     for (const auto& [source, dataSet] : bindings) {
         source->setDataSet(dataSet);
         source->setEnabled(true);
@@ -818,7 +815,7 @@ bool TJOV_frmReports::CanLeave() {
 void TJOV_frmReports::FillYears(QComboBox* box) {
     const QSignalBlocker quiet(box);
     box->clear();
-    TClientDataSet& years = m_dm.cDS_Years;
+    TClientDataSet& years = cDS_Years;
     if (!years.Active())
         return;
     const TField* text = years.FindField(QStringLiteral("DESCRIPT"));
@@ -831,7 +828,7 @@ void TJOV_frmReports::Refresh_YearsExecute(QComboBox* sender) {
     if (!sender)
         return;
     QString description;
-    m_dm.Get_Year_Active(true, GoToDefaultYear, description);
+    m_dm.Get_Year_Active(cDS_Years, true, GoToDefaultYear, description);
     dsYears.setEnabled(true);
     FillYears(sender);
     sender->setCurrentText(description);
@@ -840,7 +837,7 @@ void TJOV_frmReports::Refresh_YearsExecute(QComboBox* sender) {
 
 void TJOV_frmReports::cxYear_MRPropertiesCloseUp(QComboBox* sender) {
     GoToDefaultYear = false;
-    TClientDataSet& years = m_dm.cDS_Years;
+    TClientDataSet& years = cDS_Years;
     const int chosen = sender->currentIndex();
     if (years.Active() && chosen >= 0)
         years.setRecNo(chosen + 1);
@@ -851,7 +848,7 @@ void TJOV_frmReports::cxYear_MRPropertiesCloseUp(QComboBox* sender) {
 }
 
 void TJOV_frmReports::YearsInto(TReportPage& page) {
-    TClientDataSet& years = m_dm.cDS_Years;
+    TClientDataSet& years = cDS_Years;
     if (!years.Active() || years.IsEmpty())
         return;
     setDate(page.from, years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime());
@@ -912,13 +909,13 @@ void TJOV_frmReports::DaysHoursDefault(TReportPage& page) {
 
 void TJOV_frmReports::LoadLookups(TReportPage& p) {
     if (p.department) {
-        m_dm.Get_Department_List();
-        p.department->setList(&m_dm.cDS_Department_List, QStringLiteral("DEPT_CODE"),
+        m_dm.Get_Department_List(cDS_Department_List);
+        p.department->setList(&cDS_Department_List, QStringLiteral("DEPT_CODE"),
                               QStringLiteral("DEPT_DESC"));
     }
     if (p.grade) {
-        m_dm.Get_Grades_Lsit();
-        p.grade->setList(&m_dm.cDS_Grades_List, QStringLiteral("GRADE_CODE"),
+        m_dm.Get_Grades_Lsit(cDS_Grades_List);
+        p.grade->setList(&cDS_Grades_List, QStringLiteral("GRADE_CODE"),
                          QStringLiteral("DESCRIPT"));
     }
     const QList<ListLookupColumn> people = {
@@ -960,8 +957,8 @@ void TJOV_frmReports::OnShow(int pageIndex) {
         DaysHoursDefault(p);
     if (has & dYears)
         YearsInto(p);
-    if (has & dWeekFromYear && m_dm.cDS_Years.Active() && !m_dm.cDS_Years.IsEmpty())
-        setDate(p.from, m_dm.cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime());
+    if (has & dWeekFromYear && cDS_Years.Active() && !cDS_Years.IsEmpty())
+        setDate(p.from, cDS_Years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime());
     if (has & pMonth)
         p.month->setText(monthText(TodayDate));
     if (has & dPeriodWeek) {
@@ -1017,7 +1014,7 @@ TJOV_frmReports::TReportParameters TJOV_frmReports::CollectParameters(int pageIn
     a.SequenceText = p.sequence ? p.sequence->currentText() : QString();
     a.OrderBy = OrderByText(p.sequence ? p.sequence->currentIndex() : 0);
     a.DaysMode = !p.days || p.days->isChecked();
-    TClientDataSet& years = m_dm.cDS_Years;
+    TClientDataSet& years = cDS_Years;
     if (years.Active() && !years.IsEmpty()) {
         a.YearStart = years.FieldByName(QStringLiteral("YEAR_START"))->AsDateTime();
         a.YearEnd = years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime();
@@ -1210,7 +1207,7 @@ void TJOV_frmReports::MasterReportDetailBeforePrint(TppBand& Sender) {
     const int row = ppPipeLine.RecNo();
     auto found = MasterSummaries.find(row);
     if (found == MasterSummaries.end()) {
-        TClientDataSet& years = m_dm.cDS_Years;
+        TClientDataSet& years = cDS_Years;
         const TDateTime yearEnd = years.Active() && !years.IsEmpty()
                                       ? years.FieldByName(QStringLiteral("YEAR_END"))->AsDateTime()
                                       : TDateTime();
@@ -1283,7 +1280,7 @@ void TJOV_frmReports::Action_TMS_UnsignedExecute(const TReportPage& Page, TDateT
                                                  bool ToPrinter) {
     TDM& dm = m_dm;
     dm.cDS_Report.Close();
-    TClientDataSet& years = dm.cDS_Years;
+    TClientDataSet& years = cDS_Years;
     const int year = years.Active() && !years.IsEmpty()
                          ? years.FieldByName(QStringLiteral("YEAR_CODE"))->AsInteger()
                          : 0;
@@ -1363,9 +1360,14 @@ void TJOV_frmReports::RunHiddenMasterReport(TDM& DataModule, TDateTime CallerDat
     TJOV_frmReports screen(nullptr, QString(), DataModule);
     screen.TodayDate = CallerDate;
     screen.MasterEmployees = &Employees;
-    // The page was never shown: the period is the active year, not an empty one.
+    // The page was never shown: the period is the active year, not an empty one, and the
+    // balance is as of the year the calling screen shows, from a copy of the module's years.
     setDate(screen.Pages[0].from, DataModule.Year_Active_Start);
     setDate(screen.Pages[0].to, DataModule.Year_Active_End);
+    if (const TClientDataSet& years = DataModule.cDS_Years; years.Active() && !years.IsEmpty()) {
+        screen.cDS_Years.setData(years.Data());
+        screen.cDS_Years.setRecNo(years.RecNo());
+    }
     QAction* master = screen.ActionForPage(0);
     master->setData(0);
     master->trigger();

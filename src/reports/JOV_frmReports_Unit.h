@@ -1,10 +1,10 @@
 #pragma once
 
-#include "TClientDataSet.h"
-#include "TDataSource.h"
-#include "TDateTime.h"
-#include "TppDBPipeline.h"
-#include "zrShell_BaseNode.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/TDateTime.h"
+#include "platform/report/TppDBPipeline.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 #include <QList>
 #include <QStringList>
@@ -41,8 +41,6 @@ class TJOV_frmReports : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
     TJOV_frmReports(QWidget* Owner, const QString& Arguments, TDM& DataModule);
-    // Over the program's data module, as the benchmarks make it.
-    TJOV_frmReports(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmReports() override;
 
     // What a page asks for; each report reads the subset its page has.
@@ -124,6 +122,11 @@ public:
     // The employees the pages list and choose from: the screen's own, so that a choice here moves
     // no other screen's employee and the year wizards read the data module's list whole.
     TClientDataSet cDS_Emp_list{this, QStringLiteral("cDS_Emp_list")};
+    // The years, departments and grades the pages choose from, likewise the screen's own: what is
+    // chosen or read again here is not what another screen shows.
+    TClientDataSet cDS_Years{this, QStringLiteral("cDS_Years")};
+    TClientDataSet cDS_Department_List{this, QStringLiteral("cDS_Department_List")};
+    TClientDataSet cDS_Grades_List{this, QStringLiteral("cDS_Grades_List")};
     TDataSource dsDepartments_List{this, QStringLiteral("dsDepartments_List")};
     TDataSource dsGrades_List{this, QStringLiteral("dsGrades_List")};
     TDataSource dsEmp_List{this, QStringLiteral("dsEmp_List")};

@@ -1,8 +1,8 @@
-#include "zrReportPreview_DefaultTemplate.h"
+#include "reports/zrReportPreview_DefaultTemplate.h"
 
-#include "TppGraphic.h"
-#include "TppReport.h"
-#include "TppTemplate.h"
+#include "platform/report/TppGraphic.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppTemplate.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "zrReportPreview_Plugin.h"
+#include "reports/zrReportPreview_Plugin.h"
 
-#include "TppReport.h"
-#include "TppViewer.h"
-#include "zrReportPreview_DefaultTemplate.h"
-#include "zrReportPreview_Toolbar.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/preview/TppViewer.h"
+#include "reports/zrReportPreview_DefaultTemplate.h"
+#include "reports/zrReportPreview_Toolbar.h"
 
 #include <QFrame>
 #include <QKeyEvent>

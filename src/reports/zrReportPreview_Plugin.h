@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TppPrintPreview.h"
+#include "platform/report/preview/TppPrintPreview.h"
 
 class QFrame;
 class TzrReportPreviewToobar;

@@ -1,4 +1,4 @@
-#include "zrReportPreview_Rules.h"
+#include "reports/zrReportPreview_Rules.h"
 
 #include <QtGlobal>
 #include <algorithm>

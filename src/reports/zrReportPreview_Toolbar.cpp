@@ -1,11 +1,11 @@
-#include "zrReportPreview_Toolbar.h"
+#include "reports/zrReportPreview_Toolbar.h"
 
-#include "Dialogs.h"
-#include "TppHtmlDevice.h"
-#include "TppReport.h"
-#include "TppViewer.h"
-#include "zrGlobals.h"
-#include "zrReportPreview_Rules.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/report/TppHtmlDevice.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/preview/TppViewer.h"
+#include "platform/ui/Dialogs.h"
+#include "reports/zrReportPreview_Rules.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -144,6 +144,8 @@ TzrReportPreviewToobar::TzrReportPreviewToobar(QWidget* parent) : QWidget(parent
     cbxZoom = new QComboBox(this);
     cbxZoom->setObjectName(QStringLiteral("cbxZoom"));
     cbxZoom->setEditable(true);
+    // A zoom typed is applied, not kept among the list's own.
+    cbxZoom->setInsertPolicy(QComboBox::NoInsert);
     cbxZoom->addItems(zoomItems);
     cbxZoom->setMinimumContentsLength(10);
     sePageNo = new QDoubleSpinBox(this);

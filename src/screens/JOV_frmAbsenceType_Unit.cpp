@@ -1,9 +1,9 @@
-#include "JOV_frmAbsenceType_Unit.h"
+#include "screens/JOV_frmAbsenceType_Unit.h"
 
-#include "JOV_DataModule_Unit.h"
-#include "LookupCombo.h"
-#include "TAbsenceLists.h"
-#include "TField.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/data/TField.h"
+#include "platform/ui/LookupCombo.h"
+#include "screens/common/TAbsenceLists.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -15,7 +15,7 @@ TJOV_frmAbsenceType::TJOV_frmAbsenceType(QWidget* Owner, TDM& DataModule, TClien
     : QDialog(Owner), m_absence(Absence), dsAbsence(this, QStringLiteral("dsAbsence"), &Absence) {
     setObjectName(QStringLiteral("JOV_frmAbsenceType"));
     setWindowTitle(QStringLiteral("Input Type of Absence"));
-    TAbsenceLists::Refresh();
+    TAbsenceLists::Refresh(DataModule);
 
     auto* fields = new QFormLayout;
     dblcTransCode = new LookupCombo(QStringLiteral("TRANS_CODE"), this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDataSource.h"
+#include "platform/data/TDataSource.h"
 
 #include <QDialog>
 

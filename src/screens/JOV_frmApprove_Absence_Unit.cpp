@@ -1,18 +1,18 @@
-#include "JOV_frmApprove_Absence_Unit.h"
+#include "screens/JOV_frmApprove_Absence_Unit.h"
 
-#include "BarManager.h"
-#include "DBMemo.h"
-#include "DataSetModel.h"
-#include "Dialogs.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "TAbsenceNotice.h"
-#include "TField.h"
-#include "TYearSelector.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/TAbsenceNotice.h"
+#include "screens/TYearSelector.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -152,7 +152,7 @@ void TJOV_frmApprove_Absence::BindSources() {
     if (dmAllImages)
         dmAllImages->cxGeneralPopUp.setGrid(cxRequest->view());
     m_model->setDataSet(&requests(m_dm));
-    dbmComments->setDataSource(&m_dm.dsTRANSACT);
+    dbmComments->setDataSource(&dsTRANSACT);
     m_bound = true;
     cxRequestTVFocusedRecordChanged();
 }
@@ -204,8 +204,8 @@ void TJOV_frmApprove_Absence::Show_Detail() {
     TClientDataSet& list = requests(m_dm);
     const bool focused = list.Active() && !list.IsEmpty();
     const int TRANS_HID = focused ? list.FieldByName(QStringLiteral("TRANS_HID"))->AsInteger() : -1;
-    const bool found = m_dm.Get_Transaction(TRANS_HID) && focused;
-    EnableDecisions(found && !m_dm.cDS_TRANSACT.IsEmpty());
+    const bool found = m_dm.Get_Transaction(cDS_TRANSACT, TRANS_HID) && focused;
+    EnableDecisions(found && !cDS_TRANSACT.IsEmpty());
 }
 
 void TJOV_frmApprove_Absence::act_DAYS_HOURSExecute() {
@@ -230,7 +230,7 @@ void TJOV_frmApprove_Absence::RejectExecute() {
 }
 
 void TJOV_frmApprove_Absence::Decide(const QString& TAKEN) {
-    TClientDataSet& absence = m_dm.cDS_TRANSACT;
+    TClientDataSet& absence = cDS_TRANSACT;
     if (!Approve->isEnabled() || !absence.Active() || absence.IsEmpty())
         return;
     EnableDecisions(false);

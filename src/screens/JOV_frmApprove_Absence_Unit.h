@@ -1,6 +1,8 @@
 #pragma once
 
-#include "zrShell_BaseNode.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 class DataSetModel;
 class DBMemo;
@@ -39,6 +41,10 @@ public:
     QAction* Approve;
     QAction* Reject;
     QAction* act_DAYS_HOURS;
+    // The focused request, decided here: the screen's own, as the module's is the absence the
+    // user types on the request screen.
+    TClientDataSet cDS_TRANSACT{this, QStringLiteral("cDS_TRANSACT")};
+    TDataSource dsTRANSACT{this, QStringLiteral("dsTRANSACT"), &cDS_TRANSACT};
 
 protected:
 private:

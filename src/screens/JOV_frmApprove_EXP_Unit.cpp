@@ -1,8 +1,7 @@
-#include "JOV_frmApprove_EXP_Unit.h"
+#include "screens/JOV_frmApprove_EXP_Unit.h"
 
-#include "Dialogs.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmExpense_VIEW_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "screens/JOV_frmExpense_VIEW_Unit.h"
 
 namespace {
 
@@ -29,10 +28,7 @@ TSheetApprovalKind expenseSheets() {
             .LoadList = &TDM::GetApprove_List_EXP,
             .SheetOf = &TDM::GetApprove_EXP_DataSet,
             .DecideAll = &TDM::Update_Approve_ALL_EXP,
-            .ShowSheet = [](QWidget* owner, int employee, TDateTime first, TDateTime last) {
-                TJOV_frmExpense_View view(owner, employee, first, last);
-                Dialogs::modal(view);
-            }};
+            .ShowSheet = &TSheetView::ShowModal<TJOV_frmExpense_View>};
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TSheetApproval.h"
+#include "screens/TSheetApproval.h"
 
 // The approver's expense sheets ("View Expenses"); a double-click shows the sheet's lines, and
 // "&Timesheets" goes to the time sheets.

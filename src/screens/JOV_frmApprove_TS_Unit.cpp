@@ -1,9 +1,8 @@
-#include "JOV_frmApprove_TS_Unit.h"
+#include "screens/JOV_frmApprove_TS_Unit.h"
 
-#include "Dialogs.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmTimeSheet_VIEW_Unit.h"
-#include "TSheetListColumns.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "screens/JOV_frmTimeSheet_VIEW_Unit.h"
+#include "screens/TSheetListColumns.h"
 
 namespace {
 
@@ -30,10 +29,7 @@ TSheetApprovalKind timeSheets() {
             .LoadList = &TDM::GetApprove_List_TMS,
             .SheetOf = &TDM::GetApprove_TMS_DataSet,
             .DecideAll = &TDM::Update_Approve_ALL_TMS,
-            .ShowSheet = [](QWidget* owner, int employee, TDateTime first, TDateTime last) {
-                TJOV_frmTimeSheet_View view(owner, employee, first, last);
-                Dialogs::modal(view);
-            }};
+            .ShowSheet = &TSheetView::ShowModal<TJOV_frmTimeSheet_View>};
 }
 
 } // namespace

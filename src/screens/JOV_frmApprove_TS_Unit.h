@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TSheetApproval.h"
+#include "screens/TSheetApproval.h"
 
 // The approver's time sheets ("View Timesheets"); a double-click shows the sheet's week day by
 // day, and "&Expenses" goes to the expense sheets.

@@ -1,17 +1,17 @@
-#include "JOV_frmAudit_Unit.h"
+#include "screens/JOV_frmAudit_Unit.h"
 
-#include "BarItem.h"
-#include "BarManager.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridTreeView.h"
-#include "HourGlass.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "TYearSelector.h"
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/ui/BarItem.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
+#include "platform/ui/HourGlass.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/TYearSelector.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -42,9 +42,6 @@ GridColumn dateTime(const char* field, const char* caption, const QString& forma
 const QStringList TJOV_frmAudit::FullAuditFields = {
     QStringLiteral("ASOURCE"), QStringLiteral("ACOL_NAME"), QStringLiteral("ANEW_VALUE"),
     QStringLiteral("AOLD_VALUE"), QStringLiteral("ARECONCILE")};
-
-TJOV_frmAudit::TJOV_frmAudit(QWidget* Owner, const QString& Arguments)
-    : TJOV_frmAudit(Owner, Arguments, *DM) {}
 
 TJOV_frmAudit::TJOV_frmAudit(QWidget* Owner, const QString& Arguments, TDM& DataModule)
     : TfrmzrShell_BaseNode(Owner, Arguments, DataModule), m_model(new DataSetModel(nullptr, this)) {

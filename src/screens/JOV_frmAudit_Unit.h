@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zrShell_BaseNode.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 #include <QStringList>
 
@@ -18,8 +18,6 @@ public:
     static const QStringList FullAuditFields;
 
     TJOV_frmAudit(QWidget* Owner, const QString& Arguments, TDM& DataModule);
-    // Over the program's data module, as the benchmarks make it.
-    TJOV_frmAudit(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmAudit() override;
 
     bool CanLeave() override;

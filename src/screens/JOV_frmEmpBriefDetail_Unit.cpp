@@ -1,12 +1,12 @@
-#include "JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
 
-#include "DateTimeEdit.h"
-#include "DelphiFormat.h"
-#include "IWeekHost.h"
-#include "JOV_DataModule_Unit.h"
-#include "TEmpBriefPanel.h"
-#include "TSecGroupTree.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "screens/TEmpBriefPanel.h"
+#include "screens/common/TSecGroupTree.h"
+#include "zrShell/IWeekHost.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -39,14 +39,14 @@ QToolButton* weekButton(const QString& name, Qt::ArrowType arrow, const QString&
 
 } // namespace
 
-TJOV_frmEmpBriefDetail::TJOV_frmEmpBriefDetail(QWidget* parent)
-    : QWidget(parent), m_home(new QVBoxLayout(this)) {
+TJOV_frmEmpBriefDetail::TJOV_frmEmpBriefDetail(TDM& DataModule, QWidget* parent)
+    : QWidget(parent), m_dm(DataModule), m_home(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("JOV_frmEmpBriefDetail"));
     JOV_frmEmpBriefDetail = this;
-    panEmpBriefDetails = new TEmpBriefPanel(QStringLiteral("panEmpBriefDetails"),
-                                            DM ? &DM->dsBrief_Emp_Details : nullptr, this);
+    panEmpBriefDetails =
+        new TEmpBriefPanel(QStringLiteral("panEmpBriefDetails"), &m_dm.dsBrief_Emp_Details, this);
     panEmpBriefDetails2 = new TEmpBriefPanel(QStringLiteral("panEmpBriefDetails2"),
-                                             DM ? &DM->dsBrief_Emp_Details_View : nullptr, this);
+                                             &m_dm.dsBrief_Emp_Details_View, this);
     panWeekChange = createWeekPanel();
     cxDBTreeList_Group_ID = new TSecGroupTree(this);
     cxDBTreeList_Group_ID->setObjectName(QStringLiteral("cxDBTreeList_Group_ID"));
@@ -181,12 +181,12 @@ void TJOV_frmEmpBriefDetail::HidePanel(QWidget* aPanel) {
 void TJOV_frmEmpBriefDetail::ShowWeekPanel(QWidget* aDestPanel) {
     FillWeekMenu();
     placeInto(panWeekChange, aDestPanel, {});
-    SetWeekNum(DM->Week_Start);
+    SetWeekNum(m_dm.Week_Start);
 }
 
 void TJOV_frmEmpBriefDetail::SetWeekNum(TDateTime Date) {
     Globals->StopWatch.Restart();
-    m_week.SetActiveYear(DM->Year_Active_Start, DM->Year_Active_End);
+    m_week.SetActiveYear(m_dm.Year_Active_Start, m_dm.Year_Active_End);
     if (!m_week.SetWeekNum(Date))
         return;
     WeekNumber->setText(m_week.Caption());
@@ -198,7 +198,7 @@ void TJOV_frmEmpBriefDetail::SetWeekNum(TDateTime Date) {
 
 void TJOV_frmEmpBriefDetail::FillWeekMenu() {
     WeekMenu->clear();
-    m_week.SetActiveYear(DM->Year_Active_Start, DM->Year_Active_End);
+    m_week.SetActiveYear(m_dm.Year_Active_Start, m_dm.Year_Active_End);
     for (const auto& item : m_week.WeekMenuItems()) {
         QAction* action = WeekMenu->addAction(item.Caption);
         action->setData(item.Tag);
@@ -224,8 +224,8 @@ void TJOV_frmEmpBriefDetail::spNextClick() {
 
 // The dates are taken as the user left them.
 void TJOV_frmEmpBriefDetail::btnChangeWeekClick() {
-    DM->Week_Start = TDateTime::fromDate(FromD->date());
-    DM->Week_End = TDateTime::fromDate(toD->date());
+    m_dm.Week_Start = TDateTime::fromDate(FromD->date());
+    m_dm.Week_End = TDateTime::fromDate(toD->date());
     for (QWidget* holder = panWeekChange->parentWidget(); holder; holder = holder->parentWidget()) {
         if (auto* host = dynamic_cast<IWeekHost*>(holder)) {
             host->WeekChanged();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDateTime.h"
-#include "TWeekNavigatorModel.h"
+#include "platform/data/TDateTime.h"
+#include "screens/TWeekNavigatorModel.h"
 
 #include <QHash>
 #include <QWidget>
@@ -15,17 +15,19 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
+class TDM;
 class TEmpBriefPanel;
 class TSecGroupTree;
 
 // The employee brief form: the holder, never shown itself, of the pieces that screens borrow by
 // placing them into panels of their own: two employee brief panels, the week navigator and the
 // security-group tree. A piece has one parent at a time, so a screen that borrows it takes it
-// from the screen that had it. Start-up creates the one instance after the log-in.
+// from the screen that had it. Start-up creates the one instance after the log-in, on the
+// program's data module, whose brief details and week it shows.
 class TJOV_frmEmpBriefDetail : public QWidget {
     Q_OBJECT
 public:
-    explicit TJOV_frmEmpBriefDetail(QWidget* parent = nullptr);
+    explicit TJOV_frmEmpBriefDetail(TDM& DataModule, QWidget* parent = nullptr);
     ~TJOV_frmEmpBriefDetail() override;
 
     // The brief panels: at the top of the host panel.
@@ -70,6 +72,7 @@ private:
     void WeekMenuClick(int Tag);
     void btnChangeWeekClick();
 
+    TDM& m_dm;
     QVBoxLayout* m_home;
     // The end of the host that each borrowed piece sits in.
     QHash<QWidget*, QMetaObject::Connection> m_hostWatch;

@@ -1,23 +1,23 @@
-#include "JOV_frmExpense_Entry_Unit.h"
+#include "screens/JOV_frmExpense_Entry_Unit.h"
 
-#include "BarManager.h"
-#include "DBMemo.h"
-#include "DataSetModel.h"
-#include "DelphiFormat.h"
-#include "Dialogs.h"
-#include "Grid.h"
-#include "GridFooter.h"
-#include "HourGlass.h"
-#include "JOV_DM_COM_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "TBriefAndWeekPanel.h"
-#include "TField.h"
-#include "TSheetStatus.h"
-#include "TSheetSubmitBox.h"
-#include "TSubmitState.h"
-#include "WindowsColor.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/TField.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridFooter.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/WindowsColor.h"
 #include "schema/JOV_EXPENSE_SHEETS.h"
-#include "zrGlobals.h"
+#include "screens/TBriefAndWeekPanel.h"
+#include "screens/TSheetStatus.h"
+#include "screens/TSheetSubmitBox.h"
+#include "screens/TSubmitState.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -287,15 +287,20 @@ void TJOV_frmExpense_Entry::SetSubmitState(bool MaySubmit) {
 
 void TJOV_frmExpense_Entry::TYPE_CODE_LOOKUPChange() {
     TClientDataSet& lines = Lines();
+    if (FindLineType() && IsEditing(lines))
+        ApplyType(lines.State() == dsInsert);
+}
+
+bool TJOV_frmExpense_Entry::FindLineType() {
+    const TClientDataSet& lines = Lines();
     const bool line = lines.Active() && (!lines.IsEmpty() || lines.State() == dsInsert);
     const bool found =
         line && Types().Active() &&
         Types().Locate(QStringLiteral("TYPE_CODE"), field(lines, "TYPE_CODE").Value());
-    if (found && IsEditing(lines))
-        ApplyType(lines.State() == dsInsert);
     m_limits =
         found ? TExpenseCount::Limits::Of(number(Types(), "TYPE_MIN"), number(Types(), "TYPE_MAX"))
               : TExpenseCount::Limits();
+    return found;
 }
 
 void TJOV_frmExpense_Entry::ApplyType(bool Inserting) {
@@ -315,7 +320,9 @@ void TJOV_frmExpense_Entry::ApplyType(bool Inserting) {
 }
 
 std::optional<QString> TJOV_frmExpense_Entry::EXP_COUNTValidate(const QString& Typed) {
-    TYPE_CODE_LOOKUPChange();
+    // The range of the line's type, which the user may have moved to since; applying the type
+    // again would put its default count over the one typed.
+    FindLineType();
     const std::optional<double> rate = number(Lines(), "EXP_RATE");
     const TExpenseCount::Result result = TExpenseCount::Validate(Typed, m_limits, rate.value_or(0));
     if (!result.Count)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "TClientDataSet.h" // before TDataSource.h, whose inline DataSet() needs it
-#include "TDataSource.h"
-#include "TDateTime.h"
-#include "TExpenseCount.h"
-#include "TSheetWeek.h"
-#include "zrShell_BaseNode.h"
+#include "platform/data/TClientDataSet.h" // before TDataSource.h, whose inline DataSet() needs it
+#include "platform/data/TDataSource.h"
+#include "platform/data/TDateTime.h"
+#include "screens/TExpenseCount.h"
+#include "screens/TSheetWeek.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 #include <QAbstractItemView>
 #include <QString>
@@ -90,12 +90,15 @@ private:
     bool WithinWeek(TDateTime Day) const;
     // Says which line lies outside the week and focuses its date; false then.
     bool LinesWithinWeek();
+    // Moves the type list to the current line's type and takes its count limits; false when the
+    // line has no type of the list.
+    bool FindLineType();
     void ApplyType(bool Inserting);
     void EnableDelete();
 
     DataSetModel* m_model;
     DataSetModel* m_typesModel;
-    TSheetWeek m_week;
+    TSheetWeek m_week{m_dm};
     TExpenseCount::Limits m_limits;
     bool m_shown = false;
     bool m_maySubmit = false;

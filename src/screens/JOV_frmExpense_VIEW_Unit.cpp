@@ -1,13 +1,13 @@
-#include "JOV_frmExpense_VIEW_Unit.h"
+#include "screens/JOV_frmExpense_VIEW_Unit.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridTreeView.h"
-#include "HourGlass.h"
-#include "JOV_DM_COM_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "TSheetStatus.h"
-#include "TSheetSubmitDetails.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
+#include "platform/ui/HourGlass.h"
+#include "screens/TSheetStatus.h"
+#include "screens/TSheetSubmitDetails.h"
 
 #include <QHeaderView>
 #include <QScreen>
@@ -15,9 +15,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TJOV_frmExpense_View::TJOV_frmExpense_View(QWidget* Owner, int EMP_HID, TDateTime FirstDay,
-                                           TDateTime LastDay)
-    : TSheetView(Owner, EMP_HID, FirstDay, LastDay), m_model(new DataSetModel(nullptr, this)) {
+TJOV_frmExpense_View::TJOV_frmExpense_View(QWidget* Owner, TDM& DataModule, int EMP_HID,
+                                           TDateTime FirstDay, TDateTime LastDay)
+    : TSheetView(Owner, DataModule, EMP_HID, FirstDay, LastDay),
+      m_model(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmExpense_View"));
     setWindowTitle(QStringLiteral("Expensesheet View"));
     QVBoxLayout* body = BuildFrame();
@@ -29,7 +30,7 @@ TJOV_frmExpense_View::TJOV_frmExpense_View(QWidget* Owner, int EMP_HID, TDateTim
 }
 
 TJOV_frmExpense_View::~TJOV_frmExpense_View() {
-    if (!Closed() && DM)
+    if (!Closed())
         FormClose();
 }
 
@@ -54,7 +55,7 @@ void TJOV_frmExpense_View::BuildGrid() {
 
 void TJOV_frmExpense_View::Refresh_AllExecute() {
     HourGlass hourglass;
-    DM->Get_Brief_Emp_Details_View(m_EMP_HID);
+    m_dm.Get_Brief_Emp_Details_View(m_EMP_HID);
     m_model->setDataSet(nullptr);
     TClientDataSet& lines = DM_COM->Get_Expense_Detail_View(m_EMP_HID, 0, m_firstDay, m_lastDay);
     lines.setReadOnly(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TSheetView.h"
+#include "screens/TSheetView.h"
 
 class DataSetModel;
 class Grid;
@@ -12,7 +12,8 @@ class TSheetSubmitDetails;
 class TJOV_frmExpense_View : public TSheetView {
     Q_OBJECT
 public:
-    TJOV_frmExpense_View(QWidget* Owner, int EMP_HID, TDateTime FirstDay, TDateTime LastDay);
+    TJOV_frmExpense_View(QWidget* Owner, TDM& DataModule, int EMP_HID, TDateTime FirstDay,
+                         TDateTime LastDay);
     ~TJOV_frmExpense_View() override;
 
     void Refresh_AllExecute() override;

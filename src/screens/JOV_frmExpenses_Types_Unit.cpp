@@ -1,16 +1,16 @@
-#include "JOV_frmExpenses_Types_Unit.h"
+#include "screens/JOV_frmExpenses_Types_Unit.h"
 
-#include "BarManager.h"
-#include "DBEdit.h"
-#include "DBSpinEdit.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "LookupCombo.h"
-#include "TField.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBSpinEdit.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/LookupCombo.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TClientDataSet.h" // before TDataSource.h, whose inline DataSet() needs it
-#include "TDataSource.h"
-#include "TFrequencyRules.h"
-#include "zrShell_BaseNode.h"
+#include "platform/data/TClientDataSet.h" // before TDataSource.h, whose inline DataSet() needs it
+#include "platform/data/TDataSource.h"
+#include "screens/TFrequencyRules.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 class DBEdit;
 class DBSpinEdit;

@@ -1,15 +1,15 @@
-#include "JOV_frmExpenses_Unit.h"
+#include "screens/JOV_frmExpenses_Unit.h"
 
-#include "BarManager.h"
-#include "DBDateEdit.h"
-#include "DBEdit.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "TField.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
 
 #include <QAction>
 #include <QFormLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TClientDataSet.h" // before TDataSource.h, whose inline DataSet() needs it
-#include "TDataSource.h"
-#include "zrShell_BaseNode.h"
+#include "platform/data/TClientDataSet.h" // before TDataSource.h, whose inline DataSet() needs it
+#include "platform/data/TDataSource.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 class DBDateEdit;
 class DBEdit;

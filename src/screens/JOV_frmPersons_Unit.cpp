@@ -1,37 +1,37 @@
-#include "JOV_frmPersons_Unit.h"
+#include "screens/JOV_frmPersons_Unit.h"
 
-#include "BarManager.h"
-#include "DBDateEdit.h"
-#include "DBEdit.h"
-#include "DBHyperLinkEdit.h"
-#include "DBMemo.h"
-#include "DBPopupTreeEdit.h"
-#include "DBRadioGroup.h"
-#include "DataSetModel.h"
-#include "Dialogs.h"
-#include "Exception.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "LogSender.h"
-#include "LookupCombo.h"
-#include "MandatoryStyle.h"
-#include "ScheduleCOM_ConfData.h"
-#include "ScheduleTime.h"
-#include "StyleRepository.h"
-#include "TDetailDelete.h"
-#include "TEmployeeEmploymentPage.h"
-#include "TEmployeeEntitlementsPage.h"
-#include "TEmployeeExtraPage.h"
-#include "TField.h"
-#include "TGradientBox.h"
-#include "TLeaverRule.h"
-#include "TNewEmployeeRules.h"
-#include "TSecGroupTree.h"
-#include "TzrMasterReport.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/scheduler/ScheduleCOM_ConfData.h"
+#include "datamodule/scheduler/ScheduleTime.h"
+#include "framework/settings/LogSender.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBHyperLinkEdit.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DBPopupTreeEdit.h"
+#include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/MandatoryStyle.h"
+#include "platform/ui/StyleRepository.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/TDetailDelete.h"
+#include "screens/TEmployeeEmploymentPage.h"
+#include "screens/TEmployeeEntitlementsPage.h"
+#include "screens/TEmployeeExtraPage.h"
+#include "screens/TGradientBox.h"
+#include "screens/TNewEmployeeRules.h"
+#include "screens/common/TLeaverRule.h"
+#include "screens/common/TSecGroupTree.h"
+#include "zrShell/TzrMasterReport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -137,11 +137,12 @@ void TJOV_frmPersons::BuildLayout() {
     pcPerson = new QTabWidget(panPersonal_Details);
     pcPerson->setObjectName(QStringLiteral("pcPerson"));
     pcPerson->addTab(BuildDetailsPage(), QStringLiteral("De&tails"));
-    tsEntitlements = new TEmployeeEntitlementsPage([this] { return NewEmployee; }, pcPerson);
+    tsEntitlements = new TEmployeeEntitlementsPage(
+        m_dm, [this] { return NewEmployee; }, pcPerson);
     pcPerson->addTab(tsEntitlements, QStringLiteral("Entit&lements"));
-    tsEmployment = new TEmployeeEmploymentPage(dsEmp_Details, pcPerson);
+    tsEmployment = new TEmployeeEmploymentPage(m_dm, dsEmp_Details, pcPerson);
     pcPerson->addTab(tsEmployment, QStringLiteral("E&mployment Details"));
-    tsExtra = new TEmployeeExtraPage(pcPerson);
+    tsExtra = new TEmployeeExtraPage(m_dm, pcPerson);
     pcPerson->addTab(tsExtra, QStringLiteral("E&xtra Information"));
     pcPerson->addTab(new QWidget(pcPerson), QStringLiteral("D&ocuments"));
     pcPerson->addTab(BuildEmailTemplatesPage(), QStringLiteral("e-mail Templates"));
@@ -735,7 +736,7 @@ void TJOV_frmPersons::AddSchedulerResource() {
 }
 
 void TJOV_frmPersons::Save_Address() {
-    SaveDetail(m_dm.cDS_Address_detail, QStringLiteral("Employee Address"));
+    SaveDetail(m_dm, m_dm.cDS_Address_detail, QStringLiteral("Employee Address"));
 }
 
 // ---- showing and refreshing --------------------------------------------------------------------
@@ -1002,7 +1003,7 @@ void TJOV_frmPersons::dbmEmailFormatExit() {
 }
 
 void TJOV_frmPersons::Save_EmailFormat() {
-    SaveDetail(m_dm.cDS_EMAIL_FORMAT, QStringLiteral("Employee email format"));
+    SaveDetail(m_dm, m_dm.cDS_EMAIL_FORMAT, QStringLiteral("Employee email format"));
 }
 
 void TJOV_frmPersons::cxEMP_NUMEnter() {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TAskToSave.h"
-#include "TDataSource.h"
-#include "TDateTime.h"
-#include "zrShell_BaseNode.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/TDateTime.h"
+#include "zrShell/TAskToSave.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 #include <QString>
 #include <memory>

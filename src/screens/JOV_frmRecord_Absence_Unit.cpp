@@ -1,30 +1,30 @@
-#include "JOV_frmRecord_Absence_Unit.h"
+#include "screens/JOV_frmRecord_Absence_Unit.h"
 
-#include "BarManager.h"
-#include "ColumnPopupMenu.h"
-#include "DataSetModel.h"
-#include "Dialogs.h"
-#include "Exception.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_AbsenceSummary_Unit.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_weekNum.h"
-#include "LookupList.h"
-#include "MonthCalendar.h"
-#include "TAbsenceLists.h"
-#include "TAbsenceRowColour.h"
-#include "TAbsenceSummaryPage.h"
-#include "TBookingMenu.h"
-#include "TEmployeeDetailSplit.h"
-#include "TEmployeeList.h"
-#include "THoursFields.h"
-#include "THoursText.h"
-#include "TYearSelector.h"
-#include "TzrMasterReport.h"
-#include "WindowsColor.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/ColumnPopupMenu.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/LookupList.h"
+#include "platform/ui/MonthCalendar.h"
+#include "platform/ui/WindowsColor.h"
+#include "screens/TAbsenceRowColour.h"
+#include "screens/TAbsenceSummaryPage.h"
+#include "screens/TBookingMenu.h"
+#include "screens/THoursFields.h"
+#include "screens/TYearSelector.h"
+#include "screens/common/TAbsenceLists.h"
+#include "screens/common/TEmployeeDetailSplit.h"
+#include "screens/common/TEmployeeList.h"
+#include "screens/common/THoursText.h"
+#include "zrShell/TzrMasterReport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -103,8 +103,8 @@ void TJOV_frmRecord_Absence::BuildLayout() {
     body->addWidget(sides);
 
     BuildEmployeeGrid();
-    m_split =
-        std::make_unique<TEmployeeDetailSplit>(sides, QStringLiteral("splitLeft"), cxEmp_List);
+    m_split = std::make_unique<TEmployeeDetailSplit>(m_dm, sides, QStringLiteral("splitLeft"),
+                                                     cxEmp_List);
     QSplitter* left = m_split->Splitter();
     pan_Detail = m_split->Panel();
     tbDetail = m_split->ToolBar();
@@ -377,8 +377,8 @@ void TJOV_frmRecord_Absence::Refresh_ALLExecute() {
     TodayDate = m_dm.Get_DatabaseDateTime();
     LastEmployeeRecNo = -1;
     LastTransRecNo = -1;
-    TAbsenceLists::Refresh();
-    Add_TRANS->setEnabled(TEmployeeList::Load());
+    TAbsenceLists::Refresh(m_dm);
+    Add_TRANS->setEnabled(TEmployeeList::Load(m_dm));
     BuildCalendarMenu();
     Calendar->selectRange(TodayDate.toDate(), TodayDate.toDate());
     BindSources();

@@ -1,36 +1,36 @@
-#include "JOV_frmRequest_Absence_Unit.h"
+#include "screens/JOV_frmRequest_Absence_Unit.h"
 
-#include "DBDateEdit.h"
-#include "DBEdit.h"
-#include "DBMemo.h"
-#include "DataSetModel.h"
-#include "DelphiFormat.h"
-#include "Dialogs.h"
-#include "Exception.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_AbsenceSummary_Unit.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "JOV_weekNum.h"
-#include "LookupCombo.h"
-#include "MandatoryStyle.h"
-#include "StyleRepository.h"
-#include "TAbsenceLists.h"
-#include "TAbsenceNotice.h"
-#include "TAbsenceRequestRules.h"
-#include "TAbsenceRowColour.h"
-#include "TField.h"
-#include "TYearSelector.h"
-#include "WindowsColor.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/MandatoryStyle.h"
+#include "platform/ui/StyleRepository.h"
+#include "platform/ui/WindowsColor.h"
 #include "schema/JOV_EMPLOYEE.h"
 #include "schema/JOV_PERIOD.h"
 #include "schema/JOV_TRANSACT.h"
 #include "schema/JOV_TRANSCOD.h"
 #include "schema/JOV_TRANS_STATUS.h"
 #include "schema/JOV_YEARS.h"
-#include "zrGlobals.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/TAbsenceNotice.h"
+#include "screens/TAbsenceRequestRules.h"
+#include "screens/TAbsenceRowColour.h"
+#include "screens/TYearSelector.h"
+#include "screens/common/TAbsenceLists.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -153,7 +153,7 @@ void TJOV_frmRequest_Absence::BuildList() {
     cxTRANSACT_LIST->setModel(m_listModel);
     cxTRANSACT_LIST->setRowStyleHook([this](int row) {
         GridElementStyle style;
-        TClientDataSet& list = m_dm.cDS_TRANSACT_List;
+        TClientDataSet& list = cDS_TRANSACT_List;
         if (!m_bound || !list.Active() || row < 0 || row >= list.rowCount())
             return style;
         const TField* taken = list.FindField(JOV_TRANSACT::TAKEN);
@@ -298,7 +298,7 @@ void TJOV_frmRequest_Absence::Refresh_ALLExecute() {
     UnbindSources();
     TodayDate = m_dm.Get_DatabaseDateTime();
     m_dm.Get_Brief_Emp_Details(m_dm.Current_EMP_HID);
-    TAbsenceLists::Refresh();
+    TAbsenceLists::Refresh(m_dm);
     if (m_dm.cDS_TRANS_STATUS.Active())
         m_dm.Refresh_List(&m_dm.cDS_TRANS_STATUS, JOV_TRANS_STATUS::TAKEN, false);
     else
@@ -342,7 +342,7 @@ void TJOV_frmRequest_Absence::BindSources() {
     for (auto* editor : {btnDuration, btnHOURS})
         editor->setDataSource(&m_dm.dsTRANSACT);
     dbmNotes->setDataSource(&m_dm.dsTRANSACT);
-    m_listModel->setDataSet(&m_dm.cDS_TRANSACT_List);
+    m_listModel->setDataSet(&cDS_TRANSACT_List);
     m_bound = true;
 }
 
@@ -378,7 +378,8 @@ void TJOV_frmRequest_Absence::Refresh_List() {
                              brief.FieldByName(JOV_EMPLOYEE::END_DATE)->AsDateTime());
     TYearSelector::Fill(*cxActive_Year, m_dm.cDS_Years, description);
     GoToDefaultYear = true;
-    m_dm.Get_TRANSACTION_LIST(m_dm.Current_EMP_HID, m_dm.Year_Active_Start, m_dm.Year_Active_End);
+    m_dm.Get_TRANSACTION_LIST(cDS_TRANSACT_List, m_dm.Current_EMP_HID, m_dm.Year_Active_Start,
+                              m_dm.Year_Active_End);
     cxTRANSACT_LIST->fitColumnsToContent();
 }
 

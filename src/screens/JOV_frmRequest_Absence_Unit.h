@@ -1,7 +1,8 @@
 #pragma once
 
-#include "TDateTime.h"
-#include "zrShell_BaseNode.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDateTime.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 class DataSetModel;
 class DBDateEdit;
@@ -61,6 +62,9 @@ public:
     QPushButton* btnClear;
     QPushButton* btnPrint;
     QAction* Refresh_ALL;
+    // The user's own absences of the year: the screen's own list, as the module's is the one
+    // Record Absence shows for the employee chosen there.
+    TClientDataSet cDS_TRANSACT_List{this, QStringLiteral("cDS_TRANSACT_List")};
 
 protected:
     QList<TAskToSave::TPending> PendingChanges() const override;

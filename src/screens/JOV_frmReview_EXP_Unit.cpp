@@ -1,6 +1,6 @@
-#include "JOV_frmReview_EXP_Unit.h"
+#include "screens/JOV_frmReview_EXP_Unit.h"
 
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
 TJOV_frmReview_EXP::TJOV_frmReview_EXP(QWidget* Owner, const QString& Arguments, TDM& DataModule)
     : TSheetReview(Owner, Arguments, DataModule) {

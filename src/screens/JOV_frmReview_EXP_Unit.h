@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TSheetReview.h"
+#include "screens/TSheetReview.h"
 
 // The review of one's own expense sheets with the total of each; a double-click opens the week in
 // the expense entry screen.

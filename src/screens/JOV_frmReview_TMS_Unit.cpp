@@ -1,9 +1,9 @@
-#include "JOV_frmReview_TMS_Unit.h"
+#include "screens/JOV_frmReview_TMS_Unit.h"
 
-#include "JOV_DataModule_Unit.h"
-#include "TDurationText.h"
-#include "TField.h"
-#include "TSheetListColumns.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/TDurationText.h"
+#include "platform/data/TField.h"
+#include "screens/TSheetListColumns.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TSheetReview.h"
+#include "screens/TSheetReview.h"
 
 // The review of one's own time sheets; a double-click opens the week in the time-sheet entry
 // screen. The totals' footers are the year's sums, whatever the filter shows.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "TClientDataSet.h"
-#include "TDataSource.h"
-#include "TDateTime.h"
-#include "TSheetWeek.h"
-#include "zrShell_BaseNode.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/TDateTime.h"
+#include "screens/TSheetWeek.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 #include <QString>
 #include <optional>
@@ -132,7 +132,7 @@ private:
     // The absences of the day booked: the screen's own, as the absence list of the data module
     // is what Record Absence shows.
     TClientDataSet cDS_Absence_Booking{this, QStringLiteral("cDS_Absence_Booking")};
-    TSheetWeek m_week;
+    TSheetWeek m_week{m_dm};
     TDateTime WeekTotal;
     TDateTime WeekOvertime;
     TDateTime WeekAbsence;

@@ -1,18 +1,18 @@
-#include "JOV_frmTimeSheet_VIEW_Unit.h"
+#include "screens/JOV_frmTimeSheet_VIEW_Unit.h"
 
-#include "DBLabel.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridFooter.h"
-#include "HourGlass.h"
-#include "JOV_DM_COM_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "TDurationText.h"
-#include "TSheetListColumns.h"
-#include "TSheetStatus.h"
-#include "TSheetSubmitDetails.h"
-#include "TSheetWeekView.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/TDurationText.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/ui/DBLabel.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridFooter.h"
+#include "platform/ui/HourGlass.h"
+#include "screens/TSheetListColumns.h"
+#include "screens/TSheetStatus.h"
+#include "screens/TSheetSubmitDetails.h"
+#include "screens/TSheetWeekView.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -40,19 +40,20 @@ QLabel* bold(const QString& caption, QWidget* parent) {
 
 } // namespace
 
-TJOV_frmTimeSheet_View::TJOV_frmTimeSheet_View(QWidget* Owner, int EMP_HID, TDateTime FirstDay,
-                                               TDateTime LastDay)
-    : TSheetView(Owner, EMP_HID, FirstDay, LastDay), m_model(new DataSetModel(nullptr, this)) {
+TJOV_frmTimeSheet_View::TJOV_frmTimeSheet_View(QWidget* Owner, TDM& DataModule, int EMP_HID,
+                                               TDateTime FirstDay, TDateTime LastDay)
+    : TSheetView(Owner, DataModule, EMP_HID, FirstDay, LastDay),
+      m_model(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("JOV_frmTimeSheet_View"));
     setWindowTitle(QStringLiteral("Timesheet View"));
-    DM->dsTimeSlots_VIEW_COM.setEnabled(false);
+    m_dm.dsTimeSlots_VIEW_COM.setEnabled(false);
     BuildLayout();
     connect(m_model, &DataSetModel::currentRowChanged, this,
             [this] { Globals->Guarded(this, [this] { DBSqlGridChangeNode(); }); });
 }
 
 TJOV_frmTimeSheet_View::~TJOV_frmTimeSheet_View() {
-    if (!Closed() && DM)
+    if (!Closed())
         FormClose();
     ReleaseWeek();
 }
@@ -87,7 +88,7 @@ void TJOV_frmTimeSheet_View::BuildGrid() {
 }
 
 QGroupBox* TJOV_frmTimeSheet_View::BuildDayPanel() {
-    TDataSource* days = &DM->dsTimeSlots_VIEW_COM;
+    TDataSource* days = &m_dm.dsTimeSlots_VIEW_COM;
     panTS_modify = new QGroupBox(this);
     panTS_modify->setObjectName(QStringLiteral("panTS_modify"));
     auto* layout = new QFormLayout(panTS_modify);
@@ -122,17 +123,17 @@ QGroupBox* TJOV_frmTimeSheet_View::BuildSubmitPanel() {
 
 void TJOV_frmTimeSheet_View::Refresh_AllExecute() {
     HourGlass hourglass;
-    DM->Get_Brief_Emp_Details_View(m_EMP_HID);
-    DM->GetExtended_Location();
-    DM->dsTimeSlots_VIEW_COM.setEnabled(false);
+    m_dm.Get_Brief_Emp_Details_View(m_EMP_HID);
+    m_dm.GetExtended_Location();
+    m_dm.dsTimeSlots_VIEW_COM.setEnabled(false);
     m_model->setDataSet(nullptr);
     ReleaseWeek();
-    m_week = DM->Get_TimeSheet_Week(m_EMP_HID, Globals->ApplicationName, m_firstDay, m_lastDay);
+    m_week = m_dm.Get_TimeSheet_Week(m_EMP_HID, Globals->ApplicationName, m_firstDay, m_lastDay);
     m_week->setReadOnly(true);
     // The week starts at its first day, where the grid's cursor shows.
     m_week->First();
-    DM->dsTimeSlots_VIEW_COM.setDataSet(m_week);
-    DM->dsTimeSlots_VIEW_COM.setEnabled(true);
+    m_dm.dsTimeSlots_VIEW_COM.setDataSet(m_week);
+    m_dm.dsTimeSlots_VIEW_COM.setEnabled(true);
     m_model->setDataSet(m_week);
     CalcFooters();
     DBSqlGridChangeNode();
@@ -152,7 +153,7 @@ void TJOV_frmTimeSheet_View::CalcFooters() {
 void TJOV_frmTimeSheet_View::DBSqlGridChangeNode() {
     if (!m_week || !m_week->Active() || m_week->IsEmpty())
         return;
-    TClientDataSet& jobTypes = DM->cDS_LOC_SPEC;
+    TClientDataSet& jobTypes = m_dm.cDS_LOC_SPEC;
     if (jobTypes.Active() && !jobTypes.IsEmpty())
         jobTypes.Locate(QStringLiteral("SPEC_CODE"),
                         m_week->FieldByName(QStringLiteral("JobType_ID"))->Value());
@@ -161,14 +162,14 @@ void TJOV_frmTimeSheet_View::DBSqlGridChangeNode() {
 // ---- closing -----------------------------------------------------------------------------------
 
 void TJOV_frmTimeSheet_View::FormClose() {
-    DM->dsTimeSlots_VIEW_COM.setEnabled(false);
-    DM->dsTimeSlots_VIEW_COM.setDataSet(nullptr);
+    m_dm.dsTimeSlots_VIEW_COM.setEnabled(false);
+    m_dm.dsTimeSlots_VIEW_COM.setDataSet(nullptr);
     m_model->setDataSet(nullptr);
     TSheetView::FormClose();
     ReleaseWeek();
 }
 
 void TJOV_frmTimeSheet_View::ReleaseWeek() {
-    if (m_week && DM)
-        DM->Destroy_Dataset(m_week);
+    if (m_week)
+        m_dm.Destroy_Dataset(m_week);
 }

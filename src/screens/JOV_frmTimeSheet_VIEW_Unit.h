@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TSheetView.h"
+#include "screens/TSheetView.h"
 
 #include <QString>
 
@@ -18,7 +18,8 @@ class TClientDataSet;
 class TJOV_frmTimeSheet_View : public TSheetView {
     Q_OBJECT
 public:
-    TJOV_frmTimeSheet_View(QWidget* Owner, int EMP_HID, TDateTime FirstDay, TDateTime LastDay);
+    TJOV_frmTimeSheet_View(QWidget* Owner, TDM& DataModule, int EMP_HID, TDateTime FirstDay,
+                           TDateTime LastDay);
     ~TJOV_frmTimeSheet_View() override;
 
     void Refresh_AllExecute() override;

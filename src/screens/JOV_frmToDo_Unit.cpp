@@ -1,16 +1,16 @@
-#include "JOV_frmToDo_Unit.h"
+#include "screens/JOV_frmToDo_Unit.h"
 
-#include "BarManager.h"
-#include "DataSetModel.h"
-#include "Dialogs.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DM_COM_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "TField.h"
-#include "TSheetStatus.h"
-#include "TYearSelector.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/data/TField.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
+#include "screens/TSheetStatus.h"
+#include "screens/TYearSelector.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -95,9 +95,6 @@ QList<GridColumn> submitted() {
 }
 
 } // namespace
-
-TJOV_frmToDo::TJOV_frmToDo(QWidget* Owner, const QString& Arguments)
-    : TJOV_frmToDo(Owner, Arguments, *DM) {}
 
 TJOV_frmToDo::TJOV_frmToDo(QWidget* Owner, const QString& Arguments, TDM& DataModule)
     : TfrmzrShell_BaseNode(Owner, Arguments, DataModule),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TToDoRules.h"
-#include "zrShell_BaseNode.h"
+#include "screens/TToDoRules.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 #include <QString>
 
@@ -21,8 +21,6 @@ class TJOV_frmToDo : public TfrmzrShell_BaseNode {
     Q_OBJECT
 public:
     TJOV_frmToDo(QWidget* Owner, const QString& Arguments, TDM& DataModule);
-    // Over the program's data module, as the benchmarks make it.
-    TJOV_frmToDo(QWidget* Owner, const QString& Arguments);
     ~TJOV_frmToDo() override;
 
     bool CanLeave() override;

@@ -1,4 +1,4 @@
-#include "TAbsenceNotice.h"
+#include "screens/TAbsenceNotice.h"
 
 bool TAbsenceNotice::MaySend(Kind kind, bool SMTPEnabled, bool ConfirmBeforeSending,
                              int ApplyErrors, const std::function<bool()>& AskToSend) {

@@ -1,6 +1,6 @@
-#include "TAbsenceRequestRules.h"
+#include "screens/TAbsenceRequestRules.h"
 
-#include "DelphiFormat.h"
+#include "platform/data/DelphiFormat.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "TAbsenceRowColour.h"
+#include "screens/TAbsenceRowColour.h"
 
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
 
 TAbsenceColours TAbsenceColours::FromGlobals() {
     return {.Awaiting = Globals->ColourAwaiting,

@@ -1,9 +1,9 @@
-#include "TAbsenceSummaryPage.h"
+#include "screens/TAbsenceSummaryPage.h"
 
-#include "DelphiFormat.h"
-#include "JOV_AbsenceSummary_Unit.h"
-#include "JOV_weekNum.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/DelphiFormat.h"
 
 #include <QFrame>
 #include <QGridLayout>

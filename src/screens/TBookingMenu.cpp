@@ -1,4 +1,4 @@
-#include "TBookingMenu.h"
+#include "screens/TBookingMenu.h"
 
 QList<TBookingMenuItem> TBookingMenu::Build(const QList<TBookingType>& types) {
     QList<TBookingMenuItem> items;

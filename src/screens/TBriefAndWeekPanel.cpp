@@ -1,6 +1,6 @@
-#include "TBriefAndWeekPanel.h"
+#include "screens/TBriefAndWeekPanel.h"
 
-#include "JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
-#include "TDayBalance.h"
+#include "screens/TDayBalance.h"
 
-#include "TDurationText.h"
+#include "framework/settings/TDurationText.h"
 
 TDayBalance TDayBalance::Of(double Planned, double Actual) {
     const TDateTime planned = TDurationText::ToMinute(Planned);

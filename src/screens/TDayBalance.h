@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDateTime.h"
+#include "platform/data/TDateTime.h"
 
 // A worked day against its plan: the shortfall is absence, the excess overtime, each a duration
 // to the minute; a day worked exactly as planned has neither.

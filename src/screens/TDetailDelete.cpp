@@ -1,8 +1,8 @@
-#include "TDetailDelete.h"
+#include "screens/TDetailDelete.h"
 
-#include "Dialogs.h"
-#include "TAskToSave.h"
-#include "TClientDataSet.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/ui/Dialogs.h"
+#include "zrShell/TAskToSave.h"
 
 bool TDetailDelete::Run(TClientDataSet& DataSet, bool RecordDeleted,
                         const std::function<void()>& Save) {

@@ -1,7 +1,7 @@
-#include "TEmpBriefPanel.h"
+#include "screens/TEmpBriefPanel.h"
 
-#include "DBLabel.h"
-#include "TGradientBox.h"
+#include "platform/ui/DBLabel.h"
+#include "screens/TGradientBox.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
-#include "TEmployeeDetailPage.h"
+#include "screens/TEmployeeDetailPage.h"
 
-#include "EditorCommit.h"
-#include "JOV_DataModule_Unit.h"
-#include "TField.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/EditorCommit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,7 +11,8 @@
 #include <QScopeGuard>
 #include <QToolBar>
 
-TEmployeeDetailPage::TEmployeeDetailPage(QWidget* parent) : QWidget(parent) {}
+TEmployeeDetailPage::TEmployeeDetailPage(TDM& DataModule, QWidget* parent)
+    : QWidget(parent), m_dm(DataModule) {}
 
 void TEmployeeDetailPage::ShowDetail() {
     if (m_loaded || Employee() <= 0)
@@ -32,10 +33,8 @@ void TEmployeeDetailPage::Reload() {
         ShowDetail();
 }
 
-int TEmployeeDetailPage::Employee() {
-    if (!DM)
-        return 0;
-    const TClientDataSet& employee = DM->cDS_Emp_Details;
+int TEmployeeDetailPage::Employee() const {
+    const TClientDataSet& employee = m_dm.cDS_Emp_Details;
     if (!employee.Active() || employee.IsEmpty())
         return 0;
     return employee.FieldByName(QStringLiteral("EMP_HID"))->AsInteger();
@@ -85,7 +84,7 @@ void PostEdit(TClientDataSet& DataSet) {
         DataSet.Post();
 }
 
-int SaveDetail(TClientDataSet& DataSet, const QString& Caption) {
+int SaveDetail(TDM& DataModule, TClientDataSet& DataSet, const QString& Caption) {
     PostEdit(DataSet);
-    return HasPendingChanges(DataSet) ? DM->Audit_ApplyUpdates(&DataSet, 0, Caption) : 0;
+    return HasPendingChanges(DataSet) ? DataModule.Audit_ApplyUpdates(&DataSet, 0, Caption) : 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridColumn.h"
+#include "platform/ui/GridColumn.h"
 
 #include <QString>
 #include <QWidget>
@@ -9,13 +9,14 @@
 class QAction;
 class QToolBar;
 class TClientDataSet;
+class TDM;
 
 // One detail page of the employees screen: read by its own load when it is first shown for an
-// employee, with a small tool bar of its own actions.
+// employee, with a small tool bar of its own actions, through the data module of its screen.
 class TEmployeeDetailPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TEmployeeDetailPage(QWidget* parent);
+    TEmployeeDetailPage(TDM& DataModule, QWidget* parent);
 
     bool Loaded() const { return m_loaded; }
     void MarkNotLoaded() { m_loaded = false; }
@@ -27,9 +28,11 @@ public:
     virtual void Unbind() = 0;
 
     // The employee whose details the screen shows; 0 when none.
-    static int Employee();
+    int Employee() const;
 
 protected:
+    TDM& m_dm;
+
     virtual void Load() = 0;
     // Marks the page not loaded and loads it again when it is the one shown.
     void Reload();
@@ -50,4 +53,4 @@ bool HasPendingChanges(const TClientDataSet& DataSet);
 // Posts the dataset's edit when one is open.
 void PostEdit(TClientDataSet& DataSet);
 // Posts an open edit and applies the changes, audited under Caption; the rows refused.
-int SaveDetail(TClientDataSet& DataSet, const QString& Caption);
+int SaveDetail(TDM& DataModule, TClientDataSet& DataSet, const QString& Caption);

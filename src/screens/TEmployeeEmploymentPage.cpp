@@ -1,15 +1,15 @@
-#include "TEmployeeEmploymentPage.h"
+#include "screens/TEmployeeEmploymentPage.h"
 
-#include "DBCheckBox.h"
-#include "DBEdit.h"
-#include "DBSpinEdit.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_DataModule_Unit.h"
-#include "TDetailDelete.h"
-#include "TField.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBSpinEdit.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
+#include "screens/TDetailDelete.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -19,8 +19,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-TEmployeeEmploymentPage::TEmployeeEmploymentPage(TDataSource& Employee, QWidget* parent)
-    : TEmployeeDetailPage(parent), m_workGroups(new DataSetModel(nullptr, this)),
+TEmployeeEmploymentPage::TEmployeeEmploymentPage(TDM& DataModule, TDataSource& Employee,
+                                                 QWidget* parent)
+    : TEmployeeDetailPage(DataModule, parent), m_workGroups(new DataSetModel(nullptr, this)),
       m_groupNames(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("tsEmployment"));
     auto* page = new QHBoxLayout(this);
@@ -96,7 +97,7 @@ void TEmployeeEmploymentPage::Load() {
 
 void TEmployeeEmploymentPage::ShowDetail_Employment() {
     HourGlass hourglass;
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     m_workGroups->setDataSet(nullptr);
     dm.Get_EMP_WorkGroup_List(Employee());
     m_groupNames->setDataSet(&dm.cDS_WORKGRP_List);
@@ -106,20 +107,20 @@ void TEmployeeEmploymentPage::ShowDetail_Employment() {
 }
 
 void TEmployeeEmploymentPage::ADD_EMPWGExecute() {
-    TClientDataSet& groups = DM->cDS_EMPWG_List;
-    DM->NewRecord(&groups, QStringLiteral("EMPWG_CODE"), QStringLiteral("JOV_EMPWG_G_NEW_REC"));
+    TClientDataSet& groups = m_dm.cDS_EMPWG_List;
+    m_dm.NewRecord(&groups, QStringLiteral("EMPWG_CODE"), QStringLiteral("JOV_EMPWG_G_NEW_REC"));
     groups.FieldByName(QStringLiteral("EMP_HID"))->setAsInteger(Employee());
     DEL_EMPWG->setEnabled(true);
 }
 
 void TEmployeeEmploymentPage::DEL_EMPWGExecute() {
-    TClientDataSet& groups = DM->cDS_EMPWG_List;
+    TClientDataSet& groups = m_dm.cDS_EMPWG_List;
     TDetailDelete::Run(groups, Globals->RecordDeleted, [this] { Save_Employment(); });
     DEL_EMPWG->setEnabled(HasPendingChanges(groups));
 }
 
 void TEmployeeEmploymentPage::Save_Employment() {
-    SaveDetail(DM->cDS_EMPWG_List, QStringLiteral("Employee Employment"));
+    SaveDetail(m_dm, m_dm.cDS_EMPWG_List, QStringLiteral("Employee Employment"));
 }
 
 void TEmployeeEmploymentPage::SB_EMPWG_REFRESHClick() {
@@ -129,7 +130,6 @@ void TEmployeeEmploymentPage::SB_EMPWG_REFRESHClick() {
 void TEmployeeEmploymentPage::Unbind() {
     m_workGroups->setDataSet(nullptr);
     m_groupNames->setDataSet(nullptr);
-    if (DM)
-        DM->cDS_EMPWG_List.Close();
+    m_dm.cDS_EMPWG_List.Close();
     MarkNotLoaded();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDataSource.h"
-#include "TEmployeeDetailPage.h"
+#include "platform/data/TDataSource.h"
+#include "screens/TEmployeeDetailPage.h"
 
 class DataSetModel;
 class Grid;
@@ -14,7 +14,7 @@ class TEmployeeEmploymentPage : public TEmployeeDetailPage {
     Q_OBJECT
 public:
     // Employee: the screen's source of the employee's row.
-    TEmployeeEmploymentPage(TDataSource& Employee, QWidget* parent);
+    TEmployeeEmploymentPage(TDM& DataModule, TDataSource& Employee, QWidget* parent);
 
     void ShowDetail_Employment();
     void ADD_EMPWGExecute();

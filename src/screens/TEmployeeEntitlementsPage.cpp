@@ -1,16 +1,16 @@
-#include "TEmployeeEntitlementsPage.h"
+#include "screens/TEmployeeEntitlementsPage.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_weekNum.h"
-#include "TDetailDelete.h"
-#include "TField.h"
-#include "THoursFields.h"
-#include "THoursText.h"
-#include "TYearSelector.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
+#include "screens/TDetailDelete.h"
+#include "screens/THoursFields.h"
+#include "screens/TYearSelector.h"
+#include "screens/common/THoursText.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -40,16 +40,12 @@ constexpr HourPair kHourPairs[] = {{"ANNUALHRS", "ANNUALHRS_VIEW", "Annual Leave
                                    {"SERV_HOURS", "SERV_HOURS_VIEW", "Service"},
                                    {"UNSICKHRS", "UNSICKHRS_VIEW", "Max Uncert Sick"}};
 
-bool daysMode() {
-    return DM->cDS_Emp_Details.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString() !=
-           QLatin1String("F");
-}
-
 } // namespace
 
-TEmployeeEntitlementsPage::TEmployeeEntitlementsPage(std::function<bool()> IsNewEmployee,
+TEmployeeEntitlementsPage::TEmployeeEntitlementsPage(TDM& DataModule,
+                                                     std::function<bool()> IsNewEmployee,
                                                      QWidget* parent)
-    : TEmployeeDetailPage(parent), m_isNewEmployee(std::move(IsNewEmployee)),
+    : TEmployeeDetailPage(DataModule, parent), m_isNewEmployee(std::move(IsNewEmployee)),
       m_listModel(new DataSetModel(nullptr, this)), m_detailModel(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("tsEntitlements"));
     auto* page = new QVBoxLayout(this);
@@ -82,8 +78,12 @@ TEmployeeEntitlementsPage::TEmployeeEntitlementsPage(std::function<bool()> IsNew
 }
 
 TEmployeeEntitlementsPage::~TEmployeeEntitlementsPage() {
-    if (DM)
-        FreeList();
+    FreeList();
+}
+
+bool TEmployeeEntitlementsPage::DaysMode() const {
+    return m_dm.cDS_Emp_Details.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString() !=
+           QLatin1String("F");
 }
 
 void TEmployeeEntitlementsPage::BuildGrids() {
@@ -159,13 +159,13 @@ void TEmployeeEntitlementsPage::Load() {
 
 void TEmployeeEntitlementsPage::ShowDetail_Entitlement_List() {
     HourGlass hourglass;
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     const TClientDataSet& employee = dm.cDS_Emp_Details;
     const auto field = [&employee](const char* name) {
         return employee.FieldByName(QString::fromLatin1(name));
     };
     const bool anniversary = field("YEARS_SYSTEM")->AsString() == QLatin1String("F");
-    const bool days = daysMode();
+    const bool days = DaysMode();
     DEL_ENT->setEnabled(dm.cDS_Emp_List_GR_DEP.Active() && !dm.cDS_Emp_List_GR_DEP.IsEmpty());
     ADD_ENT->setEnabled(!(m_isNewEmployee() && !employee.Active()));
     m_listModel->setDataSet(nullptr);
@@ -225,10 +225,10 @@ void TEmployeeEntitlementsPage::cxEnt_ListFocusedRecordChanged() {
 
 void TEmployeeEntitlementsPage::ShowDetail_Entitlement_Detail() {
     HourGlass hourglass;
-    TClientDataSet& detail = DM->cDS_Entitlement_Detail;
+    TClientDataSet& detail = m_dm.cDS_Entitlement_Detail;
     const int code =
         m_list && !m_list->IsEmpty() ? m_list->FieldByName(kEmpYearCode)->AsInteger() : -1;
-    DM->Get_Entitlement_Detail(code);
+    m_dm.Get_Entitlement_Detail(code);
     LinkHourFields();
     m_detailModel->setDataSet(&detail);
     cxEntitlement_Detail->fitColumnsToContent();
@@ -237,7 +237,7 @@ void TEmployeeEntitlementsPage::ShowDetail_Entitlement_Detail() {
 }
 
 void TEmployeeEntitlementsPage::LinkHourFields() {
-    TClientDataSet& detail = DM->cDS_Entitlement_Detail;
+    TClientDataSet& detail = m_dm.cDS_Entitlement_Detail;
     for (const HourPair& pair : kHourPairs) {
         TField* minutes = detail.FindField(QString::fromLatin1(pair.minutes));
         TField* text = detail.FindField(QString::fromLatin1(pair.text));
@@ -247,11 +247,11 @@ void TEmployeeEntitlementsPage::LinkHourFields() {
 }
 
 void TEmployeeEntitlementsPage::ADD_ENTExecute() {
-    TClientDataSet& detail = DM->cDS_Entitlement_Detail;
-    DM->Get_Entitlement_Detail(-1);
+    TClientDataSet& detail = m_dm.cDS_Entitlement_Detail;
+    m_dm.Get_Entitlement_Detail(-1);
     LinkHourFields();
     m_detailModel->setDataSet(&detail);
-    DM->NewRecord(&detail, kEmpYearCode, QStringLiteral("JOV_EMPYEAR_G_NEW_REC"));
+    m_dm.NewRecord(&detail, kEmpYearCode, QStringLiteral("JOV_EMPYEAR_G_NEW_REC"));
     detail.FieldByName(kEmpHid)->setAsInteger(Employee());
     detail.Post();
     cxEntitlement_Detail->fitColumnsToContent();
@@ -260,19 +260,19 @@ void TEmployeeEntitlementsPage::ADD_ENTExecute() {
 }
 
 void TEmployeeEntitlementsPage::DEL_ENTExecute() {
-    TDetailDelete::Run(DM->cDS_Entitlement_Detail, Globals->RecordDeleted,
+    TDetailDelete::Run(m_dm.cDS_Entitlement_Detail, Globals->RecordDeleted,
                        [this] { SAVE_ENTExecute(); });
 }
 
 void TEmployeeEntitlementsPage::SAVE_ENTExecute() {
-    TClientDataSet& detail = DM->cDS_Entitlement_Detail;
+    TClientDataSet& detail = m_dm.cDS_Entitlement_Detail;
     PostEdit(detail);
     if (!HasPendingChanges(detail))
         return;
     // Cached balances of the employee would hide the changed entitlement.
     if (!m_isNewEmployee() && Employee() > 0)
-        DM->Delete_Closed_Year(Employee());
-    DM->Audit_ApplyUpdates(&detail, 0, QStringLiteral("Entitlement"));
+        m_dm.Delete_Closed_Year(Employee());
+    m_dm.Audit_ApplyUpdates(&detail, 0, QStringLiteral("Entitlement"));
     Reload();
 }
 
@@ -303,7 +303,7 @@ void TEmployeeEntitlementsPage::SB_RefreshClick() {
 }
 
 void TEmployeeEntitlementsPage::cxActive_YearPropertiesCloseUp(int index) {
-    DM->cDS_Years.setRecNo(index + 1);
+    m_dm.cDS_Years.setRecNo(index + 1);
     MarkNotLoaded();
     GoToDefaultYear = false;
     ShowDetail();
@@ -311,7 +311,7 @@ void TEmployeeEntitlementsPage::cxActive_YearPropertiesCloseUp(int index) {
 
 void TEmployeeEntitlementsPage::FreeList() {
     if (m_list)
-        DM->Destroy_Dataset(m_list);
+        m_dm.Destroy_Dataset(m_list);
     m_list = nullptr;
 }
 

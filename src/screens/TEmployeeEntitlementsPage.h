@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TEmployeeDetailPage.h"
+#include "screens/TEmployeeDetailPage.h"
 
 #include <QString>
 #include <functional>
@@ -20,7 +20,8 @@ class TEmployeeEntitlementsPage : public TEmployeeDetailPage {
     Q_OBJECT
 public:
     // IsNewEmployee: whether the employee shown is still being added.
-    TEmployeeEntitlementsPage(std::function<bool()> IsNewEmployee, QWidget* parent);
+    TEmployeeEntitlementsPage(TDM& DataModule, std::function<bool()> IsNewEmployee,
+                              QWidget* parent);
     ~TEmployeeEntitlementsPage() override;
 
     void ShowDetail_Entitlement_List();
@@ -59,6 +60,7 @@ private:
     void LinkHourFields();
     // The detail's year column as wide as the list's, so their columns line up.
     void MatchYearWidths();
+    bool DaysMode() const;
 
     std::function<bool()> m_isNewEmployee;
     DataSetModel* m_listModel;

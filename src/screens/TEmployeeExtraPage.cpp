@@ -1,15 +1,15 @@
-#include "TEmployeeExtraPage.h"
+#include "screens/TEmployeeExtraPage.h"
 
-#include "DBCheckBox.h"
-#include "DBEdit.h"
-#include "DBMemo.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_DataModule_Unit.h"
-#include "TDetailDelete.h"
-#include "TField.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
+#include "screens/TDetailDelete.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -26,8 +26,8 @@ const QString kLocDesc = QStringLiteral("LOC_DESC");
 
 } // namespace
 
-TEmployeeExtraPage::TEmployeeExtraPage(QWidget* parent)
-    : TEmployeeDetailPage(parent), m_periods(new DataSetModel(nullptr, this)),
+TEmployeeExtraPage::TEmployeeExtraPage(TDM& DataModule, QWidget* parent)
+    : TEmployeeDetailPage(DataModule, parent), m_periods(new DataSetModel(nullptr, this)),
       m_locations(new DataSetModel(nullptr, this)) {
     setObjectName(QStringLiteral("tsExtra"));
     dsEMPLOC_List.setEnabled(false);
@@ -109,7 +109,7 @@ void TEmployeeExtraPage::Load() {
 
 void TEmployeeExtraPage::ShowDetail_Extra_Information() {
     HourGlass hourglass;
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     m_periods->setDataSet(nullptr);
     dm.Get_Emp_Location_List(Employee());
     dm.cDS_EMPLOC_List.setIndexFieldNames(QStringLiteral("FROM_DATE"));
@@ -119,7 +119,7 @@ void TEmployeeExtraPage::ShowDetail_Extra_Information() {
 }
 
 void TEmployeeExtraPage::Bind() {
-    TDM& dm = *DM;
+    TDM& dm = m_dm;
     m_locations->setDataSet(&dm.cDS_Location_List);
     m_periods->setDataSet(&dm.cDS_EMPLOC_List);
     dsEMPLOC_List.setDataSet(&dm.cDS_EMPLOC_List);
@@ -129,36 +129,37 @@ void TEmployeeExtraPage::Bind() {
 
 void TEmployeeExtraPage::WatchLocation() {
     // The period keeps the code of the location chosen by its description.
-    TField* description = DM->cDS_EMPLOC_List.FindField(kLocDesc);
+    TField* description = m_dm.cDS_EMPLOC_List.FindField(kLocDesc);
     if (!description)
         return;
-    description->OnChange = [](TField& sender) {
-        TClientDataSet& periods = DM->cDS_EMPLOC_List;
+    description->OnChange = [&dm = m_dm](TField& sender) {
+        TClientDataSet& periods = dm.cDS_EMPLOC_List;
         if (TField* code = periods.FindField(QStringLiteral("LOC_CODE")))
             code->setValue(
-                DM->cDS_Location_List.Lookup(kLocDesc, sender.Value(), QStringLiteral("LOC_CODE")));
+                dm.cDS_Location_List.Lookup(kLocDesc, sender.Value(), QStringLiteral("LOC_CODE")));
     };
 }
 
 void TEmployeeExtraPage::EnableEditors() {
-    const bool period = dsEMPLOC_List.Enabled() && DM && DM->cDS_EMPLOC_List.Active() &&
-                        (!DM->cDS_EMPLOC_List.IsEmpty() || DM->cDS_EMPLOC_List.State() == dsInsert);
+    const TClientDataSet& periods = m_dm.cDS_EMPLOC_List;
+    const bool period = dsEMPLOC_List.Enabled() && periods.Active() &&
+                        (!periods.IsEmpty() || periods.State() == dsInsert);
     panNotes->setEnabled(period);
     gbReferences->setEnabled(period);
 }
 
 void TEmployeeExtraPage::ADD_EMPLOCExecute() {
-    TClientDataSet& periods = DM->cDS_EMPLOC_List;
+    TClientDataSet& periods = m_dm.cDS_EMPLOC_List;
     if (periods.ReadOnly())
         periods.setReadOnly(false);
-    DM->NewRecord(&periods, QStringLiteral("LOC_HID"), QStringLiteral("JOV_EMPLOC_G_NEW_REC"));
+    m_dm.NewRecord(&periods, QStringLiteral("LOC_HID"), QStringLiteral("JOV_EMPLOC_G_NEW_REC"));
     periods.FieldByName(QStringLiteral("EMP_HID"))->setAsInteger(Employee());
     DEL_EMPLOC->setEnabled(true);
     EnableEditors();
 }
 
 void TEmployeeExtraPage::DEL_EMPLOCExecute() {
-    TClientDataSet& periods = DM->cDS_EMPLOC_List;
+    TClientDataSet& periods = m_dm.cDS_EMPLOC_List;
     TDetailDelete::Run(periods, Globals->RecordDeleted, [this] { SAVE_EMPLOC(); });
     if (periods.Active() && !periods.IsEmpty())
         periods.setReadOnly(true);
@@ -167,7 +168,7 @@ void TEmployeeExtraPage::DEL_EMPLOCExecute() {
 }
 
 void TEmployeeExtraPage::SAVE_EMPLOC() {
-    SaveDetail(DM->cDS_EMPLOC_List, QStringLiteral("Employee history location"));
+    SaveDetail(m_dm, m_dm.cDS_EMPLOC_List, QStringLiteral("Employee history location"));
 }
 
 void TEmployeeExtraPage::SP_REFRESH_EMPLOCClick() {
@@ -179,10 +180,8 @@ void TEmployeeExtraPage::Unbind() {
     m_locations->setDataSet(nullptr);
     dsEMPLOC_List.setEnabled(false);
     dsEMPLOC_List.setDataSet(nullptr);
-    if (DM) {
-        DM->cDS_EMPLOC_List.Close();
-        DM->cDS_EMPLOC_List.setReadOnly(false);
-    }
+    m_dm.cDS_EMPLOC_List.Close();
+    m_dm.cDS_EMPLOC_List.setReadOnly(false);
     EnableEditors();
     MarkNotLoaded();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDataSource.h"
-#include "TEmployeeDetailPage.h"
+#include "platform/data/TDataSource.h"
+#include "screens/TEmployeeDetailPage.h"
 
 class DataSetModel;
 class Grid;
@@ -14,7 +14,7 @@ class QGroupBox;
 class TEmployeeExtraPage : public TEmployeeDetailPage {
     Q_OBJECT
 public:
-    explicit TEmployeeExtraPage(QWidget* parent);
+    TEmployeeExtraPage(TDM& DataModule, QWidget* parent);
 
     void ShowDetail_Extra_Information();
     void ADD_EMPLOCExecute();

@@ -1,4 +1,4 @@
-#include "TExpenseCount.h"
+#include "screens/TExpenseCount.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
-#include "TFrequencyRules.h"
+#include "screens/TFrequencyRules.h"
 
-#include "TClientDataSet.h"
-#include "TField.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "THoursFields.h"
+#include "screens/THoursFields.h"
 
-#include "JOV_weekNum.h"
-#include "TField.h"
-#include "THoursText.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "platform/data/TField.h"
+#include "screens/common/THoursText.h"
 
 #include <QScopedValueRollback>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "TNewEmployeeRules.h"
+#include "screens/TNewEmployeeRules.h"
 
-#include "TDateTime.h"
+#include "platform/data/TDateTime.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "TRunningClock.h"
+#include "screens/TRunningClock.h"
 
 TRunningClock::TRunningClock(Elapsed elapsed) : m_elapsed(std::move(elapsed)) {
     m_timer.start();

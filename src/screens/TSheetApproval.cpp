@@ -1,16 +1,16 @@
-#include "TSheetApproval.h"
+#include "screens/TSheetApproval.h"
 
-#include "BarManager.h"
-#include "DBLabel.h"
-#include "DataSetModel.h"
-#include "Dialogs.h"
-#include "Grid.h"
-#include "HourGlass.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "TDataPacket.h"
-#include "TSheetListColumns.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/data/TDataPacket.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/DBLabel.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/HourGlass.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/TSheetListColumns.h"
 
 #include <QAction>
 #include <QFrame>
@@ -388,7 +388,7 @@ void TSheetApproval::dbGridApproveListDblClick() {
     if (!list.Active() || list.IsEmpty())
         return;
     PostNotes();
-    m_kind.ShowSheet(this, list.FieldByName(QStringLiteral("EMP_HID_USER"))->AsInteger(),
+    m_kind.ShowSheet(this, m_dm, list.FieldByName(QStringLiteral("EMP_HID_USER"))->AsInteger(),
                      list.FieldByName(QStringLiteral("START_DATE"))->AsDateTime(),
                      list.FieldByName(QStringLiteral("END_DATE"))->AsDateTime());
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "GridColumn.h"
-#include "TClientDataSet.h" // before TDataSource.h, whose inline DataSet() needs it
-#include "TDataSource.h"
-#include "TDateTime.h"
-#include "zrShell_BaseNode.h"
+#include "platform/data/TClientDataSet.h" // before TDataSource.h, whose inline DataSet() needs it
+#include "platform/data/TDataSource.h"
+#include "platform/data/TDateTime.h"
+#include "platform/ui/GridColumn.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 #include <QList>
 #include <QMap>
@@ -46,7 +46,8 @@ struct TSheetApprovalKind {
                            TDateTime EndDate, const QString& ApproverName, const QString& Status,
                            const QMap<int, QString>& Notes, TDateTime DecisionDate);
     // Shows the sheet of the list's current row, modally.
-    std::function<void(QWidget* Owner, int EMP_HID, TDateTime FirstDay, TDateTime LastDay)>
+    std::function<void(QWidget* Owner, TDM& DataModule, int EMP_HID, TDateTime FirstDay,
+                       TDateTime LastDay)>
         ShowSheet;
 };
 

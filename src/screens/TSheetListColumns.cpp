@@ -1,9 +1,9 @@
-#include "TSheetListColumns.h"
+#include "screens/TSheetListColumns.h"
 
-#include "DataSetModel.h"
-#include "TClientDataSet.h"
-#include "TDurationText.h"
-#include "TSheetStatus.h"
+#include "framework/settings/TDurationText.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/ui/DataSetModel.h"
+#include "screens/TSheetStatus.h"
 
 QList<GridColumn> TSheetListColumns::Sheet() {
     return {TSheetStatus::Column(QStringLiteral("STATUS"), QStringLiteral("Status")),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GridColumn.h"
-#include "TDateTime.h"
+#include "platform/data/TDateTime.h"
+#include "platform/ui/GridColumn.h"
 
 #include <QList>
 

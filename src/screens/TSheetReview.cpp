@@ -1,16 +1,16 @@
-#include "TSheetReview.h"
+#include "screens/TSheetReview.h"
 
-#include "BarManager.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridFooter.h"
-#include "HourGlass.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "TSheetListColumns.h"
-#include "TYearSelector.h"
-#include "WindowsColor.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridFooter.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/WindowsColor.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/TSheetListColumns.h"
+#include "screens/TYearSelector.h"
 
 #include <QAction>
 #include <QComboBox>

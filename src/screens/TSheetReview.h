@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GridColumn.h"
-#include "TDateTime.h"
-#include "zrShell_BaseNode.h"
+#include "platform/data/TDateTime.h"
+#include "platform/ui/GridColumn.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "TSheetStatus.h"
+#include "screens/TSheetStatus.h"
 
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "TClientDataSet.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/data/TClientDataSet.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
-#include "TSheetSubmitBox.h"
+#include "screens/TSheetSubmitBox.h"
 
-#include "DBLabel.h"
-#include "DBMemo.h"
-#include "TSubmitState.h"
+#include "platform/ui/DBLabel.h"
+#include "platform/ui/DBMemo.h"
+#include "screens/TSubmitState.h"
 
 #include <QAction>
 #include <QGridLayout>

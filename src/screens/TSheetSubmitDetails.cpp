@@ -1,6 +1,6 @@
-#include "TSheetSubmitDetails.h"
+#include "screens/TSheetSubmitDetails.h"
 
-#include "DBLabel.h"
+#include "platform/ui/DBLabel.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

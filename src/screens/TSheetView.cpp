@@ -1,10 +1,10 @@
-#include "TSheetView.h"
+#include "screens/TSheetView.h"
 
-#include "DelphiFormat.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "JOV_weekNum.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/DelphiFormat.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -13,8 +13,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TSheetView::TSheetView(QWidget* Owner, int EMP_HID, TDateTime FirstDay, TDateTime LastDay)
-    : QDialog(Owner), m_EMP_HID(EMP_HID), m_firstDay(FirstDay), m_lastDay(LastDay) {
+TSheetView::TSheetView(QWidget* Owner, TDM& DataModule, int EMP_HID, TDateTime FirstDay,
+                       TDateTime LastDay)
+    : QDialog(Owner), m_dm(DataModule), m_EMP_HID(EMP_HID), m_firstDay(FirstDay),
+      m_lastDay(LastDay) {
     setSizeGripEnabled(true);
     Refresh_All = new QAction(QStringLiteral("Refresh"), this);
     Refresh_All->setObjectName(QStringLiteral("Refresh_All"));
@@ -87,7 +89,7 @@ void TSheetView::done(int result) {
 
 void TSheetView::FormClose() {
     m_closed = true;
-    DM->cDS_LOC_SPEC.Close();
+    m_dm.cDS_LOC_SPEC.Close();
     if (JOV_frmEmpBriefDetail)
         JOV_frmEmpBriefDetail->HidePanel(panEmpBriefDetails);
 }

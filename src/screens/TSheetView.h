@@ -1,6 +1,7 @@
 #pragma once
 
-#include "TDateTime.h"
+#include "platform/data/TDateTime.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QDialog>
 
@@ -8,6 +9,7 @@ class QAction;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class TDM;
 
 // The frame of the modal sheet views: the sheet employee's brief panel (the brief form's second
 // one), the period and its week number, the sheet's own content, and "&OK"; F5 refreshes it.
@@ -15,6 +17,14 @@ class QVBoxLayout;
 class TSheetView : public QDialog {
     Q_OBJECT
 public:
+    // A view of its kind on the employee's sheet, shown modally: what an approval list opens.
+    template <class View>
+    static void ShowModal(QWidget* Owner, TDM& DataModule, int EMP_HID, TDateTime FirstDay,
+                          TDateTime LastDay) {
+        View view(Owner, DataModule, EMP_HID, FirstDay, LastDay);
+        Dialogs::modal(view);
+    }
+
     int EMP_HID() const { return m_EMP_HID; }
 
     void FormShow();
@@ -32,7 +42,7 @@ public slots:
     void done(int result) override;
 
 protected:
-    TSheetView(QWidget* Owner, int EMP_HID, TDateTime FirstDay, TDateTime LastDay);
+    TSheetView(QWidget* Owner, TDM& DataModule, int EMP_HID, TDateTime FirstDay, TDateTime LastDay);
     // The layout under the brief panel and the period; the view adds its content, then calls
     // AddOkButton.
     QVBoxLayout* BuildFrame();
@@ -42,6 +52,7 @@ protected:
     bool Closed() const { return m_closed; }
     void showEvent(QShowEvent* event) override;
 
+    TDM& m_dm;
     int m_EMP_HID;
     TDateTime m_firstDay;
     TDateTime m_lastDay;

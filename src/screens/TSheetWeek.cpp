@@ -1,21 +1,21 @@
-#include "TSheetWeek.h"
+#include "screens/TSheetWeek.h"
 
-#include "Dialogs.h"
-#include "JOV_DM_COM_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_weekNum.h"
-#include "TField.h"
-#include "TSubmitPeriod.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "platform/data/TField.h"
+#include "platform/ui/Dialogs.h"
+#include "screens/TSubmitPeriod.h"
 
 void TSheetWeek::Read() {
-    PeriodStart = DM->Week_Start;
-    PeriodEnd = DM->Week_End;
+    PeriodStart = m_dm.Week_Start;
+    PeriodEnd = m_dm.Week_End;
     WeekNo = getWeekNumEU(PeriodStart);
 }
 
 bool TSheetWeek::AskSubmitPeriod() {
     const TSubmitPeriod::Result period = TSubmitPeriod::AskForEmployee(
-        PeriodStart, PeriodEnd, DM->cDS_Brief_Emp_Details, DM->Get_DatabaseDateTime());
+        PeriodStart, PeriodEnd, m_dm.cDS_Brief_Emp_Details, m_dm.Get_DatabaseDateTime());
     if (period.outcome != TSubmitPeriod::Outcome::Submit)
         return false;
     PeriodStart = period.Start;
@@ -24,8 +24,8 @@ bool TSheetWeek::AskSubmitPeriod() {
 }
 
 TSubmitState TSheetWeek::SubmitState(bool MaySubmit, const QString& WholeWeekMessage) const {
-    const TSubmitState state = TSubmitState::Of(PeriodStart, PeriodEnd, DM->Year_Active_Start,
-                                                DM->Year_Active_End, MaySubmit);
+    const TSubmitState state = TSubmitState::Of(PeriodStart, PeriodEnd, m_dm.Year_Active_Start,
+                                                m_dm.Year_Active_End, MaySubmit);
     if (state.ShowMessage)
         Dialogs::showMessage(WholeWeekMessage);
     return state;

@@ -1,14 +1,18 @@
 #pragma once
 
-#include "TDateTime.h"
-#include "TSubmitState.h"
+#include "platform/data/TDateTime.h"
+#include "screens/TSubmitState.h"
 
 #include <QString>
 
-// The week a sheet entry screen shows (the module's current week) and the period of it the
+class TDM;
+
+// The week a sheet entry screen shows (its data module's current week) and the period of it the
 // employee submits.
 class TSheetWeek {
 public:
+    explicit TSheetWeek(TDM& DataModule) : m_dm(DataModule) {}
+
     TDateTime PeriodStart;
     TDateTime PeriodEnd;
     int WeekNo = 0;
@@ -21,4 +25,7 @@ public:
     TSubmitState SubmitState(bool MaySubmit, const QString& WholeWeekMessage) const;
     // The sheet stored for the period in the submitted-week details (its IdField), -1 for none.
     static int StoredSheet(const char* IdField);
+
+private:
+    TDM& m_dm;
 };

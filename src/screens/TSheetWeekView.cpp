@@ -1,4 +1,4 @@
-#include "TSheetWeekView.h"
+#include "screens/TSheetWeekView.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridView.h"
+#include "platform/ui/GridView.h"
 
 #include <functional>
 

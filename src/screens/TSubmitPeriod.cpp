@@ -1,10 +1,10 @@
-#include "TSubmitPeriod.h"
+#include "screens/TSubmitPeriod.h"
 
-#include "DelphiFormat.h"
-#include "Dialogs.h"
-#include "JOV_weekNum.h"
-#include "TClientDataSet.h"
-#include "TField.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
+#include "platform/ui/Dialogs.h"
 
 const QString TSubmitPeriod::StartedThisWeek = QStringLiteral(
     "You are not allowed to submit a week before you started to work.\r\nCorrect then problem?");

@@ -1,6 +1,6 @@
-#include "TSubmitState.h"
+#include "screens/TSubmitState.h"
 
-#include "JOV_weekNum.h"
+#include "framework/settings/JOV_weekNum.h"
 
 QString TSubmitState::WholeWeekMessage(const char* SheetName) {
     return QStringLiteral(

@@ -1,4 +1,4 @@
-#include "TTimeClockState.h"
+#include "screens/TTimeClockState.h"
 
 TTimeClockState TTimeClockState::Of(const Inputs& inputs) {
     TTimeClockState state;

@@ -1,6 +1,6 @@
-#include "TToDoRules.h"
+#include "screens/TToDoRules.h"
 
-#include "JOV_weekNum.h"
+#include "framework/settings/JOV_weekNum.h"
 
 namespace {
 

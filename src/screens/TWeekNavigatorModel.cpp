@@ -1,6 +1,6 @@
-#include "TWeekNavigatorModel.h"
+#include "screens/TWeekNavigatorModel.h"
 
-#include "JOV_weekNum.h"
+#include "framework/settings/JOV_weekNum.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "TYearSelector.h"
+#include "screens/TYearSelector.h"
 
-#include "TClientDataSet.h"
-#include "TField.h"
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,14 +1,14 @@
-#include "TimeClock_frmInput_Unit.h"
+#include "screens/TimeClock_frmInput_Unit.h"
 
-#include "BarManager.h"
-#include "DBLabel.h"
-#include "DelphiFormat.h"
-#include "HourGlass.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "LookupCombo.h"
-#include "TField.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/TField.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/DBLabel.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/LookupCombo.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TRunningClock.h"
-#include "TTimeClockState.h"
-#include "zrShell_BaseNode.h"
+#include "screens/TRunningClock.h"
+#include "screens/TTimeClockState.h"
+#include "zrShell/zrShell_BaseNode.h"
 
 class DBLabel;
 class LookupCombo;

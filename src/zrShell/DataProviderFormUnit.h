@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridExport.h"
+#include "platform/ui/GridExport.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "JOV_AboutDetails.h"
+#include "zrShell/JOV_AboutDetails.h"
 
-#include "DelphiFormat.h"
+#include "platform/data/DelphiFormat.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "JOV_frm_About_Unit.h"
+#include "zrShell/JOV_frm_About_Unit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

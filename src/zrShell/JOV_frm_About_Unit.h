@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JOV_AboutDetails.h"
+#include "zrShell/JOV_AboutDetails.h"
 
 #include <QDialog>
 #include <functional>

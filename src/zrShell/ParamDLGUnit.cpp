@@ -1,8 +1,8 @@
-#include "ParamDLGUnit.h"
+#include "zrShell/ParamDLGUnit.h"
 
-#include "IniFile.h"
-#include "TClientDataSet.h"
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/os/IniFile.h"
 
 #include <QCheckBox>
 #include <QDir>

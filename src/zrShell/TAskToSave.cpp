@@ -1,7 +1,7 @@
-#include "TAskToSave.h"
+#include "zrShell/TAskToSave.h"
 
-#include "Dialogs.h"
-#include "TClientDataSet.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/ui/Dialogs.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "TNextPrevController.h"
+#include "zrShell/TNextPrevController.h"
 
 #include <algorithm>
 

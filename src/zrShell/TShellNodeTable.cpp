@@ -1,6 +1,6 @@
-#include "TShellNodeTable.h"
+#include "zrShell/TShellNodeTable.h"
 
-#include "IconList.h"
+#include "platform/ui/IconList.h"
 
 #include <QMimeData>
 

@@ -1,4 +1,4 @@
-#include "TzrMasterReport.h"
+#include "zrShell/TzrMasterReport.h"
 
 namespace {
 TzrMasterReport::Run& registered() {

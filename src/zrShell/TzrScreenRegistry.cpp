@@ -1,6 +1,6 @@
-#include "TzrScreenRegistry.h"
+#include "zrShell/TzrScreenRegistry.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <QHash>
 

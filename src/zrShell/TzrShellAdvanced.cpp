@@ -1,6 +1,6 @@
-#include "TzrShellAdvanced.h"
+#include "zrShell/TzrShellAdvanced.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 int TzrShellAdvanced::AddNode(const TNodeRecord& Node, bool CheckExists) {
     if (Node.NodeID != -1 && (Node.NodeID < FirstNodeID || Node.NodeID > LastNodeID))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TNodeRecord.h"
+#include "zrShell/TNodeRecord.h"
 
 #include <QString>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "TzrShellAdvancedIMPLEMENTED.h"
+#include "zrShell/TzrShellAdvancedIMPLEMENTED.h"
 
-#include "Exception.h"
-#include "zrShell_Main.h"
+#include "platform/data/Exception.h"
+#include "zrShell/zrShell_Main.h"
 
 TfrmzrShell_Main& TzrShellAdvancedIMPLEMENTED::window() {
     if (!frmzrShell_Main)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TzrShellAdvanced.h"
+#include "zrShell/TzrShellAdvanced.h"
 
 class TfrmzrShell_Main;
 

@@ -1,7 +1,7 @@
-#include "zrShell_BaseNode.h"
+#include "zrShell/zrShell_BaseNode.h"
 
-#include "BarManager.h"
-#include "JOV_AllImages_Unit.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "platform/ui/BarManager.h"
 
 #include <QAction>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zrShell_Form.h"
+#include "zrShell/zrShell_Form.h"
 
 struct Bar;
 struct BarItem;

@@ -1,15 +1,15 @@
-#include "zrShell_Form.h"
+#include "zrShell/zrShell_Form.h"
 
-#include "BarManager.h"
-#include "BarPopupMenu.h"
-#include "Component.h"
-#include "Dialogs.h"
-#include "EditorCommit.h"
-#include "LogSender.h"
-#include "NewRowFocus.h"
-#include "TClientDataSet.h"
-#include "TzrShellAdvanced.h"
-#include "zrGlobals.h"
+#include "framework/settings/LogSender.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/os/Component.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/BarPopupMenu.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EditorCommit.h"
+#include "platform/ui/NewRowFocus.h"
+#include "zrShell/TzrShellAdvanced.h"
 
 #include <QKeyEvent>
 #include <QLayout>

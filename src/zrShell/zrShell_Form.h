@@ -1,9 +1,9 @@
 #pragma once
 
-#include "IWeekHost.h"
-#include "IniFile.h"
-#include "TAskToSave.h"
-#include "zrShell_Intf.h"
+#include "platform/os/IniFile.h"
+#include "zrShell/IWeekHost.h"
+#include "zrShell/TAskToSave.h"
+#include "zrShell/zrShell_Intf.h"
 
 #include <QAction>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "zrShell_Layout.h"
+#include "zrShell/zrShell_Layout.h"
 
-#include "SideBar.h"
-#include "zrShell_Main.h"
+#include "platform/ui/SideBar.h"
+#include "zrShell/zrShell_Main.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TNextPrevController.h"
-#include "TNodeRecord.h"
-#include "zrShell_Intf.h"
+#include "zrShell/TNextPrevController.h"
+#include "zrShell/TNodeRecord.h"
+#include "zrShell/zrShell_Intf.h"
 
 #include <QMainWindow>
 #include <array>

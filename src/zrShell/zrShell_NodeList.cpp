@@ -1,15 +1,15 @@
-#include "zrShell_NodeList.h"
+#include "zrShell/zrShell_NodeList.h"
 
-#include "Dialogs.h"
-#include "Exception.h"
-#include "JOV_DataModule_Unit.h"
-#include "TemporaryDataSet.h"
-#include "TzrScreenRegistry.h"
-#include "TzrShellAdvanced.h"
-#include "TzrShellAdvancedIMPLEMENTED.h"
-#include "zrGlobals.h"
-#include "zrShell_Form.h"
-#include "zrmb_Interface.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/ui/Dialogs.h"
+#include "zrShell/TzrScreenRegistry.h"
+#include "zrShell/TzrShellAdvanced.h"
+#include "zrShell/TzrShellAdvancedIMPLEMENTED.h"
+#include "zrShell/zrShell_Form.h"
 
 QList<FormRec> FormRecList;
 

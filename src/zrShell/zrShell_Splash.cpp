@@ -1,12 +1,12 @@
-#include "zrShell_Splash.h"
+#include "zrShell/zrShell_Splash.h"
 
-#include "Dialogs.h"
-#include "IniFile.h"
-#include "JOV_DataModule_Unit.h"
-#include "WindowPlacement.h"
-#include "WindowsColor.h"
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/os/IniFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowPlacement.h"
+#include "platform/ui/WindowsColor.h"
 
 #include <QAction>
 #include <QApplication>

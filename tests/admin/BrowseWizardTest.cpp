@@ -1,30 +1,30 @@
-#include "JOV_frmBrowse_Wizard_unit.h"
+#include "admin/JOV_frmBrowse_Wizard_unit.h"
 
-#include "HelpBrowser.h"
-#include "TUserGuide.h"
+#include "framework/settings/TUserGuide.h"
+#include "platform/ui/HelpBrowser.h"
 
-#include "AppServerEngine.h"
-#include "AppServerEngineFactory.h"
-#include "BarItem.h"
 #include "DataModuleFixture.h"
-#include "DbConnection.h"
-#include "DemoLogins.h"
-#include "HelpBrowser.h"
-#include "HoverIconList.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmAudit_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
 #include "Screenshot.h"
-#include "TShellNodeTable.h"
-#include "TUserGuide.h"
-#include "TzrScreenRegistry.h"
 #include "WaitUntil.h"
-#include "zrGlobals.h"
-#include "zrShell_Main.h"
-#include "zrShell_NodeList.h"
-#include "zrShell_Splash.h"
-#include "zrmb_Interface.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "db/AppServerEngineFactory.h"
+#include "db/DemoLogins.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/TUserGuide.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/appserver/AppServerEngine.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/ui/BarItem.h"
+#include "platform/ui/HelpBrowser.h"
+#include "platform/ui/HoverIconList.h"
+#include "screens/JOV_frmAudit_Unit.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "zrShell/TShellNodeTable.h"
+#include "zrShell/TzrScreenRegistry.h"
+#include "zrShell/zrShell_Main.h"
+#include "zrShell/zrShell_NodeList.h"
+#include "zrShell/zrShell_Splash.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -257,7 +257,7 @@ protected:
         db->exec("update JOV_SETUP set MIGRATION = 'F'");
         globals->Wizard_New_Year = true;
         images = std::make_unique<TdmAllImages>(nullptr);
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
         TzrScreenRegistry::Register<TJOV_frmBrowse_Wizard>("TJOV_frmBrowse_Wizard");
         TzrScreenRegistry::Register<TJOV_frmAudit>("TJOV_frmAudit");
         ASSERT_TRUE(module->AuthenticateUser("JOV", "mmurphy", kDemoPassword, false));

@@ -1,14 +1,14 @@
-#include "JOV_frmGeneral_Setup_Unit.h"
+#include "admin/JOV_frmGeneral_Setup_Unit.h"
 
-#include "ColorList.h"
-#include "DBPopupTreeEdit.h"
-#include "IniFile.h"
-#include "LookupCombo.h"
-#include "NavBar.h"
 #include "SetupScreens.h"
-#include "TField.h"
-#include "TGeneralSetupRules.h"
-#include "TSecGroupTree.h"
+#include "admin/TGeneralSetupRules.h"
+#include "platform/data/TField.h"
+#include "platform/os/IniFile.h"
+#include "platform/ui/ColorList.h"
+#include "platform/ui/DBPopupTreeEdit.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/NavBar.h"
+#include "screens/common/TSecGroupTree.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
-#include "JOV_frmOverTime_params_Unit.h"
+#include "admin/JOV_frmOverTime_params_Unit.h"
 
 #include "SetupScreens.h"
-#include "TField.h"
+#include "platform/data/TField.h"
 
 #include <QAction>
 #include <QTreeWidget>

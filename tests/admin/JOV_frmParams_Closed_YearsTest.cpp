@@ -1,10 +1,10 @@
-#include "JOV_frmParams_Closed_Year_Unit.h"
+#include "admin/JOV_frmParams_Closed_Year_Unit.h"
 
-#include "JOV_AbsenceSummary_Unit.h"
 #include "ScreenOnDeployment.h"
 #include "SetupScreens.h"
-#include "TField.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
 
 #include <QAction>
 

@@ -1,8 +1,8 @@
-#include "JOV_frmParams_Email_Format_Unit.h"
+#include "admin/JOV_frmParams_Email_Format_Unit.h"
 
-#include "DBMemo.h"
 #include "SetupScreens.h"
-#include "TField.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBMemo.h"
 
 #include <QAction>
 #include <QComboBox>

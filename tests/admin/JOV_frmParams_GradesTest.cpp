@@ -1,15 +1,16 @@
-#include "JOV_frmParams_Grades_Unit.h"
+#include "admin/JOV_frmParams_Grades_Unit.h"
 
-#include "DBEdit.h"
-#include "DBRadioGroup.h"
-#include "DBSpinEdit.h"
-#include "JOV_frmGradeInUse_Unit.h"
-#include "LookupCombo.h"
-#include "MandatoryStyle.h"
-#include "MaskEdit.h"
+#include "RecordAbsenceBeside.h"
 #include "SetupScreens.h"
-#include "StyleRepository.h"
-#include "TField.h"
+#include "admin/JOV_frmGradeInUse_Unit.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/DBSpinEdit.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/MandatoryStyle.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/StyleRepository.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -286,6 +287,31 @@ TEST_F(GradeInUse, AGradeThatEmployeesHoldIsKeptAndTheyCanBeListed) {
     EXPECT_EQ(grades(3), 1);
     EXPECT_EQ(serviceYears(3), 1);
     EXPECT_FALSE(dm->cDS_Emp_list.Filtered()) << "the dialog lets go of the employee list";
+}
+
+// Record Absence, open beside, keeps listing every employee and showing the one the user chose
+// there while the dialog lists the holders of a grade and once it is closed.
+TEST_F(GradeInUse, RecordAbsenceKeepsItsEmployeesAndItsChoice) {
+    RecordAbsenceBeside record(*dm);
+    const int everyone = rows(*record.screen.cxEmp_List);
+    const int chosen = record.chooseEmployee(1);
+    ASSERT_NE(count("select GRADE_CODE from JOV_EMPLOYEE where EMP_HID = ?", {chosen}), 3)
+        << "the employee chosen does not hold the grade listed";
+    showGrades();
+    dialogs().answerNext(DialogButton::Yes); // delete
+    dialogs().answerNext(DialogButton::Yes); // see the employees
+    int listedBeside = -1;
+    dialogs().answerModalNext([&](QObject&) {
+        listedBeside = rows(*record.screen.cxEmp_List);
+        return int(QDialog::Accepted);
+    });
+    screen->delete_Grade->trigger();
+    ASSERT_EQ(dialogs().asked().size(), 2);
+    EXPECT_EQ(listedBeside, everyone);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil("Record Absence settled", [&] { return record.settled(); }));
+    EXPECT_EQ(record.screen.ShownEmployee(), chosen);
+    EXPECT_EQ(record.row(), 1);
 }
 
 TEST_F(Grades, AnUnusedGradeGoesWithItsServiceYearsOrNotAtAll) {

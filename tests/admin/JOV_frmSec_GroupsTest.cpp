@@ -1,8 +1,11 @@
-#include "JOV_frmSec_Groups_Unit.h"
+#include "admin/JOV_frmSec_Groups_Unit.h"
 
 #include "SetupScreens.h"
-#include "TField.h"
-#include "TSecGroupTree.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBPopupTreeEdit.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/JOV_frmPersons_Unit.h"
+#include "screens/common/TSecGroupTree.h"
 
 #include <QAction>
 #include <QTimer>
@@ -14,7 +17,7 @@ namespace {
 // the Cork office (6). Sales (4) has none.
 class SecGroups : public SetupScreen<TJOV_frmSec_Groups> {
 protected:
-    TClientDataSet& approvers() const { return dm->cDS_SecUsers_List; }
+    TClientDataSet& approvers() const { return screen->cDS_SecUsers_List; }
     int approverRows() const { return count(QStringLiteral("select count(*) from JOV_SECEMP")); }
 
     void focusGroup(int group) {
@@ -66,6 +69,35 @@ TEST_F(SecGroups, AnEmployeeApprovesOneGroupOnlyAndARefusedSaveAppliesNothing) {
     screen->Save->trigger();
     EXPECT_EQ(count(QStringLiteral("select GROUP_ID from JOV_SECEMP where EMP_HID = 3")), 4);
     saveScreenshot(*screen);
+}
+
+// The employees screen, open beside, shows its employee's security group in the tree it lends to
+// its group editor: the group an approver is added to is the one this screen's tree shows, and
+// neither screen's reading or choice of groups moves the other's.
+TEST_F(SecGroups, TheEmployeesScreenAndThisOneKeepTheirOwnGroups) {
+    show();
+    focusGroup(4); // Sales
+    TJOV_frmEmpBriefDetail brief(*dm);
+    TJOV_frmPersons persons(nullptr, QString(), *dm);
+    persons.resize(1000, 760);
+    persons.show();
+    ASSERT_TRUE(waitUntil("Mary Murphy of Head Office shown", [&persons] {
+        return persons.ShownEmployee() == 1 && !persons.Timer->isActive();
+    }));
+    const TSecGroupTree& lent = *brief.cxDBTreeList_Group_ID;
+    ASSERT_EQ(lent.FocusedGroupID().toInt(), 1);
+    EXPECT_EQ(screen->cxDBTreeList_Group_ID->FocusedGroupID().toInt(), 4);
+
+    addApprover(3);
+    screen->Save->trigger();
+    EXPECT_EQ(count(QStringLiteral("select GROUP_ID from JOV_SECEMP where EMP_HID = 3")), 4)
+        << "Sales, as the tree shows";
+
+    screen->Refresh_ALL->trigger();
+    focusGroup(6);
+    EXPECT_EQ(lent.FocusedGroupID().toInt(), 1);
+    EXPECT_EQ(persons.cxGroup_ID->text(), "Head Office");
+    saveScreenshot(persons);
 }
 
 TEST_F(SecGroups, RemovingTheUsersOwnApproverRowChangesHisScopeAtOnce) {

@@ -1,16 +1,16 @@
-#include "InProcessConnection.h"
-#include "JOV_frmSec_User_Access_Unit.h"
+#include "admin/JOV_frmSec_User_Access_Unit.h"
+#include "framework/server/InProcessConnection.h"
 
-#include "DBEdit.h"
-#include "LookupCombo.h"
 #include "ScreenOnDeployment.h"
 #include "SecurityAdministrator.h"
 #include "ServerLogon.h"
-#include "TField.h"
-#include "TSecurityStoreFailure.h"
 #include "ZrmbsrvProcess.h"
-#include "zrGlobals.h"
-#include "zrLogFile.h"
+#include "admin/TSecurityStoreFailure.h"
+#include "framework/settings/zrGlobals.h"
+#include "framework/settings/zrLogFile.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/LookupCombo.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "JOV_frmSec_User_Profiles_Unit.h"
+#include "admin/JOV_frmSec_User_Profiles_Unit.h"
 
 #include "ScreenOnDeployment.h"
 #include "SecurityAdministrator.h"
-#include "TField.h"
+#include "platform/data/TField.h"
 
 #include <QAction>
 

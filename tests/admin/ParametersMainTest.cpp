@@ -1,17 +1,17 @@
-#include "Parameters_Main.h"
+#include "admin/Parameters_Main.h"
 
-#include "AppServerEngine.h"
-#include "AppServerEngineFactory.h"
-#include "BarManager.h"
 #include "DataModuleFixture.h"
-#include "Grid.h"
-#include "GridTreeView.h"
-#include "Inspector.h"
-#include "JOV_AllImages_Unit.h"
-#include "ModalScreenHost.h"
 #include "Screenshot.h"
-#include "TField.h"
-#include "TzrScreenRegistry.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "db/AppServerEngineFactory.h"
+#include "platform/appserver/AppServerEngine.h"
+#include "platform/data/TField.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
+#include "platform/ui/Inspector.h"
+#include "platform/ui/ModalScreenHost.h"
+#include "zrShell/TzrScreenRegistry.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "IniFile.h"
-#include "Parameters_Extend.h"
-#include "Parameters_Main.h"
-#include "Parameters_Utils.h"
-#include "TField.h"
-#include "TParamCatalogue.h"
-#include "TParamEditorRules.h"
+#include "admin/Parameters_Extend.h"
+#include "admin/Parameters_Main.h"
+#include "admin/Parameters_Utils.h"
+#include "admin/TParamCatalogue.h"
+#include "admin/TParamEditorRules.h"
+#include "platform/data/TField.h"
+#include "platform/os/IniFile.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Exception.h"
-#include "TEmployeeRun.h"
+#include "admin/TEmployeeRun.h"
+#include "platform/data/Exception.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,15 +1,15 @@
-#include "Schedule_NewResourceWiz.h"
+#include "admin/Schedule_NewResourceWiz.h"
 
-#include "DataSetModel.h"
-#include "DateTimeEdit.h"
-#include "FlatTabBar.h"
-#include "Grid.h"
-#include "RowDragList.h"
-#include "ScheduleTime.h"
 #include "SchedulerScreensFixture.h"
 #include "Screenshot.h"
-#include "TField.h"
-#include "WizardFrame.h"
+#include "datamodule/scheduler/ScheduleTime.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/FlatTabBar.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/RowDragList.h"
+#include "platform/ui/WizardFrame.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -296,7 +296,7 @@ TEST_F(NewResourceWiz, AResourceMadeInTheWizardIsStoredWithBothPeriods) {
         w.OKClick();
         return w.result();
     });
-    const int id = ShowResourceWizard(-1);
+    const int id = ShowResourceWizard(*dm, -1);
     ASSERT_GT(id, 0);
     EXPECT_EQ(db->value("select ResourceName || '|' || ResourceDescription || '|' || "
                         "ResourceOwner from Resources where ResourceID = ?",
@@ -306,7 +306,7 @@ TEST_F(NewResourceWiz, AResourceMadeInTheWizardIsStoredWithBothPeriods) {
     EXPECT_EQ(count("select count(*) from ResourceLevelTimeConfig where ResourceID = ?", {id}), 14);
 
     dialogs().answerModalNext([](QObject&) { return int(QDialog::Rejected); });
-    EXPECT_EQ(ShowResourceWizard(id), 0);
+    EXPECT_EQ(ShowResourceWizard(*dm, id), 0);
 }
 
 TEST_F(NewResourceWiz, AnExistingResourceShowsItsNameAndPeriodsWithoutTheExternalList) {

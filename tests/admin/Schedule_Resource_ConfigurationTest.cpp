@@ -1,17 +1,17 @@
-#include "Schedule_Resource_Configuration.h"
+#include "admin/Schedule_Resource_Configuration.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "LookupCombo.h"
-#include "ScheduleCOM_ConfData.h"
-#include "Schedule_NewResourceWiz.h"
 #include "SchedulerScreensFixture.h"
 #include "Screenshot.h"
-#include "TField.h"
-#include "WindowsColor.h"
-#include "WizardFrame.h"
+#include "admin/Schedule_NewResourceWiz.h"
+#include "datamodule/scheduler/ScheduleCOM_ConfData.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/WindowsColor.h"
+#include "platform/ui/WizardFrame.h"
 
-#include "DateTimeEdit.h"
+#include "platform/ui/DateTimeEdit.h"
 
 namespace {
 

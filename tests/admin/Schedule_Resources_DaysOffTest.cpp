@@ -1,11 +1,11 @@
-#include "Schedule_Resources_DaysOff.h"
+#include "admin/Schedule_Resources_DaysOff.h"
 
-#include "DateTimeEdit.h"
-#include "Grid.h"
-#include "LookupCombo.h"
 #include "SchedulerScreensFixture.h"
 #include "Screenshot.h"
-#include "TField.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/LookupCombo.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DataModuleFixture.h"
-#include "Schedule_Resource_Configuration_Data.h"
+#include "datamodule/scheduler/Schedule_Resource_Configuration_Data.h"
 
 #include <QAbstractItemView>
 #include <QTest>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppServerEngine.h"
-#include "AppServerEngineFactory.h"
 #include "SetupScreens.h"
+#include "db/AppServerEngineFactory.h"
+#include "platform/appserver/AppServerEngine.h"
 
 // A security screen as an administrator uses it: only an administrator's session changes the
 // security store.

@@ -1,6 +1,6 @@
-#include "RegisterScreenClasses.h"
 #include "ServerTestDatabase.h"
-#include "TzrScreenRegistry.h"
+#include "app/RegisterScreenClasses.h"
+#include "zrShell/TzrScreenRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "DataModuleFixture.h"
-#include "DataSetModel.h"
-#include "Grid.h"
 #include "GridClicks.h"
-#include "GridDelegate.h"
-#include "GridTreeView.h"
-#include "RegisterScreenClasses.h"
 #include "Screenshot.h"
-#include "TField.h"
-#include "TzrScreenRegistry.h"
 #include "WaitUntil.h"
+#include "app/RegisterScreenClasses.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridDelegate.h"
+#include "platform/ui/GridTreeView.h"
+#include "zrShell/TzrScreenRegistry.h"
 
 #include <QApplication>
 #include <QScopeGuard>

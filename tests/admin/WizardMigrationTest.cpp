@@ -1,13 +1,13 @@
-#include "JOV_frm_Wizard_Migration_Unit.h"
+#include "admin/JOV_frm_Wizard_Migration_Unit.h"
 
-#include "JOV_DataModule_Unit.h"
-#include "LookupCombo.h"
 #include "RecordingRunSteps.h"
 #include "Screenshot.h"
-#include "TField.h"
-#include "WizardFrame.h"
 #include "YearWizardFixture.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/WizardFrame.h"
 
 #include <QCheckBox>
 #include <QLabel>

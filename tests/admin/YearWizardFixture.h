@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DataModuleFixture.h"
-#include "TEmployeeRun.h"
-#include "WizardFrame.h"
-#include "zrGlobals.h"
+#include "admin/TEmployeeRun.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/ui/WizardFrame.h"
 
 #include <QPushButton>
 #include <QTest>

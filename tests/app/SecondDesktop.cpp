@@ -5,20 +5,20 @@
 //
 //   program_second_desktop CLIENT_FOLDER USER PASSWORD TRANS_HID PROGRAM_FOLDER
 
-#include "Grid.h"
-#include "JOV_DataModule_Unit.h"
-#include "JOV_frmApprove_Absence_Unit.h"
-#include "RegisterScreenClasses.h"
-#include "Schedule_Intf.h"
 #include "SettingsSandbox.h"
-#include "TField.h"
-#include "TShellNodeTable.h"
-#include "TzrCommandLine.h"
-#include "TzrStartup.h"
 #include "WaitUntil.h"
-#include "zrApplication.h"
-#include "zrGlobals.h"
-#include "zrShell_Main.h"
+#include "app/RegisterScreenClasses.h"
+#include "app/TzrCommandLine.h"
+#include "app/TzrStartup.h"
+#include "app/zrApplication.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/scheduler/Schedule_Intf.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/Grid.h"
+#include "screens/JOV_frmApprove_Absence_Unit.h"
+#include "zrShell/TShellNodeTable.h"
+#include "zrShell/zrShell_Main.h"
 
 #include <QAction>
 #include <QDir>
@@ -65,7 +65,7 @@ bool approve(int request) {
     QTest::mouseClick(screen->cxRequest->view()->viewport(), Qt::LeftButton, {}, place.center());
     if (!waitUntil("the request's detail", [&] {
             return screen->Approve->isEnabled() &&
-                   DM->cDS_TRANSACT.FieldByName(QStringLiteral("TRANS_HID"))->AsInteger() ==
+                   screen->cDS_TRANSACT.FieldByName(QStringLiteral("TRANS_HID"))->AsInteger() ==
                        request;
         }))
         return fail(QStringLiteral("request %1 never showed its detail").arg(request));

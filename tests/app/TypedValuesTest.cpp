@@ -1,29 +1,29 @@
-#include "AppServerEngineFactory.h"
-#include "BarManager.h"
-#include "DBMemo.h"
-#include "DBSpinEdit.h"
 #include "DataModuleFixture.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridTreeView.h"
-#include "Inspector.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "JOV_frmOverTime_params_Unit.h"
-#include "JOV_frmParams_Grades_Unit.h"
-#include "JOV_frmParams_Work_Shemes_Unit.h"
-#include "JOV_frmParams_Years_Unit.h"
-#include "JOV_frmPersons_Unit.h"
-#include "JOV_frmSec_Groups_Unit.h"
-#include "JOV_frmSec_User_Profiles_Unit.h"
-#include "MaskEdit.h"
-#include "ModalScreenHost.h"
-#include "Parameters_Main.h"
 #include "Screenshot.h"
-#include "TField.h"
-#include "TSecGroupTree.h"
 #include "WaitUntil.h"
-#include "zrGlobals.h"
+#include "admin/JOV_frmOverTime_params_Unit.h"
+#include "admin/JOV_frmParams_Grades_Unit.h"
+#include "admin/JOV_frmParams_Work_Shemes_Unit.h"
+#include "admin/JOV_frmParams_Years_Unit.h"
+#include "admin/JOV_frmSec_Groups_Unit.h"
+#include "admin/JOV_frmSec_User_Profiles_Unit.h"
+#include "admin/Parameters_Main.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "db/AppServerEngineFactory.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DBSpinEdit.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
+#include "platform/ui/Inspector.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/ModalScreenHost.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/JOV_frmPersons_Unit.h"
+#include "screens/common/TSecGroupTree.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,7 +62,7 @@ public:
         globals->DataChanged_LeaveNode = true;
         globals->RecordDeleted = true;
         images = std::make_unique<TdmAllImages>(nullptr);
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
     }
     void TearDown() override {
         owned.reset();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DataModuleStack.h"
-#include "ScriptedDialogs.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

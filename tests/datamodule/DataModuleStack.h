@@ -1,17 +1,17 @@
 #pragma once
 
-#include "Exception.h"
-#include "InProcessConnection.h"
-#include "JOV_DM_COM_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "Schedule_Intf.h"
 #include "ServerTestDatabase.h"
 #include "SettingsSandbox.h"
 #include "TempFolder.h"
-#include "TerminateRequest.h"
-#include "zrApplicationTag.h"
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/scheduler/Schedule_Intf.h"
+#include "framework/server/InProcessConnection.h"
+#include "framework/server/TerminateRequest.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrApplicationTag.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
 
 #include <QString>
 #include <functional>

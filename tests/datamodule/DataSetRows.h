@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TClientDataSet.h"
-#include "TDateTime.h"
-#include "TField.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDateTime.h"
+#include "platform/data/TField.h"
 
 #include <QString>
 #include <QStringList>

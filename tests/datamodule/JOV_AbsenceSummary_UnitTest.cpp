@@ -1,8 +1,8 @@
-#include "JOV_AbsenceSummary_Unit.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
 #include "FixedClock.h"
-#include "Registry.h"
 #include "TempFolder.h"
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/os/Registry.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

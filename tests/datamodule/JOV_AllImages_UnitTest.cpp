@@ -1,10 +1,10 @@
-#include "JOV_AllImages_Unit.h"
-#include "IniFile.h"
-#include "Registry.h"
-#include "ScriptedDialogs.h"
+#include "datamodule/JOV_AllImages_Unit.h"
 #include "ServerTestDatabase.h"
 #include "SettingsSandbox.h"
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/Registry.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QDir>

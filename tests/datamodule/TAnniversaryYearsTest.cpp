@@ -1,4 +1,4 @@
-#include "TAnniversaryYears.h"
+#include "datamodule/TAnniversaryYears.h"
 
 #include <gtest/gtest.h>
 

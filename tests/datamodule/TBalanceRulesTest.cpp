@@ -1,6 +1,6 @@
-#include "TCacheDecision.h"
-#include "TPeriodBalance.h"
-#include "TYearChain.h"
+#include "datamodule/TCacheDecision.h"
+#include "datamodule/TPeriodBalance.h"
+#include "datamodule/TYearChain.h"
 
 #include <gtest/gtest.h>
 #include <map>

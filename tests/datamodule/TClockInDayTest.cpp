@@ -1,4 +1,4 @@
-#include "TClockInDay.h"
+#include "datamodule/TClockInDay.h"
 
 #include <QTime>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "DataModuleFixture.h"
 
-#include "Exception.h"
-#include "TField.h"
 #include "ZrmbsrvTransport.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 
 #include <QDate>
 #include <QTime>

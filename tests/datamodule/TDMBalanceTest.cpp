@@ -1,8 +1,8 @@
 #include "DataModuleFixture.h"
 
-#include "TAbsencePlugin.h"
-#include "TField.h"
 #include "ZrmbsrvTransport.h"
+#include "datamodule/TAbsencePlugin.h"
+#include "platform/data/TField.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

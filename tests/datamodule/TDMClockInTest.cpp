@@ -1,8 +1,8 @@
 #include "DataModuleFixture.h"
 
-#include "Exception.h"
-#include "ScheduleCOM_ConfData.h"
-#include "TField.h"
+#include "datamodule/scheduler/ScheduleCOM_ConfData.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "DataModuleFixture.h"
 
 #include "FixedClock.h"
-#include "TAbsencePlugin.h"
-#include "TField.h"
+#include "datamodule/TAbsencePlugin.h"
+#include "platform/data/TField.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "DataModuleFixture.h"
 
-#include "Exception.h"
 #include "SmtpSink.h"
+#include "platform/data/Exception.h"
 
 #include <QDir>
 #include <QJsonArray>

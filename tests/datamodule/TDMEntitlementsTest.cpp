@@ -1,8 +1,8 @@
 #include "DataModuleFixture.h"
 
-#include "Exception.h"
-#include "TEntitlementReads.h"
-#include "TField.h"
+#include "datamodule/TEntitlementReads.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "DataModuleFixture.h"
 
-#include "Exception.h"
-#include "TField.h"
-#include "zrLogFile.h"
+#include "framework/settings/zrLogFile.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "ReportFeederFixture.h"
 
-#include "JOV_DataModule_Unit.h"
-#include "TPlanningWeeks.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/TPlanningWeeks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ReportFeederFixture.h"
 
-#include "Exception.h"
-#include "JOV_DataModule_Unit.h"
-#include "TOwnedDataSet.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "datamodule/TOwnedDataSet.h"
+#include "platform/data/Exception.h"
 
 #include <gtest/gtest.h>
 

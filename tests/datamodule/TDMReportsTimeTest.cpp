@@ -1,6 +1,6 @@
 #include "ReportFeederFixture.h"
 
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
 #include <gtest/gtest.h>
 

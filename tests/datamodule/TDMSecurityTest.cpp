@@ -1,8 +1,8 @@
 #include "DataModuleFixture.h"
 
-#include "AppServerEngine.h"
-#include "AppServerEngineFactory.h"
-#include "TField.h"
+#include "db/AppServerEngineFactory.h"
+#include "platform/appserver/AppServerEngine.h"
+#include "platform/data/TField.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "DataModuleFixture.h"
 
-#include "TField.h"
+#include "platform/data/TField.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "DataModuleFixture.h"
 #include "DataSetRows.h"
 
-#include "Exception.h"
-#include "TField.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DataModuleFixture.h"
 
-#include "JOV_DM_COM_Unit.h"
-#include "TField.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "platform/data/TField.h"
 
 #include <QDate>
 

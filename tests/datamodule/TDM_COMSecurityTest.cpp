@@ -1,10 +1,10 @@
 #include "DataModuleFixture.h"
 
-#include "AppServerEngine.h"
-#include "AppServerEngineFactory.h"
-#include "JOV_DM_COM_Unit.h"
-#include "TField.h"
-#include "zrLogFile.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "db/AppServerEngineFactory.h"
+#include "framework/settings/zrLogFile.h"
+#include "platform/appserver/AppServerEngine.h"
+#include "platform/data/TField.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "DataModuleFixture.h"
 
-#include "Exception.h"
-#include "JOV_DM_COM_Unit.h"
-#include "TField.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 
 #include <QDate>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "TEntitlementTimeline.h"
+#include "datamodule/TEntitlementTimeline.h"
 
-#include "DelphiFormat.h"
-#include "Exception.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/Exception.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

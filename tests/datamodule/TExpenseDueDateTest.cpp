@@ -1,4 +1,4 @@
-#include "TExpenseDueDate.h"
+#include "datamodule/TExpenseDueDate.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "TGraf.h"
-#include "TClientDataSet.h"
-#include "TField.h"
-#include "TSecurityGroupWalk.h"
+#include "datamodule/TGraf.h"
+#include "datamodule/TSecurityGroupWalk.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
 
 #include <gtest/gtest.h>
 

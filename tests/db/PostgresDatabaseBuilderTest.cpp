@@ -1,8 +1,8 @@
-#include "PostgresDatabaseBuilder.h"
-#include "DbConnection.h"
-#include "Exception.h"
+#include "db/PostgresDatabaseBuilder.h"
 #include "ServerTestDatabase.h"
 #include "TempFolder.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/data/Exception.h"
 
 #include <gtest/gtest.h>
 

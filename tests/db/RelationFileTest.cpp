@@ -1,10 +1,10 @@
-#include "RelationFile.h"
-#include "Exception.h"
-#include "FrameworkRelations.h"
-#include "RelationRegistry.h"
-#include "SqlScript.h"
+#include "db/RelationFile.h"
 #include "TempFolder.h"
 #include "TestDatabase.h"
+#include "db/FrameworkRelations.h"
+#include "platform/appserver/RelationRegistry.h"
+#include "platform/appserver/SqlScript.h"
+#include "platform/data/Exception.h"
 
 #include <QDir>
 #include <QFile>

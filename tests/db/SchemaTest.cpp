@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <QDateTime>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 
-#include "Exception.h"
-#include "SchemaLoader.h"
+#include "platform/appserver/SchemaLoader.h"
+#include "platform/data/Exception.h"
 
 #include <QDir>
 #include <QSqlError>

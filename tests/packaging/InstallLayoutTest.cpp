@@ -1,8 +1,8 @@
-#include "IniFile.h"
-#include "ProgramFolders.h"
-#include "ServerSettings.h"
-#include "TUserGuide.h"
 #include "TempFolder.h"
+#include "framework/settings/ProgramFolders.h"
+#include "framework/settings/TUserGuide.h"
+#include "platform/os/IniFile.h"
+#include "server/ServerSettings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "EPluginError.h"
-#include "ScriptedDialogs.h"
 #include "SettingsSandbox.h"
-#include "TAbsencePlugin.h"
-#include "TDiagnosticsPlugin.h"
 #include "TempFolder.h"
-#include "zrGlobals.h"
+#include "datamodule/EPluginError.h"
+#include "datamodule/TAbsencePlugin.h"
+#include "datamodule/TDiagnosticsPlugin.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "DataModuleFixture.h"
-#include "DateTimeEdit.h"
-#include "JOV_frmReports_Unit.h"
 #include "Screenshot.h"
-#include "TppPageListDevice.h"
-#include "TppPrintPreview.h"
-#include "TppViewer.h"
 #include "WaitUntil.h"
-#include "zrReportPreview_Plugin.h"
+#include "platform/report/TppPageListDevice.h"
+#include "platform/report/preview/TppPrintPreview.h"
+#include "platform/report/preview/TppViewer.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "reports/JOV_frmReports_Unit.h"
+#include "reports/zrReportPreview_Plugin.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

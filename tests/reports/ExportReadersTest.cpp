@@ -2,12 +2,12 @@
 // this project did not write, as the people who open those files see them.
 #include "CatalogueFixture.h"
 #include "ForeignReaders.h"
-#include "Grid.h"
 #include "ReportFixture.h"
 #include "TempFolder.h"
-#include "TppDevices.h"
-#include "TppReport.h"
-#include "TppText.h"
+#include "platform/report/TppDevices.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppText.h"
+#include "platform/ui/Grid.h"
 
 #include <QAbstractItemView>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
-#include "JOV_frmReports_Rules.h"
-#include "TClientDataSet.h"
-#include "TDataSource.h"
-#include "TppGroup.h"
-#include "TppReport.h"
-#include "TppText.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/report/TppGroup.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppText.h"
+#include "reports/JOV_frmReports_Rules.h"
 
 #include <gtest/gtest.h>
 

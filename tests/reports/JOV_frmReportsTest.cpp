@@ -1,18 +1,21 @@
 #include "DataModuleFixture.h"
-#include "DateTimeEdit.h"
-#include "Grid.h"
-#include "JOV_frmRecord_Absence_Unit.h"
-#include "JOV_frmReports_Unit.h"
-#include "ListLookupCombo.h"
-#include "RegisterScreenClasses.h"
+#include "MasterReportPreview.h"
+#include "RecordAbsenceBeside.h"
 #include "Screenshot.h"
-#include "TppPrintPreview.h"
-#include "TppReport.h"
-#include "TppViewer.h"
-#include "TzrScreenRegistry.h"
 #include "WaitUntil.h"
-#include "zrGlobals.h"
-#include "zrReportPreview_Plugin.h"
+#include "admin/JOV_frmParams_Grades_Unit.h"
+#include "app/RegisterScreenClasses.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/preview/TppPrintPreview.h"
+#include "platform/report/preview/TppViewer.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/ListLookupCombo.h"
+#include "reports/JOV_frmReports_Rules.h"
+#include "reports/JOV_frmReports_Unit.h"
+#include "reports/zrReportPreview_Plugin.h"
+#include "zrShell/TzrScreenRegistry.h"
 #include <QRadioButton>
 
 #include <QCheckBox>
@@ -131,7 +134,7 @@ TEST_F(ReportCatalogue, ParametersComeFromThePagesControls) {
     p.department->setCurrentIndex(1);
     emit p.department->activated(1);
     a = screen->CollectParameters(holidays);
-    EXPECT_EQ(a.Department, dm->cDS_Department_List.FieldByName("DEPT_CODE")->AsInteger());
+    EXPECT_EQ(a.Department, screen->cDS_Department_List.FieldByName("DEPT_CODE")->AsInteger());
     EXPECT_GT(a.Department, 0);
     p.departmentAll->setChecked(true);
     EXPECT_EQ(screen->CollectParameters(holidays).Department, -1);
@@ -247,29 +250,79 @@ TEST_F(ReportCatalogue, LeaversAreHiddenOrDrawnInTheLeaverFontWhileTheSharedList
 // Record Absence, open beside the catalogue, keeps the employee the user chose there while the
 // catalogue lists the employees and the user chooses another one in it.
 TEST_F(ReportCatalogue, ChoosingAnEmployeeLeavesTheOneRecordAbsenceShows) {
-    dm->Right_Modify_Parameters = true;
-    globals->TimerInterval = 0;
-    TJOV_frmRecord_Absence record(nullptr, QString(), *dm);
-    record.resize(1100, 720);
-    record.show();
-    const auto settled = [&record] {
-        return record.ShownEmployee() != 0 && !record.Timer->isActive();
-    };
-    ASSERT_TRUE(waitUntil("Record Absence's detail shown", settled));
-    const int first = record.ShownEmployee();
-    Grid& people = *record.cxEmp_List;
-    people.view()->setCurrentIndex(people.cell(1, QStringLiteral("EMP_NUM")));
-    ASSERT_TRUE(waitUntil("the second employee shown",
-                          [&] { return settled() && record.ShownEmployee() != first; }));
-    const int chosen = record.ShownEmployee();
+    RecordAbsenceBeside record(*dm);
+    const int chosen = record.chooseEmployee(1);
 
     show();
     Grid& master = *screen->Pages[0].employees;
     master.view()->setCurrentIndex(master.cell(3, QStringLiteral("EMP_NUM")));
     QCoreApplication::processEvents();
-    ASSERT_TRUE(waitUntil("Record Absence settled", settled));
-    EXPECT_EQ(record.ShownEmployee(), chosen);
-    EXPECT_EQ(people.view()->currentIndex().row(), 1);
+    ASSERT_TRUE(waitUntil("Record Absence settled", [&] { return record.settled(); }));
+    EXPECT_EQ(record.screen.ShownEmployee(), chosen);
+    EXPECT_EQ(record.row(), 1);
+}
+
+// Record Absence, open beside the catalogue on a year the user chose there, reads and prints
+// that year, with its balance as of that year's end, while the catalogue goes to the default
+// year and the user chooses another one in it.
+TEST_F(ReportCatalogue, ChoosingAYearLeavesTheOneRecordAbsenceShows) {
+    db->exec("insert into JOV_YEARS (YEAR_CODE, DESCRIPT, YEAR_START, YEAR_END) values (2, "
+             "'2025', '2025-01-01 00:00:00.000', '2025-12-31 00:00:00.000'), (3, '2027', "
+             "'2027-01-01 00:00:00.000', '2027-12-31 00:00:00.000')");
+    db->exec("insert into JOV_TRANSACT (TRANS_HID, EMP_HID, TRANS_CODE, START_DATE, END_DATE, "
+             "DURATION, HOURS, HRS_VIEW, TAKEN) values (90, 1, 1, '2025-06-02 00:00:00.000', "
+             "'2025-06-03 00:00:00.000', 2.00, 900, '15:00', 'Y')");
+    globals->Allow_cached_ABS = false; // each balance worked out for the year it is of
+    RecordAbsenceBeside record(*dm);
+    record.chooseYear(QStringLiteral("2025"));
+    ASSERT_NE(record.screen.Summary(), nullptr);
+
+    show();
+    QComboBox& years = *screen->Pages[0].year;
+    ASSERT_EQ(years.currentText(), "2026") << "the catalogue opens on the default year";
+    years.setCurrentIndex(years.findText(QStringLiteral("2027")));
+    emit years.activated(years.currentIndex());
+    EXPECT_EQ(screen->Pages[0].from->date(), QDate(2027, 1, 1));
+
+    const TClientDataSet& shared = dm->cDS_Years;
+    EXPECT_EQ(shared.FieldByName(QStringLiteral("DESCRIPT"))->AsString(), "2025");
+    MasterReportPreview printed(dialogs());
+    printed.expect("RecordAbsence_MasterReport_BesideTheCatalogue");
+    record.screen.Print->trigger();
+    EXPECT_EQ(printed.texts("txtTrStart"), QStringList{"02/06/25"});
+    EXPECT_EQ(printed.texts("lblValue11"), QStringList{JOV_frmReportsRules::MasterSummaryText(
+                                               *record.screen.Summary(), 11, false)})
+        << "the balance Record Absence shows";
+}
+
+// The grades screen, open beside the catalogue on the grade the user chose there, stays on it
+// while the catalogue lists the grades and the user chooses another one in it.
+TEST_F(ReportCatalogue, ChoosingAGradeLeavesTheOneTheGradesScreenShows) {
+    dm->Right_Modify_Parameters = true;
+    globals->TimerInterval = 0;
+    TJOV_frmParams_Grades grades(nullptr, QString(), *dm);
+    grades.resize(1000, 700);
+    grades.show();
+    const auto shown = [&grades](int grade) {
+        return waitUntil("the grade's details shown", [&grades, grade] {
+            return !grades.Timer->isActive() && grades.ShownGrade() == grade;
+        });
+    };
+    ASSERT_TRUE(shown(3)); // Management, the first by name
+    Grid& list = *grades.cxGrid_Grades;
+    list.view()->setCurrentIndex(list.cell(2, QStringLiteral("DESCRIPT")));
+    ASSERT_TRUE(shown(1)); // Staff
+
+    show();
+    const int holidays = page("TS_Holidays");
+    screen->NavBarLinkPress(holidays);
+    ListLookupCombo& grade = *screen->Pages[holidays].grade;
+    grade.setCurrentIndex(grade.findText(QStringLiteral("Management")));
+    emit grade.activated(grade.currentIndex());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil("the grades screen settled", [&] { return !grades.Timer->isActive(); }));
+    EXPECT_EQ(grades.ShownGrade(), 1);
+    EXPECT_EQ(list.view()->currentIndex().row(), 2);
 }
 
 TEST_F(ReportCatalogue, CanLeaveUnbindsTheSourcesAndAnswersYes) {

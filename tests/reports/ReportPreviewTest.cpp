@@ -1,20 +1,20 @@
 #include "ReportFixture.h"
 #include "Screenshot.h"
-#include "ScriptedDialogs.h"
 #include "TempFolder.h"
-#include "TppArchive.h"
-#include "TppPrintPreview.h"
-#include "TppViewer.h"
 #include "WaitUntil.h"
 #include "WhileRunning.h"
-#include "zrGlobals.h"
-#include "zrReportPreview_DefaultTemplate.h"
-#include "zrReportPreview_Plugin.h"
-#include "zrReportPreview_Rules.h"
-#include "zrReportPreview_Toolbar.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/report/TppArchive.h"
+#include "platform/report/preview/TppPrintPreview.h"
+#include "platform/report/preview/TppViewer.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "reports/zrReportPreview_DefaultTemplate.h"
+#include "reports/zrReportPreview_Plugin.h"
+#include "reports/zrReportPreview_Rules.h"
+#include "reports/zrReportPreview_Toolbar.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace zrReportPreviewRules;
@@ -151,6 +152,18 @@ struct PreviewFixture : ShownPreview {
         form->Viewer()->Generate();
     }
     int page() const { return form->Viewer()->AbsolutePageNo(); }
+    // A key pressed on the page, where the user clicked to look at it.
+    void pressOnPage(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        QTest::mouseClick(form->Viewer()->viewport(), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    // Types over what the tool bar's box shows and presses Enter.
+    static void typeInto(QWidget& box, const QString& text) {
+        QTest::mouseClick(&box, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
 };
 
 } // namespace
@@ -171,19 +184,18 @@ TEST_F(PreviewFixture, OpensOnPageOneAtPageWidthAndPagesWithTheBarAndKeys) {
     EXPECT_EQ(page(), 3);
     EXPECT_EQ(bar->sePageNo->value(), 3);
     EXPECT_FALSE(bar->actNextPage->isEnabled());
-    EXPECT_TRUE(bar->HandleKey(Qt::Key_Home, true));
+    pressOnPage(Qt::Key_Home); // without Ctrl Home pages nowhere
+    EXPECT_EQ(page(), 3);
+    pressOnPage(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(page(), 1);
-    EXPECT_FALSE(bar->HandleKey(Qt::Key_Home, false));
-    EXPECT_EQ(page(), 1);
-    bar->sePageNo->setValue(2.6);
+    typeInto(*bar->sePageNo, "3");
     EXPECT_EQ(page(), 3);
 
-    bar->cbxZoom->setEditText("33%");
-    emit bar->cbxZoom->lineEdit()->returnPressed();
+    typeInto(*bar->cbxZoom, "33%");
     EXPECT_EQ(form->Viewer()->ZoomPercentage(), 33);
-    bar->cbxZoom->setEditText("99999");
-    emit bar->cbxZoom->lineEdit()->returnPressed();
+    typeInto(*bar->cbxZoom, "99999");
     EXPECT_EQ(form->Viewer()->ZoomPercentage(), 500);
+    EXPECT_EQ(bar->cbxZoom->count(), 10) << "a zoom typed is applied, not added to the list";
     bar->ZoomActions[9]->trigger();
     EXPECT_EQ(form->Viewer()->ZoomSetting(), TppZoomSetting::zsWholePage);
     EXPECT_EQ(bar->RememberedZoomIndex(), 9);
@@ -192,8 +204,10 @@ TEST_F(PreviewFixture, OpensOnPageOneAtPageWidthAndPagesWithTheBarAndKeys) {
 TEST_F(PreviewFixture, ARightClickOnThePagePopsTheBarsMenuUpWhereItWasClicked) {
     QWidget* page = form->Viewer()->viewport();
     const QPoint at(40, 60);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, page->mapToGlobal(at));
-    QCoreApplication::sendEvent(page, &click);
+    // Through the window, as the window system brings the click, which makes the menu's event.
+    QWindow* window = form->windowHandle();
+    ASSERT_TRUE(window);
+    QTest::mouseClick(window, Qt::RightButton, {}, window->mapFromGlobal(page->mapToGlobal(at)));
     ASSERT_TRUE(bar->pumToolbar->isVisible());
     EXPECT_EQ(bar->pumToolbar->pos(), page->mapToGlobal(at));
     bar->pumToolbar->hide();
@@ -274,7 +288,8 @@ TEST_F(PreviewFixture, TheCssSendToAsksBeforeReplacingThePageBesideTheStyleSheet
 TEST_F(PreviewFixture, ACancelledSaveWritesNothing) {
     TempFolder dir;
     for (const TzrReportPreviewToobar::SendTo& s : bar->SendToActions)
-        EXPECT_FALSE(bar->SendToDevice(s.deviceType, s.filterCaption, s.extension));
+        s.action->trigger(); // the file dialog cancelled
+    EXPECT_EQ(dialogs->saveFilesAsked().size(), bar->SendToActions.size());
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
     EXPECT_TRUE(staff.report.TextFileName.isEmpty());
 }
@@ -499,6 +514,7 @@ TEST_F(LongPreview, APdfFromThePreviewShowsThePagesWrittenAndCancelLeavesTheFile
 }
 
 TEST_F(LongPreview, ClosingThePreviewWhileItLaysOutStopsTheLayout) {
+    // The window's close button.
     WhileRunning user([&] { return form->Viewer()->Busy(); }, [&] { form->close(); });
     form->Viewer()->Generate();
     ASSERT_TRUE(user.Acted());

@@ -1,9 +1,9 @@
 #include "CatalogueFixture.h"
 
-#include "Grid.h"
-#include "JOV_frmReports_Rules.h"
-#include "ListLookupCombo.h"
 #include "ReportFixture.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/ListLookupCombo.h"
+#include "reports/JOV_frmReports_Rules.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "DataModuleFixture.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
 #include "SmtpSink.h"
-#include "TDateTime.h"
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TDateTime.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
 
 #include <QSize>
 #include <QTest>
@@ -24,7 +24,7 @@ protected:
             return;
         globals->Allow_cached_ABS = true;
         globals->SMTPEnabled = false;
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
     }
     // The screen goes first: it gives back what it borrowed.
     void TearDown() override {

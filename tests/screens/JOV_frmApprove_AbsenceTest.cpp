@@ -1,16 +1,18 @@
-#include "JOV_frmApprove_Absence_Unit.h"
+#include "screens/JOV_frmApprove_Absence_Unit.h"
 
 #include "AbsenceScreens.h"
-#include "DBMemo.h"
 #include "DataModuleFixture.h"
-#include "Grid.h"
-#include "JOV_AbsenceSummary_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
 #include "Screenshot.h"
 #include "SmtpSink.h"
-#include "TField.h"
 #include "WaitUntil.h"
-#include "zrGlobals.h"
+#include "datamodule/JOV_AbsenceSummary_Unit.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/Grid.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/JOV_frmRequest_Absence_Unit.h"
 
 #include <QAction>
 #include <QTest>
@@ -42,7 +44,7 @@ protected:
         ASSERT_TRUE(waitUntil("the request's detail loaded", [this] {
             return screen->Approve->isEnabled() && !screen->Timer->isActive();
         }));
-        ASSERT_EQ(dm->cDS_TRANSACT.FieldByName("TRANS_HID")->AsInteger(), TRANS_HID);
+        ASSERT_EQ(screen->cDS_TRANSACT.FieldByName("TRANS_HID")->AsInteger(), TRANS_HID);
     }
     QString taken(int TRANS_HID) const {
         return db
@@ -83,6 +85,27 @@ TEST_F(ApproveAbsence, TheApproverSeesHerGroupsRequestsAndApprovesTheOneShown) {
     EXPECT_TRUE(dialogs().asked().isEmpty());
 }
 
+// The request the approver is typing for herself on the request screen, open beside, stays as
+// she typed it while she reads and decides her group's requests here.
+TEST_F(ApproveAbsence, TheRequestTypedOnTheRequestScreenStaysAsTyped) {
+    dm->SetGlobalUserSettingByUser(QStringLiteral("SWALSH"));
+    TJOV_frmRequest_Absence request(nullptr, QString(), *dm);
+    request.resize(900, 640);
+    request.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&request));
+    request.dtpStart->setDate(QDate(2026, 10, 13));
+    ASSERT_TRUE(request.dtpStart->commit());
+
+    show();
+    focus(kKellyRequest);
+    screen->Approve->trigger();
+    EXPECT_EQ(taken(kKellyRequest), "U");
+    const TClientDataSet& typed = dm->cDS_TRANSACT;
+    EXPECT_EQ(typed.FieldByName("EMP_HID")->AsInteger(), 5) << "Siobhan Walsh's own";
+    EXPECT_EQ(typed.FieldByName("START_DATE")->AsDateTime(), day(2026, 10, 13));
+    EXPECT_EQ(request.dtpStart->date(), QDate(2026, 10, 13));
+    ASSERT_TRUE(screen->CanLeave());
+}
 TEST_F(ApproveAbsence, AMoveToAnotherRequestDisablesTheDecisionsUntilItsDetailIsLoaded) {
     show();
     focus(kKellyRequest);

@@ -1,15 +1,15 @@
-#include "JOV_frmApprove_EXP_Unit.h"
-#include "JOV_frmExpense_Entry_Unit.h"
-#include "JOV_frmExpense_VIEW_Unit.h"
-#include "JOV_frmReview_EXP_Unit.h"
+#include "screens/JOV_frmApprove_EXP_Unit.h"
+#include "screens/JOV_frmExpense_Entry_Unit.h"
+#include "screens/JOV_frmExpense_VIEW_Unit.h"
+#include "screens/JOV_frmReview_EXP_Unit.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridTreeView.h"
-#include "JOV_DM_COM_Unit.h"
 #include "Screenshot.h"
-#include "TSheetSubmitDetails.h"
 #include "TimeSheetScreens.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
+#include "screens/TSheetSubmitDetails.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -142,7 +142,7 @@ TEST_F(ExpenseApproval, ADoubleClickShowsTheSheetsLinesInTheView) {
 // The view points the common-query module's expense source at its lines; the entry takes it back.
 TEST_F(ExpenseView, ShowsTheLinesAndGivesTheSharedExpenseSourceBackToTheEntry) {
     {
-        TJOV_frmExpense_View view(nullptr, kOBrien, monday(49), monday(49) + 6);
+        TJOV_frmExpense_View view(nullptr, *dm, kOBrien, monday(49), monday(49) + 6);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         saveScreenshot(view);
@@ -162,7 +162,7 @@ TEST_F(ExpenseView, ShowsTheLinesAndGivesTheSharedExpenseSourceBackToTheEntry) {
 TEST_F(ExpenseView, OpensWideEnoughForItsColumns) {
     db->exec("update JOV_EXP_TYPE set TYPE_DESC = 'Subsistence, overnight outside the county' "
              "where TYPE_CODE = 2");
-    TJOV_frmExpense_View view(nullptr, kOBrien, monday(49), monday(49) + 6);
+    TJOV_frmExpense_View view(nullptr, *dm, kOBrien, monday(49), monday(49) + 6);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     const QAbstractItemView& lines = *view.DBSqlGrid->view();

@@ -1,12 +1,12 @@
-#include "JOV_frmApprove_TS_Unit.h"
+#include "screens/JOV_frmApprove_TS_Unit.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridGroupByPanel.h"
-#include "RegisterScreenClasses.h"
 #include "Screenshot.h"
 #include "TimeSheetScreens.h"
-#include "TzrScreenRegistry.h"
+#include "app/RegisterScreenClasses.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridGroupByPanel.h"
+#include "zrShell/TzrScreenRegistry.h"
 
 #include <QAction>
 #include <QPlainTextEdit>

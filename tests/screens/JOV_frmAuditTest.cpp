@@ -1,17 +1,17 @@
-#include "JOV_frmAudit_Unit.h"
+#include "screens/JOV_frmAudit_Unit.h"
 
 #include "DataModuleFixture.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridDelegate.h"
-#include "GridTreeView.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "ModalScreenHost.h"
 #include "Screenshot.h"
-#include "TEmpBriefPanel.h"
-#include "TYearSelector.h"
 #include "ZrmbsrvTransport.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridDelegate.h"
+#include "platform/ui/GridTreeView.h"
+#include "platform/ui/ModalScreenHost.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/TEmpBriefPanel.h"
+#include "screens/TYearSelector.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,7 +31,7 @@ protected:
         if (IsSkipped())
             return;
         images = std::make_unique<TdmAllImages>(nullptr);
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
         dm->Current_EMP_HID = 1;
         dm->Current_FullName = QStringLiteral("Murphy Mary");
         db->exec("insert into JOV_YEARS (YEAR_CODE, DESCRIPT, YEAR_START, YEAR_END) values "

@@ -1,14 +1,14 @@
-#include "JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
 
-#include "DBLabel.h"
 #include "DataModuleFixture.h"
-#include "DataSetTreeModel.h"
-#include "DateTimeEdit.h"
 #include "Screenshot.h"
-#include "TEmpBriefPanel.h"
-#include "TSecGroupTree.h"
-#include "zrLogFile.h"
-#include "zrShell_Form.h"
+#include "framework/settings/zrLogFile.h"
+#include "platform/ui/DBLabel.h"
+#include "platform/ui/DataSetTreeModel.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "screens/TEmpBriefPanel.h"
+#include "screens/common/TSecGroupTree.h"
+#include "zrShell/zrShell_Form.h"
 
 #include <QAction>
 #include <QFile>
@@ -64,7 +64,7 @@ protected:
         DataModuleTest::SetUp();
         if (IsSkipped())
             return;
-        form = std::make_unique<TJOV_frmEmpBriefDetail>();
+        form = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
         // 2026 starts on a Thursday and has an ISO week 53.
         dm->Year_Active_Start = day(2026, 1, 1);
         dm->Year_Active_End = day(2026, 12, 31);

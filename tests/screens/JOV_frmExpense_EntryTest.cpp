@@ -1,19 +1,22 @@
-#include "JOV_frmExpense_Entry_Unit.h"
+#include "screens/JOV_frmExpense_Entry_Unit.h"
 
 #include "DataModuleFixture.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "JOV_DM_COM_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
+#include "GridClicks.h"
 #include "SaveQuestionCases.h"
 #include "Screenshot.h"
-#include "TEmpBriefPanel.h"
-#include "TField.h"
-#include "TSheetSubmitBox.h"
 #include "WaitUntil.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/TEmpBriefPanel.h"
+#include "screens/TSheetSubmitBox.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
@@ -31,7 +34,6 @@ TDateTime day(int y, int m, int d) {
 class ExpenseEntry : public DataModuleTest {
 protected:
     static constexpr int kKelly = 2;
-    static constexpr int kParking = 4;
 
     void SetUp() override {
         DataModuleTest::SetUp();
@@ -43,7 +45,7 @@ protected:
         globals->DataChanged_LeaveDetail = false;
         dm->Year_Active_Start = day(2026, 1, 1);
         dm->Year_Active_End = day(2026, 12, 31);
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
     }
     void TearDown() override {
         screen.reset();
@@ -73,25 +75,25 @@ protected:
         return count(
             QStringLiteral("select count(*) from JOV_EXPENSE where %1").arg(QLatin1String(where)));
     }
-    void setType(int type) {
-        lines().Edit();
-        lines().FieldByName("TYPE_CODE")->setAsInteger(type);
-        lines().Post();
-    }
     Grid& grid() const { return *screen->dbGrid_EXPENSE; }
+    // Picks the current line's type by its name in the list its cell drops down, and takes it
+    // with Enter.
+    void chooseType(const QString& name) {
+        const QModelIndex cell = grid().cell(lines().currentRow(), QStringLiteral("TYPE_CODE"));
+        auto* box = qobject_cast<QComboBox*>(openCell(grid(), cell));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(waitUntil("the types drop down", [box] { return box->view()->isVisible(); }));
+        QTest::keyClicks(QApplication::focusWidget(), name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil("the type picked", [box] { return !box->view()->isVisible(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil("the type taken", [&] { return !grid().view()->indexWidget(cell); }));
+    }
     // Types into the cell's editor over what it shows and stays there, as a user who goes on
     // from the editor; the editor.
     QWidget* typeAndStay(int row, const char* field, const QString& text) {
-        const QModelIndex cell = grid().cell(row, QString::fromLatin1(field));
-        grid().view()->setCurrentIndex(cell);
-        grid().view()->edit(cell);
-        QWidget* editor = QApplication::focusWidget();
-        EXPECT_NE(editor, nullptr);
-        EXPECT_NE(editor, grid().view());
-        if (!editor || editor == grid().view())
-            return nullptr;
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, text);
+        QWidget* editor = typeOverCell(grid(), grid().cell(row, QString::fromLatin1(field)), text);
+        EXPECT_NE(editor, nullptr) << field << " opens no editor";
         return editor;
     }
     // The same, then Enter.
@@ -121,7 +123,7 @@ TEST_F(ExpenseEntry, AnAddedLineTakesItsTypesRateCountAndAKeyOfItsOwn) {
     EXPECT_TRUE(screen->Delete_Expense->isEnabled());
 
     screen->Add_Expense->trigger();
-    setType(kParking);
+    chooseType(QStringLiteral("Parking"));
     EXPECT_EQ(line("TYPE_CODE EXP_RATE EXP_COUNT EXP_TOTAL"), "4 12 1 12");
     EXPECT_EQ(lines().FieldByName("EXPENSE_CODE")->AsInteger(), first + 1);
     EXPECT_EQ(screen->CountLimits().Minimum, 1);
@@ -137,20 +139,16 @@ TEST_F(ExpenseEntry, AnAddedLineTakesItsTypesRateCountAndAKeyOfItsOwn) {
 TEST_F(ExpenseEntry, ACountOutsideTheTypesRangeKeepsItsEditorOpen) {
     show();
     screen->Add_Expense->trigger();
-    setType(kParking);
-    const QModelIndex cell = grid().cell(0, QStringLiteral("EXP_COUNT"));
-    grid().view()->setCurrentIndex(cell);
-    grid().view()->edit(cell);
-    auto* editor = qobject_cast<QDoubleSpinBox*>(grid().view()->indexWidget(cell));
+    chooseType(QStringLiteral("Parking"));
+    auto* editor = qobject_cast<QDoubleSpinBox*>(typeAndStay(0, "EXP_COUNT", QStringLiteral("6")));
     ASSERT_NE(editor, nullptr);
-    editor->setValue(6);
     QTest::keyClick(editor, Qt::Key_Return);
     ASSERT_TRUE(waitUntil("the count refused", [this] { return !dialogs().asked().isEmpty(); }));
     EXPECT_EQ(dialogs().asked()[0].text, "Expense is out of range.");
     EXPECT_EQ(line("EXP_COUNT EXP_TOTAL"), "1 12");
 
-    editor->setValue(5);
-    QTest::keyClick(editor, Qt::Key_Return);
+    typeOverFocused(QStringLiteral("5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil("the count taken",
                           [this] { return lines().FieldByName("EXP_COUNT")->AsFloat() == 5; }));
     EXPECT_EQ(line("EXP_TOTAL"), "60");
@@ -161,10 +159,10 @@ TEST_F(ExpenseEntry, ASubmittedWeekTotalsItsStoredLinesAndLocks) {
     show();
     screen->Add_Expense->trigger();
     screen->Add_Expense->trigger();
-    setType(kParking);
+    chooseType(QStringLiteral("Parking"));
     // Not finished yet on its Wednesday: the employee goes on.
     dialogs().answerNext(DialogButton::Yes);
-    screen->BtnSubmitWeek->click();
+    QTest::mouseClick(screen->BtnSubmitWeek, Qt::LeftButton);
     EXPECT_EQ(stored("EMP_HID = 2 and EXP_DATE >= '2026-12-14'"), 2);
     EXPECT_EQ(db->value("select TOTAL_EXPENSE from JOV_EXPENSE_SHEETS where EMP_HID = 2 and "
                         "WEEK_NUM = 51")
@@ -230,7 +228,7 @@ TEST_F(ExpenseEntry, ALockedWeekShowsItsLinesReadOnly) {
 TEST_F(ExpenseEntry, ALinesDateStaysWithinItsWeek) {
     show();
     screen->Add_Expense->trigger();
-    setType(kParking);
+    chooseType(QStringLiteral("Parking"));
     struct Case {
         const char* typed;
         std::optional<QString> refusal;
@@ -272,7 +270,7 @@ TEST_F(ExpenseEntry, SaveNamesALineOutsideTheWeekAndStoresNothing) {
     show();
     screen->Add_Expense->trigger();
     screen->Add_Expense->trigger();
-    setType(kParking);
+    chooseType(QStringLiteral("Parking"));
     lines().Edit();
     lines().FieldByName("EXP_DATE")->setAsDateTime(day(2026, 12, 21));
     lines().Post();
@@ -284,7 +282,7 @@ TEST_F(ExpenseEntry, SaveNamesALineOutsideTheWeekAndStoresNothing) {
     EXPECT_EQ(stored("EMP_HID = 2 and EXP_DATE >= '2026-12-14'"), 0);
     EXPECT_EQ(grid().view()->currentIndex(), grid().cell(1, QStringLiteral("EXP_DATE")));
 
-    screen->BtnSubmitWeek->click();
+    QTest::mouseClick(screen->BtnSubmitWeek, Qt::LeftButton);
     EXPECT_EQ(dialogs().asked().size(), 2) << "the line again, and no question of submitting";
     EXPECT_EQ(count("select count(*) from JOV_EXPENSE_SHEETS where EMP_HID = 2 and WEEK_NUM = 51"),
               0);
@@ -305,7 +303,7 @@ TEST_F(ExpenseEntry, ACountTypedIntoItsCellIsStoredOrDroppedAsTheUserAnswersBefo
             globals->DataChanged_LeaveDetail = true;
             show();
             screen->Add_Expense->trigger();
-            setType(kParking);
+            chooseType(QStringLiteral("Parking"));
             screen->Save->trigger();
             ASSERT_EQ(stored("EMP_HID = 2 and TYPE_CODE = 4 and EXP_COUNT = 1"), 1);
             typeAndStay(0, "EXP_COUNT", QStringLiteral("3"));
@@ -330,11 +328,11 @@ TEST_F(ExpenseEntry, AWeekOnlyLookedAtAsksNothing) {
     show();
     ASSERT_EQ(lines().RecordCount(), 1);
     for (const char* field : {"TYPE_CODE", "EXP_COUNT", "EXP_DATE", "EXP_TOTAL"})
-        grid().view()->setCurrentIndex(grid().cell(0, QString::fromLatin1(field)));
+        clickCell(grid(), 0, field);
     screen->Refresh_List->trigger();
     screen->Refresh_All->trigger();
-    brief->spNext->click();
-    brief->spPrev->click();
+    QTest::mouseClick(brief->spNext, Qt::LeftButton);
+    QTest::mouseClick(brief->spPrev, Qt::LeftButton);
     saveScreenshot(*screen);
     EXPECT_TRUE(screen->CanLeave());
     EXPECT_TRUE(dialogs().asked().isEmpty()) << dialogs().asked().value(0).text.toStdString();

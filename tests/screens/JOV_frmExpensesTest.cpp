@@ -1,16 +1,16 @@
-#include "JOV_frmExpenses_Types_Unit.h"
-#include "JOV_frmExpenses_Unit.h"
+#include "screens/JOV_frmExpenses_Types_Unit.h"
+#include "screens/JOV_frmExpenses_Unit.h"
 
-#include "DBDateEdit.h"
-#include "DBEdit.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "JOV_DM_COM_Unit.h"
 #include "SaveQuestionCases.h"
 #include "Screenshot.h"
-#include "TField.h"
 #include "TimeSheetScreens.h"
 #include "WaitUntil.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,28 +1,28 @@
-#include "JOV_frmPersons_Unit.h"
+#include "screens/JOV_frmPersons_Unit.h"
 
-#include "DBDateEdit.h"
-#include "DBEdit.h"
-#include "DBMemo.h"
-#include "DBPopupTreeEdit.h"
-#include "DBRadioGroup.h"
 #include "DataModuleFixture.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "LookupCombo.h"
-#include "MandatoryStyle.h"
 #include "MasterReportPreview.h"
-#include "RegisterScreenClasses.h"
 #include "Screenshot.h"
-#include "TEmployeeEmploymentPage.h"
-#include "TEmployeeEntitlementsPage.h"
-#include "TEmployeeExtraPage.h"
-#include "TField.h"
-#include "TNewEmployeeRules.h"
-#include "TSecGroupTree.h"
-#include "TzrScreenRegistry.h"
 #include "WaitUntil.h"
-#include "zrGlobals.h"
+#include "app/RegisterScreenClasses.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DBPopupTreeEdit.h"
+#include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/MandatoryStyle.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/TEmployeeEmploymentPage.h"
+#include "screens/TEmployeeEntitlementsPage.h"
+#include "screens/TEmployeeExtraPage.h"
+#include "screens/TNewEmployeeRules.h"
+#include "screens/common/TSecGroupTree.h"
+#include "zrShell/TzrScreenRegistry.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -54,7 +54,7 @@ protected:
         globals->DataChanged_LeaveDetail = true;
         globals->DataChanged_LeaveNode = true;
         globals->RecordDeleted = true;
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
         screen = std::make_unique<TJOV_frmPersons>(nullptr, QString(), *dm);
     }
     void TearDown() override {

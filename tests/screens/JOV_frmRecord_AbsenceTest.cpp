@@ -1,18 +1,18 @@
-#include "JOV_frmRecord_Absence_Unit.h"
+#include "screens/JOV_frmRecord_Absence_Unit.h"
 
-#include "ColumnPopupMenu.h"
 #include "DataModuleFixture.h"
-#include "DataSetModel.h"
-#include "Grid.h"
 #include "MasterReportPreview.h"
-#include "MonthCalendar.h"
-#include "RegisterScreenClasses.h"
 #include "SaveQuestionCases.h"
 #include "Screenshot.h"
-#include "TAbsenceSummaryPage.h"
-#include "TzrScreenRegistry.h"
 #include "WaitUntil.h"
-#include "zrGlobals.h"
+#include "app/RegisterScreenClasses.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/ui/ColumnPopupMenu.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/MonthCalendar.h"
+#include "screens/TAbsenceSummaryPage.h"
+#include "zrShell/TzrScreenRegistry.h"
 
 #include <QAction>
 #include <QApplication>

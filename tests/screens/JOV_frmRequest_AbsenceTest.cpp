@@ -1,23 +1,25 @@
-#include "JOV_frmRequest_Absence_Unit.h"
+#include "screens/JOV_frmRequest_Absence_Unit.h"
 
 #include "AbsenceScreens.h"
-#include "DBDateEdit.h"
-#include "DBEdit.h"
-#include "DBMemo.h"
 #include "DataModuleFixture.h"
-#include "Grid.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "JOV_frmRecord_Absence_Unit.h"
-#include "LookupCombo.h"
-#include "MandatoryStyle.h"
-#include "RegisterScreenClasses.h"
+#include "RecordAbsenceBeside.h"
 #include "Screenshot.h"
 #include "SmtpSink.h"
-#include "TEmpBriefPanel.h"
-#include "TField.h"
-#include "TzrScreenRegistry.h"
 #include "WaitUntil.h"
-#include "zrGlobals.h"
+#include "app/RegisterScreenClasses.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/MandatoryStyle.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/JOV_frmRecord_Absence_Unit.h"
+#include "screens/TEmpBriefPanel.h"
+#include "zrShell/TzrScreenRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -76,7 +78,7 @@ TEST_F(RequestAbsence, ASubmittedRequestWaitsDropsTheCacheAndTheDaysLeftFollow) 
     EXPECT_EQ(screen->lblRemaining->text(), "Click on button ...");
     EXPECT_FALSE(screen->btnPrint->isEnabled());
     EXPECT_TRUE(screen->btnSubmit->isEnabled());
-    EXPECT_EQ(dm->cDS_TRANSACT_List.RecordCount(), requests("START_DATE >= '2026-01-01'"));
+    EXPECT_EQ(screen->cDS_TRANSACT_List.RecordCount(), requests("START_DATE >= '2026-01-01'"));
     EXPECT_EQ(row().FieldByName("EMP_HID")->AsInteger(), kKelly);
     EXPECT_EQ(row().FieldByName("TAKEN")->AsString(), "A");
 
@@ -103,8 +105,22 @@ TEST_F(RequestAbsence, ASubmittedRequestWaitsDropsTheCacheAndTheDaysLeftFollow) 
     EXPECT_TRUE(screen->MayReload());
     // A fresh request is started, and the list shows the stored one.
     EXPECT_TRUE(row().FieldByName("START_DATE")->IsNull());
-    EXPECT_TRUE(dm->cDS_TRANSACT_List.Locate(QStringLiteral("START_DATE"), day(2026, 10, 13)));
+    EXPECT_TRUE(screen->cDS_TRANSACT_List.Locate(QStringLiteral("START_DATE"), day(2026, 10, 13)));
     EXPECT_DOUBLE_EQ(daysLeft().toDouble(), before - 3);
+}
+
+// Record Absence, open beside on the employee chosen there, keeps listing her absences while the
+// user's own are listed here.
+TEST_F(RequestAbsence, RecordAbsenceKeepsListingTheAbsencesOfItsEmployee) {
+    RecordAbsenceBeside record(*dm);
+    ASSERT_EQ(record.screen.ShownEmployee(), 1); // Mary Murphy, with two absences
+    const Grid& listed = *record.screen.cxTrans_List;
+    ASSERT_EQ(listed.model()->rowCount(), 2);
+    show();
+    ASSERT_EQ(screen->cDS_TRANSACT_List.RecordCount(), requests("START_DATE >= '2026-01-01'"));
+    EXPECT_EQ(listed.model()->rowCount(), 2);
+    EXPECT_EQ(listed.model()->dataSet()->FieldByName("EMP_HID")->AsInteger(), 1);
+    saveScreenshot(record.screen);
 }
 
 TEST_F(RequestAbsence, TheMandatoryMessageNamesTheLastEmptyEditorAndKeepsTheScreen) {
@@ -267,8 +283,8 @@ TEST_F(RequestAbsence, TheRecordingScreenReadsTheSharedListAfterTheRequestScreen
     record.hide();
 
     screen->show();
-    EXPECT_TRUE(dm->cDS_TRANSACT_List.Locate(QStringLiteral("START_DATE"), day(2026, 10, 13)));
-    EXPECT_EQ(dm->cDS_TRANSACT_List.FieldByName("EMP_HID")->AsInteger(), kKelly);
+    EXPECT_TRUE(screen->cDS_TRANSACT_List.Locate(QStringLiteral("START_DATE"), day(2026, 10, 13)));
+    EXPECT_EQ(screen->cDS_TRANSACT_List.FieldByName("EMP_HID")->AsInteger(), kKelly);
 }
 
 // A stored request is e-mailed to the employee's approvers on a real SMTP server on loopback.

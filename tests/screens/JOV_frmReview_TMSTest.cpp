@@ -1,10 +1,10 @@
-#include "JOV_frmReview_TMS_Unit.h"
+#include "screens/JOV_frmReview_TMS_Unit.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridFilterRow.h"
 #include "Screenshot.h"
 #include "TimeSheetScreens.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridFilterRow.h"
 
 #include <QAction>
 #include <QComboBox>

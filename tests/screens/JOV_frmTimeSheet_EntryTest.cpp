@@ -1,26 +1,26 @@
-#include "JOV_frmTimeSheet_Entry_Unit.h"
+#include "screens/JOV_frmTimeSheet_Entry_Unit.h"
 
-#include "DBLabel.h"
-#include "DBMemo.h"
-#include "DBTimeEdit.h"
 #include "DataModuleFixture.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridBandHeader.h"
-#include "GridDelegate.h"
-#include "JOV_frmAbsenceType_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
-#include "JOV_frmRecord_Absence_Unit.h"
-#include "LookupCombo.h"
 #include "RecordingShell.h"
-#include "RegisterScreenClasses.h"
 #include "SaveQuestionCases.h"
 #include "Screenshot.h"
-#include "TSubmitPeriod.h"
-#include "TSubmitState.h"
-#include "TzrScreenRegistry.h"
 #include "WaitUntil.h"
-#include "zrGlobals.h"
+#include "app/RegisterScreenClasses.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/ui/DBLabel.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DBTimeEdit.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridBandHeader.h"
+#include "platform/ui/GridDelegate.h"
+#include "platform/ui/LookupCombo.h"
+#include "screens/JOV_frmAbsenceType_Unit.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/JOV_frmRecord_Absence_Unit.h"
+#include "screens/TSubmitPeriod.h"
+#include "screens/TSubmitState.h"
+#include "zrShell/TzrScreenRegistry.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -66,7 +66,7 @@ protected:
         globals->TimerInterval = 0;
         globals->DataChanged_LeaveDetail = true;
         globals->Allow_TMS_TO_ABS = false;
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
         screen = std::make_unique<TJOV_frmTimeSheet_Entry>(nullptr, QString(), *dm);
     }
     void TearDown() override {

@@ -1,9 +1,9 @@
-#include "JOV_frmTimeSheet_VIEW_Unit.h"
+#include "screens/JOV_frmTimeSheet_VIEW_Unit.h"
 
-#include "Grid.h"
-#include "JOV_frmApprove_TS_Unit.h"
 #include "Screenshot.h"
 #include "TimeSheetScreens.h"
+#include "platform/ui/Grid.h"
+#include "screens/JOV_frmApprove_TS_Unit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -109,7 +109,7 @@ TEST_F(TimeSheetView, ADoubleClickInTheApprovalListShowsThatWeekDayByDayReadOnly
 
 TEST_F(TimeSheetView, ARejectedWeekSaysWhoRejectedItInRed) {
     {
-        TJOV_frmTimeSheet_View view(nullptr, kOBrien, monday(49), monday(49) + 6);
+        TJOV_frmTimeSheet_View view(nullptr, *dm, kOBrien, monday(49), monday(49) + 6);
         show(view);
         EXPECT_EQ(view.lbA_R->text(), "Week Rejected by :");
         EXPECT_EQ(view.lbA_R->palette().color(QPalette::WindowText), QColor(Qt::red));

@@ -1,13 +1,13 @@
-#include "JOV_frmToDo_Unit.h"
+#include "screens/JOV_frmToDo_Unit.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "RegisterScreenClasses.h"
 #include "Screenshot.h"
-#include "TField.h"
-#include "TimeClock_frmInput_Unit.h"
 #include "TimeSheetScreens.h"
-#include "TzrScreenRegistry.h"
+#include "app/RegisterScreenClasses.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "screens/TimeClock_frmInput_Unit.h"
+#include "zrShell/TzrScreenRegistry.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "TAbsenceRequestRules.h"
-#include "TAbsenceNotice.h"
+#include "screens/TAbsenceRequestRules.h"
+#include "screens/TAbsenceNotice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "TClientDataSet.h"
-#include "TExpenseCount.h"
-#include "TField.h"
-#include "TFrequencyRules.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
+#include "screens/TExpenseCount.h"
+#include "screens/TFrequencyRules.h"
 
 #include <gtest/gtest.h>
 

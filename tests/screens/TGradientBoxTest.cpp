@@ -1,4 +1,4 @@
-#include "TGradientBox.h"
+#include "screens/TGradientBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "TNewEmployeeRules.h"
+#include "screens/TNewEmployeeRules.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <gtest/gtest.h>
 

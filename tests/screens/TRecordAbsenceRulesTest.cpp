@@ -1,7 +1,7 @@
-#include "TAbsenceRowColour.h"
-#include "TAbsenceSummaryPage.h"
-#include "TBookingMenu.h"
-#include "THoursText.h"
+#include "screens/TAbsenceRowColour.h"
+#include "screens/TAbsenceSummaryPage.h"
+#include "screens/TBookingMenu.h"
+#include "screens/common/THoursText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "TTimeClockState.h"
-#include "TRunningClock.h"
+#include "screens/TTimeClockState.h"
+#include "screens/TRunningClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "TDayBalance.h"
-#include "TDurationText.h"
-#include "TSubmitPeriod.h"
-#include "TSubmitState.h"
+#include "framework/settings/TDurationText.h"
+#include "screens/TDayBalance.h"
+#include "screens/TSubmitPeriod.h"
+#include "screens/TSubmitState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TToDoRules.h"
+#include "screens/TToDoRules.h"
 
 #include <gtest/gtest.h>
 

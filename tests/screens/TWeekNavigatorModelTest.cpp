@@ -1,4 +1,4 @@
-#include "TWeekNavigatorModel.h"
+#include "screens/TWeekNavigatorModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "TimeClock_frmInput_Unit.h"
+#include "screens/TimeClock_frmInput_Unit.h"
 
-#include "DBLabel.h"
-#include "LookupCombo.h"
 #include "Screenshot.h"
 #include "TimeSheetScreens.h"
+#include "platform/ui/DBLabel.h"
+#include "platform/ui/LookupCombo.h"
 
 #include <QCheckBox>
 #include <QLabel>

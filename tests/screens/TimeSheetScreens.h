@@ -1,11 +1,11 @@
 #pragma once
 
-#include "DBLabel.h"
 #include "DataModuleFixture.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_frmEmpBriefDetail_Unit.h"
 #include "RecordingShell.h"
-#include "TEmpBriefPanel.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "platform/ui/DBLabel.h"
+#include "screens/JOV_frmEmpBriefDetail_Unit.h"
+#include "screens/TEmpBriefPanel.h"
 
 #include <QAbstractItemView>
 #include <QTest>
@@ -28,7 +28,7 @@ protected:
             return;
         globals->TimerInterval = 0;
         images = std::make_unique<TdmAllImages>(nullptr);
-        brief = std::make_unique<TJOV_frmEmpBriefDetail>();
+        brief = std::make_unique<TJOV_frmEmpBriefDetail>(*dm);
         RecordingShell::instance().reset();
         dm->Year_Active_Start = TDateTime::encodeDate(2026, 1, 1);
         dm->Year_Active_End = TDateTime::encodeDate(2026, 12, 31);

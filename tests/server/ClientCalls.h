@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Exception.h"
-#include "IAppServerCalls.h"
-#include "RequestContext.h"
-#include "TClientDataSet.h"
-#include "TParams.h"
 #include "TestRequestContext.h"
+#include "platform/data/Exception.h"
+#include "platform/data/RequestContext.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TParams.h"
+#include "platform/wire/IAppServerCalls.h"
 
 #include <QList>
 #include <QPair>

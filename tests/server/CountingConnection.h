@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IAppServerConnection.h"
+#include "framework/server/IAppServerConnection.h"
 
 #include <QMap>
 #include <QString>

@@ -2,12 +2,12 @@
 // dataset fetched from zrmbsrv, then sends the apply of that delta on a second connection, half
 // of it ("half") or all of it ("whole"), says "ready" and waits to be killed. Both connections
 // log on with the administrator's token, the third argument.
-#include "AppServerFrame.h"
-#include "AppServerFrameReader.h"
-#include "AppServerFrameWriter.h"
-#include "RequestContext.h"
-#include "SocketConnection.h"
-#include "TClientDataSet.h"
+#include "framework/server/SocketConnection.h"
+#include "platform/data/RequestContext.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/wire/AppServerFrame.h"
+#include "platform/wire/AppServerFrameReader.h"
+#include "platform/wire/AppServerFrameWriter.h"
 
 #include <QCoreApplication>
 #include <QTcpSocket>

@@ -1,9 +1,9 @@
 #include "RawClient.h"
 
-#include "AppServerFrame.h"
-#include "AppServerFrameReader.h"
-#include "AppServerFrameWriter.h"
 #include "ServerLogon.h"
+#include "platform/wire/AppServerFrame.h"
+#include "platform/wire/AppServerFrameReader.h"
+#include "platform/wire/AppServerFrameWriter.h"
 
 #include <QDeadlineTimer>
 #include <QtEndian>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppServerFrame.h"
-#include "Variant.h"
+#include "platform/data/Variant.h"
+#include "platform/wire/AppServerFrame.h"
 
 #include <QByteArray>
 #include <QHostAddress>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "AppServerEngine.h"
-#include "AppServerEngineFactory.h"
-#include "DatabaseLocation.h"
-#include "Exception.h"
-#include "IAppServerCalls.h"
-#include "RequestContext.h"
-#include "TParams.h"
 #include "TestRequestContext.h"
+#include "db/AppServerEngineFactory.h"
+#include "platform/appserver/AppServerEngine.h"
+#include "platform/appserver/DatabaseLocation.h"
+#include "platform/data/Exception.h"
+#include "platform/data/RequestContext.h"
+#include "platform/data/TParams.h"
+#include "platform/wire/IAppServerCalls.h"
 
 #include <QString>
 

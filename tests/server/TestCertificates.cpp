@@ -1,6 +1,6 @@
 #include "TestCertificates.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <QProcess>
 

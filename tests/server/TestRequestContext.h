@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RequestContext.h"
-#include "Variant.h"
+#include "platform/data/RequestContext.h"
+#include "platform/data/Variant.h"
 
 #include <QString>
 

@@ -4,15 +4,15 @@
 // checks those.
 #include "ClientCalls.h"
 #include "CountingConnection.h"
-#include "DbConnection.h"
-#include "DemoLogins.h"
-#include "Exception.h"
-#include "RequestContext.h"
 #include "ServerLogon.h"
-#include "TParams.h"
 #include "TestRequestContext.h"
 #include "ZrmbsrvOverEngine.h"
-#include "zrmb_Interface.h"
+#include "db/DemoLogins.h"
+#include "framework/server/zrmb_Interface.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/data/Exception.h"
+#include "platform/data/RequestContext.h"
+#include "platform/data/TParams.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "TClientDataSet.h"
-#include "TField.h"
 #include "TestRequestContext.h"
 #include "ZrmbsrvOverEngine.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
 
 #include <barrier>
 #include <set>

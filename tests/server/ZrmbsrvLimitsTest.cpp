@@ -1,17 +1,17 @@
-#include "AppServerFrameReader.h"
-#include "AppServerFrameWriter.h"
-#include "EProviderNotFound.h"
 #include "RawClient.h"
-#include "RequestContext.h"
 #include "ServerLogon.h"
 #include "ServerTestDatabase.h"
-#include "TClientDataSet.h"
 #include "TempFolder.h"
 #include "TestRequestContext.h"
 #include "WaitUntil.h"
-#include "WireCodec.h"
 #include "ZrmbsrvOverEngine.h"
 #include "ZrmbsrvProcess.h"
+#include "platform/data/EProviderNotFound.h"
+#include "platform/data/RequestContext.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/wire/AppServerFrameReader.h"
+#include "platform/wire/AppServerFrameWriter.h"
+#include "platform/wire/WireCodec.h"
 
 #include <QtEndian>
 #include <atomic>

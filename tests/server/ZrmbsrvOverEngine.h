@@ -2,8 +2,8 @@
 
 #include "ServerLogon.h"
 #include "ServerTestDatabase.h"
-#include "SocketConnection.h"
 #include "ZrmbsrvProcess.h"
+#include "framework/server/SocketConnection.h"
 
 #include <gtest/gtest.h>
 #include <memory>

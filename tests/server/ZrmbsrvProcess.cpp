@@ -1,8 +1,8 @@
 #include "ZrmbsrvProcess.h"
 
-#include "DbConnection.h"
-#include "Exception.h"
 #include "ServerTestDatabase.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/data/Exception.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DatabaseLocation.h"
-#include "SocketConnection.h"
 #include "TempFolder.h"
+#include "framework/server/SocketConnection.h"
+#include "platform/appserver/DatabaseLocation.h"
 
 #include <QProcess>
 #include <QString>

@@ -3,11 +3,11 @@
 // column or table it may not, with crafted arguments neither.
 #include "ZrmbsrvRights.h"
 
-#include "COM_zrShell.h"
-#include "ComObjectRegistry.h"
-#include "zrRazavodaPooler.h"
-#include "zrTransport.h"
-#include "zrmb_Interface.h"
+#include "framework/server/zrRazavodaPooler.h"
+#include "framework/server/zrTransport.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/COM_zrShell.h"
+#include "platform/os/ComObjectRegistry.h"
 
 namespace {
 

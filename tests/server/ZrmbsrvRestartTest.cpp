@@ -1,11 +1,11 @@
-#include "DbConnection.h"
-#include "Exception.h"
 #include "ServerLogon.h"
 #include "ServerTestDatabase.h"
-#include "TClientDataSet.h"
-#include "TField.h"
 #include "TestRequestContext.h"
 #include "ZrmbsrvOverEngine.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,19 +7,19 @@
 
 #include "ClientCalls.h"
 #include "DataModuleStack.h"
-#include "DbConnection.h"
-#include "DemoLogins.h"
-#include "Exception.h"
-#include "JOV_DataModule_Unit.h"
-#include "RequestContext.h"
 #include "ServerLogon.h"
 #include "ServerTestDatabase.h"
-#include "SocketConnection.h"
-#include "TClientDataSet.h"
-#include "TParams.h"
 #include "TestRequestContext.h"
 #include "ZrmbsrvOverEngine.h"
 #include "ZrmbsrvProcess.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "db/DemoLogins.h"
+#include "framework/server/SocketConnection.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/data/Exception.h"
+#include "platform/data/RequestContext.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TParams.h"
 
 #include <gtest/gtest.h>
 
@@ -130,14 +130,13 @@ protected:
         const Variant byKey(
             VariantList{QStringLiteral("[General]"), QStringLiteral("UseKeyFieldsOnUpdate=1")});
         const QString provider =
-            crafted.relation
-                ? c.RequestProvider(QString::fromLatin1(crafted.relation), {}, "dbJOV", byKey,
-                                    ownerData)
-                : c.RequestProvider("Rows",
-                                    QStringLiteral("select %1 from %2 where 1 = 0")
-                                        .arg(columns.join(QStringLiteral(", ")),
-                                             QString::fromLatin1(crafted.table)),
-                                    "dbJOV", byKey, ownerData);
+            crafted.relation ? c.RequestProvider(QString::fromLatin1(crafted.relation), {}, "dbJOV",
+                                                 byKey, ownerData)
+                             : c.RequestProvider("Rows",
+                                                 QStringLiteral("select %1 from %2 where 1 = 0")
+                                                     .arg(columns.join(QStringLiteral(", ")),
+                                                          QString::fromLatin1(crafted.table)),
+                                                 "dbJOV", byKey, ownerData);
         return refusal([&] {
             const ApplyResult result = c.applyUpdates(provider, delta, 0, ownerData);
             if (result.ErrorCount != 0)

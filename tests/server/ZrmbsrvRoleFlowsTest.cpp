@@ -3,11 +3,11 @@
 // the right, or on rows outside its reach, fail or find nothing, and change nothing.
 #include "ZrmbsrvRights.h"
 
-#include "JOV_DM_COM_Unit.h"
-#include "TField.h"
-#include "TOwnedDataSet.h"
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
+#include "datamodule/JOV_DM_COM_Unit.h"
+#include "datamodule/TOwnedDataSet.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TField.h"
 
 #include <QMap>
 

@@ -1,16 +1,16 @@
-#include "EAppServerConnectionError.h"
-#include "IniFile.h"
 #include "RawClient.h"
 #include "RecordingRelay.h"
-#include "ScriptedDialogs.h"
 #include "ServerLogon.h"
 #include "ServerTestDatabase.h"
-#include "SocketTlsSettings.h"
 #include "TestCertificates.h"
 #include "WaitUntil.h"
 #include "ZrmbsrvProcess.h"
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
+#include "framework/server/EAppServerConnectionError.h"
+#include "framework/server/SocketTlsSettings.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/os/IniFile.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFile>

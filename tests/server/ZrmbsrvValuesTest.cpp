@@ -1,10 +1,10 @@
-#include "RequestContext.h"
 #include "ServerLogon.h"
 #include "ServerTestDatabase.h"
-#include "TClientDataSet.h"
-#include "TField.h"
 #include "TestRequestContext.h"
 #include "ZrmbsrvProcess.h"
+#include "platform/data/RequestContext.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "JOV_frm_About_Unit.h"
 #include "Screenshot.h"
 #include "SettingsSandbox.h"
 #include "TempFolder.h"
+#include "zrShell/JOV_frm_About_Unit.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,14 +1,14 @@
-#include "DataProviderFormUnit.h"
+#include "zrShell/DataProviderFormUnit.h"
 
-#include "ComObjectRegistry.h"
-#include "DBNavigator.h"
 #include "DataModuleFixture.h"
-#include "Grid.h"
-#include "IniFile.h"
-#include "Inspector.h"
-#include "ParamDLGUnit.h"
 #include "Screenshot.h"
-#include "TField.h"
+#include "platform/data/TField.h"
+#include "platform/os/ComObjectRegistry.h"
+#include "platform/os/IniFile.h"
+#include "platform/ui/DBNavigator.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Inspector.h"
+#include "zrShell/ParamDLGUnit.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
-#include "AppServerEngine.h"
-#include "AppServerEngineFactory.h"
-#include "Exception.h"
-#include "InProcessConnection.h"
 #include "RecordingShell.h"
-#include "ScriptedDialogs.h"
 #include "ServerTestDatabase.h"
-#include "TClientDataSet.h"
-#include "TerminateRequest.h"
-#include "zrShell_NodeList.h"
-#include "zrmb_Interface.h"
+#include "db/AppServerEngineFactory.h"
+#include "framework/server/InProcessConnection.h"
+#include "framework/server/TerminateRequest.h"
+#include "framework/server/zrmb_Interface.h"
+#include "platform/appserver/AppServerEngine.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "zrShell/zrShell_NodeList.h"
 
 #include <gtest/gtest.h>
 #include <memory>

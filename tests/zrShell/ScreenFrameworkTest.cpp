@@ -1,12 +1,12 @@
-#include "BarManager.h"
-#include "Exception.h"
 #include "RecordingShell.h"
 #include "Screenshot.h"
-#include "ScriptedDialogs.h"
-#include "TzrScreenRegistry.h"
 #include "UnconnectedDataModule.h"
-#include "zrShell_BaseNode.h"
-#include "zrShell_NodeList.h"
+#include "platform/data/Exception.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "zrShell/TzrScreenRegistry.h"
+#include "zrShell/zrShell_BaseNode.h"
+#include "zrShell/zrShell_NodeList.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "TAskToSave.h"
-#include "ScriptedDialogs.h"
-#include "TClientDataSet.h"
-#include "TField.h"
+#include "zrShell/TAskToSave.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 #include <memory>

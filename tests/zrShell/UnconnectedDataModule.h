@@ -1,11 +1,11 @@
 #pragma once
 
-#include "DatabaseLocation.h"
-#include "InProcessConnection.h"
-#include "JOV_DataModule_Unit.h"
 #include "TempFolder.h"
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "framework/server/InProcessConnection.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/appserver/DatabaseLocation.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "ScheduleDataSets.h"
+#include "datamodule/scheduler/ScheduleDataSets.h"
 
-#include "Exception.h"
-#include "TClientDatasetEvents.h"
-#include "TField.h"
-#include "zrmb_Interface.h"
+#include "framework/server/TClientDatasetEvents.h"
+#include "framework/server/zrmb_Interface.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 
 namespace ScheduleDataSets {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TClientDataSet.h"
+#include "platform/data/TClientDataSet.h"
 
 class TField;
 class TdmZRMB;

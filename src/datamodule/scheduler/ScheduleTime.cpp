@@ -1,6 +1,6 @@
-#include "ScheduleTime.h"
+#include "datamodule/scheduler/ScheduleTime.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <QRegularExpression>
 #include <algorithm>

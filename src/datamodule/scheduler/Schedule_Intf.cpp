@@ -1,11 +1,11 @@
-#include "Schedule_Intf.h"
+#include "datamodule/scheduler/Schedule_Intf.h"
 
-#include "Convert.h"
-#include "IniFile.h"
-#include "ScheduleTime.h"
-#include "TemporaryDataSet.h"
+#include "datamodule/scheduler/ScheduleTime.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/server/zrmb_Interface.h"
+#include "platform/data/Convert.h"
+#include "platform/os/IniFile.h"
 #include "schema/SystemSettings.h"
-#include "zrmb_Interface.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDateTime.h"
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TDateTime.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TClientDataSet.h"
-#include "TDateTime.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDateTime.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 // The application server could not be reached, or the connection to it broke during a call.
 class EAppServerConnectionError : public Exception {

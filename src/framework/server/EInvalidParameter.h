@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 // A security-store operation called with a missing or unregistered argument.
 class EInvalidParameter : public Exception {

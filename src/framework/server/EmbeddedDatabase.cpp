@@ -1,7 +1,7 @@
-#include "EmbeddedDatabase.h"
+#include "framework/server/EmbeddedDatabase.h"
 
-#include "IniFile.h"
-#include "SqliteDatabaseBuilder.h"
+#include "db/SqliteDatabaseBuilder.h"
+#include "platform/os/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IAppServerCalls.h"
+#include "platform/wire/IAppServerCalls.h"
 
 // The application server as the connection module reaches it: its calls over one transport
 // (in-process, TCP), opened and closed. A call while closed, or one during which the server went

@@ -1,10 +1,10 @@
-#include "InProcessConnection.h"
+#include "framework/server/InProcessConnection.h"
 
-#include "AppServerEngine.h"
-#include "AppServerEngineFactory.h"
-#include "EAppServerConnectionError.h"
-#include "ServerSession.h"
-#include "SqliteDatabaseBuilder.h"
+#include "db/AppServerEngineFactory.h"
+#include "db/SqliteDatabaseBuilder.h"
+#include "framework/server/EAppServerConnectionError.h"
+#include "platform/appserver/AppServerEngine.h"
+#include "platform/appserver/ServerSession.h"
 
 InProcessConnection::InProcessConnection(DatabaseLocation location, QString computerName,
                                          ServerOptions options)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DatabaseLocation.h"
-#include "IAppServerConnection.h"
-#include "ServerOptions.h"
+#include "framework/server/IAppServerConnection.h"
+#include "platform/appserver/DatabaseLocation.h"
+#include "platform/appserver/ServerOptions.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "ReconcileErrorFormUnit.h"
+#include "framework/server/ReconcileErrorFormUnit.h"
 
 TReconcileAction TMyReconcileErrorForm::HandleReconcileError(TClientDataSet* DataSet,
                                                              TUpdateKind UpdateKind,

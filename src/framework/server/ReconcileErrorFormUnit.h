@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zrmb_reconcile.h"
+#include "framework/server/zrmb_reconcile.h"
 
 // The same dialog under the name the central data module and the common-query module use.
 class TMyReconcileErrorForm : public TReconcileErrorForm {

@@ -1,14 +1,14 @@
-#include "SocketConnection.h"
+#include "framework/server/SocketConnection.h"
 
-#include "AppServerFrame.h"
-#include "AppServerFrameReader.h"
-#include "AppServerFrameWriter.h"
-#include "EAppServerConnectionError.h"
-#include "EAppServerError.h"
-#include "EProviderNotFound.h"
-#include "Exception.h"
-#include "WireCall.h"
-#include "WireCodec.h"
+#include "framework/server/EAppServerConnectionError.h"
+#include "framework/server/EAppServerError.h"
+#include "platform/data/EProviderNotFound.h"
+#include "platform/data/Exception.h"
+#include "platform/wire/AppServerFrame.h"
+#include "platform/wire/AppServerFrameReader.h"
+#include "platform/wire/AppServerFrameWriter.h"
+#include "platform/wire/WireCall.h"
+#include "platform/wire/WireCodec.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>

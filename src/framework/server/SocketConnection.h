@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppServerFrame.h"
-#include "IAppServerConnection.h"
-#include "SocketTlsSettings.h"
+#include "framework/server/IAppServerConnection.h"
+#include "framework/server/SocketTlsSettings.h"
+#include "platform/wire/AppServerFrame.h"
 
 #include <QByteArray>
 #include <QString>

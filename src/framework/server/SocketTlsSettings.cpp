@@ -1,7 +1,7 @@
-#include "SocketTlsSettings.h"
+#include "framework/server/SocketTlsSettings.h"
 
-#include "EAppServerConnectionError.h"
-#include "IniFile.h"
+#include "framework/server/EAppServerConnectionError.h"
+#include "platform/os/IniFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

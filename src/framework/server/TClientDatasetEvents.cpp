@@ -1,10 +1,10 @@
-#include "TClientDatasetEvents.h"
+#include "framework/server/TClientDatasetEvents.h"
 
-#include "Exception.h"
-#include "RequestContext.h"
-#include "TClientDataSet.h"
-#include "zrmb_RelationInfo.h"
-#include "zrmb_reconcile.h"
+#include "framework/server/zrmb_RelationInfo.h"
+#include "framework/server/zrmb_reconcile.h"
+#include "platform/data/Exception.h"
+#include "platform/data/RequestContext.h"
+#include "platform/data/TClientDataSet.h"
 
 namespace {
 

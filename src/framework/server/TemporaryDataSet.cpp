@@ -1,6 +1,6 @@
-#include "TemporaryDataSet.h"
+#include "framework/server/TemporaryDataSet.h"
 
-#include "zrmb_Interface.h"
+#include "framework/server/zrmb_Interface.h"
 
 TemporaryDataSet::TemporaryDataSet(TdmZRMB& module, const QString& name)
     : m_module(module), m_dataSet(nullptr, name) {

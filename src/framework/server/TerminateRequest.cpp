@@ -1,4 +1,4 @@
-#include "TerminateRequest.h"
+#include "framework/server/TerminateRequest.h"
 
 #include <QCoreApplication>
 #include <QThread>

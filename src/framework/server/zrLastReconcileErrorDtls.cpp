@@ -1,4 +1,4 @@
-#include "zrLastReconcileErrorDtls.h"
+#include "framework/server/zrLastReconcileErrorDtls.h"
 
 void TzrLastReconcileErrorDtls::Clear() {
     m_dataSet = nullptr;

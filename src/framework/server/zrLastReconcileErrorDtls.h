@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataSetTypes.h"
-#include "TClientDataSet.h"
-#include "TReconcileError.h"
+#include "platform/data/DataSetTypes.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TReconcileError.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
-#include "zrRazavodaPooler.h"
+#include "framework/server/zrRazavodaPooler.h"
 
-#include "ComObjectRegistry.h"
-#include "TemporaryDataSet.h"
-#include "zrTransport.h"
-#include "zrmb_Interface.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/server/zrTransport.h"
+#include "framework/server/zrmb_Interface.h"
+#include "platform/os/ComObjectRegistry.h"
 
 TzrRazavodaPooler::TzrRazavodaPooler(TdmZRMB& Module) : m_module(Module) {}
 

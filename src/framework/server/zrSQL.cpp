@@ -1,7 +1,7 @@
-#include "zrSQL.h"
+#include "framework/server/zrSQL.h"
 
-#include "Convert.h"
-#include "Exception.h"
+#include "platform/data/Convert.h"
+#include "platform/data/Exception.h"
 
 TzrSQL::TzrSQL(QObject* owner) : QObject(owner) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IzrComboBox.h"
+#include "framework/server/IzrComboBox.h"
 
 #include <QObject>
 #include <QString>

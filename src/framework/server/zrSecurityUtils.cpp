@@ -1,12 +1,12 @@
-#include "zrSecurityUtils.h"
+#include "framework/server/zrSecurityUtils.h"
 
-#include "Dialogs.h"
-#include "EInvalidOperation.h"
-#include "EInvalidParameter.h"
-#include "EUpdateError.h"
-#include "TemporaryDataSet.h"
-#include "zrLastReconcileErrorDtls.h"
-#include "zrmb_Interface.h"
+#include "framework/server/EInvalidParameter.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/server/zrLastReconcileErrorDtls.h"
+#include "framework/server/zrmb_Interface.h"
+#include "platform/data/EInvalidOperation.h"
+#include "platform/data/EUpdateError.h"
+#include "platform/ui/Dialogs.h"
 
 namespace {
 

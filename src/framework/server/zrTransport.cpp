@@ -1,10 +1,10 @@
-#include "zrTransport.h"
+#include "framework/server/zrTransport.h"
 
-#include "Exception.h"
-#include "TClientDataSet.h"
-#include "TField.h"
-#include "WireCodec.h"
-#include "zrmb_Interface.h"
+#include "framework/server/zrmb_Interface.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
+#include "platform/wire/WireCodec.h"
 
 namespace {
 

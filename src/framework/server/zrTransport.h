@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Variant.h"
-#include "zrTransportPackage.h"
+#include "framework/server/zrTransportPackage.h"
+#include "platform/data/Variant.h"
 
 #include <memory>
 

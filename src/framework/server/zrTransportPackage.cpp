@@ -1,6 +1,6 @@
-#include "zrTransportPackage.h"
+#include "framework/server/zrTransportPackage.h"
 
-#include "WireCodec.h"
+#include "platform/wire/WireCodec.h"
 
 #include <QCborArray>
 #include <QCborMap>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDataPacket.h"
-#include "TFieldType.h"
+#include "platform/data/TDataPacket.h"
+#include "platform/data/TFieldType.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "zrmb_CalcMaskInfo.h"
+#include "framework/server/zrmb_CalcMaskInfo.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "IAppServerConnection.h"
-#include "Izrmb_security.h"
-#include "TDateTime.h"
-#include "Variant.h"
-#include "zrmb_CalcMaskInfo.h"
-#include "zrmb_RelationInfo.h"
+#include "framework/server/IAppServerConnection.h"
+#include "framework/server/Izrmb_security.h"
+#include "framework/server/zrmb_CalcMaskInfo.h"
+#include "framework/server/zrmb_RelationInfo.h"
+#include "platform/data/TDateTime.h"
+#include "platform/data/Variant.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "zrmb_RelationInfo.h"
+#include "framework/server/zrmb_RelationInfo.h"
 
-#include "Exception.h"
-#include "TClientDataSet.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TClientDataSet.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
-#include "zrmb_local.h"
+#include "framework/server/zrmb_local.h"
 
-#include "TClientDataSet.h"
-#include "TField.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
 
 void RefreshDataSet(TClientDataSet* DataSet) {
     if (!DataSet)

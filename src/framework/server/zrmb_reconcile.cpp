@@ -1,9 +1,9 @@
-#include "zrmb_reconcile.h"
+#include "framework/server/zrmb_reconcile.h"
 
-#include "Exception.h"
-#include "FieldText.h"
-#include "TClientDataSet.h"
-#include "TReconcileError.h"
+#include "platform/data/Exception.h"
+#include "platform/data/FieldText.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TReconcileError.h"
 
 namespace {
 const QString kUnchanged = QStringLiteral("<Unchanged>");

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataSetTypes.h"
-#include "Dialogs.h"
-#include "Variant.h"
+#include "platform/data/DataSetTypes.h"
+#include "platform/data/Variant.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QList>
 #include <QString>

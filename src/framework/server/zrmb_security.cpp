@@ -1,8 +1,8 @@
-#include "zrmb_security.h"
+#include "framework/server/zrmb_security.h"
 
-#include "TClientDatasetEvents.h"
-#include "TemporaryDataSet.h"
-#include "zrmb_Interface.h"
+#include "framework/server/TClientDatasetEvents.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/server/zrmb_Interface.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Izrmb_security.h"
-#include "TClientDataSet.h"
-#include "zrSecurityUtils.h"
+#include "framework/server/Izrmb_security.h"
+#include "framework/server/zrSecurityUtils.h"
+#include "platform/data/TClientDataSet.h"
 
 #include <QObject>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "COM_zrShell.h"
+#include "framework/settings/COM_zrShell.h"
 
-#include "ComObjectRegistry.h"
-#include "zrShellWeb_Exceptions.h"
+#include "framework/settings/zrShellWeb_Exceptions.h"
+#include "platform/os/ComObjectRegistry.h"
 
 #include <QDateTime>
 #include <QMetaMethod>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zrShellWeb_IObjects.h"
+#include "framework/settings/zrShellWeb_IObjects.h"
 
 #include <QObject>
 #include <QString>

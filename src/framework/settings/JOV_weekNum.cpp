@@ -1,8 +1,8 @@
-#include "JOV_weekNum.h"
+#include "framework/settings/JOV_weekNum.h"
 
-#include "Convert.h"
-#include "Exception.h"
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Convert.h"
+#include "platform/data/Exception.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "LogSender.h"
+#include "framework/settings/LogSender.h"
 
-#include "Component.h"
+#include "platform/os/Component.h"
 
 #include <cstdlib>
 #include <cxxabi.h>

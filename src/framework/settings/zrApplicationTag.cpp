@@ -1,4 +1,4 @@
-#include "zrApplicationTag.h"
+#include "framework/settings/zrApplicationTag.h"
 
 namespace {
 int s_tag = 0;

@@ -1,16 +1,16 @@
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
 
-#include "Clock.h"
-#include "Convert.h"
-#include "Dialogs.h"
-#include "Exception.h"
-#include "IniFile.h"
-#include "ProgramFolders.h"
-#include "Registry.h"
-#include "SecretProtector.h"
-#include "VersionResource.h"
-#include "zrLogEntries.h"
-#include "zrLogFile.h"
+#include "framework/settings/ProgramFolders.h"
+#include "framework/settings/zrLogEntries.h"
+#include "framework/settings/zrLogFile.h"
+#include "platform/data/Convert.h"
+#include "platform/data/Exception.h"
+#include "platform/os/Clock.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/Registry.h"
+#include "platform/os/SecretProtector.h"
+#include "platform/os/VersionResource.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>

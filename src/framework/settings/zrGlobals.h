@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LogSender.h"
-#include "TDateTime.h"
-#include "TFontDescription.h"
-#include "zrStopWatch.h"
+#include "framework/settings/LogSender.h"
+#include "framework/settings/zrStopWatch.h"
+#include "platform/data/TDateTime.h"
+#include "platform/data/TFontDescription.h"
 
 #include <QList>
 #include <QString>

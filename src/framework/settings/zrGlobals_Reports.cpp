@@ -1,7 +1,7 @@
-#include "TppGraphic.h"
-#include "TppReport.h"
-#include "TppText.h"
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/report/TppGraphic.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppText.h"
 
 TppVariable* TGlobals::FindReportVariable(TppReport& Report, const QString& UserName) {
     return Report.FindComponent<TppVariable>(UserName);

@@ -1,7 +1,7 @@
-#include "zrLogEntries.h"
+#include "framework/settings/zrLogEntries.h"
 
-#include "Component.h"
-#include "DelphiFormat.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/os/Component.h"
 
 #include <algorithm>
 #include <cmath>

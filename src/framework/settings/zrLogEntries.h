@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LogSender.h"
-#include "TDateTime.h"
+#include "framework/settings/LogSender.h"
+#include "platform/data/TDateTime.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "zrLogFile.h"
+#include "framework/settings/zrLogFile.h"
 
-#include "DelphiFormat.h"
-#include "Exception.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/Exception.h"
 
 #include <QDir>
 #include <QFile>

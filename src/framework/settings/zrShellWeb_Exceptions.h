@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 // The errors of the script provider, each with a code of its own (0 wherever the provider raises
 // one).

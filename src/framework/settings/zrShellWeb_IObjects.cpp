@@ -1,4 +1,4 @@
-#include "zrShellWeb_IObjects.h"
+#include "framework/settings/zrShellWeb_IObjects.h"
 
 void TzrHash::SetValue(const QString& Key, const QVariant& Value) {
     const int old = indexOf(Key);

@@ -1,6 +1,6 @@
-#include "zrStopWatch.h"
+#include "framework/settings/zrStopWatch.h"
 
-#include "Clock.h"
+#include "platform/os/Clock.h"
 
 TzrStopWatch::TzrStopWatch() {
     Start();

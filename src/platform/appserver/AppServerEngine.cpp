@@ -1,12 +1,12 @@
-#include "AppServerEngine.h"
+#include "platform/appserver/AppServerEngine.h"
 
-#include "DbConnection.h"
-#include "Exception.h"
-#include "PostgresSeal.h"
-#include "RelationCatalog.h"
-#include "SecurityChangeRule.h"
-#include "SecurityStore.h"
-#include "ServerSession.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/PostgresSeal.h"
+#include "platform/appserver/RelationCatalog.h"
+#include "platform/appserver/SecurityChangeRule.h"
+#include "platform/appserver/SecurityStore.h"
+#include "platform/appserver/ServerSession.h"
+#include "platform/data/Exception.h"
 
 #include <QThread>
 namespace {

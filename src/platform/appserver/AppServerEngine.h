@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CredentialThrottle.h"
-#include "DatabaseLocation.h"
-#include "PasswordColumns.h"
-#include "RelationRegistry.h"
-#include "ServerOptions.h"
+#include "platform/appserver/CredentialThrottle.h"
+#include "platform/appserver/DatabaseLocation.h"
+#include "platform/appserver/PasswordColumns.h"
+#include "platform/appserver/RelationRegistry.h"
+#include "platform/appserver/ServerOptions.h"
 
 #include <memory>
 

@@ -1,3 +1,3 @@
-#include "AppServerLog.h"
+#include "platform/appserver/AppServerLog.h"
 
 Q_LOGGING_CATEGORY(lcAppServer, "jov.appserver")

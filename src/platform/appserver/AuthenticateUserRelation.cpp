@@ -1,10 +1,10 @@
-#include "AuthenticateUserRelation.h"
+#include "platform/appserver/AuthenticateUserRelation.h"
 
-#include "Clock.h"
-#include "CredentialThrottle.h"
-#include "LogonSessions.h"
-#include "SecurityStore.h"
-#include "SessionState.h"
+#include "platform/appserver/CredentialThrottle.h"
+#include "platform/appserver/LogonSessions.h"
+#include "platform/appserver/SecurityStore.h"
+#include "platform/appserver/SessionState.h"
+#include "platform/os/Clock.h"
 
 TParams AuthenticateUserRelation::params() const {
     TParams params;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NativeRelation.h"
+#include "platform/appserver/NativeRelation.h"
 
 // "SYS_Security_AuthenticateUser": one row (the user's id and names) when UserID and
 // EncryptedPassword (the password as typed) are valid for Application, else none. A row makes

@@ -1,7 +1,7 @@
-#include "BufferedCursor.h"
+#include "platform/appserver/BufferedCursor.h"
 
-#include "EProviderNotFound.h"
-#include "HeldResults.h"
+#include "platform/appserver/HeldResults.h"
+#include "platform/data/EProviderNotFound.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DbCursor.h"
+#include "platform/appserver/DbCursor.h"
 
 #include <QString>
 #include <exception>

@@ -1,7 +1,7 @@
-#include "CredentialThrottle.h"
+#include "platform/appserver/CredentialThrottle.h"
 
-#include "Clock.h"
-#include "Exception.h"
+#include "platform/data/Exception.h"
+#include "platform/os/Clock.h"
 
 #include <QMutexLocker>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "DatabaseLocation.h"
+#include "platform/appserver/DatabaseLocation.h"
 
-#include "Exception.h"
-#include "SqlIdentifier.h"
+#include "platform/appserver/SqlIdentifier.h"
+#include "platform/data/Exception.h"
 
 #include <QRegularExpression>
 #include <QSqlError>

@@ -1,13 +1,13 @@
-#include "DbConnection.h"
+#include "platform/appserver/DbConnection.h"
 
-#include "AppServerLog.h"
-#include "ESqlError.h"
-#include "PostgresStream.h"
-#include "SqlScript.h"
-#include "SqliteBinding.h"
-#include "SqliteCursor.h"
-#include "SqliteSeal.h"
-#include "SqliteStatementTimer.h"
+#include "platform/appserver/AppServerLog.h"
+#include "platform/appserver/ESqlError.h"
+#include "platform/appserver/PostgresStream.h"
+#include "platform/appserver/SqlScript.h"
+#include "platform/appserver/SqliteBinding.h"
+#include "platform/appserver/SqliteCursor.h"
+#include "platform/appserver/SqliteSeal.h"
+#include "platform/appserver/SqliteStatementTimer.h"
 
 #include <QScopeGuard>
 #include <QSqlDriver>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "DatabaseLocation.h"
-#include "DbCursor.h"
-#include "ESqlError.h"
-#include "PostgresTableNames.h"
-#include "SqlColumnType.h"
-#include "SqliteServerStatements.h"
-#include "SqliteStatementCache.h"
-#include "TablePolicy.h"
+#include "platform/appserver/DatabaseLocation.h"
+#include "platform/appserver/DbCursor.h"
+#include "platform/appserver/ESqlError.h"
+#include "platform/appserver/PostgresTableNames.h"
+#include "platform/appserver/SqlColumnType.h"
+#include "platform/appserver/SqliteServerStatements.h"
+#include "platform/appserver/SqliteStatementCache.h"
+#include "platform/appserver/TablePolicy.h"
 
 #include <QHash>
 #include <QSqlDatabase>

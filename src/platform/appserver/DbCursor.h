@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ResultColumn.h"
-#include "TDataPacket.h"
+#include "platform/appserver/ResultColumn.h"
+#include "platform/data/TDataPacket.h"
 
 // The rows of one query, read forward in packets.
 class DbCursor {

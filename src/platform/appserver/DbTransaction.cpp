@@ -1,7 +1,7 @@
-#include "DbTransaction.h"
+#include "platform/appserver/DbTransaction.h"
 
-#include "DbConnection.h"
-#include "Exception.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/data/Exception.h"
 
 namespace {
 

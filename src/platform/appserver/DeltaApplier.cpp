@@ -1,16 +1,16 @@
-#include "DeltaApplier.h"
+#include "platform/appserver/DeltaApplier.h"
 
-#include "Clock.h"
-#include "DbConnection.h"
-#include "DbTransaction.h"
-#include "ERightRefused.h"
-#include "Exception.h"
-#include "LogonSessions.h"
-#include "PasswordHasher.h"
-#include "SecurityChangeRule.h"
-#include "SecurityStore.h"
-#include "SecurityTables.h"
-#include "SqlValue.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/DbTransaction.h"
+#include "platform/appserver/ERightRefused.h"
+#include "platform/appserver/LogonSessions.h"
+#include "platform/appserver/PasswordHasher.h"
+#include "platform/appserver/SecurityChangeRule.h"
+#include "platform/appserver/SecurityStore.h"
+#include "platform/appserver/SecurityTables.h"
+#include "platform/appserver/SqlValue.h"
+#include "platform/data/Exception.h"
+#include "platform/os/Clock.h"
 
 const QString DeltaApplier::RecordChanged =
     QStringLiteral("Record not found or changed by another user");

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "IProviderCalls.h"
-#include "TablePolicy.h"
-#include "UpdateTarget.h"
+#include "platform/appserver/TablePolicy.h"
+#include "platform/appserver/UpdateTarget.h"
+#include "platform/data/IProviderCalls.h"
 
 #include <QHash>
 #include <QVariantList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 // A call a session may not make before its credential check has passed.
 class ENotLoggedOn : public Exception {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 // A call the session's rights do not allow: the server refused it before anything changed (and
 // writes the audit row of the refusal).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 // A statement the database refused, with the engine's own code (an SQLSTATE such as "23505" on
 // PostgreSQL, the extended result code on SQLite).

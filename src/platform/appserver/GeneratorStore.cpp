@@ -1,8 +1,8 @@
-#include "GeneratorStore.h"
+#include "platform/appserver/GeneratorStore.h"
 
-#include "DbConnection.h"
-#include "Exception.h"
-#include "IAppServerCalls.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/data/Exception.h"
+#include "platform/wire/IAppServerCalls.h"
 
 qint64 GeneratorStore::next(const QString& name, qint64 increment) {
     // A generator only moves forward: a step back would hand out keys already given.

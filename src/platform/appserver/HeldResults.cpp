@@ -1,4 +1,4 @@
-#include "HeldResults.h"
+#include "platform/appserver/HeldResults.h"
 
 bool HeldResults::take(qint64 more) {
     while (m_maxBytes > 0 && m_bytes + m_requestBytes + more > m_maxBytes)

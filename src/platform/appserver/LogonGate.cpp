@@ -1,8 +1,8 @@
-#include "LogonGate.h"
+#include "platform/appserver/LogonGate.h"
 
-#include "ENotLoggedOn.h"
-#include "TDataPacket.h"
-#include "TParams.h"
+#include "platform/appserver/ENotLoggedOn.h"
+#include "platform/data/TDataPacket.h"
+#include "platform/data/TParams.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,10 +1,10 @@
-#include "LogonSessions.h"
+#include "platform/appserver/LogonSessions.h"
 
-#include "DbConnection.h"
-#include "Exception.h"
-#include "SecurityStore.h"
-#include "SqlDateTime.h"
-#include "SqlValue.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/SecurityStore.h"
+#include "platform/appserver/SqlDateTime.h"
+#include "platform/appserver/SqlValue.h"
+#include "platform/data/Exception.h"
 
 #include <sodium.h>
 

@@ -1,7 +1,7 @@
-#include "NativeProvider.h"
+#include "platform/appserver/NativeProvider.h"
 
-#include "BufferedCursor.h"
-#include "Exception.h"
+#include "platform/appserver/BufferedCursor.h"
+#include "platform/data/Exception.h"
 
 NativeProvider::NativeProvider(QString name, std::shared_ptr<const NativeRelation> relation,
                                NativeRelationContext context, QStringList keyFields)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NativeRelation.h"
-#include "Provider.h"
+#include "platform/appserver/NativeRelation.h"
+#include "platform/appserver/Provider.h"
 
 #include <memory>
 

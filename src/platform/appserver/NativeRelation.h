@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ResultColumn.h"
-#include "TDataPacket.h"
-#include "TParams.h"
+#include "platform/appserver/ResultColumn.h"
+#include "platform/data/TDataPacket.h"
+#include "platform/data/TParams.h"
 
 class CredentialThrottle;
 class DbConnection;

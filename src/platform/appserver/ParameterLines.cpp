@@ -1,4 +1,4 @@
-#include "ParameterLines.h"
+#include "platform/appserver/ParameterLines.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IniFile.h"
-#include "Variant.h"
+#include "platform/data/Variant.h"
+#include "platform/os/IniFile.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "PasswordColumns.h"
+#include "platform/appserver/PasswordColumns.h"
 
 void PasswordColumns::add(const QString& table, const QString& column) {
     if (!contains(table, column))

@@ -1,6 +1,6 @@
-#include "PasswordHasher.h"
+#include "platform/appserver/PasswordHasher.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <sodium.h>
 

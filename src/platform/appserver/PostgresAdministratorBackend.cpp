@@ -1,8 +1,8 @@
-#include "PostgresAdministratorBackend.h"
+#include "platform/appserver/PostgresAdministratorBackend.h"
 
-#include "DbConnection.h"
-#include "Exception.h"
-#include "PostgresSeal.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/PostgresSeal.h"
+#include "platform/data/Exception.h"
 
 PostgresAdministratorBackend::PostgresAdministratorBackend(DbConnection& server,
                                                            DbConnection& client)

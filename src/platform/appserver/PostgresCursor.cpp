@@ -1,10 +1,10 @@
-#include "PostgresCursor.h"
+#include "platform/appserver/PostgresCursor.h"
 
-#include "DbConnection.h"
-#include "ESqlError.h"
-#include "SqlColumnType.h"
-#include "SqlDateTime.h"
-#include "SqlValue.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/ESqlError.h"
+#include "platform/appserver/SqlColumnType.h"
+#include "platform/appserver/SqlDateTime.h"
+#include "platform/appserver/SqlValue.h"
 
 #include <QSqlField>
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DbCursor.h"
-#include "UnconvertedValues.h"
+#include "platform/appserver/DbCursor.h"
+#include "platform/appserver/UnconvertedValues.h"
 
 #include <QSqlQuery>
 #include <vector>

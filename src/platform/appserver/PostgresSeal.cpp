@@ -1,15 +1,15 @@
-#include "PostgresSeal.h"
+#include "platform/appserver/PostgresSeal.h"
 
-#include "DatabaseLocation.h"
-#include "DbConnection.h"
-#include "DbTransaction.h"
-#include "ESqlError.h"
-#include "Exception.h"
-#include "PasswordColumns.h"
-#include "RefusedStatements.h"
-#include "SecurityTables.h"
-#include "SqlIdentifier.h"
-#include "TablePolicy.h"
+#include "platform/appserver/DatabaseLocation.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/DbTransaction.h"
+#include "platform/appserver/ESqlError.h"
+#include "platform/appserver/PasswordColumns.h"
+#include "platform/appserver/RefusedStatements.h"
+#include "platform/appserver/SecurityTables.h"
+#include "platform/appserver/SqlIdentifier.h"
+#include "platform/appserver/TablePolicy.h"
+#include "platform/data/Exception.h"
 
 const QString PostgresSeal::BackendsTable = QStringLiteral("sysadministratorbackends");
 const QString PostgresSeal::BackendStartFunction = QStringLiteral("jov_backend_start");

@@ -1,8 +1,8 @@
-#include "PostgresStream.h"
+#include "platform/appserver/PostgresStream.h"
 
-#include "BufferedCursor.h"
-#include "DbConnection.h"
-#include "PostgresCursor.h"
+#include "platform/appserver/BufferedCursor.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/PostgresCursor.h"
 
 #include <utility>
 

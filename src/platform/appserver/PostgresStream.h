@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConnectionReader.h"
-#include "DbCursor.h"
+#include "platform/appserver/ConnectionReader.h"
+#include "platform/appserver/DbCursor.h"
 
 #include <QSqlQuery>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "PostgresTableNames.h"
+#include "platform/appserver/PostgresTableNames.h"
 
 #include <QSqlRecord>
 #include <QSqlResult>

@@ -1,6 +1,6 @@
-#include "Provider.h"
+#include "platform/appserver/Provider.h"
 
-#include "BufferedCursor.h"
+#include "platform/appserver/BufferedCursor.h"
 
 void Provider::skipTo(qint64 pagingState) {
     TDataPacket skipped(fieldDefsOf(m_cursor->columns()));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DbCursor.h"
-#include "IProviderCalls.h"
-#include "TParams.h"
+#include "platform/appserver/DbCursor.h"
+#include "platform/data/IProviderCalls.h"
+#include "platform/data/TParams.h"
 
 #include <QStringList>
 #include <memory>

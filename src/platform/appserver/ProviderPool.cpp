@@ -1,6 +1,6 @@
-#include "ProviderPool.h"
+#include "platform/appserver/ProviderPool.h"
 
-#include "EProviderNotFound.h"
+#include "platform/data/EProviderNotFound.h"
 
 #include <QRandomGenerator>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Provider.h"
+#include "platform/appserver/Provider.h"
 
 #include <QString>
 #include <map>

@@ -1,4 +1,4 @@
-#include "ProviderSettings.h"
+#include "platform/appserver/ProviderSettings.h"
 
 QStringList ProviderSettings::splitKeyFields(const QString& text) {
     QStringList fields;

@@ -1,6 +1,6 @@
-#include "RefusedStatements.h"
+#include "platform/appserver/RefusedStatements.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <QHash>
 #include <QSet>

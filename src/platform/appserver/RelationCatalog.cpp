@@ -1,9 +1,9 @@
-#include "RelationCatalog.h"
+#include "platform/appserver/RelationCatalog.h"
 
-#include "DbConnection.h"
-#include "DbTransaction.h"
-#include "Exception.h"
-#include "RelationRegistry.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/DbTransaction.h"
+#include "platform/appserver/RelationRegistry.h"
+#include "platform/data/Exception.h"
 
 #include <QSet>
 #include <algorithm>

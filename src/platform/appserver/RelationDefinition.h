@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NativeRelation.h"
+#include "platform/appserver/NativeRelation.h"
 
 #include <QString>
 #include <memory>

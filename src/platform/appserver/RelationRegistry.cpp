@@ -1,6 +1,6 @@
-#include "RelationRegistry.h"
+#include "platform/appserver/RelationRegistry.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 void RelationRegistry::add(RelationDefinition definition) {
     if (definition.name.trimmed().isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TFieldDef.h"
-#include "TFieldType.h"
+#include "platform/data/TFieldDef.h"
+#include "platform/data/TFieldType.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "SchemaLoader.h"
+#include "platform/appserver/SchemaLoader.h"
 
-#include "Exception.h"
-#include "SqlScript.h"
+#include "platform/appserver/SqlScript.h"
+#include "platform/data/Exception.h"
 
 #include <QFile>
 #include <QSqlDriver>

@@ -1,7 +1,7 @@
-#include "ScriptProvider.h"
+#include "platform/appserver/ScriptProvider.h"
 
-#include "DbTransaction.h"
-#include "Exception.h"
+#include "platform/appserver/DbTransaction.h"
+#include "platform/data/Exception.h"
 
 ScriptProvider::ScriptProvider(QString name, const SqlProviderContext& context,
                                const QStringList& statements, const ProviderSettings& settings)

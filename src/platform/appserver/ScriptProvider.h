@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Provider.h"
-#include "SqlProvider.h"
+#include "platform/appserver/Provider.h"
+#include "platform/appserver/SqlProvider.h"
 
 #include <memory>
 #include <vector>

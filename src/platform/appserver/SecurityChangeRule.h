@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Clock.h"
-#include "SessionState.h"
-#include "TablePolicy.h"
+#include "platform/appserver/SessionState.h"
+#include "platform/appserver/TablePolicy.h"
+#include "platform/os/Clock.h"
 
 // Who may change what a client's statements and applies reach. The administrators' tables
 // (SecurityTables) and the schema: anyone when clients need not log on (the in-process server),

@@ -1,9 +1,9 @@
-#include "SecurityStore.h"
+#include "platform/appserver/SecurityStore.h"
 
-#include "DbConnection.h"
-#include "DbTransaction.h"
-#include "Exception.h"
-#include "PasswordHasher.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/DbTransaction.h"
+#include "platform/appserver/PasswordHasher.h"
+#include "platform/data/Exception.h"
 
 const QString SecurityStore::UsersTable = QStringLiteral("SysSecUsers");
 const QString SecurityStore::PasswordColumn = QStringLiteral("EncryptedPassword");

@@ -1,4 +1,4 @@
-#include "SecurityTables.h"
+#include "platform/appserver/SecurityTables.h"
 
 #include <QStringList>
 

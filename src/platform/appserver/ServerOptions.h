@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PasswordColumns.h"
-#include "TablePolicy.h"
+#include "platform/appserver/PasswordColumns.h"
+#include "platform/appserver/TablePolicy.h"
 
 #include <memory>
 

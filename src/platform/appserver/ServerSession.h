@@ -1,13 +1,13 @@
 #pragma once
 
-#include "DbConnection.h"
-#include "HeldResults.h"
-#include "IAppServerCalls.h"
-#include "LogonGate.h"
-#include "ProviderPool.h"
-#include "SecurityChangeRule.h"
-#include "SessionState.h"
-#include "SqlProviderContext.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/HeldResults.h"
+#include "platform/appserver/LogonGate.h"
+#include "platform/appserver/ProviderPool.h"
+#include "platform/appserver/SecurityChangeRule.h"
+#include "platform/appserver/SessionState.h"
+#include "platform/appserver/SqlProviderContext.h"
+#include "platform/wire/IAppServerCalls.h"
 
 #include <QElapsedTimer>
 #include <map>

@@ -1,6 +1,6 @@
-#include "SessionContextReader.h"
+#include "platform/appserver/SessionContextReader.h"
 
-#include "DbConnection.h"
+#include "platform/appserver/DbConnection.h"
 
 #include <QHash>
 #include <algorithm>

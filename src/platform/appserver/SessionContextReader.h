@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SessionState.h"
-#include "TablePolicy.h"
+#include "platform/appserver/SessionState.h"
+#include "platform/appserver/TablePolicy.h"
 
 class DbConnection;
 

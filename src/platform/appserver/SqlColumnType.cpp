@@ -1,4 +1,4 @@
-#include "SqlColumnType.h"
+#include "platform/appserver/SqlColumnType.h"
 
 #include <QHash>
 #include <QRegularExpression>

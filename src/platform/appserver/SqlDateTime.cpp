@@ -1,6 +1,6 @@
-#include "SqlDateTime.h"
+#include "platform/appserver/SqlDateTime.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <QDate>
 

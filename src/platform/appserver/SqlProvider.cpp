@@ -1,12 +1,12 @@
-#include "SqlProvider.h"
+#include "platform/appserver/SqlProvider.h"
 
-#include "DbConnection.h"
-#include "DeltaApplier.h"
-#include "ESqlError.h"
-#include "Exception.h"
-#include "PasswordColumns.h"
-#include "SqlIdentifier.h"
-#include "SqlValue.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/DeltaApplier.h"
+#include "platform/appserver/ESqlError.h"
+#include "platform/appserver/PasswordColumns.h"
+#include "platform/appserver/SqlIdentifier.h"
+#include "platform/appserver/SqlValue.h"
+#include "platform/data/Exception.h"
 
 #include <QRegularExpression>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Provider.h"
-#include "ProviderSettings.h"
-#include "SqlCommand.h"
-#include "SqlProviderContext.h"
-#include "UpdateTarget.h"
+#include "platform/appserver/Provider.h"
+#include "platform/appserver/ProviderSettings.h"
+#include "platform/appserver/SqlCommand.h"
+#include "platform/appserver/SqlProviderContext.h"
+#include "platform/appserver/UpdateTarget.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "SqlScript.h"
+#include "platform/appserver/SqlScript.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "SqlValue.h"
+#include "platform/appserver/SqlValue.h"
 
-#include "Convert.h"
-#include "Exception.h"
-#include "SqlDateTime.h"
-#include "TDateTime.h"
+#include "platform/appserver/SqlDateTime.h"
+#include "platform/data/Convert.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TDateTime.h"
 
 #include <QDateTime>
 #include <QStringDecoder>

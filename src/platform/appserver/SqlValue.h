@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SqlColumnType.h"
-#include "TFieldType.h"
-#include "Variant.h"
+#include "platform/appserver/SqlColumnType.h"
+#include "platform/data/TFieldType.h"
+#include "platform/data/Variant.h"
 
 #include <QVariant>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "SqliteBinding.h"
+#include "platform/appserver/SqliteBinding.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <sqlite3.h>
 

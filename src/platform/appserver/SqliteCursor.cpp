@@ -1,11 +1,11 @@
-#include "SqliteCursor.h"
+#include "platform/appserver/SqliteCursor.h"
 
-#include "Convert.h"
-#include "DbConnection.h"
-#include "ESqlError.h"
-#include "SqlColumnType.h"
-#include "SqlDateTime.h"
-#include "SqliteBinding.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/ESqlError.h"
+#include "platform/appserver/SqlColumnType.h"
+#include "platform/appserver/SqlDateTime.h"
+#include "platform/appserver/SqliteBinding.h"
+#include "platform/data/Convert.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BufferedCursor.h"
-#include "ConnectionReader.h"
-#include "DbCursor.h"
-#include "UnconvertedValues.h"
+#include "platform/appserver/BufferedCursor.h"
+#include "platform/appserver/ConnectionReader.h"
+#include "platform/appserver/DbCursor.h"
+#include "platform/appserver/UnconvertedValues.h"
 
 #include <QByteArray>
 #include <QVariantList>

@@ -1,10 +1,10 @@
-#include "SqliteSeal.h"
+#include "platform/appserver/SqliteSeal.h"
 
-#include "Exception.h"
-#include "PasswordColumns.h"
-#include "RefusedStatements.h"
-#include "SecurityChangeRule.h"
-#include "SecurityTables.h"
+#include "platform/appserver/PasswordColumns.h"
+#include "platform/appserver/RefusedStatements.h"
+#include "platform/appserver/SecurityChangeRule.h"
+#include "platform/appserver/SecurityTables.h"
+#include "platform/data/Exception.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TablePolicy.h"
+#include "platform/appserver/TablePolicy.h"
 
 #include <QString>
 #include <QStringList>

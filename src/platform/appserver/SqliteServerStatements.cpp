@@ -1,4 +1,4 @@
-#include "SqliteServerStatements.h"
+#include "platform/appserver/SqliteServerStatements.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "SqliteStatementCache.h"
+#include "platform/appserver/SqliteStatementCache.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
-#include "SqliteStatementTimer.h"
+#include "platform/appserver/SqliteStatementTimer.h"
 
-#include "DatabaseLocation.h"
+#include "platform/appserver/DatabaseLocation.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "TablePolicy.h"
+#include "platform/appserver/TablePolicy.h"
 
-#include "Exception.h"
-#include "SqlIdentifier.h"
+#include "platform/appserver/SqlIdentifier.h"
+#include "platform/data/Exception.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

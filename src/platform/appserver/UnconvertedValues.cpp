@@ -1,7 +1,7 @@
-#include "UnconvertedValues.h"
+#include "platform/appserver/UnconvertedValues.h"
 
-#include "AppServerLog.h"
-#include "SqlColumnType.h"
+#include "platform/appserver/AppServerLog.h"
+#include "platform/appserver/SqlColumnType.h"
 
 void UnconvertedValues::note(int column) {
     if (m_logged.size() <= size_t(column))

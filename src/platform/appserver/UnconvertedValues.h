@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ResultColumn.h"
+#include "platform/appserver/ResultColumn.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SqlColumnType.h"
+#include "platform/appserver/SqlColumnType.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "VerifyPasswordRelation.h"
+#include "platform/appserver/VerifyPasswordRelation.h"
 
-#include "Clock.h"
-#include "CredentialThrottle.h"
-#include "SecurityStore.h"
-#include "SessionState.h"
+#include "platform/appserver/CredentialThrottle.h"
+#include "platform/appserver/SecurityStore.h"
+#include "platform/appserver/SessionState.h"
+#include "platform/os/Clock.h"
 
 TParams VerifyPasswordRelation::params() const {
     TParams params;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NativeRelation.h"
+#include "platform/appserver/NativeRelation.h"
 
 // "SYS_Security_VerifyPassword": the check a password change needs. One row whose first column
 // is 1 when EncryptedPassword (as typed) is the current password of UserID, else 0.

@@ -1,6 +1,6 @@
-#include "Convert.h"
+#include "platform/data/Convert.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <cmath>
 #include <limits>

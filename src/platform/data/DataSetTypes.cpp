@@ -1,4 +1,4 @@
-#include "DataSetTypes.h"
+#include "platform/data/DataSetTypes.h"
 
 QString updateKindName(TUpdateKind kind) {
     switch (kind) {

@@ -1,4 +1,4 @@
-#include "DelphiFormat.h"
+#include "platform/data/DelphiFormat.h"
 
 #include <QHash>
 #include <QLocale>

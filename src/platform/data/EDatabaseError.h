@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 // A dataset, field or parameter used in a way its state does not allow.
 class EDatabaseError : public Exception {

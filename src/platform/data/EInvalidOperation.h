@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 // An operation that conflicts with the state of what it works on.
 class EInvalidOperation : public Exception {

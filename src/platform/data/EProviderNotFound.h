@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 // The server holds no provider of that name (released, given way to newer ones, or made by
 // another session). A client may ask for the provider again; no other error allows that.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EDatabaseError.h"
+#include "platform/data/EDatabaseError.h"
 
 // An apply of a dataset's changes that the server refused.
 class EUpdateError : public EDatabaseError {

@@ -1,8 +1,8 @@
-#include "FieldText.h"
+#include "platform/data/FieldText.h"
 
-#include "Convert.h"
-#include "DelphiFormat.h"
-#include "Exception.h"
+#include "platform/data/Convert.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/Exception.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TFieldType.h"
-#include "Variant.h"
+#include "platform/data/TFieldType.h"
+#include "platform/data/Variant.h"
 
 // Text of a field value and the value of a text, by field type, as the product's fields show and
 // read them: dates "dd/mm/yyyy", times "hh:nn:ss", date-times with the time only when it is not

@@ -1,6 +1,6 @@
-#include "IProviderCalls.h"
+#include "platform/data/IProviderCalls.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 QList<ApplyResult> IProviderCalls::applyUpdatesTogether(QList<ApplyRequest>& requests) {
     if (requests.size() > MaxTogether)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TDataPacket.h"
-#include "TReconcileError.h"
-#include "Variant.h"
+#include "platform/data/TDataPacket.h"
+#include "platform/data/TReconcileError.h"
+#include "platform/data/Variant.h"
 
 // What a record fetch returns: the rows, and whether the provider has more after them.
 struct FetchResult {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Variant.h"
+#include "platform/data/Variant.h"
 
 // The array of 21 variants that goes along with every provider request as its OwnerData, and
 // the log-on and keep-alive arrays of the same shape. Every element starts unassigned, which the

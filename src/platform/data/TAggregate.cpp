@@ -1,8 +1,8 @@
-#include "TAggregate.h"
+#include "platform/data/TAggregate.h"
 
-#include "EDatabaseError.h"
-#include "TField.h"
-#include "TRecordStore.h"
+#include "platform/data/EDatabaseError.h"
+#include "platform/data/TField.h"
+#include "platform/data/TRecordStore.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Variant.h"
+#include "platform/data/Variant.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "TCalcFields.h"
+#include "platform/data/TCalcFields.h"
 
-#include "TClientDataSet.h"
-#include "TRecordSet.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TRecordSet.h"
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>

@@ -1,7 +1,7 @@
-#include "TChangeLog.h"
+#include "platform/data/TChangeLog.h"
 
-#include "FieldText.h"
-#include "TRecordSet.h"
+#include "platform/data/FieldText.h"
+#include "platform/data/TRecordSet.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataSetTypes.h"
-#include "TDataPacket.h"
-#include "TReconcileError.h"
+#include "platform/data/DataSetTypes.h"
+#include "platform/data/TDataPacket.h"
+#include "platform/data/TReconcileError.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
-#include "TClientDataSet.h"
+#include "platform/data/TClientDataSet.h"
 
-#include "EDatabaseError.h"
-#include "EProviderNotFound.h"
-#include "FieldText.h"
-#include "TAggregate.h"
-#include "TChangeLog.h"
-#include "TFilterExpression.h"
-#include "TRecordSet.h"
+#include "platform/data/EDatabaseError.h"
+#include "platform/data/EProviderNotFound.h"
+#include "platform/data/FieldText.h"
+#include "platform/data/TAggregate.h"
+#include "platform/data/TChangeLog.h"
+#include "platform/data/TFilterExpression.h"
+#include "platform/data/TRecordSet.h"
 
 #include <QHash>
 #include <QScopedValueRollback>

@@ -1,4 +1,4 @@
-#include "TCursor.h"
+#include "platform/data/TCursor.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDataSetView.h"
+#include "platform/data/TDataSetView.h"
 
 #include <functional>
 

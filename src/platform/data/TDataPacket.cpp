@@ -1,4 +1,4 @@
-#include "TDataPacket.h"
+#include "platform/data/TDataPacket.h"
 
 namespace {
 std::vector<TStorageKind> storageOf(const TFieldDefs& defs) {

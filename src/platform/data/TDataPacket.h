@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataSetTypes.h"
-#include "TFieldDef.h"
-#include "TRecordStore.h"
+#include "platform/data/DataSetTypes.h"
+#include "platform/data/TFieldDef.h"
+#include "platform/data/TRecordStore.h"
 
 // Field definitions and rows as a provider sends them or a dataset hands them over: a result, a
 // delta (each row with its update status and the id of the client row it came from) or a copy of

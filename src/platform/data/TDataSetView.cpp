@@ -1,6 +1,6 @@
-#include "TDataSetView.h"
+#include "platform/data/TDataSetView.h"
 
-#include "TRecordSet.h"
+#include "platform/data/TRecordSet.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataSetTypes.h"
-#include "TFilterExpression.h"
+#include "platform/data/DataSetTypes.h"
+#include "platform/data/TFilterExpression.h"
 
 #include <QList>
 #include <QString>

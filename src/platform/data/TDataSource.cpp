@@ -1,6 +1,6 @@
-#include "TDataSource.h"
+#include "platform/data/TDataSource.h"
 
-#include "TClientDataSet.h"
+#include "platform/data/TClientDataSet.h"
 
 TDataSource::TDataSource(QObject* owner, const QString& name, TClientDataSet* dataSet)
     : QObject(owner), m_dataSet(dataSet) {

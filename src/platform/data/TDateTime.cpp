@@ -1,6 +1,6 @@
-#include "TDateTime.h"
+#include "platform/data/TDateTime.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "TEditBuffer.h"
+#include "platform/data/TEditBuffer.h"
 
-#include "TRecordSet.h"
+#include "platform/data/TRecordSet.h"
 
 #include <algorithm>
 

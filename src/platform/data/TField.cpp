@@ -1,8 +1,8 @@
-#include "TField.h"
+#include "platform/data/TField.h"
 
-#include "DelphiFormat.h"
-#include "FieldText.h"
-#include "TClientDataSet.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/FieldText.h"
+#include "platform/data/TClientDataSet.h"
 
 TField::TField(TClientDataSet* dataSet, const QString& fieldName, TFieldType dataType, int size,
                TFieldKind kind, bool persistent)

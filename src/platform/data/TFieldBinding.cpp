@@ -1,9 +1,9 @@
-#include "TFieldBinding.h"
+#include "platform/data/TFieldBinding.h"
 
-#include "EDatabaseError.h"
-#include "TClientDataSet.h"
-#include "TRecordSet.h"
-#include "TViewNotifier.h"
+#include "platform/data/EDatabaseError.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TRecordSet.h"
+#include "platform/data/TViewNotifier.h"
 
 #include <algorithm>
 

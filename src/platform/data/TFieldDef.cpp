@@ -1,4 +1,4 @@
-#include "TFieldDef.h"
+#include "platform/data/TFieldDef.h"
 
 int indexOfFieldDef(const TFieldDefs& defs, const QString& name) {
     for (int i = 0; i < defs.size(); ++i)

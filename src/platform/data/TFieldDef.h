@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFieldType.h"
+#include "platform/data/TFieldType.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "TFieldType.h"
+#include "platform/data/TFieldType.h"
 
 TStorageKind storageKindOf(TFieldType type) {
     switch (type) {

@@ -1,6 +1,6 @@
-#include "TFields.h"
+#include "platform/data/TFields.h"
 
-#include "EDatabaseError.h"
+#include "platform/data/EDatabaseError.h"
 
 #include <algorithm>
 

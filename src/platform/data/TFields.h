@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TField.h"
+#include "platform/data/TField.h"
 
 #include <memory>
 #include <vector>

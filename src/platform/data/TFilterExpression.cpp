@@ -1,7 +1,7 @@
-#include "TFilterExpression.h"
+#include "platform/data/TFilterExpression.h"
 
-#include "EDatabaseError.h"
-#include "FieldText.h"
+#include "platform/data/EDatabaseError.h"
+#include "platform/data/FieldText.h"
 
 struct TFilterExpression::Node {
     enum Kind { Literal, Field, Not, And, Or, Compare, IsNull } kind = Literal;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TFieldType.h"
-#include "Variant.h"
+#include "platform/data/TFieldType.h"
+#include "platform/data/Variant.h"
 
 enum TParamType { ptUnknown, ptInput, ptOutput, ptInputOutput, ptResult };
 

@@ -1,6 +1,6 @@
-#include "TParams.h"
+#include "platform/data/TParams.h"
 
-#include "EDatabaseError.h"
+#include "platform/data/EDatabaseError.h"
 
 TParam& TParams::CreateParam(TFieldType dataType, const QString& name, TParamType paramType) {
     m_items.append(TParam(name, dataType, paramType));

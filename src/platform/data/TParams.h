@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TParam.h"
+#include "platform/data/TParam.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "TPendingWrites.h"
+#include "platform/data/TPendingWrites.h"
 
 #include <QScopedValueRollback>
 #include <algorithm>

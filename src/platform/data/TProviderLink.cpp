@@ -1,8 +1,8 @@
-#include "TProviderLink.h"
+#include "platform/data/TProviderLink.h"
 
-#include "EDatabaseError.h"
-#include "EProviderNotFound.h"
-#include "TClientDataSet.h"
+#include "platform/data/EDatabaseError.h"
+#include "platform/data/EProviderNotFound.h"
+#include "platform/data/TClientDataSet.h"
 
 void TProviderLink::checkAssigned() const {
     if (!assigned())

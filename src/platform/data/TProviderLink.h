@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IProviderCalls.h"
-#include "TParams.h"
+#include "platform/data/IProviderCalls.h"
+#include "platform/data/TParams.h"
 
 #include <functional>
 

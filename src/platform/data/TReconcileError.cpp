@@ -1,4 +1,4 @@
-#include "TReconcileError.h"
+#include "platform/data/TReconcileError.h"
 
 const TReconcileError::FieldValues* TReconcileError::find(const QString& fieldName) const {
     for (const FieldValues& f : Fields)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataSetTypes.h"
-#include "Variant.h"
+#include "platform/data/DataSetTypes.h"
+#include "platform/data/Variant.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "TRecordSet.h"
+#include "platform/data/TRecordSet.h"
 
 #include <algorithm>
 

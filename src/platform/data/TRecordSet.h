@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataSetTypes.h"
-#include "TFieldDef.h"
-#include "TRecordStore.h"
+#include "platform/data/DataSetTypes.h"
+#include "platform/data/TFieldDef.h"
+#include "platform/data/TRecordStore.h"
 
 #include <QList>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "TRecordStore.h"
+#include "platform/data/TRecordStore.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <algorithm>
 #include <limits>

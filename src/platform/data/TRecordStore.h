@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TCellStates.h"
-#include "TFieldType.h"
-#include "Variant.h"
+#include "platform/data/TCellStates.h"
+#include "platform/data/TFieldType.h"
+#include "platform/data/Variant.h"
 
 #include <cstring>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "TViewNotifier.h"
+#include "platform/data/TViewNotifier.h"
 
-#include "TClientDataSet.h"
+#include "platform/data/TClientDataSet.h"
 
 bool TViewNotifier::enable() {
     return m_disableCount > 0 && --m_disableCount == 0;

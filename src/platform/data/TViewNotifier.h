@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataSetTypes.h"
+#include "platform/data/DataSetTypes.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
-#include "Variant.h"
+#include "platform/data/Variant.h"
 
-#include "Convert.h"
-#include "Exception.h"
+#include "platform/data/Convert.h"
+#include "platform/data/Exception.h"
 
 #include <cmath>
 #include <cstring>

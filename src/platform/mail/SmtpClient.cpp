@@ -1,7 +1,7 @@
-#include "SmtpClient.h"
+#include "platform/mail/SmtpClient.h"
 
-#include "Exception.h"
-#include "MimeMessage.h"
+#include "platform/data/Exception.h"
+#include "platform/mail/MimeMessage.h"
 
 #include <QUrl>
 #include <curl/curl.h>

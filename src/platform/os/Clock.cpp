@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "platform/os/Clock.h"
 
 #include <QDateTime>
 #include <ctime>

@@ -1,6 +1,6 @@
-#include "ComObjectRegistry.h"
+#include "platform/os/ComObjectRegistry.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "Component.h"
+#include "platform/os/Component.h"
 
 #include <QPointer>
 #include <QVariant>

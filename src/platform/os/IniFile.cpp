@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "platform/os/IniFile.h"
 
-#include "Convert.h"
-#include "Exception.h"
+#include "platform/data/Convert.h"
+#include "platform/data/Exception.h"
 
 #include <QDir>
 #include <QFile>

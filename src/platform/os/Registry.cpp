@@ -1,6 +1,6 @@
-#include "Registry.h"
+#include "platform/os/Registry.h"
 
-#include "RegistryStore.h"
+#include "platform/os/RegistryStore.h"
 
 #include <QStandardPaths>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegistryKey.h"
+#include "platform/os/RegistryKey.h"
 
 #include <QString>
 #include <optional>

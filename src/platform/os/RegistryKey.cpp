@@ -1,7 +1,7 @@
-#include "RegistryKey.h"
+#include "platform/os/RegistryKey.h"
 
-#include "Convert.h"
-#include "RegistryStore.h"
+#include "platform/data/Convert.h"
+#include "platform/os/RegistryStore.h"
 
 std::optional<QString> RegistryKey::readString(const QString& name) const {
     const auto value = RegistryStore(m_fileName).value(m_segments, name);

@@ -1,6 +1,6 @@
-#include "RegistryStore.h"
+#include "platform/os/RegistryStore.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "SecretProtector.h"
+#include "platform/os/SecretProtector.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "ShutdownSignal.h"
+#include "platform/os/ShutdownSignal.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <QSocketNotifier>
 #include <cerrno>

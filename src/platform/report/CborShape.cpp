@@ -1,4 +1,4 @@
-#include "CborShape.h"
+#include "platform/report/CborShape.h"
 
 namespace {
 

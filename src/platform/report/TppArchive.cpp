@@ -1,7 +1,7 @@
-#include "TppArchive.h"
+#include "platform/report/TppArchive.h"
 
-#include "CborShape.h"
-#include "Exception.h"
+#include "platform/data/Exception.h"
+#include "platform/report/CborShape.h"
 
 #include <QBuffer>
 #include <QCborArray>

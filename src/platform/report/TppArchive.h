@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TppPage.h"
+#include "platform/report/TppPage.h"
 
 #include <QCborMap>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "TppArchiveDevice.h"
+#include "platform/report/TppArchiveDevice.h"
 
-#include "TppArchive.h"
+#include "platform/report/TppArchive.h"
 
 #include <QCborValue>
 

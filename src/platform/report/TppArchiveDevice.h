@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TppFileDevice.h"
+#include "platform/report/TppFileDevice.h"
 
 // "ArchiveFile": the pages as drawn, in the report archive format.
 class TppArchiveDevice : public TppFileDevice {

@@ -1,7 +1,7 @@
-#include "TppBand.h"
+#include "platform/report/TppBand.h"
 
-#include "TppComponent.h"
-#include "TppReport.h"
+#include "platform/report/TppComponent.h"
+#include "platform/report/TppReport.h"
 
 #include <algorithm>
 

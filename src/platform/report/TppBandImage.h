@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TppDrawCommand.h"
+#include "platform/report/TppDrawCommand.h"
 
 #include <QList>
 

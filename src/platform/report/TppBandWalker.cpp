@@ -1,9 +1,9 @@
-#include "TppBandWalker.h"
+#include "platform/report/TppBandWalker.h"
 
-#include "TppDBPipeline.h"
-#include "TppGroup.h"
-#include "TppReport.h"
-#include "TppText.h"
+#include "platform/report/TppDBPipeline.h"
+#include "platform/report/TppGroup.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppText.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TppBandImage.h"
+#include "platform/report/TppBandImage.h"
 
 #include <QList>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "TppCellGrid.h"
+#include "platform/report/TppCellGrid.h"
 
-#include "TppPageTexts.h"
+#include "platform/report/TppPageTexts.h"
 
 #include <QMap>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "TppComponent.h"
+#include "platform/report/TppComponent.h"
 
-#include "TppBand.h"
-#include "TppReport.h"
+#include "platform/report/TppBand.h"
+#include "platform/report/TppReport.h"
 
 TppComponent::TppComponent(TppBand* band) : m_band(band) {
     if (band)

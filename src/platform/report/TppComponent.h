@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TppBandImage.h"
-#include "TppTypes.h"
+#include "platform/report/TppBandImage.h"
+#include "platform/report/TppTypes.h"
 
 #include <QString>
 

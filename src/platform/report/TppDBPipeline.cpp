@@ -1,7 +1,7 @@
-#include "TppDBPipeline.h"
+#include "platform/report/TppDBPipeline.h"
 
-#include "TClientDataSet.h"
-#include "TDataSource.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
 
 TppDBPipeline::TppDBPipeline(const QString& userName, TDataSource* source)
     : UserName(userName), m_source(source) {}

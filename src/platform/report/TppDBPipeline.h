@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Variant.h"
+#include "platform/data/Variant.h"
 
-#include "TClientDataSet.h"
-#include "TDataSource.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,11 +1,11 @@
-#include "TppDesignLoader.h"
+#include "platform/report/TppDesignLoader.h"
 
-#include "TppBand.h"
-#include "TppGraphic.h"
-#include "TppGroup.h"
-#include "TppReport.h"
-#include "TppSubReport.h"
-#include "TppText.h"
+#include "platform/report/TppBand.h"
+#include "platform/report/TppGraphic.h"
+#include "platform/report/TppGroup.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppSubReport.h"
+#include "platform/report/TppText.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Exception.h"
-#include "Variant.h"
+#include "platform/data/Exception.h"
+#include "platform/data/Variant.h"
 
 #include <QByteArray>
 #include <QHash>

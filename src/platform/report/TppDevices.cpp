@@ -1,15 +1,15 @@
-#include "TppDevices.h"
+#include "platform/report/TppDevices.h"
 
-#include "Exception.h"
-#include "TppArchiveDevice.h"
-#include "TppHtmlDevice.h"
-#include "TppJpegDevice.h"
-#include "TppPdfDevice.h"
-#include "TppReport.h"
-#include "TppRtfDevice.h"
-#include "TppTextFileDevice.h"
-#include "TppWorksheetDevice.h"
-#include "TppXlsxDevice.h"
+#include "platform/data/Exception.h"
+#include "platform/report/TppArchiveDevice.h"
+#include "platform/report/TppHtmlDevice.h"
+#include "platform/report/TppJpegDevice.h"
+#include "platform/report/TppPdfDevice.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppRtfDevice.h"
+#include "platform/report/TppTextFileDevice.h"
+#include "platform/report/TppWorksheetDevice.h"
+#include "platform/report/TppXlsxDevice.h"
 
 #include <QHash>
 

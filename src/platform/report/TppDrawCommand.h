@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TppTypes.h"
+#include "platform/report/TppTypes.h"
 
 #include <QByteArray>
 #include <QRectF>

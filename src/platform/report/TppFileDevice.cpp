@@ -1,6 +1,6 @@
-#include "TppFileDevice.h"
+#include "platform/report/TppFileDevice.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 void TppFileDevice::WriteFailed(const QString& fileName, const QString& reason) {
     throw EInOutError(QStringLiteral("100560|The report could not be written to \"%1\".\r\n%2")

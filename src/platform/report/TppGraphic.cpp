@@ -1,4 +1,4 @@
-#include "TppGraphic.h"
+#include "platform/report/TppGraphic.h"
 
 #include <QBuffer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TppComponent.h"
+#include "platform/report/TppComponent.h"
 
 #include <QImage>
 

@@ -1,9 +1,9 @@
-#include "TppGroup.h"
+#include "platform/report/TppGroup.h"
 
-#include "TppBand.h"
-#include "TppDBPipeline.h"
-#include "TppReport.h"
-#include "TppText.h"
+#include "platform/report/TppBand.h"
+#include "platform/report/TppDBPipeline.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppText.h"
 
 TppGroup::TppGroup(TppReport* report)
     : m_report(report), m_header(new TppBand(report, TppBandKind::GroupHeader, this)),

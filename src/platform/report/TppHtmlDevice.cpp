@@ -1,7 +1,7 @@
-#include "TppHtmlDevice.h"
+#include "platform/report/TppHtmlDevice.h"
 
-#include "TppPageTexts.h"
-#include "TppReport.h"
+#include "platform/report/TppPageTexts.h"
+#include "platform/report/TppReport.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TppFileDevice.h"
+#include "platform/report/TppFileDevice.h"
 
 // "HTMLFile": one HTML document, each page a table of its lines of text over the columns the
 // page's texts make, so each text keeps its place under the texts above it.

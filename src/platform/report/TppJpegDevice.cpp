@@ -1,7 +1,7 @@
-#include "TppJpegDevice.h"
+#include "platform/report/TppJpegDevice.h"
 
-#include "TppFileDevice.h"
-#include "TppPagePainter.h"
+#include "platform/report/TppFileDevice.h"
+#include "platform/report/TppPagePainter.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "TppPage.h"
+#include "platform/report/TppPage.h"
 
 QString TppPage::PageText(TppPageText kind, int pageNo, int pageCount) {
     const QString count = pageCount > 0 ? QString::number(pageCount) : QStringLiteral("?");

@@ -1,7 +1,7 @@
-#include "TppPagePainter.h"
+#include "platform/report/TppPagePainter.h"
 
-#include "TppTextMetrics.h"
-#include "TppTextRuns.h"
+#include "platform/report/TppTextMetrics.h"
+#include "platform/report/TppTextRuns.h"
 
 #include <QFontMetricsF>
 #include <QImage>

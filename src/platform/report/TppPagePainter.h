@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TppPage.h"
+#include "platform/report/TppPage.h"
 
 class QPainter;
 class TppTextRuns;

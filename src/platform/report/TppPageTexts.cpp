@@ -1,4 +1,4 @@
-#include "TppPageTexts.h"
+#include "platform/report/TppPageTexts.h"
 
 #include <algorithm>
 

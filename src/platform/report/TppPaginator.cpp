@@ -1,6 +1,6 @@
-#include "TppPaginator.h"
+#include "platform/report/TppPaginator.h"
 
-#include "TppReport.h"
+#include "platform/report/TppReport.h"
 
 #include <algorithm>
 #include <utility>

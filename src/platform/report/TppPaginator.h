@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TppBandImage.h"
-#include "TppPage.h"
+#include "platform/report/TppBandImage.h"
+#include "platform/report/TppPage.h"
 
 #include <QSet>
 #include <functional>

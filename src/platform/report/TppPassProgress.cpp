@@ -1,7 +1,7 @@
-#include "TppPassProgress.h"
+#include "platform/report/TppPassProgress.h"
 
-#include "ProgressToken.h"
-#include "TppDBPipeline.h"
+#include "platform/os/ProgressToken.h"
+#include "platform/report/TppDBPipeline.h"
 
 #include <QString>
 

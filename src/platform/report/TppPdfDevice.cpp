@@ -1,7 +1,7 @@
-#include "TppPdfDevice.h"
+#include "platform/report/TppPdfDevice.h"
 
-#include "TppPagePainter.h"
-#include "TppReport.h"
+#include "platform/report/TppPagePainter.h"
+#include "platform/report/TppReport.h"
 
 namespace {
 constexpr int kResolution = 300;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TppFileDevice.h"
-#include "TppSerialWorker.h"
-#include "TppTextRuns.h"
+#include "platform/report/TppFileDevice.h"
+#include "platform/report/TppSerialWorker.h"
+#include "platform/report/TppTextRuns.h"
 
 #include <QPainter>
 #include <QPdfWriter>

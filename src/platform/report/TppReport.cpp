@@ -1,16 +1,16 @@
-#include "TppReport.h"
+#include "platform/report/TppReport.h"
 
-#include "Clock.h"
-#include "Exception.h"
-#include "ProgressToken.h"
-#include "TppBandWalker.h"
-#include "TppComponent.h"
-#include "TppDBPipeline.h"
-#include "TppDevice.h"
-#include "TppDevices.h"
-#include "TppGroup.h"
-#include "TppPaginator.h"
-#include "TppPassProgress.h"
+#include "platform/data/Exception.h"
+#include "platform/os/Clock.h"
+#include "platform/os/ProgressToken.h"
+#include "platform/report/TppBandWalker.h"
+#include "platform/report/TppComponent.h"
+#include "platform/report/TppDBPipeline.h"
+#include "platform/report/TppDevice.h"
+#include "platform/report/TppDevices.h"
+#include "platform/report/TppGroup.h"
+#include "platform/report/TppPaginator.h"
+#include "platform/report/TppPassProgress.h"
 
 #include <QScopeGuard>
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TDateTime.h"
-#include "TppBand.h"
-#include "TppComponent.h"
-#include "TppTypes.h"
+#include "platform/data/TDateTime.h"
+#include "platform/report/TppBand.h"
+#include "platform/report/TppComponent.h"
+#include "platform/report/TppTypes.h"
 
 #include <QHash>
 #include <QIODevice>

@@ -1,6 +1,6 @@
-#include "TppRtfDevice.h"
+#include "platform/report/TppRtfDevice.h"
 
-#include "TppPageTexts.h"
+#include "platform/report/TppPageTexts.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TppFileDevice.h"
+#include "platform/report/TppFileDevice.h"
 
 // "RTFFile": Rich Text with every text in a frame at its place on the page, each page a section
 // of its own.

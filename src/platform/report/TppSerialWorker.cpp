@@ -1,4 +1,4 @@
-#include "TppSerialWorker.h"
+#include "platform/report/TppSerialWorker.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-#include "TppSubReport.h"
+#include "platform/report/TppSubReport.h"
 
-#include "TppBandWalker.h"
-#include "TppReport.h"
+#include "platform/report/TppBandWalker.h"
+#include "platform/report/TppReport.h"
 
 TppSubReport::TppSubReport(TppBand* band) : TppComponent(band), m_child(new TppReport) {
     Stretch = true;

@@ -1,9 +1,9 @@
-#include "TppTemplate.h"
+#include "platform/report/TppTemplate.h"
 
-#include "Exception.h"
-#include "TppGraphic.h"
-#include "TppReport.h"
-#include "TppText.h"
+#include "platform/data/Exception.h"
+#include "platform/report/TppGraphic.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppText.h"
 
 #include <QBuffer>
 #include <QJsonArray>

@@ -1,12 +1,12 @@
-#include "TppText.h"
+#include "platform/report/TppText.h"
 
-#include "DelphiFormat.h"
-#include "FieldText.h"
-#include "TField.h"
-#include "TppBand.h"
-#include "TppDBPipeline.h"
-#include "TppReport.h"
-#include "TppTextMetrics.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/FieldText.h"
+#include "platform/data/TField.h"
+#include "platform/report/TppBand.h"
+#include "platform/report/TppDBPipeline.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppTextMetrics.h"
 
 #include <algorithm>
 #include <limits>

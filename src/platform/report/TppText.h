@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TppComponent.h"
-#include "Variant.h"
+#include "platform/data/Variant.h"
+#include "platform/report/TppComponent.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "TppTextFileDevice.h"
+#include "platform/report/TppTextFileDevice.h"
 
-#include "TppPageTexts.h"
+#include "platform/report/TppPageTexts.h"
 
 #include <QMap>
 #include <algorithm>

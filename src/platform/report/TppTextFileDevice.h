@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TppFileDevice.h"
+#include "platform/report/TppFileDevice.h"
 
 // "ReportTextFile": plain text, each text at the column of its left edge (10 characters and 6
 // lines to the inch), a form feed between pages.

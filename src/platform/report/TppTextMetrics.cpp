@@ -1,4 +1,4 @@
-#include "TppTextMetrics.h"
+#include "platform/report/TppTextMetrics.h"
 
 #include <QFontMetricsF>
 #include <QHash>

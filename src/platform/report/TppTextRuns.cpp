@@ -1,6 +1,6 @@
-#include "TppTextRuns.h"
+#include "platform/report/TppTextRuns.h"
 
-#include "TppTextMetrics.h"
+#include "platform/report/TppTextMetrics.h"
 
 #include <QPainter>
 #include <QTextLayout>

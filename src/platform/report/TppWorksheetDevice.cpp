@@ -1,6 +1,6 @@
-#include "TppWorksheetDevice.h"
+#include "platform/report/TppWorksheetDevice.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <QFile>
 #include <QtEndian>

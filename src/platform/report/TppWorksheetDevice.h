@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TppCellGrid.h"
-#include "TppFileDevice.h"
+#include "platform/report/TppCellGrid.h"
+#include "platform/report/TppFileDevice.h"
 
 // "LotusFile" (.wk1) and "QuattroFile" (.wq1): the pages' texts as cells in the worksheet records
 // both programs read (beginning of file, range, number, label, end of file); they differ only in

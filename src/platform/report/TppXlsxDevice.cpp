@@ -1,6 +1,6 @@
-#include "TppXlsxDevice.h"
+#include "platform/report/TppXlsxDevice.h"
 
-#include "TppFileDevice.h"
+#include "platform/report/TppFileDevice.h"
 
 #include <QFile>
 #include <QUuid>

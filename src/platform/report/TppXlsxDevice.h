@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TppCellGrid.h"
-#include "TppDevice.h"
+#include "platform/report/TppCellGrid.h"
+#include "platform/report/TppDevice.h"
 
 #include <QHash>
 

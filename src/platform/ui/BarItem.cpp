@@ -1,4 +1,4 @@
-#include "BarItem.h"
+#include "platform/ui/BarItem.h"
 
 #include <QAction>
 

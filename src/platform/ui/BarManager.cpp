@@ -1,7 +1,7 @@
-#include "BarManager.h"
+#include "platform/ui/BarManager.h"
 
-#include "Exception.h"
-#include "IconList.h"
+#include "platform/data/Exception.h"
+#include "platform/ui/IconList.h"
 
 #include <QAction>
 #include <QWidgetAction>

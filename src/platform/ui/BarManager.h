@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Bar.h"
+#include "platform/ui/Bar.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BarItem.h"
+#include "platform/ui/BarItem.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "ColorList.h"
+#include "platform/ui/ColorList.h"
 
-#include "WindowsColor.h"
+#include "platform/ui/WindowsColor.h"
 
 #include <QPixmap>
 

@@ -1,4 +1,4 @@
-#include "ColumnPopupMenu.h"
+#include "platform/ui/ColumnPopupMenu.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "ComponentPrinter.h"
+#include "platform/ui/ComponentPrinter.h"
 
-#include "Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QPageSetupDialog>
 #include <QPainter>

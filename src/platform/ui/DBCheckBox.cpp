@@ -1,6 +1,6 @@
-#include "DBCheckBox.h"
+#include "platform/ui/DBCheckBox.h"
 
-#include "TField.h"
+#include "platform/data/TField.h"
 
 #include <QScopedValueRollback>
 

@@ -1,7 +1,7 @@
-#include "DBDateEdit.h"
+#include "platform/ui/DBDateEdit.h"
 
-#include "EditorCommit.h"
-#include "TField.h"
+#include "platform/data/TField.h"
+#include "platform/ui/EditorCommit.h"
 
 #include <QKeyEvent>
 #include <QScopedValueRollback>

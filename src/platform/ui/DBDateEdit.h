@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataFieldLink.h"
-#include "DateTimeEdit.h"
-#include "TDateTime.h"
+#include "platform/data/TDateTime.h"
+#include "platform/ui/DataFieldLink.h"
+#include "platform/ui/DateTimeEdit.h"
 
 // A date of one field of its data source's current row, typed as people type dates (see
 // DateTimeEdit). An empty field shows an empty editor; Delete empties the field. A changed date

@@ -1,10 +1,10 @@
-#include "DBEdit.h"
+#include "platform/ui/DBEdit.h"
 
-#include "Dialogs.h"
-#include "EditorCommit.h"
-#include "Exception.h"
-#include "FieldText.h"
-#include "TField.h"
+#include "platform/data/Exception.h"
+#include "platform/data/FieldText.h"
+#include "platform/data/TField.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EditorCommit.h"
 
 #include <QLocale>
 #include <QScopedValueRollback>

@@ -1,6 +1,6 @@
-#include "DBHyperLinkEdit.h"
+#include "platform/ui/DBHyperLinkEdit.h"
 
-#include "LineEditWidth.h"
+#include "platform/ui/LineEditWidth.h"
 
 #include <QAction>
 #include <QDesktopServices>

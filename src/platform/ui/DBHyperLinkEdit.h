@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DBEdit.h"
+#include "platform/ui/DBEdit.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
-#include "DBLabel.h"
+#include "platform/ui/DBLabel.h"
 
-#include "TField.h"
+#include "platform/data/TField.h"
 
 DBLabel::DBLabel(const QString& fieldName, QWidget* parent)
     : QLabel(parent), m_link(this, fieldName, [this] { refresh(); }) {

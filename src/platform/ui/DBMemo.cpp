@@ -1,7 +1,7 @@
-#include "DBMemo.h"
+#include "platform/ui/DBMemo.h"
 
-#include "EditorCommit.h"
-#include "TField.h"
+#include "platform/data/TField.h"
+#include "platform/ui/EditorCommit.h"
 
 #include <QFocusEvent>
 #include <QScopedValueRollback>

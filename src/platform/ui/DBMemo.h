@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataFieldLink.h"
+#include "platform/ui/DataFieldLink.h"
 
 #include <QPlainTextEdit>
 

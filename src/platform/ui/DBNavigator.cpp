@@ -1,7 +1,7 @@
-#include "DBNavigator.h"
+#include "platform/ui/DBNavigator.h"
 
-#include "Dialogs.h"
-#include "Exception.h"
+#include "platform/data/Exception.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QAction>
 #include <QHBoxLayout>

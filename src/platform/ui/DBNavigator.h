@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataSourceLink.h"
+#include "platform/ui/DataSourceLink.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "DBPopupTreeEdit.h"
+#include "platform/ui/DBPopupTreeEdit.h"
 
-#include "TClientDataSet.h"
-#include "TDataSource.h"
-#include "TField.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/TField.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,6 +1,6 @@
-#include "DBRadioGroup.h"
+#include "platform/ui/DBRadioGroup.h"
 
-#include "TField.h"
+#include "platform/data/TField.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

@@ -1,7 +1,7 @@
-#include "DBSpinEdit.h"
+#include "platform/ui/DBSpinEdit.h"
 
-#include "EditorCommit.h"
-#include "TField.h"
+#include "platform/data/TField.h"
+#include "platform/ui/EditorCommit.h"
 
 #include <QLineEdit>
 #include <QScopedValueRollback>

@@ -1,8 +1,8 @@
-#include "DBTimeEdit.h"
+#include "platform/ui/DBTimeEdit.h"
 
-#include "Dialogs.h"
-#include "EditorCommit.h"
-#include "TField.h"
+#include "platform/data/TField.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EditorCommit.h"
 
 #include <QScopedValueRollback>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataFieldLink.h"
-#include "DateTimeEdit.h"
-#include "TDateTime.h"
+#include "platform/data/TDateTime.h"
+#include "platform/ui/DataFieldLink.h"
+#include "platform/ui/DateTimeEdit.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "DataFieldLink.h"
+#include "platform/ui/DataFieldLink.h"
 
-#include "TField.h"
+#include "platform/data/TField.h"
 
 #include <QScopedValueRollback>
 

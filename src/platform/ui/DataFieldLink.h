@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataSourceLink.h"
-#include "Variant.h"
+#include "platform/data/Variant.h"
+#include "platform/ui/DataSourceLink.h"
 
 #include <QPointer>
 #include <functional>

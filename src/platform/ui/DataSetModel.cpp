@@ -1,7 +1,7 @@
-#include "DataSetModel.h"
+#include "platform/ui/DataSetModel.h"
 
-#include "Exception.h"
-#include "FieldText.h"
+#include "platform/data/Exception.h"
+#include "platform/data/FieldText.h"
 
 #include <numeric>
 

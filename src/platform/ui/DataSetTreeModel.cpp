@@ -1,8 +1,8 @@
-#include "DataSetTreeModel.h"
+#include "platform/ui/DataSetTreeModel.h"
 
-#include "DataSetModel.h"
-#include "TClientDataSet.h"
-#include "TField.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
 
 #include <QHash>
 #include <QMultiHash>

@@ -1,4 +1,4 @@
-#include "DataSourceLink.h"
+#include "platform/ui/DataSourceLink.h"
 
 DataSourceLink::DataSourceLink(QObject* owner, std::function<void()> rebind)
     : m_owner(owner), m_rebind(std::move(rebind)) {}

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TClientDataSet.h" // before TDataSource.h, whose inline DataSet() needs it
-#include "TDataSource.h"
+#include "platform/data/TClientDataSet.h" // before TDataSource.h, whose inline DataSet() needs it
+#include "platform/data/TDataSource.h"
 
 #include <QPointer>
 #include <functional>

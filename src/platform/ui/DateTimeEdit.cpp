@@ -1,11 +1,11 @@
-#include "DateTimeEdit.h"
+#include "platform/ui/DateTimeEdit.h"
 
-#include "Clock.h"
-#include "DelphiFormat.h"
-#include "Dialogs.h"
-#include "EditorCommit.h"
-#include "Exception.h"
-#include "LineEditWidth.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/Exception.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EditorCommit.h"
+#include "platform/ui/LineEditWidth.h"
 
 #include <QAction>
 #include <QCalendarWidget>

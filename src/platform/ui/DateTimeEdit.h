@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateTimeText.h"
+#include "platform/ui/DateTimeText.h"
 
 #include <QLineEdit>
 #include <QVariant>

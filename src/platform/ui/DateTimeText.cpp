@@ -1,7 +1,7 @@
-#include "DateTimeText.h"
+#include "platform/ui/DateTimeText.h"
 
-#include "DelphiFormat.h"
-#include "Exception.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/Exception.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "EditorCommit.h"
+#include "platform/ui/EditorCommit.h"
 
 #include <QApplication>
 #include <QPointer>

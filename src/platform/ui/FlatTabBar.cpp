@@ -1,4 +1,4 @@
-#include "FlatTabBar.h"
+#include "platform/ui/FlatTabBar.h"
 
 #include <QSignalBlocker>
 

@@ -1,6 +1,6 @@
-#include "FontNameEdit.h"
+#include "platform/ui/FontNameEdit.h"
 
-#include "Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QFontComboBox>
 #include <QFontDialog>

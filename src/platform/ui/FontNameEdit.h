@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFontDescription.h"
+#include "platform/data/TFontDescription.h"
 
 #include <QWidget>
 

@@ -1,16 +1,16 @@
-#include "Grid.h"
+#include "platform/ui/Grid.h"
 
-#include "DataSetModel.h"
-#include "GridBandHeader.h"
-#include "GridFilterModel.h"
-#include "GridFilterRow.h"
-#include "GridFixedColumns.h"
-#include "GridFooter.h"
-#include "GridGroupByPanel.h"
-#include "GridHeaderView.h"
-#include "GridSummary.h"
-#include "GroupModel.h"
-#include "RegistryKey.h"
+#include "platform/os/RegistryKey.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/GridBandHeader.h"
+#include "platform/ui/GridFilterModel.h"
+#include "platform/ui/GridFilterRow.h"
+#include "platform/ui/GridFixedColumns.h"
+#include "platform/ui/GridFooter.h"
+#include "platform/ui/GridGroupByPanel.h"
+#include "platform/ui/GridHeaderView.h"
+#include "platform/ui/GridSummary.h"
+#include "platform/ui/GroupModel.h"
 
 #include <QApplication>
 #include <QHeaderView>

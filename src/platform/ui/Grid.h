@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GridDelegate.h"
-#include "GridStyleSheet.h"
-#include "GridTreeView.h"
-#include "GridView.h"
+#include "platform/ui/GridDelegate.h"
+#include "platform/ui/GridStyleSheet.h"
+#include "platform/ui/GridTreeView.h"
+#include "platform/ui/GridView.h"
 
 #include <QList>
 #include <QPointer>

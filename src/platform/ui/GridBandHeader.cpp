@@ -1,4 +1,4 @@
-#include "GridBandHeader.h"
+#include "platform/ui/GridBandHeader.h"
 
 #include <QPainter>
 

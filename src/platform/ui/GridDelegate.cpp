@@ -1,13 +1,13 @@
-#include "GridDelegate.h"
-#include "TypedPickCombo.h"
+#include "platform/ui/GridDelegate.h"
+#include "platform/ui/TypedPickCombo.h"
 
-#include "DataSetModel.h"
-#include "DateTimeEdit.h"
-#include "DelphiFormat.h"
-#include "GridTreeView.h"
-#include "IconList.h"
-#include "IncrementalSearch.h"
-#include "LookupList.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/GridTreeView.h"
+#include "platform/ui/IconList.h"
+#include "platform/ui/IncrementalSearch.h"
+#include "platform/ui/LookupList.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GridColumn.h"
-#include "GridStyleSheet.h"
+#include "platform/ui/GridColumn.h"
+#include "platform/ui/GridStyleSheet.h"
 
 #include <QStyledItemDelegate>
 #include <functional>

@@ -1,12 +1,12 @@
-#include "GridExport.h"
+#include "platform/ui/GridExport.h"
 
-#include "Exception.h"
-#include "GridExportDataSetWriter.h"
-#include "GridExportHtmlWriter.h"
-#include "GridExportRows.h"
-#include "GridExportTextWriter.h"
-#include "GridExportXlsxWriter.h"
-#include "GridExportXmlWriter.h"
+#include "platform/data/Exception.h"
+#include "platform/ui/GridExportDataSetWriter.h"
+#include "platform/ui/GridExportHtmlWriter.h"
+#include "platform/ui/GridExportRows.h"
+#include "platform/ui/GridExportTextWriter.h"
+#include "platform/ui/GridExportXlsxWriter.h"
+#include "platform/ui/GridExportXmlWriter.h"
 
 #include <QFileInfo>
 #include <QStringList>

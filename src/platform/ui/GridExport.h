@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridExportRows.h"
+#include "platform/ui/GridExportRows.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "GridExportDataSetWriter.h"
+#include "platform/ui/GridExportDataSetWriter.h"
 
-#include "DataSetModel.h"
-#include "Exception.h"
-#include "GridExportRows.h"
-#include "GridExportStream.h"
-#include "WireCodec.h"
+#include "platform/data/Exception.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/GridExportRows.h"
+#include "platform/ui/GridExportStream.h"
+#include "platform/wire/WireCodec.h"
 
 #include <QAbstractProxyModel>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridExportWriter.h"
+#include "platform/ui/GridExportWriter.h"
 
 class QAbstractItemModel;
 class TClientDataSet;

@@ -1,7 +1,7 @@
-#include "GridExportHtmlWriter.h"
+#include "platform/ui/GridExportHtmlWriter.h"
 
-#include "GridExportRows.h"
-#include "GridExportStream.h"
+#include "platform/ui/GridExportRows.h"
+#include "platform/ui/GridExportStream.h"
 
 #include <QTextStream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridExportWriter.h"
+#include "platform/ui/GridExportWriter.h"
 
 // HTML: one table, a header row of captions, a row per row; group rows are marked and every row
 // carries its depth. Cells keep their blanks (white-space: pre).

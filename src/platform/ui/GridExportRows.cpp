@@ -1,6 +1,6 @@
-#include "GridExportRows.h"
+#include "platform/ui/GridExportRows.h"
 
-#include "GridDelegate.h"
+#include "platform/ui/GridDelegate.h"
 
 #include <QHeaderView>
 #include <QTableView>

@@ -1,6 +1,6 @@
-#include "GridExportStream.h"
+#include "platform/ui/GridExportStream.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 GridExportStream::GridExportStream(const QString& path) : m_file(path) {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))

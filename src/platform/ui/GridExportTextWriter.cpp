@@ -1,7 +1,7 @@
-#include "GridExportTextWriter.h"
+#include "platform/ui/GridExportTextWriter.h"
 
-#include "GridExportRows.h"
-#include "GridExportStream.h"
+#include "platform/ui/GridExportRows.h"
+#include "platform/ui/GridExportStream.h"
 
 #include <QTextStream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridExportWriter.h"
+#include "platform/ui/GridExportWriter.h"
 
 // Text: a line of captions, then a line per row, fields separated by "|". A field holding "|",
 // a quote, a line break or blanks at its ends is quoted (quotes doubled); an empty text is "",

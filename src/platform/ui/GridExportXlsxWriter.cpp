@@ -1,7 +1,7 @@
-#include "GridExportXlsxWriter.h"
+#include "platform/ui/GridExportXlsxWriter.h"
 
-#include "Exception.h"
-#include "GridExportRows.h"
+#include "platform/data/Exception.h"
+#include "platform/ui/GridExportRows.h"
 
 #include <QFile>
 #include <memory>

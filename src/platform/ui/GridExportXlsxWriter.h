@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridExportWriter.h"
+#include "platform/ui/GridExportWriter.h"
 
 // A spreadsheet (.xlsx) through libxlsxwriter: a bold caption row, then a row per row with
 // numbers kept as numbers; the rows of a group get the group's outline level.

@@ -1,8 +1,8 @@
-#include "GridExportXmlWriter.h"
+#include "platform/ui/GridExportXmlWriter.h"
 
-#include "Exception.h"
-#include "GridExportRows.h"
-#include "GridExportStream.h"
+#include "platform/data/Exception.h"
+#include "platform/ui/GridExportRows.h"
+#include "platform/ui/GridExportStream.h"
 
 #include <QXmlStreamWriter>
 

@@ -1,4 +1,4 @@
-#include "GridFilterModel.h"
+#include "platform/ui/GridFilterModel.h"
 
 GridFilterModel::GridFilterModel(QObject* parent) : QSortFilterProxyModel(parent) {}
 

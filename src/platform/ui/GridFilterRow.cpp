@@ -1,4 +1,4 @@
-#include "GridFilterRow.h"
+#include "platform/ui/GridFilterRow.h"
 
 #include <QHash>
 #include <QLineEdit>

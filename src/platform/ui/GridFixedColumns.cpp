@@ -1,8 +1,8 @@
-#include "GridFixedColumns.h"
+#include "platform/ui/GridFixedColumns.h"
 
-#include "GridDelegate.h"
-#include "GridTreeView.h"
-#include "GroupModel.h"
+#include "platform/ui/GridDelegate.h"
+#include "platform/ui/GridTreeView.h"
+#include "platform/ui/GroupModel.h"
 
 #include <QEvent>
 #include <QHeaderView>

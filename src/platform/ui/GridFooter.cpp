@@ -1,4 +1,4 @@
-#include "GridFooter.h"
+#include "platform/ui/GridFooter.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridHeaderStrip.h"
+#include "platform/ui/GridHeaderStrip.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "GridGroupByPanel.h"
+#include "platform/ui/GridGroupByPanel.h"
 
-#include "GridStyleSheet.h"
+#include "platform/ui/GridStyleSheet.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "GridHeaderStrip.h"
+#include "platform/ui/GridHeaderStrip.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "GridHeaderView.h"
+#include "platform/ui/GridHeaderView.h"
 
 #include <QApplication>
 #include <QMouseEvent>

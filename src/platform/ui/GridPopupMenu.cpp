@@ -1,7 +1,7 @@
-#include "GridPopupMenu.h"
+#include "platform/ui/GridPopupMenu.h"
 
-#include "Dialogs.h"
-#include "Exception.h"
+#include "platform/data/Exception.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QAbstractItemView>
 #include <QAction>

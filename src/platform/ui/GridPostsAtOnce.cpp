@@ -1,11 +1,11 @@
-#include "GridPostsAtOnce.h"
+#include "platform/ui/GridPostsAtOnce.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridDelegate.h"
-#include "GridTreeView.h"
-#include "TClientDataSet.h"
-#include "TField.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridDelegate.h"
+#include "platform/ui/GridTreeView.h"
 
 void GridPostsAtOnce::Watch(Grid& grid, QStringList fieldNames) {
     QAbstractItemDelegate* delegate = grid.view()->itemDelegate();

@@ -1,7 +1,7 @@
-#include "GridRowKeys.h"
+#include "platform/ui/GridRowKeys.h"
 
-#include "Dialogs.h"
-#include "Grid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
 
 #include <QKeyEvent>
 

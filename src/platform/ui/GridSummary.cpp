@@ -1,6 +1,6 @@
-#include "GridSummary.h"
+#include "platform/ui/GridSummary.h"
 
-#include "DataSetModel.h"
+#include "platform/ui/DataSetModel.h"
 
 #include <QAbstractItemModel>
 

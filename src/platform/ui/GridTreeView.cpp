@@ -1,9 +1,9 @@
-#include "GridTreeView.h"
+#include "platform/ui/GridTreeView.h"
 
-#include "Dialogs.h"
-#include "EditorCommit.h"
-#include "GridDelegate.h"
-#include "GridHeaderView.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EditorCommit.h"
+#include "platform/ui/GridDelegate.h"
+#include "platform/ui/GridHeaderView.h"
 
 #include <QAbstractSpinBox>
 #include <QCoreApplication>

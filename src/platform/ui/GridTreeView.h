@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IncrementalSearch.h"
+#include "platform/ui/IncrementalSearch.h"
 
 #include <QPointer>
 #include <QTreeView>

@@ -1,6 +1,6 @@
-#include "GroupModel.h"
+#include "platform/ui/GroupModel.h"
 
-#include "GridSummary.h"
+#include "platform/ui/GridSummary.h"
 
 #include <QDate>
 #include <QFont>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataSetModel.h"
-#include "GridColumn.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/GridColumn.h"
 
 #include <QAbstractProxyModel>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "HelpBrowser.h"
+#include "platform/ui/HelpBrowser.h"
 
 #include <QPointer>
 #include <QTextBrowser>

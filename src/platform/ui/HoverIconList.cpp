@@ -1,6 +1,6 @@
-#include "HoverIconList.h"
+#include "platform/ui/HoverIconList.h"
 
-#include "IconList.h"
+#include "platform/ui/IconList.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "IconSets.h"
+#include "platform/ui/IconSets.h"
 
 #include <QLoggingCategory>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "IncrementalSearch.h"
+#include "platform/ui/IncrementalSearch.h"
 
 #include <QAbstractItemModel>
 #include <vector>

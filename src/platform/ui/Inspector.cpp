@@ -1,13 +1,13 @@
-#include "Inspector.h"
+#include "platform/ui/Inspector.h"
 
-#include "DateTimeEdit.h"
-#include "DelphiFormat.h"
-#include "Dialogs.h"
-#include "EditorCommit.h"
-#include "Exception.h"
-#include "FieldText.h"
-#include "LookupCombo.h"
-#include "TField.h"
+#include "platform/data/DelphiFormat.h"
+#include "platform/data/Exception.h"
+#include "platform/data/FieldText.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EditorCommit.h"
+#include "platform/ui/LookupCombo.h"
 
 #include <QCheckBox>
 #include <QEvent>

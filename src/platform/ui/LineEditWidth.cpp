@@ -1,4 +1,4 @@
-#include "LineEditWidth.h"
+#include "platform/ui/LineEditWidth.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
-#include "ListLookupCombo.h"
+#include "platform/ui/ListLookupCombo.h"
 
-#include "LookupList.h"
-#include "TClientDataSet.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/ui/LookupList.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LookupList.h"
-#include "Variant.h"
+#include "platform/data/Variant.h"
+#include "platform/ui/LookupList.h"
 
 #include <QComboBox>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "LookupCombo.h"
+#include "platform/ui/LookupCombo.h"
 
-#include "DataSetModel.h"
-#include "LookupList.h"
-#include "TField.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/LookupList.h"
 
 #include <QApplication>
 #include <QKeyEvent>

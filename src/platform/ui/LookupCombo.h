@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataFieldLink.h"
-#include "LookupList.h"
-#include "TypedPickCombo.h"
+#include "platform/ui/DataFieldLink.h"
+#include "platform/ui/LookupList.h"
+#include "platform/ui/TypedPickCombo.h"
 
 #include <QKeySequence>
 

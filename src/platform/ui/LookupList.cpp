@@ -1,7 +1,7 @@
-#include "LookupList.h"
+#include "platform/ui/LookupList.h"
 
-#include "TClientDataSet.h"
-#include "TField.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
-#include "MandatoryStyle.h"
+#include "platform/ui/MandatoryStyle.h"
 
-#include "StyleRepository.h"
+#include "platform/ui/StyleRepository.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

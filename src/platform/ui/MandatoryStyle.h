@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridStyleSheet.h"
+#include "platform/ui/GridStyleSheet.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "MaskEdit.h"
+#include "platform/ui/MaskEdit.h"
 
-#include "EditorCommit.h"
+#include "platform/ui/EditorCommit.h"
 
 #include <QRegularExpressionValidator>
 

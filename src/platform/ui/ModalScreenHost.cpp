@@ -1,8 +1,8 @@
-#include "ModalScreenHost.h"
+#include "platform/ui/ModalScreenHost.h"
 
-#include "BarManager.h"
-#include "Dialogs.h"
-#include "WindowPlacement.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QMenu>
 #include <QToolBar>

@@ -1,4 +1,4 @@
-#include "MonthCalendar.h"
+#include "platform/ui/MonthCalendar.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "NavBar.h"
+#include "platform/ui/NavBar.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

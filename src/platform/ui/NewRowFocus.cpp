@@ -1,6 +1,6 @@
-#include "NewRowFocus.h"
+#include "platform/ui/NewRowFocus.h"
 
-#include "Grid.h"
+#include "platform/ui/Grid.h"
 
 NewRowFocus::NewRowFocus(QWidget* area) {
     if (!area)

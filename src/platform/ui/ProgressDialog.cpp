@@ -1,6 +1,6 @@
-#include "ProgressDialog.h"
+#include "platform/ui/ProgressDialog.h"
 
-#include "ProgressToken.h"
+#include "platform/os/ProgressToken.h"
 
 #include <QGuiApplication>
 

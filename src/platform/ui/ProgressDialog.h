@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgressView.h"
+#include "platform/ui/ProgressView.h"
 
 #include <QProgressDialog>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "ProgressView.h"
+#include "platform/ui/ProgressView.h"
 
-#include "ProgressToken.h"
+#include "platform/os/ProgressToken.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -1,9 +1,9 @@
-#include "QtDialogs.h"
+#include "platform/ui/QtDialogs.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "ReconcileErrorDialog.h"
+#include "platform/ui/ReconcileErrorDialog.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
 // Message boxes and modal forms on Qt Widgets.
 class QtDialogs : public Dialogs {

@@ -1,4 +1,4 @@
-#include "ReconcileErrorDialog.h"
+#include "platform/ui/ReconcileErrorDialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
-#include "RowDragList.h"
+#include "platform/ui/RowDragList.h"
 
-#include "DataSetModel.h"
+#include "platform/ui/DataSetModel.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>

@@ -1,7 +1,7 @@
-#include "SideBar.h"
+#include "platform/ui/SideBar.h"
 
-#include "IconList.h"
-#include "RegistryKey.h"
+#include "platform/os/RegistryKey.h"
+#include "platform/ui/IconList.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,4 +1,4 @@
-#include "TypedPickCombo.h"
+#include "platform/ui/TypedPickCombo.h"
 
 #include <QApplication>
 #include <QKeyEvent>

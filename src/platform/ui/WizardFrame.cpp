@@ -1,4 +1,4 @@
-#include "WizardFrame.h"
+#include "platform/ui/WizardFrame.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "AppServerFrame.h"
+#include "platform/wire/AppServerFrame.h"
 
-#include "WireCodec.h"
+#include "platform/wire/WireCodec.h"
 
 #include <QtEndian>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "AppServerFrameAssembler.h"
+#include "platform/wire/AppServerFrameAssembler.h"
 
-#include "AppServerFrame.h"
-#include "WireCodec.h"
+#include "platform/wire/AppServerFrame.h"
+#include "platform/wire/WireCodec.h"
 
 #include <QIODevice>
 #include <utility>

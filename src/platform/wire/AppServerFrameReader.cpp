@@ -1,6 +1,6 @@
-#include "AppServerFrameReader.h"
+#include "platform/wire/AppServerFrameReader.h"
 
-#include "WireCodec.h"
+#include "platform/wire/WireCodec.h"
 
 AppServerFrameReader::AppServerFrameReader(QByteArray payload)
     : m_payload(std::move(payload)), m_reader(m_payload) {

@@ -1,9 +1,9 @@
-#include "AppServerFrameWriter.h"
+#include "platform/wire/AppServerFrameWriter.h"
 
-#include "AppServerFrame.h"
-#include "Exception.h"
-#include "WireCall.h"
-#include "WireCodec.h"
+#include "platform/data/Exception.h"
+#include "platform/wire/AppServerFrame.h"
+#include "platform/wire/WireCall.h"
+#include "platform/wire/WireCodec.h"
 
 #include <QtEndian>
 

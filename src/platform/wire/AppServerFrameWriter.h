@@ -1,10 +1,10 @@
 #pragma once
 
-#include "IProviderCalls.h"
-#include "TDataPacket.h"
-#include "Variant.h"
+#include "platform/data/IProviderCalls.h"
+#include "platform/data/TDataPacket.h"
+#include "platform/data/Variant.h"
 
-#include "CborWriter.h"
+#include "platform/wire/CborWriter.h"
 
 #include <QByteArray>
 

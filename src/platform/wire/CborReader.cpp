@@ -1,4 +1,4 @@
-#include "CborReader.h"
+#include "platform/wire/CborReader.h"
 
 #include <QByteArray>
 #include <QtEndian>

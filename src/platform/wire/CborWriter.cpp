@@ -1,4 +1,4 @@
-#include "CborWriter.h"
+#include "platform/wire/CborWriter.h"
 
 #include <QtEndian>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "IAppServerCalls.h"
+#include "platform/wire/IAppServerCalls.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 void IAppServerCalls::checkReadsTogether(qsizetype requests) {
     if (requests > MaxReadsTogether)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Exception.h"
-#include "IProviderCalls.h"
-#include "Variant.h"
+#include "platform/data/Exception.h"
+#include "platform/data/IProviderCalls.h"
+#include "platform/data/Variant.h"
 
 #include <QList>
 #include <QScopeGuard>

@@ -1,7 +1,7 @@
-#include "WireCodec.h"
+#include "platform/wire/WireCodec.h"
 
-#include "CborReader.h"
-#include "CborWriter.h"
+#include "platform/wire/CborReader.h"
+#include "platform/wire/CborWriter.h"
 
 #include <QCborStreamWriter>
 #include <cstring>

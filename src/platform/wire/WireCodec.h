@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Exception.h"
-#include "IProviderCalls.h"
-#include "TDataPacket.h"
-#include "TParams.h"
-#include "TReconcileError.h"
-#include "Variant.h"
+#include "platform/data/Exception.h"
+#include "platform/data/IProviderCalls.h"
+#include "platform/data/TDataPacket.h"
+#include "platform/data/TParams.h"
+#include "platform/data/TReconcileError.h"
+#include "platform/data/Variant.h"
 
 #include <QByteArray>
 

@@ -1,14 +1,14 @@
-#include "TAbsenceLists.h"
+#include "screens/common/TAbsenceLists.h"
 
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-void TAbsenceLists::Refresh() {
-    if (DM->cDS_PERIOD.Active())
-        DM->Refresh_List(&DM->cDS_PERIOD, QStringLiteral("PRD_CODE"), false);
+void TAbsenceLists::Refresh(TDM& DataModule) {
+    if (DataModule.cDS_PERIOD.Active())
+        DataModule.Refresh_List(&DataModule.cDS_PERIOD, QStringLiteral("PRD_CODE"), false);
     else
-        DM->Get_PERIOD_LIST();
-    if (DM->cDS_TRANSCOD.Active())
-        DM->Refresh_List(&DM->cDS_TRANSCOD, QStringLiteral("TRANS_CODE"), false);
+        DataModule.Get_PERIOD_LIST();
+    if (DataModule.cDS_TRANSCOD.Active())
+        DataModule.Refresh_List(&DataModule.cDS_TRANSCOD, QStringLiteral("TRANS_CODE"), false);
     else
-        DM->Get_Transaction_Codes();
+        DataModule.Get_Transaction_Codes();
 }

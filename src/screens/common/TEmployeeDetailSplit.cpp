@@ -1,20 +1,20 @@
-#include "TEmployeeDetailSplit.h"
+#include "screens/common/TEmployeeDetailSplit.h"
 
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridTreeView.h"
-#include "JOV_AllImages_Unit.h"
-#include "JOV_DataModule_Unit.h"
-#include "TLeaverRule.h"
+#include "datamodule/JOV_AllImages_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
+#include "screens/common/TLeaverRule.h"
 
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
-TEmployeeDetailSplit::TEmployeeDetailSplit(QWidget* Parent, const QString& SplitterName,
-                                           Grid* Employees)
-    : m_employees(Employees), m_splitter(new QSplitter(Qt::Vertical, Parent)),
+TEmployeeDetailSplit::TEmployeeDetailSplit(TDM& DataModule, QWidget* Parent,
+                                           const QString& SplitterName, Grid* Employees)
+    : m_dm(DataModule), m_employees(Employees), m_splitter(new QSplitter(Qt::Vertical, Parent)),
       m_panel(new QWidget(m_splitter)), m_toolBar(new QToolBar(m_panel)),
       m_detail(new QVBoxLayout(m_panel)) {
     m_splitter->setObjectName(SplitterName);
@@ -35,7 +35,7 @@ void TEmployeeDetailSplit::ShareHeight(int Height) const {
 void TEmployeeDetailSplit::Bind(DataSetModel& Model, const QString& Order, TDateTime Today) const {
     if (dmAllImages)
         dmAllImages->cxGeneralPopUp.setGrid(m_employees->view());
-    TClientDataSet& employees = DM->cDS_Emp_list;
+    TClientDataSet& employees = m_dm.cDS_Emp_list;
     employees.setIndexFieldNames(Order);
     TLeaverRule::Apply(employees, *m_employees, Today);
     Model.setDataSet(&employees);
@@ -45,6 +45,5 @@ void TEmployeeDetailSplit::Unbind(DataSetModel& Model) const {
     if (dmAllImages && dmAllImages->cxGeneralPopUp.grid() == m_employees->view())
         dmAllImages->cxGeneralPopUp.setGrid(nullptr);
     Model.setDataSet(nullptr);
-    if (DM)
-        TLeaverRule::Remove(DM->cDS_Emp_list, *m_employees);
+    TLeaverRule::Remove(m_dm.cDS_Emp_list, *m_employees);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDateTime.h"
+#include "platform/data/TDateTime.h"
 
 #include <QString>
 
@@ -10,13 +10,15 @@ class QSplitter;
 class QToolBar;
 class QVBoxLayout;
 class QWidget;
+class TDM;
 
 // The list of employees above the panel of the chosen employee's rows (their tool bar "tbDetail"
 // over what the screen puts in the panel's layout), and the list's binding to the module's
 // employees: the layout and binding the screens that keep rows per employee share.
 class TEmployeeDetailSplit {
 public:
-    TEmployeeDetailSplit(QWidget* Parent, const QString& SplitterName, Grid* Employees);
+    TEmployeeDetailSplit(TDM& DataModule, QWidget* Parent, const QString& SplitterName,
+                         Grid* Employees);
 
     QSplitter* Splitter() const { return m_splitter; }
     QWidget* Panel() const { return m_panel; }
@@ -31,6 +33,7 @@ public:
     void Unbind(DataSetModel& Model) const;
 
 private:
+    TDM& m_dm;
     Grid* m_employees;
     QSplitter* m_splitter;
     QWidget* m_panel;

@@ -1,11 +1,11 @@
-#include "TEmployeeList.h"
+#include "screens/common/TEmployeeList.h"
 
-#include "JOV_DataModule_Unit.h"
+#include "datamodule/JOV_DataModule_Unit.h"
 
-bool TEmployeeList::Load() {
-    if (!DM->Right_Modify_Parameters)
-        return DM->Get_Employee_List(DM->Security_Groups);
-    return DM->cDS_Emp_list.Active()
-               ? DM->Refresh_List(&DM->cDS_Emp_list, QStringLiteral("EMP_HID"), false)
-               : DM->Get_Employee_List();
+bool TEmployeeList::Load(TDM& DataModule) {
+    if (!DataModule.Right_Modify_Parameters)
+        return DataModule.Get_Employee_List(DataModule.Security_Groups);
+    return DataModule.cDS_Emp_list.Active()
+               ? DataModule.Refresh_List(&DataModule.cDS_Emp_list, QStringLiteral("EMP_HID"), false)
+               : DataModule.Get_Employee_List();
 }

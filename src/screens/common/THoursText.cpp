@@ -1,7 +1,7 @@
-#include "THoursText.h"
+#include "screens/common/THoursText.h"
 
-#include "Exception.h"
-#include "JOV_weekNum.h"
+#include "framework/settings/JOV_weekNum.h"
+#include "platform/data/Exception.h"
 
 const QString THoursText::TooShort =
     QStringLiteral("100170|Duration of your request must be grater than zero.");

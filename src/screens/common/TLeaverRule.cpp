@@ -1,12 +1,12 @@
-#include "TLeaverRule.h"
+#include "screens/common/TLeaverRule.h"
 
-#include "FontNameEdit.h"
-#include "Grid.h"
-#include "TClientDataSet.h"
-#include "TField.h"
-#include "Variant.h"
-#include "WindowsColor.h"
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
+#include "platform/data/Variant.h"
+#include "platform/ui/FontNameEdit.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/WindowsColor.h"
 
 #include <QFont>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDateTime.h"
-#include "TFontDescription.h"
+#include "platform/data/TDateTime.h"
+#include "platform/data/TFontDescription.h"
 
 class Grid;
 class TClientDataSet;

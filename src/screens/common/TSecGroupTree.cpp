@@ -1,8 +1,8 @@
-#include "TSecGroupTree.h"
+#include "screens/common/TSecGroupTree.h"
 
-#include "DataSetTreeModel.h"
-#include "IconList.h"
-#include "TDataSource.h"
+#include "platform/data/TDataSource.h"
+#include "platform/ui/DataSetTreeModel.h"
+#include "platform/ui/IconList.h"
 
 #include <QKeyEvent>
 

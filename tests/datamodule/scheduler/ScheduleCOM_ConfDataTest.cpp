@@ -1,9 +1,9 @@
-#include "ScheduleCOM_ConfData.h"
-#include "Exception.h"
-#include "RequestContext.h"
-#include "ScheduleTime.h"
+#include "datamodule/scheduler/ScheduleCOM_ConfData.h"
 #include "SchedulerServerFixture.h"
-#include "TField.h"
+#include "datamodule/scheduler/ScheduleTime.h"
+#include "platform/data/Exception.h"
+#include "platform/data/RequestContext.h"
+#include "platform/data/TField.h"
 
 namespace {
 

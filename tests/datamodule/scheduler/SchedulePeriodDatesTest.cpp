@@ -1,4 +1,4 @@
-#include "Schedule_Resource_Configuration_Data.h"
+#include "datamodule/scheduler/Schedule_Resource_Configuration_Data.h"
 
 #include <gtest/gtest.h>
 

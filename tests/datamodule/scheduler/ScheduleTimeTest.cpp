@@ -1,5 +1,5 @@
-#include "ScheduleTime.h"
-#include "Exception.h"
+#include "datamodule/scheduler/ScheduleTime.h"
+#include "platform/data/Exception.h"
 
 #include <gtest/gtest.h>
 

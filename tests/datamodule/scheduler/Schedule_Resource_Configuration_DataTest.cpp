@@ -1,8 +1,8 @@
-#include "Schedule_Resource_Configuration_Data.h"
-#include "ScheduleCOM_ConfData.h"
-#include "ScheduleTime.h"
+#include "datamodule/scheduler/Schedule_Resource_Configuration_Data.h"
 #include "SchedulerServerFixture.h"
-#include "TField.h"
+#include "datamodule/scheduler/ScheduleCOM_ConfData.h"
+#include "datamodule/scheduler/ScheduleTime.h"
+#include "platform/data/TField.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "InProcessConnection.h"
-#include "Schedule_Intf.h"
-#include "ScriptedDialogs.h"
 #include "ServerDeployment.h"
 #include "ServerLogon.h"
 #include "ServerTestDatabase.h"
 #include "TempFolder.h"
-#include "TerminateRequest.h"
 #include "ZrmbsrvProcess.h"
-#include "zrmb_Interface.h"
+#include "datamodule/scheduler/Schedule_Intf.h"
+#include "framework/server/InProcessConnection.h"
+#include "framework/server/TerminateRequest.h"
+#include "framework/server/zrmb_Interface.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 #include <memory>

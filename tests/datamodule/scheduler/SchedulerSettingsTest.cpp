@@ -1,7 +1,7 @@
-#include "Exception.h"
-#include "ScheduleCOM_ConfData.h"
-#include "ScheduleTime.h"
 #include "SchedulerServerFixture.h"
+#include "datamodule/scheduler/ScheduleCOM_ConfData.h"
+#include "datamodule/scheduler/ScheduleTime.h"
+#include "platform/data/Exception.h"
 
 namespace {
 

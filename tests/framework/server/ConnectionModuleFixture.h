@@ -1,10 +1,10 @@
 #pragma once
 
 #include "RecordingAppServer.h"
-#include "RequestContext.h"
-#include "ScriptedDialogs.h"
-#include "TerminateRequest.h"
-#include "zrmb_Interface.h"
+#include "framework/server/TerminateRequest.h"
+#include "framework/server/zrmb_Interface.h"
+#include "platform/data/RequestContext.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "EmbeddedDatabase.h"
-#include "DbConnection.h"
-#include "Exception.h"
-#include "InProcessConnection.h"
-#include "ScriptedDialogs.h"
-#include "SqliteDatabaseBuilder.h"
+#include "framework/server/EmbeddedDatabase.h"
 #include "TempFolder.h"
-#include "zrGlobals.h"
-#include "zrmb_Interface.h"
+#include "db/SqliteDatabaseBuilder.h"
+#include "framework/server/InProcessConnection.h"
+#include "framework/server/zrmb_Interface.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/data/Exception.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

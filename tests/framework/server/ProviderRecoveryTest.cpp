@@ -1,15 +1,15 @@
-#include "EProviderNotFound.h"
-#include "InProcessConnection.h"
-#include "RequestContext.h"
-#include "ScriptedDialogs.h"
 #include "ServerLogon.h"
 #include "ServerTestDatabase.h"
 #include "ServerTransport.h"
-#include "TClientDataSet.h"
-#include "TemporaryDataSet.h"
-#include "TerminateRequest.h"
 #include "ZrmbsrvProcess.h"
-#include "zrmb_Interface.h"
+#include "framework/server/InProcessConnection.h"
+#include "framework/server/TemporaryDataSet.h"
+#include "framework/server/TerminateRequest.h"
+#include "framework/server/zrmb_Interface.h"
+#include "platform/data/EProviderNotFound.h"
+#include "platform/data/RequestContext.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "InMemoryAppServer.h"
-#include "ReconcileErrorFormUnit.h"
-#include "ScriptedDialogs.h"
-#include "TClientDataSet.h"
-#include "TReconcileError.h"
-#include "zrmb_reconcile.h"
+#include "framework/server/ReconcileErrorFormUnit.h"
+#include "framework/server/zrmb_reconcile.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TReconcileError.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "RecordingAppServer.h"
 
-#include "EAppServerConnectionError.h"
+#include "framework/server/EAppServerConnectionError.h"
 
 namespace {
 const QString kSettings = QStringLiteral("SysSystemSettings");

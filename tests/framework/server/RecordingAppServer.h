@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IAppServerConnection.h"
 #include "InMemoryAppServer.h"
+#include "framework/server/IAppServerConnection.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "ConnectionModuleFixture.h"
-#include "EAppServerError.h"
-#include "EProviderNotFound.h"
-#include "Exception.h"
-#include "TClientDataSet.h"
-#include "TParams.h"
+#include "framework/server/EAppServerError.h"
+#include "platform/data/EProviderNotFound.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TParams.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "InProcessConnection.h"
 #include "ServerLogon.h"
 #include "ServerTestDatabase.h"
 #include "ZrmbsrvProcess.h"
-#include "zrmb_Interface.h"
+#include "framework/server/InProcessConnection.h"
+#include "framework/server/zrmb_Interface.h"
 
 #include <memory>
 #include <string>

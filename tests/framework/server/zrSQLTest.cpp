@@ -1,6 +1,6 @@
-#include "zrSQL.h"
+#include "framework/server/zrSQL.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "zrTransport.h"
-#include "TClientDataSet.h"
-#include "TField.h"
-#include "WireCodec.h"
+#include "framework/server/zrTransport.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
+#include "platform/wire/WireCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ConnectionModuleFixture.h"
-#include "EAppServerConnectionError.h"
-#include "Exception.h"
 #include "FixedClock.h"
-#include "TParams.h"
+#include "framework/server/EAppServerConnectionError.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TParams.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

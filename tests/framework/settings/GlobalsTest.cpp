@@ -1,10 +1,10 @@
-#include "Exception.h"
-#include "IniFile.h"
-#include "Registry.h"
-#include "ScriptedDialogs.h"
 #include "SettingsSandbox.h"
 #include "TempFolder.h"
-#include "zrGlobals.h"
+#include "framework/settings/zrGlobals.h"
+#include "platform/data/Exception.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/Registry.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "Component.h"
-#include "Exception.h"
-#include "LogSender.h"
 #include "TempFolder.h"
-#include "zrLogEntries.h"
-#include "zrLogFile.h"
-#include "zrStopWatch.h"
+#include "framework/settings/LogSender.h"
+#include "framework/settings/zrLogEntries.h"
+#include "framework/settings/zrLogFile.h"
+#include "framework/settings/zrStopWatch.h"
+#include "platform/data/Exception.h"
+#include "platform/os/Component.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ProgramFolders.h"
+#include "framework/settings/ProgramFolders.h"
 #include "TempFolder.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "TDurationText.h"
+#include "framework/settings/TDurationText.h"
 
 #include <gtest/gtest.h>
 

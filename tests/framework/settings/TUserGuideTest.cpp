@@ -1,4 +1,4 @@
-#include "TUserGuide.h"
+#include "framework/settings/TUserGuide.h"
 
 #include "TempFolder.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AppServerEngine.h"
-#include "FrameworkRelations.h"
-#include "RequestContext.h"
-#include "ServerSession.h"
 #include "ServerTestDatabase.h"
-#include "TClientDataSet.h"
+#include "db/FrameworkRelations.h"
+#include "platform/appserver/AppServerEngine.h"
+#include "platform/appserver/ServerSession.h"
+#include "platform/data/RequestContext.h"
+#include "platform/data/TClientDataSet.h"
 
 #include <gtest/gtest.h>
 #include <memory>

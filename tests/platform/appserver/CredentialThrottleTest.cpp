@@ -1,7 +1,7 @@
-#include "CredentialThrottle.h"
-#include "Exception.h"
+#include "platform/appserver/CredentialThrottle.h"
 #include "FixedClock.h"
 #include "WaitUntil.h"
+#include "platform/data/Exception.h"
 
 #include <QScopeGuard>
 #include <QSemaphore>

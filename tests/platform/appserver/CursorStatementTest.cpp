@@ -1,12 +1,12 @@
 // The statements an SQLite connection keeps for its cursors: a kept statement reads the rows as
 // they are now, with the values of its new run, and never lets through what a fresh preparation
 // would refuse or hide.
-#include "DbConnection.h"
-#include "Exception.h"
-#include "PasswordColumns.h"
-#include "ResultColumn.h"
-#include "SecurityChangeRule.h"
 #include "ServerTestDatabase.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/PasswordColumns.h"
+#include "platform/appserver/ResultColumn.h"
+#include "platform/appserver/SecurityChangeRule.h"
+#include "platform/data/Exception.h"
 
 #include <gtest/gtest.h>
 

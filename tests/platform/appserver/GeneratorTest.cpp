@@ -1,7 +1,7 @@
 #include "AppServerFixture.h"
 
-#include "Exception.h"
 #include "FixedClock.h"
+#include "platform/data/Exception.h"
 
 #include <QSet>
 #include <limits>

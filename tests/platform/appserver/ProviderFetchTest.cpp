@@ -1,8 +1,8 @@
 #include "AppServerFixture.h"
 
 #include "CborLoopbackAppServer.h"
-#include "Exception.h"
-#include "TField.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "SchemaLoader.h"
+#include "platform/appserver/SchemaLoader.h"
 
-#include "Exception.h"
-#include "SqlScript.h"
 #include "TempFolder.h"
+#include "platform/appserver/SqlScript.h"
+#include "platform/data/Exception.h"
 
 #include <QSqlQuery>
 #include <QUuid>

@@ -1,10 +1,10 @@
 #include "AppServerFixture.h"
 
-#include "DeltaApplier.h"
-#include "Exception.h"
 #include "FixedClock.h"
-#include "LogonSessions.h"
-#include "TField.h"
+#include "platform/appserver/DeltaApplier.h"
+#include "platform/appserver/LogonSessions.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 
 namespace {
 

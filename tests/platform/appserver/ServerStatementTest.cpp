@@ -1,9 +1,9 @@
 // The server's own statements on an SQLite connection, kept prepared: each run takes its new
 // values, a refused run leaves the statement usable and no lock held, and a write the engine
 // ends the transaction for is seen as such.
-#include "DbConnection.h"
-#include "ESqlError.h"
 #include "ServerTestDatabase.h"
+#include "platform/appserver/DbConnection.h"
+#include "platform/appserver/ESqlError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DatabaseLocation.h"
-#include "DbConnection.h"
 #include "TempFolder.h"
+#include "platform/appserver/DatabaseLocation.h"
+#include "platform/appserver/DbConnection.h"
 
 #include <QVariant>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "SqlCommand.h"
+#include "platform/appserver/SqlCommand.h"
 
 #include <gtest/gtest.h>
 

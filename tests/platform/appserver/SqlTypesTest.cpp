@@ -1,6 +1,6 @@
-#include "Exception.h"
-#include "SqlColumnType.h"
-#include "SqlDateTime.h"
+#include "platform/appserver/SqlColumnType.h"
+#include "platform/appserver/SqlDateTime.h"
+#include "platform/data/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "AppServerFixture.h"
 
-#include "Exception.h"
-#include "TField.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
 
 #include <QMutex>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "Convert.h"
+#include "platform/data/Convert.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,18 @@ TEST(Convert, IntegerTexts) {
         const char* text;
         std::optional<int> value;
     } cases[] = {
-        {"5", 5},          {" -3 ", -3},        {"+7", 7},       {"$1F", 31},
-        {"0x10", 16},      {"", std::nullopt},  {"abc", std::nullopt},
-        {"5 OR 1=1", std::nullopt},             {"1.5", std::nullopt},
-        {"-", std::nullopt}, {"2147483648", std::nullopt}, {"-2147483648", -2147483647 - 1},
+        {"5", 5},
+        {" -3 ", -3},
+        {"+7", 7},
+        {"$1F", 31},
+        {"0x10", 16},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"5 OR 1=1", std::nullopt},
+        {"1.5", std::nullopt},
+        {"-", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483648", -2147483647 - 1},
         {"\xd9\xa3", std::nullopt}, // an Arabic-Indic digit is not an ASCII digit
     };
     for (const auto& c : cases)

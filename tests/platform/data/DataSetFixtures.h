@@ -2,7 +2,7 @@
 
 #include "CborLoopbackAppServer.h"
 #include "InMemoryAppServer.h"
-#include "TClientDataSet.h"
+#include "platform/data/TClientDataSet.h"
 
 #include <gtest/gtest.h>
 

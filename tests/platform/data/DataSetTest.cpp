@@ -1,5 +1,5 @@
 #include "DataSetFixtures.h"
-#include "EDatabaseError.h"
+#include "platform/data/EDatabaseError.h"
 
 #include <gtest/gtest.h>
 #include <limits>

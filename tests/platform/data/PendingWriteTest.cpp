@@ -1,5 +1,5 @@
 #include "DataSetFixtures.h"
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <QObject>
 #include <functional>

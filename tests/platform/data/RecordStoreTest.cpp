@@ -1,4 +1,4 @@
-#include "TRecordStore.h"
+#include "platform/data/TRecordStore.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "DataSetFixtures.h"
-#include "EDatabaseError.h"
-#include "RequestContext.h"
+#include "platform/data/EDatabaseError.h"
+#include "platform/data/RequestContext.h"
 
 #include <gtest/gtest.h>
 

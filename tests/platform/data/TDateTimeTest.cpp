@@ -1,6 +1,6 @@
-#include "TDateTime.h"
+#include "platform/data/TDateTime.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ TEST(TDateTime, DayZeroIsSaturdayThirtiethOfDecember1899) {
     EXPECT_TRUE(zero.isEmpty());
     EXPECT_EQ(zero.toDate(), QDate(1899, 12, 30));
     EXPECT_EQ(zero.dayOfWeek(), 7);
-    EXPECT_EQ(TDateTime(1.0).dayOfWeek(), 1); // Sunday
+    EXPECT_EQ(TDateTime(1.0).dayOfWeek(), 1);                      // Sunday
     EXPECT_EQ(TDateTime::encodeDate(2026, 12, 14).dayOfWeek(), 2); // a Monday
 }
 

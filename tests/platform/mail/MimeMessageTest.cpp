@@ -1,4 +1,4 @@
-#include "MimeMessage.h"
+#include "platform/mail/MimeMessage.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "SmtpClient.h"
-#include "Exception.h"
-#include "MimeMessage.h"
+#include "platform/mail/SmtpClient.h"
 #include "SmtpSink.h"
+#include "platform/data/Exception.h"
+#include "platform/mail/MimeMessage.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "platform/os/IniFile.h"
 
-#include "Exception.h"
 #include "TempFolder.h"
+#include "platform/data/Exception.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ProgressToken.h"
+#include "platform/os/ProgressToken.h"
 
 #include <QElapsedTimer>
 #include <QStringList>

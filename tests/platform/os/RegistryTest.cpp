@@ -1,7 +1,7 @@
-#include "Registry.h"
+#include "platform/os/Registry.h"
 
-#include "Exception.h"
 #include "TempFolder.h"
+#include "platform/data/Exception.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

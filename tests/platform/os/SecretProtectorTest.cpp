@@ -1,7 +1,7 @@
-#include "SecretProtector.h"
+#include "platform/os/SecretProtector.h"
 
-#include "Exception.h"
 #include "TempFolder.h"
+#include "platform/data/Exception.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "VersionResource.h"
+#include "platform/os/VersionResource.h"
 
 #include "TempFolder.h"
 

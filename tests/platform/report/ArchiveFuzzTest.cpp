@@ -1,10 +1,10 @@
 // The report archive reader against archives a user may be sent: files damaged or made to harm,
 // read as the preview reads them and drawn as it draws them. Each must be shown or refused with
 // the reader's message, quickly, and never crash the program.
-#include "Exception.h"
 #include "TempFolder.h"
-#include "TppArchive.h"
-#include "TppPagePainter.h"
+#include "platform/data/Exception.h"
+#include "platform/report/TppArchive.h"
+#include "platform/report/TppPagePainter.h"
 
 #include <QBuffer>
 #include <QCborValue>

@@ -1,7 +1,7 @@
 #include "ReportFixture.h"
-#include "TppDesignLoader.h"
-#include "TppGraphic.h"
-#include "TppSubReport.h"
+#include "platform/report/TppDesignLoader.h"
+#include "platform/report/TppGraphic.h"
+#include "platform/report/TppSubReport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // back by poppler, word by word, with their fonts and pictures.
 #include "ForeignReaders.h"
 #include "TempFolder.h"
-#include "TppPagePainter.h"
-#include "TppPdfDevice.h"
-#include "TppReport.h"
+#include "platform/report/TppPagePainter.h"
+#include "platform/report/TppPdfDevice.h"
+#include "platform/report/TppReport.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,14 +1,14 @@
-#include "Exception.h"
 #include "ReportFixture.h"
 #include "TempFolder.h"
-#include "TppArchive.h"
-#include "TppDevice.h"
-#include "TppDevices.h"
-#include "TppHtmlDevice.h"
-#include "TppJpegDevice.h"
-#include "TppPagePainter.h"
-#include "TppTextFileDevice.h"
-#include "TppWorksheetDevice.h"
+#include "platform/data/Exception.h"
+#include "platform/report/TppArchive.h"
+#include "platform/report/TppDevice.h"
+#include "platform/report/TppDevices.h"
+#include "platform/report/TppHtmlDevice.h"
+#include "platform/report/TppJpegDevice.h"
+#include "platform/report/TppPagePainter.h"
+#include "platform/report/TppTextFileDevice.h"
+#include "platform/report/TppWorksheetDevice.h"
 
 #include <QCborMap>
 #include <QCborValue>

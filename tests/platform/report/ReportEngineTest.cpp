@@ -1,9 +1,9 @@
-#include "Exception.h"
-#include "ProgressToken.h"
 #include "ReportFixture.h"
-#include "TppSubReport.h"
-#include "TppTemplate.h"
-#include "TppTextMetrics.h"
+#include "platform/data/Exception.h"
+#include "platform/os/ProgressToken.h"
+#include "platform/report/TppSubReport.h"
+#include "platform/report/TppTemplate.h"
+#include "platform/report/TppTextMetrics.h"
 
 #include <gtest/gtest.h>
 

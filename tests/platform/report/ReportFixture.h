@@ -1,12 +1,12 @@
 #pragma once
 
-#include "TClientDataSet.h"
-#include "TDataSource.h"
-#include "TppDBPipeline.h"
-#include "TppGroup.h"
-#include "TppPageListDevice.h"
-#include "TppReport.h"
-#include "TppText.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/report/TppDBPipeline.h"
+#include "platform/report/TppGroup.h"
+#include "platform/report/TppPageListDevice.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/TppText.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 // The writing thread of the file devices: order, room, failures and giving up.
-#include "TppSerialWorker.h"
+#include "platform/report/TppSerialWorker.h"
 
 #include <QThread>
 #include <atomic>

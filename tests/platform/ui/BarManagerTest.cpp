@@ -1,6 +1,6 @@
-#include "BarManager.h"
-#include "Exception.h"
-#include "IconList.h"
+#include "platform/ui/BarManager.h"
+#include "platform/data/Exception.h"
+#include "platform/ui/IconList.h"
 
 #include <QAction>
 #include <QMenu>

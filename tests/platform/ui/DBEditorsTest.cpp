@@ -1,10 +1,10 @@
-#include "DBCheckBox.h"
-#include "DBDateEdit.h"
-#include "DBEdit.h"
-#include "DBHyperLinkEdit.h"
-#include "DBPopupTreeEdit.h"
-#include "DBRadioGroup.h"
-#include "TField.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBHyperLinkEdit.h"
+#include "platform/ui/DBPopupTreeEdit.h"
+#include "platform/ui/DBRadioGroup.h"
 
 #include <QAbstractButton>
 #include <QListWidget>

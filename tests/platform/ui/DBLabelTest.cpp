@@ -1,4 +1,4 @@
-#include "DBLabel.h"
+#include "platform/ui/DBLabel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "DBNavigator.h"
-#include "Exception.h"
-#include "ScriptedDialogs.h"
-#include "TField.h"
+#include "platform/ui/DBNavigator.h"
+#include "platform/data/Exception.h"
+#include "platform/data/TField.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <QAction>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
-#include "DBMemo.h"
-#include "DBSpinEdit.h"
-#include "DBTimeEdit.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "GridTreeView.h"
-#include "Inspector.h"
-#include "LookupCombo.h"
-#include "ScriptedDialogs.h"
-#include "TField.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DBSpinEdit.h"
+#include "platform/ui/DBTimeEdit.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
+#include "platform/ui/Inspector.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "DataSetModel.h"
+#include "platform/ui/DataSetModel.h"
 #include "InMemoryAppServer.h"
 #include "Screenshot.h"
 

@@ -1,4 +1,4 @@
-#include "DataSetTreeModel.h"
+#include "platform/ui/DataSetTreeModel.h"
 
 #include <QAbstractItemModelTester>
 

@@ -1,13 +1,13 @@
-#include "DBDateEdit.h"
-#include "DBTimeEdit.h"
-#include "DataSetModel.h"
 #include "FixedClock.h"
-#include "Grid.h"
-#include "GridTreeView.h"
 #include "Screenshot.h"
-#include "ScriptedDialogs.h"
-#include "TField.h"
 #include "WaitUntil.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBTimeEdit.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridTreeView.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

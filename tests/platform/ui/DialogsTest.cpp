@@ -1,6 +1,6 @@
-#include "Dialogs.h"
-#include "QtDialogs.h"
-#include "ScriptedDialogs.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/QtDialogs.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QDialog>

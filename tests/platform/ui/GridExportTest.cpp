@@ -1,9 +1,9 @@
-#include "GridExport.h"
-#include "DataSetModel.h"
+#include "platform/ui/GridExport.h"
 #include "GridExportFixture.h"
 #include "InMemoryAppServer.h"
 #include "TempFolder.h"
-#include "WireCodec.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/wire/WireCodec.h"
 
 #include <QDir>
 #include <QProcess>

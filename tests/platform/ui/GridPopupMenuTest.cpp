@@ -1,10 +1,10 @@
-#include "GridPopupMenu.h"
-#include "Exception.h"
-#include "GridExport.h"
+#include "platform/ui/GridPopupMenu.h"
 #include "GridExportFixture.h"
 #include "Screenshot.h"
-#include "ScriptedDialogs.h"
 #include "TempFolder.h"
+#include "platform/data/Exception.h"
+#include "platform/ui/GridExport.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,21 +1,22 @@
-#include "Grid.h"
+#include "platform/ui/Grid.h"
 #include "AbsenceRows.h"
-#include "DataSetModel.h"
-#include "DateTimeEdit.h"
-#include "GridBandHeader.h"
-#include "GridExport.h"
-#include "GridFixedColumns.h"
-#include "GridFooter.h"
-#include "GroupModel.h"
-#include "IconList.h"
-#include "IconSets.h"
+#include "GridClicks.h"
 #include "InMemoryAppServer.h"
-#include "Registry.h"
 #include "Screenshot.h"
-#include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "ThousandEmployees.h"
 #include "WaitUntil.h"
+#include "platform/os/Registry.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/GridBandHeader.h"
+#include "platform/ui/GridExport.h"
+#include "platform/ui/GridFixedColumns.h"
+#include "platform/ui/GridFooter.h"
+#include "platform/ui/GroupModel.h"
+#include "platform/ui/IconList.h"
+#include "platform/ui/IconSets.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractSpinBox>
@@ -123,11 +124,6 @@ struct AbsenceScreen : ::testing::Test {
         screen.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
     }
-    QWidget* editorAt(Grid* grid, const QModelIndex& cell) {
-        grid->view()->setCurrentIndex(cell);
-        grid->view()->edit(cell);
-        return grid->view()->indexWidget(cell);
-    }
     // The colour at the cell's right end, where no text is; the style shades it a little.
     static bool painted(Grid* grid, const QModelIndex& cell, const QColor& expected) {
         const QRect r = grid->view()->visualRect(cell);
@@ -180,11 +176,12 @@ TEST_F(AbsenceScreen, ShowsTwoViewsOfOneDataSetGroupedBandedAndSummed) {
     saveScreenshot(screen);
 
     // One dataset: an edit and the cursor show in both views.
-    ASSERT_TRUE(table->groupModel()->setData(table->cell(5, "HOURS"), 1900));
-    ASSERT_TRUE(table->groupModel()->submit());
+    QWidget* editor = typeOverCell(*table, table->cell(5, "HOURS"), "1900");
+    ASSERT_TRUE(editor);
+    commit(editor, [&] { return table->view()->indexWidget(table->cell(5, "HOURS")) == nullptr; });
     EXPECT_EQ(banded->footerText("HOURS"), "8200");
     EXPECT_EQ(groups->index(0, hours).data().toString(), "4600");
-    table->view()->setCurrentIndex(table->cell(4, "SURNAME"));
+    clickCell(*table, 4, "SURNAME");
     EXPECT_EQ(list.RecNo(), 5);
     EXPECT_EQ(GridDelegate::sourceRow(banded->view()->currentIndex()), 4);
     EXPECT_TRUE(banded->isGroupExpanded(1)); // to show the dataset's current row
@@ -244,9 +241,8 @@ TEST_F(AbsenceScreen, SwitchesBetweenTheColumnSetsOfItsViews) {
 TEST_F(AbsenceScreen, ARefusedValueKeepsItsEditorOpenUntilItIsValid) {
     show();
     const QModelIndex end = table->cell(0, "END_DATE"); // Smith, from 5 January
-    auto* editor = qobject_cast<DateTimeEdit*>(editorAt(table, end));
+    auto* editor = qobject_cast<DateTimeEdit*>(typeOverCell(*table, end, "02/01/2026"));
     ASSERT_TRUE(editor);
-    editor->setDate(QDate(2026, 1, 2));
     commit(editor, [&] { return !dialogs->asked().isEmpty(); });
     ASSERT_EQ(dialogs->asked().size(), 1);
     EXPECT_EQ(dialogs->asked()[0].text, kEndBeforeStart);
@@ -254,23 +250,22 @@ TEST_F(AbsenceScreen, ARefusedValueKeepsItsEditorOpenUntilItIsValid) {
     EXPECT_EQ(list.FieldByName("END_DATE")->AsDateTime(), TDateTime::encodeDate(2026, 1, 6));
 
     // Moving to another row does not leave the cell either, nor asks again for the same value.
-    table->view()->setCurrentIndex(table->cell(3, "SURNAME"));
+    clickCell(*table, 3, "SURNAME");
     waitUntil("the refused cell is current again",
               [&] { return table->view()->currentIndex() == end; });
     EXPECT_EQ(table->view()->indexWidget(end), editor);
     EXPECT_EQ(dialogs->asked().size(), 1);
     saveScreenshot(screen);
 
-    editor->setDate(QDate(2026, 1, 8));
+    typeOverFocused("08/01/2026");
     commit(editor, [&] { return table->view()->indexWidget(end) == nullptr; });
     EXPECT_EQ(dialogs->asked().size(), 1);
     EXPECT_EQ(list.State(), dsEdit) << "Enter takes the value; the row is posted when left";
     EXPECT_EQ(list.FieldByName("END_DATE")->AsDateTime(), TDateTime::encodeDate(2026, 1, 8));
 
     // Escape drops a refused value with its editor.
-    editor = qobject_cast<DateTimeEdit*>(editorAt(table, end));
+    editor = qobject_cast<DateTimeEdit*>(typeOverCell(*table, end, "01/01/2026"));
     ASSERT_TRUE(editor);
-    editor->setDate(QDate(2026, 1, 1));
     commit(editor, [&] { return dialogs->asked().size() == 2; });
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_EQ(table->view()->indexWidget(end), nullptr);
@@ -280,16 +275,14 @@ TEST_F(AbsenceScreen, ARefusedValueKeepsItsEditorOpenUntilItIsValid) {
 TEST_F(AbsenceScreen, AMaskedCellRefusesATextThatDoesNotFitItsMask) {
     show();
     const QModelIndex hours = table->cell(0, "HRS_VIEW");
-    auto* editor = qobject_cast<QLineEdit*>(editorAt(table, hours));
+    auto* editor = qobject_cast<QLineEdit*>(typeOverCell(*table, hours, "1x5"));
     ASSERT_TRUE(editor);
-    editor->clear();
-    QTest::keyClicks(editor, "1x5");
     EXPECT_EQ(editor->text(), "15"); // the letter never gets in
     commit(editor, [&] { return !dialogs->asked().isEmpty(); });
     ASSERT_EQ(dialogs->asked().size(), 1);
     EXPECT_EQ(dialogs->asked()[0].text, "\"15\" is not a valid value for Hours.");
     EXPECT_EQ(table->view()->indexWidget(hours), editor);
-    editor->setText("15 : 30");
+    QTest::keyClicks(editor, " : 30");
     commit(editor, [&] { return table->view()->indexWidget(hours) == nullptr; });
     EXPECT_EQ(list.FieldByName("HRS_VIEW")->AsString(), "15 : 30");
 }
@@ -299,10 +292,10 @@ TEST_F(AbsenceScreen, LookupCheckBoxAndButtonCellsShowAndEditTheirValues) {
     // The lookup shows the type's text and edits its key.
     EXPECT_EQ(table->delegate()->textOf(table->cell(0, "TRANS_CODE")), "Sick");
     const QModelIndex type = table->cell(0, "TRANS_CODE");
-    auto* combo = qobject_cast<QComboBox*>(editorAt(table, type));
+    auto* combo = qobject_cast<QComboBox*>(openCell(*table, type));
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->currentText(), "Sick");
-    combo->setCurrentIndex(2);
+    QTest::keyClicks(combo, "Training");
     commit(combo, [&] { return table->view()->indexWidget(type) == nullptr; });
     EXPECT_EQ(list.FieldByName("TRANS_CODE")->AsInteger(), 3);
     EXPECT_EQ(table->delegate()->textOf(type), "Training");
@@ -345,13 +338,16 @@ TEST_F(AbsenceScreen, AViewThatShowsItsGroupColumnEditsItThereAndTheRowMovesWith
                 warnings << text;
         });
     const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    // Types the absence into the row's cell and takes it with Enter; the row may move away.
+    const auto pick = [&](int row, const char* absence) {
+        const QPointer<QWidget> editor =
+            typeOverCell(*table, table->cell(row, "TRANS_CODE"), absence);
+        ASSERT_TRUE(qobject_cast<QComboBox*>(editor));
+        commit(editor, [&] { return !editor || !editor->isVisible(); });
+    };
     // Brown and then Kelly leave Training for Holiday, in their cells: Training goes.
     for (const int row : {2, 6}) {
-        auto* combo = qobject_cast<QComboBox*>(editorAt(table, table->cell(row, "TRANS_CODE")));
-        ASSERT_TRUE(combo);
-        combo->setCurrentIndex(0);
-        const QPointer<QComboBox> editor(combo);
-        commit(combo, [&] { return !editor || !editor->isVisible(); });
+        pick(row, "Holiday");
         EXPECT_EQ(listModel.index(row, listModel.columnOf("TRANS_CODE")).data(Qt::EditRole), 1);
         const QModelIndex current = table->view()->currentIndex();
         EXPECT_EQ(GridDelegate::sourceRow(current), row);
@@ -365,8 +361,7 @@ TEST_F(AbsenceScreen, AViewThatShowsItsGroupColumnEditsItThereAndTheRowMovesWith
     EXPECT_TRUE(table->isGroupExpanded(0));
 
     // Back to Training: its group comes again, open like the others.
-    ASSERT_TRUE(groups->setData(table->cell(2, "TRANS_CODE"), 3));
-    ASSERT_TRUE(groups->submit());
+    pick(2, "Training");
     ASSERT_EQ(groups->groupCount(), 3);
     EXPECT_EQ(groups->index(2, 0).data().toString(), "Absence : Training (Minutes: 450)");
     EXPECT_TRUE(table->isGroupExpanded(2));
@@ -386,7 +381,7 @@ TEST_F(AbsenceScreen, NumberFormatsListColumnsAndColumnsShownOrHiddenByTheScreen
     EXPECT_EQ(table->delegate()->textOf(table->cell(0, "HOURS")), "900.00");
     EXPECT_EQ(table->delegate()->textOf(table->cell(0, "SURNAME")), "Smith");
 
-    auto* combo = qobject_cast<QComboBox*>(editorAt(table, table->cell(0, "TRANS_CODE")));
+    auto* combo = qobject_cast<QComboBox*>(openCell(*table, table->cell(0, "TRANS_CODE")));
     ASSERT_TRUE(combo);
     auto* dropDown = qobject_cast<QTreeView*>(combo->view());
     ASSERT_TRUE(dropDown);
@@ -414,8 +409,7 @@ TEST_F(AbsenceScreen, TypingSearchesTheShownTextsEvenInCollapsedGroups) {
     table->applyStyles(styles);
     show();
     GridTreeView* view = table->view();
-    view->setFocus();
-    view->setCurrentIndex(table->cell(1, "SURNAME"));
+    clickCell(*table, 1, "SURNAME");
     QTest::keyClicks(view, "sm");
     EXPECT_EQ(view->currentIndex(), table->cell(3, "SURNAME")); // from Jones on: Smyth
     EXPECT_TRUE(painted(table, view->currentIndex(), Qt::yellow));
@@ -431,14 +425,13 @@ TEST_F(AbsenceScreen, TypingSearchesTheShownTextsEvenInCollapsedGroups) {
     EXPECT_TRUE(view->search().text().isEmpty());
 
     // A lookup column is searched by its texts.
-    view->setCurrentIndex(table->cell(0, "TRANS_CODE"));
+    clickCell(*table, 0, "TRANS_CODE");
     QTest::keyClicks(view, "tr");
     EXPECT_EQ(view->currentIndex(), table->cell(2, "TRANS_CODE"));
 
     banded->setGroupField("TRANS_CODE");
     banded->setGroupExpanded(2, false); // "Training"
-    banded->view()->setFocus();
-    banded->view()->setCurrentIndex(banded->cell(1, "SURNAME"));
+    clickCell(*banded, 1, "SURNAME");
     QTest::keyClicks(banded->view(), "ke");
     EXPECT_EQ(banded->view()->currentIndex(), banded->cell(6, "SURNAME"));
     EXPECT_TRUE(banded->isGroupExpanded(2));
@@ -531,10 +524,11 @@ TEST_F(AbsenceScreen, ColumnsAndEditorsKeepTheirCaptionsAndValuesWhole) {
     waitUntil("the captions widened for the bolder font",
               [&] { return whole("SURNAME") && whole("START_DATE") && whole("HOURS"); });
 
-    list.First();
-    list.Edit();
-    list.FieldByName("SURNAME")->setAsString("Fitzgerald-Montgomery-Ashworth-Smythe");
-    list.Post();
+    QWidget* surnameEditor =
+        typeOverCell(*table, table->cell(0, "SURNAME"), "Fitzgerald-Montgomery-Ashworth-Smythe");
+    ASSERT_TRUE(surnameEditor);
+    commit(surnameEditor,
+           [&] { return table->view()->indexWidget(table->cell(0, "SURNAME")) == nullptr; });
     const int logical = listModel.columnOf("SURNAME");
     waitUntil("the column widened to the value", [&] {
         return header->sectionSize(logical) >= table->view()->fontMetrics().horizontalAdvance(
@@ -542,7 +536,7 @@ TEST_F(AbsenceScreen, ColumnsAndEditorsKeepTheirCaptionsAndValuesWhole) {
     });
 
     header->resizeSection(listModel.columnOf("HOURS"), 10);
-    auto* spin = qobject_cast<QAbstractSpinBox*>(editorAt(table, table->cell(0, "HOURS")));
+    auto* spin = qobject_cast<QAbstractSpinBox*>(openCell(*table, table->cell(0, "HOURS")));
     ASSERT_TRUE(spin);
     EXPECT_GE(spin->width(), spin->sizeHint().width());
     saveScreenshot(screen);
@@ -637,12 +631,7 @@ TEST(GridColumnKinds, TimeAndSpinCellsShowAndEditInTheirFormatAndRangeUnderATall
     EXPECT_EQ(grid.footerText("MINUTES"), "1200");
     saveScreenshot(grid);
 
-    const auto edit = [&](const QModelIndex& cell) {
-        grid.view()->setCurrentIndex(cell);
-        grid.view()->edit(cell);
-        return grid.view()->indexWidget(cell);
-    };
-    auto* time = qobject_cast<DateTimeEdit*>(edit(grid.cell(0, "STARTTIME")));
+    auto* time = qobject_cast<DateTimeEdit*>(openCell(grid, grid.cell(0, "STARTTIME")));
     ASSERT_TRUE(time);
     EXPECT_EQ(time->displayFormat(), "hh:nn");
     EXPECT_EQ(time->selectedText(), "09:00") << "typing replaces the time";
@@ -653,11 +642,11 @@ TEST(GridColumnKinds, TimeAndSpinCellsShowAndEditInTheirFormatAndRangeUnderATall
     EXPECT_EQ(week.FieldByName("STARTTIME")->AsDateTime().toTime(), QTime(8, 30));
     EXPECT_EQ(grid.delegate()->textOf(grid.cell(0, "STARTTIME")), "08:30");
 
-    auto* spin = qobject_cast<QSpinBox*>(edit(grid.cell(2, "MINUTES")));
+    auto* spin = qobject_cast<QSpinBox*>(typeOverCell(grid, grid.cell(2, "MINUTES"), "500000"));
     ASSERT_TRUE(spin);
     EXPECT_EQ(spin->minimum(), 1);
     EXPECT_EQ(spin->maximum(), 500000);
-    spin->setValue(600000); // held at the top of the range
+    QTest::keyClick(spin, Qt::Key_Up); // held at the top of the range
     QTest::keyClick(spin, Qt::Key_Return);
     waitUntil("the minutes are taken",
               [&] { return !grid.view()->indexWidget(grid.cell(2, "MINUTES")); });
@@ -682,9 +671,7 @@ TEST(GridColumnKinds, AnEmptyTimeCellTakesATimeOfDayAlone) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
 
     const QModelIndex cell = grid.cell(0, "TOH_TS");
-    grid.view()->setCurrentIndex(cell);
-    grid.view()->edit(cell);
-    auto* time = qobject_cast<DateTimeEdit*>(grid.view()->indexWidget(cell));
+    auto* time = qobject_cast<DateTimeEdit*>(openCell(grid, cell));
     ASSERT_TRUE(time);
     EXPECT_EQ(time->text(), "") << "an empty cell opens empty";
     QTest::keyClicks(time, "6");
@@ -765,8 +752,7 @@ TEST(GridColumnKinds, AnImageCellDrawsThePictureOfItsValueBesideOrWithoutItsDesc
     EXPECT_TRUE(paintedRect(cellImage(3, "STATUS")).isEmpty());
     EXPECT_EQ(grid.delegate()->textOf(grid.cell(3, "STATUS")), QString());
     // The cell is not edited in place.
-    v.setCurrentIndex(grid.cell(0, "STATUS"));
-    v.edit(grid.cell(0, "STATUS"));
+    openCell(grid, grid.cell(0, "STATUS"));
     EXPECT_EQ(v.indexWidget(grid.cell(0, "STATUS")), nullptr);
 }
 

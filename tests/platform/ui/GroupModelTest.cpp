@@ -1,6 +1,6 @@
-#include "GroupModel.h"
+#include "platform/ui/GroupModel.h"
 #include "AbsenceRows.h"
-#include "DataSetModel.h"
+#include "platform/ui/DataSetModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QMap>

@@ -1,14 +1,14 @@
-#include "Inspector.h"
+#include "platform/ui/Inspector.h"
 
-#include "BarManager.h"
-#include "ComponentPrinter.h"
-#include "DateTimeEdit.h"
+#include "platform/ui/BarManager.h"
+#include "platform/ui/ComponentPrinter.h"
+#include "platform/ui/DateTimeEdit.h"
 
-#include "LookupCombo.h"
-#include "ModalScreenHost.h"
 #include "Screenshot.h"
-#include "ScriptedDialogs.h"
-#include "TField.h"
+#include "platform/data/TField.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/ModalScreenHost.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "MonthCalendar.h"
-#include "ColumnPopupMenu.h"
+#include "platform/ui/MonthCalendar.h"
 #include "Screenshot.h"
+#include "platform/ui/ColumnPopupMenu.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "ProgressDialog.h"
-#include "ProgressToken.h"
+#include "platform/ui/ProgressDialog.h"
 #include "Screenshot.h"
 #include "WhileRunning.h"
+#include "platform/os/ProgressToken.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

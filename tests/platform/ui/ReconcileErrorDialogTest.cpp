@@ -1,6 +1,6 @@
-#include "ReconcileErrorDialog.h"
-#include "QtDialogs.h"
+#include "platform/ui/ReconcileErrorDialog.h"
 #include "Screenshot.h"
+#include "platform/ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
-#include "DBEdit.h"
-#include "DBSpinEdit.h"
-#include "LookupCombo.h"
-#include "MandatoryStyle.h"
-#include "MaskEdit.h"
-#include "TField.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBSpinEdit.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/MandatoryStyle.h"
+#include "platform/ui/MaskEdit.h"
 
 #include <QSignalSpy>
 #include <QTest>

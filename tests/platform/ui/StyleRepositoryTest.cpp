@@ -1,7 +1,7 @@
-#include "StyleRepository.h"
-#include "IniFile.h"
+#include "platform/ui/StyleRepository.h"
 #include "TempFolder.h"
-#include "WindowsColor.h"
+#include "platform/os/IniFile.h"
+#include "platform/ui/WindowsColor.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

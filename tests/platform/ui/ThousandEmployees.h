@@ -1,7 +1,7 @@
 #pragma once
 
 #include "InMemoryAppServer.h"
-#include "TClientDataSet.h"
+#include "platform/data/TClientDataSet.h"
 
 // A server's thousand employees "S1" to "S1000" in four departments (the number modulo 4), open
 // in a dataset that fetches them a hundred at a time.

@@ -1,8 +1,8 @@
-#include "DataSetModel.h"
-#include "FlatTabBar.h"
-#include "Grid.h"
-#include "RowDragList.h"
-#include "WizardFrame.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/FlatTabBar.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/RowDragList.h"
+#include "platform/ui/WizardFrame.h"
 
 #include <QDragEnterEvent>
 #include <QLineEdit>

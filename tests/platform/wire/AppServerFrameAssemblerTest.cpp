@@ -1,5 +1,5 @@
-#include "AppServerFrameAssembler.h"
-#include "WireCodec.h"
+#include "platform/wire/AppServerFrameAssembler.h"
+#include "platform/wire/WireCodec.h"
 
 #include <QBuffer>
 #include <QtEndian>

@@ -1,5 +1,5 @@
-#include "CborReader.h"
-#include "WireCodec.h"
+#include "platform/wire/CborReader.h"
+#include "platform/wire/WireCodec.h"
 
 #include <QCborStreamReader>
 #include <QCborStreamWriter>

@@ -8,7 +8,7 @@
 //   cmake --build build-fuzz --target wire_codec_fuzz
 //   build-fuzz/tests/platform/data/wire_codec_fuzz -max_total_time=60 -max_len=4096 CORPUS_DIR
 
-#include "WireCodec.h"
+#include "platform/wire/WireCodec.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "WireCodec.h"
-#include "CborReader.h"
-#include "CborWriter.h"
-#include "RequestContext.h"
+#include "platform/wire/WireCodec.h"
+#include "platform/data/RequestContext.h"
+#include "platform/wire/CborReader.h"
+#include "platform/wire/CborWriter.h"
 
 #include <QCborStreamWriter>
 #include <cmath>

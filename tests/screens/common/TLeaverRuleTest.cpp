@@ -1,8 +1,8 @@
-#include "TLeaverRule.h"
-#include "DataSetModel.h"
-#include "Grid.h"
-#include "TClientDataSet.h"
-#include "TField.h"
+#include "screens/common/TLeaverRule.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TField.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Grid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "CborLoopbackAppServer.h"
 
-#include "WireCodec.h"
+#include "platform/wire/WireCodec.h"
 
 Variant CborLoopbackAppServer::viaWire(const Variant& value) {
     const QByteArray frame = WireCodec::encode(value);

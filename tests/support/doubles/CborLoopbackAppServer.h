@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IProviderCalls.h"
+#include "platform/data/IProviderCalls.h"
 
 // Passes every argument and every answer of the provider calls through their CBOR frames on the
 // way to and from another server, as a transport would, so tests see what survives the wire.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Clock.h"
+#include "platform/os/Clock.h"
 
 // A clock that stands where a test puts it.
 class FixedClock : public Clock {

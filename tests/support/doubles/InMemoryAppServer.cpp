@@ -1,8 +1,8 @@
 #include "InMemoryAppServer.h"
 
-#include "Exception.h"
-#include "FieldText.h"
-#include "RequestContext.h"
+#include "platform/data/Exception.h"
+#include "platform/data/FieldText.h"
+#include "platform/data/RequestContext.h"
 
 namespace {
 const QString kChanged = QStringLiteral("Record not found or changed by another user");

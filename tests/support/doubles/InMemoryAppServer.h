@@ -1,8 +1,8 @@
 #pragma once
 
-#include "IProviderCalls.h"
 #include "InMemoryTable.h"
-#include "TParams.h"
+#include "platform/data/IProviderCalls.h"
+#include "platform/data/TParams.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "InMemoryTable.h"
 
-#include "Exception.h"
+#include "platform/data/Exception.h"
 
 InMemoryTable::InMemoryTable(const QString& name, const TFieldDefs& fieldDefs)
     : m_name(name), m_fieldDefs(fieldDefs) {}

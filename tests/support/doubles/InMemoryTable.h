@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TFieldDef.h"
-#include "Variant.h"
+#include "platform/data/TFieldDef.h"
+#include "platform/data/Variant.h"
 
 #include <vector>
 

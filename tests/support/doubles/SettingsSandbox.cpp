@@ -1,8 +1,8 @@
 #include "SettingsSandbox.h"
 
 #include "FixedClock.h"
-#include "Registry.h"
-#include "ScriptedDialogs.h"
+#include "platform/os/Registry.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 SettingsSandbox::SettingsSandbox(TDateTime now) {
     qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());

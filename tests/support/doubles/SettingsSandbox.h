@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDateTime.h"
 #include "TempFolder.h"
+#include "platform/data/TDateTime.h"
 
 class ScriptedDialogs;
 

@@ -1,11 +1,11 @@
-#include "TppPrintPreview.h"
+#include "platform/report/preview/TppPrintPreview.h"
 
-#include "Dialogs.h"
-#include "TppArchive.h"
-#include "TppDevices.h"
-#include "TppPrinterDevice.h"
-#include "TppReport.h"
-#include "TppViewer.h"
+#include "platform/report/TppArchive.h"
+#include "platform/report/TppDevices.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/preview/TppPrinterDevice.h"
+#include "platform/report/preview/TppViewer.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QProgressBar>
 #include <QStatusBar>

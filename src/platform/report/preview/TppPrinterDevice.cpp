@@ -1,11 +1,11 @@
-#include "TppPrinterDevice.h"
+#include "platform/report/preview/TppPrinterDevice.h"
 
-#include "Dialogs.h"
-#include "Exception.h"
-#include "TppArchiveDevice.h"
-#include "TppPagePainter.h"
-#include "TppPdfDevice.h"
-#include "TppReport.h"
+#include "platform/data/Exception.h"
+#include "platform/report/TppArchiveDevice.h"
+#include "platform/report/TppPagePainter.h"
+#include "platform/report/TppPdfDevice.h"
+#include "platform/report/TppReport.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QPageSize>
 #include <QPrinter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TppDevice.h"
+#include "platform/report/TppDevice.h"
 
 #include <QList>
 #include <QPainter>

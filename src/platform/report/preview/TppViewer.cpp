@@ -1,12 +1,12 @@
-#include "TppViewer.h"
+#include "platform/report/preview/TppViewer.h"
 
-#include "ProgressToken.h"
-#include "ProgressView.h"
-#include "TppDevice.h"
-#include "TppDevices.h"
-#include "TppPagePainter.h"
-#include "TppPrinterDevice.h"
-#include "TppReport.h"
+#include "platform/os/ProgressToken.h"
+#include "platform/report/TppDevice.h"
+#include "platform/report/TppDevices.h"
+#include "platform/report/TppPagePainter.h"
+#include "platform/report/TppReport.h"
+#include "platform/report/preview/TppPrinterDevice.h"
+#include "platform/ui/ProgressView.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TppPageListDevice.h"
+#include "platform/report/TppPageListDevice.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
