@@ -3,6 +3,8 @@
 // grouping by a column against std::stable_sort of that column's values (target within 2x), also
 // until the grouped rows are shown (the tree view's layout of every grouped row, the events that
 // follow the grouping and the paint).
+// Each benchmark runs its floor and the grid in turn, every iteration, so that the load of a
+// shared machine weighs on both alike; a ratio is of their median times.
 // Prints the ratios at the end.
 //   jov_grid_bench [--benchmark_filter=...]
 
@@ -16,6 +18,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -104,15 +107,42 @@ GridView absenceView() {
     return view;
 }
 
-template <typename Show> void openAndPaint(benchmark::State& state, Show show) {
+// The seconds `work` takes.
+template <typename Work> double secondsOf(Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Each iteration times `floor` and then `measured`, each returning the seconds of its own part;
+// the iteration's time is the measured one's, and the counters hold both medians in ms.
+template <typename Floor, typename Measured>
+void besideFloor(benchmark::State& state, Floor floor, Measured measured) {
+    std::vector<double> floors;
+    std::vector<double> times;
     for (auto _ : state) {
+        floors.push_back(floor());
+        times.push_back(measured());
+        state.SetIterationTime(times.back());
+    }
+    state.counters["floor_ms"] = median(floors) * 1e3;
+    state.counters["ms"] = median(times) * 1e3;
+}
+
+template <typename Show> double openAndPaint(Show show) {
+    return secondsOf([&] {
         QWidget window;
         window.resize(1000, 600);
         show(window);
         window.show();
         const QPixmap picture = window.grab(); // the first paint
         benchmark::DoNotOptimize(picture.cacheKey());
-    }
+    });
 }
 
 } // namespace
@@ -130,28 +160,34 @@ int main(int argc, char** argv) {
     for (const Row& r : rows)
         codes.push_back(r.code);
 
-    benchmark::RegisterBenchmark("BM_TableViewOpen", [&](benchmark::State& s) {
-        openAndPaint(s, [&](QWidget& window) {
+    const auto tableViewOpen = [&] {
+        return openAndPaint([&](QWidget& window) {
             auto* view = new QTableView(&window);
             view->setModel(&plain);
             view->resize(window.size());
         });
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_GridOpen", [&](benchmark::State& s) {
-        openAndPaint(s, [&](QWidget& window) {
-            auto* grid = new Grid(&window);
-            grid->setModel(&model);
-            grid->addView(absenceView());
-            grid->resize(window.size());
-        });
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_StableSortColumn", [&](benchmark::State& s) {
-        for (auto _ : s) {
+    };
+    benchmark::RegisterBenchmark("BM_GridOpen",
+                                 [&](benchmark::State& s) {
+                                     besideFloor(s, tableViewOpen, [&] {
+                                         return openAndPaint([&](QWidget& window) {
+                                             auto* grid = new Grid(&window);
+                                             grid->setModel(&model);
+                                             grid->addView(absenceView());
+                                             grid->resize(window.size());
+                                         });
+                                     });
+                                 })
+        ->UseManualTime()
+        ->MinTime(2)
+        ->Unit(benchmark::kMillisecond);
+    const auto stableSortColumn = [&] {
+        return secondsOf([&] {
             std::vector<int> values = codes;
             std::stable_sort(values.begin(), values.end());
             benchmark::DoNotOptimize(values.data());
-        }
-    })->Unit(benchmark::kMillisecond);
+        });
+    };
     // Grouping as the grid does it, and again until the grouped rows are shown: the tree view
     // lays out every expanded row when it is next painted, after the events at hand.
     const auto groupBy = [&](benchmark::State& s, bool shown) {
@@ -160,45 +196,46 @@ int main(int argc, char** argv) {
         grid.addView(absenceView());
         grid.resize(1000, 600);
         grid.show();
-        for (auto _ : s) {
-            grid.setGroupField("TRANS_CODE");
-            if (shown) {
-                QCoreApplication::processEvents();
-                // Asking for a row's place makes the view lay its rows out now, if not yet done.
-                benchmark::DoNotOptimize(grid.view()->visualRect(grid.groupModel()->index(0, 0)));
-            }
-            s.PauseTiming();
+        besideFloor(s, stableSortColumn, [&] {
+            const double seconds = secondsOf([&] {
+                grid.setGroupField("TRANS_CODE");
+                if (shown) {
+                    QCoreApplication::processEvents();
+                    // Asking for a row's place makes the view lay its rows out now, if not yet
+                    // done.
+                    benchmark::DoNotOptimize(
+                        grid.view()->visualRect(grid.groupModel()->index(0, 0)));
+                }
+            });
             if (grid.groupModel()->groupCount() != kGroups)
                 s.SkipWithError("not every group was made");
             grid.setGroupField({});
             grid.view()->visualRect(grid.groupModel()->index(0, 0));
             QCoreApplication::processEvents();
-            s.ResumeTiming();
-        }
+            return seconds;
+        });
     };
-    benchmark::RegisterBenchmark("BM_GridGroupBy", [&](benchmark::State& s) {
-        groupBy(s, false);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_GridGroupByShown", [&](benchmark::State& s) {
-        groupBy(s, true);
-    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_GridGroupBy", [&](benchmark::State& s) { groupBy(s, false); })
+        ->UseManualTime()
+        ->MinTime(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_GridGroupByShown",
+                                 [&](benchmark::State& s) { groupBy(s, true); })
+        ->UseManualTime()
+        ->MinTime(1)
+        ->Unit(benchmark::kMillisecond);
 
     SummaryReporter reporter;
-    std::printf("%d rows, %d groups\n", kRows, kGroups);
+    std::printf("%d rows, %d groups; floor_ms: the floor's median, ms: the grid's\n", kRows,
+                kGroups);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double table = reporter.time("BM_TableViewOpen");
-    const double grid = reporter.time("BM_GridOpen");
-    const double sort = reporter.time("BM_StableSortColumn");
-    const double group = reporter.time("BM_GridGroupBy");
-    if (table > 0 && grid > 0)
-        std::printf("grid open and first paint / QTableView: %.2f (target within 2)\n",
-                    grid / table);
-    const double shown = reporter.time("BM_GridGroupByShown");
-    if (sort > 0 && group > 0)
-        std::printf("grid grouping / std::stable_sort of the column: %.2f (target within 2)\n",
-                    group / sort);
-    if (sort > 0 && shown > 0)
-        std::printf("grid grouping until shown / std::stable_sort: %.2f\n", shown / sort);
+    // A benchmark's median against its floor's, measured in turn with it.
+    const auto ratio = [&reporter](const char* what, const char* name, const char* target) {
+        printRatio(what, reporter.counter(name, "ms"), reporter.counter(name, "floor_ms"), target);
+    };
+    ratio("grid open and first paint / QTableView", "BM_GridOpen", "target within 2");
+    ratio("grid grouping / std::stable_sort of the column", "BM_GridGroupBy", "target within 2");
+    ratio("grid grouping until shown / std::stable_sort", "BM_GridGroupByShown", "no target");
     benchmark::Shutdown();
     return 0;
 }

@@ -16,6 +16,8 @@ public:
             for (const auto& [name, counter] : run.counters) {
                 m_counters[name] = counter.value;
                 m_runCounters[run.benchmark_name() + '|' + name] = counter.value;
+                // Also by the name it was registered with, without "/min_time:2.000" and the like.
+                m_runCounters[run.run_name.function_name + '|' + name] = counter.value;
             }
         }
     }

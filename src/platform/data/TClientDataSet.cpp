@@ -12,6 +12,8 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <unordered_map>
 
 namespace {
@@ -540,6 +542,53 @@ private:
     std::vector<int> m_table;
     QHash<qint64, int> m_hash;
 };
+
+// A number column's classes (see distinctValues): each row's key (an integer's value, a real's
+// bits) is read once, with the integers' range for a table by number where they lie close
+// together; the classes are given in a second walk of the keys alone. `recordOf` gives a row's
+// record (-1: its value is elsewhere, see `elsewhere`), `firstMet` the class of a record whose
+// key is met for the first time, `null` the class of a row without a value. A function of its
+// own, so that its walks keep what they use in registers.
+template <typename RecordOf>
+void classNumbers(const TRecordStore::NumberCells& cells, bool real, RecordOf recordOf,
+                  std::vector<int>& classOfRow, const std::function<int(int record)>& firstMet,
+                  const std::function<int(int row)>& elsewhere, const std::function<int()>& null) {
+    // Meanwhile a row's class tells what it holds instead of a number.
+    constexpr int kNumber = 0;
+    constexpr int kNull = -1;
+    constexpr int kElsewhere = -2;
+    const int rows = int(classOfRow.size());
+    const auto keys = std::make_unique_for_overwrite<qint64[]>(size_t(rows));
+    int* classes = classOfRow.data();
+    qint64 low = 1;
+    qint64 high = 0;
+    for (int row = 0; row < rows; ++row) {
+        const int record = recordOf(row);
+        if (record < 0) {
+            classes[row] = kElsewhere;
+        } else if (!cells.hasValue(record)) {
+            classes[row] = kNull;
+        } else if (real) {
+            const double d = cells.doubleAt(record);
+            std::memcpy(&keys[size_t(row)], &d, sizeof d);
+            classes[row] = kNumber;
+        } else {
+            const qint64 n = cells.intAt(record);
+            keys[size_t(row)] = n;
+            classes[row] = kNumber;
+            low = low > high ? n : std::min(low, n);
+            high = std::max(high, n);
+        }
+    }
+    NumberClasses byNumber(real ? 1 : low, real ? 0 : high, rows);
+    for (int row = 0; row < rows; ++row) {
+        int& cls = classes[row];
+        if (cls == kNumber)
+            cls = byNumber.classOf(keys[size_t(row)], [&] { return firstMet(recordOf(row)); });
+        else
+            cls = cls == kNull ? null() : elsewhere(row);
+    }
+}
 } // namespace
 
 std::vector<Variant> TClientDataSet::distinctValues(const TField& field,
@@ -568,20 +617,23 @@ std::vector<Variant> TClientDataSet::distinctValues(const TField& field,
     int nullClass = -1;
     const int pending = pendingRow();
     // Rows past an insertion are the view's one further on.
-    const auto recordOf = [&](int row) {
-        return row == pending ? -1 : m_state == dsInsert ? recordAt(row) : m_view.record(row);
+    const bool inserting = m_state == dsInsert;
+    const auto recordOf = [&, records = m_view.records().data()](int row) {
+        return row == pending ? -1 : inserting ? recordAt(row) : int(records[size_t(row)]);
     };
     const TRecordStore::NumberCells cells = store.numberCells(column);
-    qint64 low = 1;
-    qint64 high = 0;
-    if (!text && !real)
-        for (int row = 0; row < rows; ++row)
-            if (const int record = recordOf(row); record >= 0 && cells.hasValue(record)) {
-                const qint64 n = cells.intAt(record);
-                low = low > high ? n : std::min(low, n);
-                high = std::max(high, n);
-            }
-    NumberClasses byNumber(low, high, rows);
+    const auto classOfNull = [&] {
+        if (nullClass < 0)
+            nullClass = classOf(Variant::null());
+        return nullClass;
+    };
+    if (!text) {
+        classNumbers(
+            cells, real, recordOf, classOfRow,
+            [&](int record) { return classOf(store.value(record, column)); },
+            [&](int row) { return classOf(valueAt(row, field)); }, classOfNull);
+        return values;
+    }
     QHash<QByteArrayView, int> byBytes;
     // A value first met in the pending row keeps the class it got there.
     const auto classOfBytes = [&](QByteArrayView key, int record) {
@@ -590,28 +642,15 @@ std::vector<Variant> TClientDataSet::distinctValues(const TField& field,
             it = byBytes.insert(key, classOf(store.value(record, column)));
         return *it;
     };
-    const auto classOfNumber = [&](qint64 key, int record) {
-        return byNumber.classOf(key, [&] { return classOf(store.value(record, column)); });
-    };
     for (int row = 0; row < rows; ++row) {
         int& cls = classOfRow[size_t(row)];
         const int record = recordOf(row);
-        if (record < 0) {
+        if (record < 0)
             cls = classOf(valueAt(row, field));
-        } else if (!cells.hasValue(record)) {
-            if (nullClass < 0)
-                nullClass = classOf(Variant::null());
-            cls = nullClass;
-        } else if (text) {
+        else if (!cells.hasValue(record))
+            cls = classOfNull();
+        else
             cls = classOfBytes(store.rawBytes(record, column), record);
-        } else if (real) {
-            const double d = cells.doubleAt(record);
-            qint64 bits = 0;
-            std::memcpy(&bits, &d, sizeof bits);
-            cls = classOfNumber(bits, record);
-        } else {
-            cls = classOfNumber(cells.intAt(record), record);
-        }
     }
     return values;
 }
@@ -655,6 +694,20 @@ void TClientDataSet::eachNumber(const TField& field, int count, const std::vecto
     }
     const int pending = pendingRow();
     const TRecordStore::NumberCells numbers = m_data->store.numberCells(column);
+    if (!rows && pending < 0) {
+        // A footer sums every row whenever it is painted: the view's records straight.
+        const std::vector<qint32>& records = m_view.records();
+        const auto each = [&](auto number) {
+            for (int i = 0, n = std::min(count, int(records.size())); i < n; ++i)
+                if (const int record = records[size_t(i)]; numbers.hasValue(record))
+                    add(i, number(record));
+        };
+        if (real)
+            each([&numbers](int record) { return numbers.doubleAt(record); });
+        else
+            each([&numbers](int record) { return double(numbers.intAt(record)); });
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const int row = rowAt(i);
         const int record = row != pending ? recordAt(row) : -1;

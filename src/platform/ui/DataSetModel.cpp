@@ -109,21 +109,6 @@ bool DataSetModel::setCurrentRow(int row) {
     return true;
 }
 
-QModelIndex DataSetModel::index(int row, int column, const QModelIndex& parent) const {
-    // Views ask for every row's index as they lay out: no virtual calls for the bounds.
-    if (parent.isValid() || row < 0 || row >= m_rows || column < 0 || column >= m_columns.size())
-        return {};
-    return createIndex(row, column);
-}
-
-int DataSetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_rows;
-}
-
-int DataSetModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
-
 QVariant DataSetModel::toQVariant(const Variant& value, TFieldType type) {
     if (!value.hasValue())
         return {};
@@ -298,16 +283,6 @@ void DataSetModel::setCaption(const QString& fieldName, const QString& caption) 
     const int column = columnOf(fieldName);
     if (column >= 0)
         emit headerDataChanged(Qt::Horizontal, column, column);
-}
-
-Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
-    if (!index.isValid() || !m_dataSet || index.column() >= m_columns.size())
-        return Qt::NoItemFlags;
-    Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    const TField* f = m_columns[index.column()];
-    if (!m_dataSet->ReadOnly() && !f->ReadOnly() && f->FieldKind() == fkData)
-        result |= Qt::ItemIsEditable;
-    return result;
 }
 
 bool DataSetModel::canFetchMore(const QModelIndex& parent) const {

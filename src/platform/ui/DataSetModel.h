@@ -15,7 +15,9 @@ Q_DECLARE_METATYPE(Variant)
 // field, rows fetched packet by packet as a view asks (canFetchMore/fetchMore). It follows the
 // dataset's cursor and edits; edits through the model edit the dataset's row, and submit() (which
 // views call when the current row changes) posts them.
-class DataSetModel : public QAbstractTableModel {
+// Final, and the calls a view makes of every row as it lays out are inline: a proxy that holds
+// the model by its type makes them without a virtual call.
+class DataSetModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
     // The three-state value of a cell.
@@ -34,14 +36,34 @@ public:
     int currentRow() const;
     bool setCurrentRow(int row);
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override {
+        if (parent.isValid() || row < 0 || row >= m_rows || column < 0 ||
+            column >= m_columns.size())
+            return {};
+        return createIndex(row, column);
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : m_rows;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? columnFlags(index.column()) : Qt::NoItemFlags;
+    }
+    // Every row's cells in a column have the same flags.
+    Qt::ItemFlags columnFlags(int column) const {
+        if (!m_dataSet || column < 0 || column >= m_columns.size())
+            return Qt::NoItemFlags;
+        const TField* f = m_columns[column];
+        const bool editable = !m_dataSet->ReadOnly() && !f->ReadOnly() && f->FieldKind() == fkData;
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled |
+               (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
+    }
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
     bool submit() override;

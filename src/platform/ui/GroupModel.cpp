@@ -1,6 +1,5 @@
 #include "platform/ui/GroupModel.h"
 
-#include "platform/ui/DataSetModel.h"
 #include "platform/ui/GridSummary.h"
 
 #include <QDate>
@@ -41,8 +40,6 @@ struct ValueHash {
         }
     }
 };
-
-constexpr quintptr kTopLevel = 0;
 } // namespace
 
 GroupModel::GroupModel(QObject* parent) : QAbstractProxyModel(parent) {}
@@ -54,6 +51,7 @@ void GroupModel::setSourceModel(QAbstractItemModel* source) {
     m_connections.clear();
     QAbstractProxyModel::setSourceModel(source);
     m_source = source;
+    m_dataSetSource = qobject_cast<const DataSetModel*>(source);
     if (source) {
         // Flat, the rows pass through one to one; grouped, any change of rows regroups.
         m_connections = {
@@ -172,8 +170,8 @@ int GroupModel::groupOf(const QVariant& value) const {
 }
 
 std::vector<QVariant> GroupModel::distinctValues(std::vector<int>& classOfRow) const {
-    if (const auto* dataSet = qobject_cast<const DataSetModel*>(m_source))
-        return dataSet->distinctValues(m_groupColumn, classOfRow);
+    if (m_dataSetSource)
+        return m_dataSetSource->distinctValues(m_groupColumn, classOfRow);
     const int rows = m_source->rowCount();
     classOfRow.resize(size_t(rows));
     std::vector<QVariant> values;
@@ -303,10 +301,6 @@ void GroupModel::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex
     }
 }
 
-bool GroupModel::isGroupRow(const QModelIndex& index) const {
-    return grouped() && index.isValid() && index.internalId() == kTopLevel;
-}
-
 double GroupModel::groupSummary(int group, int column) const {
     const auto& summaries = m_groups.at(size_t(group)).summaries;
     return size_t(column) < summaries.size() ? summaries[size_t(column)] : 0.0;
@@ -324,20 +318,6 @@ QModelIndex GroupModel::parent(const QModelIndex& child) const {
     if (!child.isValid() || child.internalId() == kTopLevel)
         return {};
     return createIndex(int(child.internalId() - 1), 0, kTopLevel);
-}
-
-int GroupModel::rowCount(const QModelIndex& parent) const {
-    if (!m_source)
-        return 0;
-    if (!parent.isValid())
-        return grouped() ? groupCount() : m_source->rowCount();
-    if (isGroupRow(parent) && parent.column() == 0)
-        return int(m_groups[size_t(parent.row())].rows.size());
-    return 0;
-}
-
-int GroupModel::columnCount(const QModelIndex&) const {
-    return m_source ? m_source->columnCount() : 0;
 }
 
 bool GroupModel::hasChildren(const QModelIndex& parent) const {
@@ -392,22 +372,32 @@ QVariant GroupModel::headerData(int section, Qt::Orientation orientation, int ro
 Qt::ItemFlags GroupModel::flags(const QModelIndex& index) const {
     if (!index.isValid() || !m_source)
         return Qt::NoItemFlags;
-    // Views ask this of every row as they lay out: flat, straight to the source.
-    if (!grouped())
-        return m_source->flags(m_source->index(index.row(), index.column())) |
-               Qt::ItemNeverHasChildren;
     if (isGroupRow(index))
         return Qt::ItemIsEnabled;
+    // Views ask this of every row as they lay out: a dataset's cells have their column's.
+    if (m_dataSetSource)
+        return m_dataSetSource->columnFlags(index.column()) | Qt::ItemNeverHasChildren;
+    return sourceFlags(index);
+}
+
+int GroupModel::sourceRowCount() const {
+    return m_source ? m_source->rowCount() : 0;
+}
+
+int GroupModel::sourceColumnCount() const {
+    return m_source ? m_source->columnCount() : 0;
+}
+
+Qt::ItemFlags GroupModel::sourceFlags(const QModelIndex& index) const {
     return m_source->flags(mapToSource(index)) | Qt::ItemNeverHasChildren;
 }
 
 QModelIndex GroupModel::mapToSource(const QModelIndex& proxyIndex) const {
     if (!proxyIndex.isValid() || !m_source || isGroupRow(proxyIndex))
         return {};
-    if (!grouped())
-        return m_source->index(proxyIndex.row(), proxyIndex.column());
-    const Group& g = m_groups[size_t(proxyIndex.internalId() - 1)];
-    return m_source->index(g.rows[size_t(proxyIndex.row())], proxyIndex.column());
+    const int row = sourceRowOf(proxyIndex);
+    return m_dataSetSource ? m_dataSetSource->index(row, proxyIndex.column())
+                           : m_source->index(row, proxyIndex.column());
 }
 
 QModelIndex GroupModel::mapFromSource(const QModelIndex& sourceIndex) const {

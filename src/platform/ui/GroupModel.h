@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/GridColumn.h"
 
 #include <QAbstractProxyModel>
@@ -15,7 +16,7 @@
 // cell and an open editor go with it.
 // A group row's first column holds its caption with its summaries ("Absence : Holiday (Minutes:
 // 4500)"), which the grid paints across the row; the summaries stand under their columns too.
-class GroupModel : public QAbstractProxyModel {
+class GroupModel final : public QAbstractProxyModel {
     Q_OBJECT
 public:
     explicit GroupModel(QObject* parent = nullptr);
@@ -32,15 +33,29 @@ public:
     // summary (GridColumn::groupSummary) for the group rows.
     void setColumns(std::vector<GridColumn> bySourceColumn);
 
-    bool isGroupRow(const QModelIndex& index) const;
+    bool isGroupRow(const QModelIndex& index) const {
+        return grouped() && index.isValid() && index.internalId() == kTopLevel;
+    }
     int groupCount() const { return int(m_groups.size()); }
     QVariant groupValue(int group) const { return m_groups.at(size_t(group)).value; }
     double groupSummary(int group, int column) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
+    // Inline: views ask for every row's index as they lay out, and index() asks these. A
+    // dataset's model (final) answers them without a virtual call.
+    int rowCount(const QModelIndex& parent = {}) const override {
+        if (!parent.isValid())
+            return grouped()         ? groupCount()
+                   : m_dataSetSource ? m_dataSetSource->rowCount()
+                                     : sourceRowCount();
+        if (isGroupRow(parent) && parent.column() == 0)
+            return int(m_groups[size_t(parent.row())].rows.size());
+        return 0;
+    }
+    int columnCount(const QModelIndex& = {}) const override {
+        return m_dataSetSource ? m_dataSetSource->columnCount() : sourceColumnCount();
+    }
     bool hasChildren(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -58,7 +73,20 @@ private:
         std::vector<double> summaries;
     };
 
+    // The internal id of a top-level row; a group's row holds its group's number + 1.
+    static constexpr quintptr kTopLevel = 0;
+
     bool grouped() const { return m_groupColumn >= 0; }
+    // The source row of a row that is not a group's.
+    int sourceRowOf(const QModelIndex& proxyIndex) const {
+        return grouped()
+                   ? m_groups[size_t(proxyIndex.internalId() - 1)].rows[size_t(proxyIndex.row())]
+                   : proxyIndex.row();
+    }
+    // Another source's answers, out of line so that a dataset's way stays short.
+    Q_NEVER_INLINE int sourceRowCount() const;
+    Q_NEVER_INLINE int sourceColumnCount() const;
+    Q_NEVER_INLINE Qt::ItemFlags sourceFlags(const QModelIndex& index) const;
     QString caption(const Group& group) const;
     void regroup();
     // Regroups the same rows: persistent indexes follow their rows and groups.
@@ -73,7 +101,8 @@ private:
     void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                            const QList<int>& roles);
 
-    QAbstractItemModel* m_source = nullptr; // sourceModel(), asked for every cell
+    QAbstractItemModel* m_source = nullptr;        // sourceModel(), asked for every cell
+    const DataSetModel* m_dataSetSource = nullptr; // the source when it is a dataset's model
     int m_groupColumn = -1;
     bool m_fetchingAll = false;
     std::function<QString(const QVariant&)> m_valueText;
