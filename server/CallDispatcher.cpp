@@ -116,12 +116,16 @@ QByteArray CallDispatcher::records(const WireCall& call, const QString& provider
                                    bool reset, const Variant& params, Variant& ownerData) {
     // A call about several answers the one it reads here as a group of its own.
     const int answered = call.resultGroup > 0 ? 1 : 0;
-    if (!m_sendPart || (count >= 0 && count <= FirstPartRows)) {
-        const FetchResult whole = m_session.getRecords(provider, count, reset, params, ownerData);
+    const auto answerWith = [&](const FetchResult& last) {
+        if (count > 0 && last.MoreData)
+            m_nextRead = {provider, count};
         AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call, answered);
-        answer << whole << ownerData;
+        answer << last << ownerData;
         return answer.frame();
-    }
+    };
+    if (!m_sendPart || (count >= 0 && count <= FirstPartRows) ||
+        (count > 0 && !reset && m_rowsReady && m_rowsReady(provider) >= count))
+        return answerWith(m_session.getRecords(provider, count, reset, params, ownerData));
     int left = count; // below 0: every row
     // The first part is small; the next ones hold as many rows as the last ones' width lets fit,
     // and a counted fetch comes in several, so that the client reads one while this reads the next.
@@ -144,9 +148,7 @@ QByteArray CallDispatcher::records(const WireCall& call, const QString& provider
         m_sendPart(frame);
         result = m_session.getRecords(provider, partSize(), false, Variant(), ownerData);
     }
-    AppServerFrameWriter answer = AppServerFrameWriter::answerTo(call, answered);
-    answer << result << ownerData;
-    return answer.frame();
+    return answerWith(result);
 }
 
 QByteArray CallDispatcher::dispatch(AppServerFrameReader& request) {

@@ -181,6 +181,7 @@ void ClientSession::handle(QByteArray payload) {
     }
     m_idleTimer->start();
     QString call = QStringLiteral("?");
+    CallDispatcher::NextRead next;
     m_running = true;
     m_waitLogged = false;
     // Its bytes and what they decode to.
@@ -198,8 +199,10 @@ void ClientSession::handle(QByteArray payload) {
                 if (m_ended)
                     throw Exception(QStringLiteral("The session has ended"));
             },
-            m_settings.MaxResultBytesPerSession / PartsPerBudget);
+            m_settings.MaxResultBytesPerSession / PartsPerBudget,
+            [this](const QString& provider) { return m_session->rowsAhead(provider); });
         answer(dispatcher.dispatch(request));
+        next = dispatcher.nextRead();
     } catch (const ENotLoggedOn& e) {
         log(QStringLiteral("refused %1: not logged on").arg(call));
         send(AppServerFrameWriter::error(QLatin1String(e.className()), e.message()));
@@ -221,10 +224,22 @@ void ClientSession::handle(QByteArray payload) {
         m_session->endRequest();
         m_session->setRequestBytes(0);
     }
-    if (m_ended)
+    if (m_ended) {
         release();
-    else
-        m_idleTimer->start(); // a long request is no silence
+        return;
+    }
+    m_idleTimer->start(); // a long request is no silence
+    readAhead(next);
+}
+
+void ClientSession::readAhead(const CallDispatcher::NextRead& next) {
+    // While the client takes the rows and asks for the next ones; a request that came already
+    // goes first.
+    if (next.count <= 0 || !m_session || !m_socket || m_frames.held() > 0 ||
+        m_socket->bytesAvailable() > 0)
+        return;
+    m_session->readAhead(next.provider, next.count,
+                         m_settings.MaxResultBytesPerSession / PartsPerBudget);
 }
 
 void ClientSession::answer(const QByteArray& frame) {

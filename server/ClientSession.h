@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/wire/AppServerFrameAssembler.h"
+#include "server/CallDispatcher.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -25,7 +26,8 @@ class ServerSettings;
 // sending one leaves nothing half done. Answers never quote what the request carried. A client
 // that does not take its answers holds up its own session, not the server's memory: the session
 // waits for the client to read before it produces more, and closes the connection when the client
-// takes nothing for FrameSeconds.
+// takes nothing for FrameSeconds. After an answer of a count of rows that leaves more, the session
+// reads as many more ahead while the client takes them, unless a request waits already.
 class ClientSession : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +48,8 @@ private:
     QTimer* timer(int seconds, void (ClientSession::*onTimeout)());
     void readFrames();
     void handle(QByteArray payload);
+    // After an answer of rows that leads on to `next`: its rows read while the client takes them.
+    void readAhead(const CallDispatcher::NextRead& next);
     void greet(QByteArray payload);
     void send(const QByteArray& frame);
     // Sends an answer or a part of one, then waits until the client has taken enough of it.

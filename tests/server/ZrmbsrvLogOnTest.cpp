@@ -628,6 +628,34 @@ TEST_P(ZrmbsrvLogOn, AChangedPasswordOrADeletedAccountEndsEveryLogOnOfItsUser) {
     expectLoggedOn(*admin);
 }
 
+// The rows the server reads ahead while its client takes a packet are handed out by the next
+// fetch only after its checks, as any call's: a log-on ended meanwhile gets none of them.
+TEST_P(ZrmbsrvLogOn, ALogOnEndedBetweenPacketsGetsNoMoreRows) {
+    for (int i = 1; i <= 30; ++i)
+        db->exec("insert into SysSystemSettings (SystemName, SettingName, SettingValue) values"
+                 " ('PACKETS', ?, 'x')",
+                 {QStringLiteral("S%1").arg(i, 2, 10, QChar(u'0'))});
+    auto c = loggedOn();
+    const QString handle = provider(*c, {},
+                                    "select SettingName from SysSystemSettings where"
+                                    " SystemName = 'PACKETS' order by SettingName");
+    Variant ownerData = requestContext();
+    const FetchResult first = c->getRecords(handle, 10, true, {}, ownerData);
+    ASSERT_EQ(first.Packet.rowCount(), 10);
+    ASSERT_TRUE(first.MoreData);
+    const FetchResult second = c->getRecords(handle, 10, false, {}, ownerData);
+    ASSERT_EQ(second.Packet.rowCount(), 10);
+    EXPECT_EQ(second.Packet.value(0, 0).toString(), "S11");
+    db->exec("update SysSessions set EndTime = '2026-01-01 00:00:00' where EndTime is null");
+    try {
+        const FetchResult third = c->getRecords(handle, 10, false, {}, ownerData);
+        ADD_FAILURE() << third.Packet.rowCount() << " rows after the log-on ended";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains("has ended")) << e.message().toStdString();
+    }
+    expectNotLoggedOn(*c);
+}
+
 // A token stands for its user as the security store holds them: an administrator taken out of
 // the administrators' application keeps no administrator's session, neither on the connection
 // that held it nor by its token; logged on again, the user is an ordinary one. A user deleted

@@ -1,6 +1,10 @@
 #include "platform/appserver/Provider.h"
 
 #include "platform/appserver/BufferedCursor.h"
+#include "platform/appserver/HeldResults.h"
+#include "platform/data/Exception.h"
+
+#include <algorithm>
 
 void Provider::skipTo(qint64 pagingState) {
     TDataPacket skipped(fieldDefsOf(m_cursor->columns()));
@@ -10,7 +14,64 @@ void Provider::skipTo(qint64 pagingState) {
     }
 }
 
+Provider::Ahead::Ahead(TDataPacket r, HeldResults& h, qint64 b)
+    : rows(std::move(r)), held(h), bytes(b) {}
+
+Provider::Ahead::~Ahead() {
+    held.give(bytes);
+}
+
+void Provider::readAhead(int count, qint64 maxBytes, HeldResults& held) {
+    if (m_ahead || !m_cursor || m_structureOnly || count <= 0 || maxBytes <= 0)
+        return;
+    TDataPacket rows(fieldDefsOf(m_cursor->columns()));
+    // The rows read so far tell how wide they are, and so how many more fit: about maxBytes at
+    // most, one row past it at the worst.
+    constexpr int MostRowsAtOnce = 256;
+    constexpr int ReservedRows = 4096;
+    rows.records().reserve(std::min(count, ReservedRows));
+    int next = 1;
+    qint64 bytes = 0;
+    try {
+        while (next > 0 && !m_cursor->atEnd() && m_cursor->fetch(rows, next) > 0) {
+            bytes = qint64(rows.records().memoryBytes());
+            const qint64 rowBytes = std::max<qint64>(1, bytes / rows.rowCount());
+            next = int(std::clamp<qint64>((maxBytes - bytes) / rowBytes, 0,
+                                          std::min(MostRowsAtOnce, count - rows.rowCount())));
+        }
+    } catch (const Exception& e) {
+        // The rows before the error are gone with it: the next fetch is told, never short.
+        closeResult(e.message());
+        return;
+    }
+    if (rows.rowCount() == 0)
+        return;
+    mask(rows);
+    if (!held.take(bytes)) {
+        // As a rest read aside that does not fit: the client is told to read it again.
+        closeResult(held.closedMessage());
+        return;
+    }
+    m_ahead.emplace(std::move(rows), held, bytes);
+}
+
+TDataPacket Provider::takeAhead(int count) {
+    if (count < 0 || count >= m_ahead->rows.rowCount()) {
+        TDataPacket rows = std::move(m_ahead->rows);
+        m_ahead.reset();
+        return rows;
+    }
+    const TDataPacket& ahead = m_ahead->rows;
+    TDataPacket taken(ahead.fieldDefs());
+    TDataPacket rest(ahead.fieldDefs());
+    for (int r = 0; r < ahead.rowCount(); ++r)
+        (r < count ? taken : rest).appendRow(ahead.row(r), usUnmodified, -1);
+    m_ahead->rows = std::move(rest);
+    return taken;
+}
+
 void Provider::closeResult(const QString& reason) {
+    m_ahead.reset();
     if (!m_cursor)
         return;
     auto closed = std::make_unique<BufferedCursor>(m_cursor->columns(),
@@ -33,6 +94,7 @@ FetchResult Provider::getRecords(int count, bool reset, const TParams& params, q
     if (reset || !m_cursor) {
         // The cursor before goes first: a half-read one would be read into memory to free the
         // connection for the new one.
+        m_ahead.reset();
         m_cursor.reset();
         m_lastParams = params;
         m_structureOnly = count == 0;
@@ -52,18 +114,28 @@ FetchResult Provider::getRecords(int count, bool reset, const TParams& params, q
         m_structureOnly = false;
         m_cursor.reset();
         m_cursor = open(m_lastParams);
-    } else if (pagingState >= 0 && pagingState != m_cursor->position()) {
+    } else if (pagingState >= 0 && pagingState != position()) {
+        m_ahead.reset();
         m_cursor.reset();
         m_cursor = open(m_lastParams);
         skipTo(pagingState);
     }
     FetchResult result;
-    result.Packet = TDataPacket(fieldDefsOf(m_cursor->columns()));
-    if (count != 0) {
-        m_cursor->fetch(result.Packet, count);
-        mask(result.Packet);
+    if (m_ahead && count != 0) {
+        result.Packet = takeAhead(count);
+        const int left = count < 0 ? -1 : count - result.Packet.rowCount();
+        if (left != 0 && !m_ahead) {
+            m_cursor->fetch(result.Packet, left);
+            mask(result.Packet);
+        }
+    } else {
+        result.Packet = TDataPacket(fieldDefsOf(m_cursor->columns()));
+        if (count != 0) {
+            m_cursor->fetch(result.Packet, count);
+            mask(result.Packet);
+        }
     }
-    result.MoreData = !m_cursor->atEnd();
+    result.MoreData = m_ahead || !m_cursor->atEnd();
     return result;
 }
 

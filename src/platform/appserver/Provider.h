@@ -6,12 +6,15 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
+
+class HeldResults;
 
 // One provider of a session: its result read in packets, its parameters, its command and the
 // applying of deltas. A fetch that resets (or the first one) runs the query anew with the values
 // given; later fetches go on from there. A paging state that is not where the cursor stands
 // (a client that lost a packet, or one whose provider was made again) runs the query again and
-// skips to it.
+// skips to it. Rows read ahead (readAhead) are handed out first by the fetch that goes on.
 class Provider {
 public:
     virtual ~Provider() = default;
@@ -21,7 +24,12 @@ public:
     // those of the fetch that ran it.
     bool takesValues(bool reset) const { return reset || !m_cursor; }
     // Rows handed out since the last reset.
-    qint64 position() const { return m_cursor ? m_cursor->position() : 0; }
+    qint64 position() const { return m_cursor ? m_cursor->position() - rowsAhead() : 0; }
+    // Reads on up to `count` rows of the open result, and at most about `maxBytes` of them, for
+    // the fetch that goes on; they count against `held` until it hands them out. Nothing when
+    // rows are read ahead already or the result is at its end.
+    void readAhead(int count, qint64 maxBytes, HeldResults& held);
+    int rowsAhead() const { return m_ahead ? m_ahead->rows.rowCount() : 0; }
     // Memory the rest of its result holds, read aside for another statement.
     qint64 heldBytes() const { return m_cursor ? m_cursor->heldBytes() : 0; }
     // Drops its result for the reason, which the client is told at its next call.
@@ -50,10 +58,23 @@ private:
     void mask(TDataPacket& packet) const;
     // Reads and drops rows of the open cursor up to the paging state.
     void skipTo(qint64 pagingState);
+    // The rows read ahead, `count` of them at most (all below 0), as the start of a fetch.
+    TDataPacket takeAhead(int count);
+
+    struct Ahead {
+        Ahead(TDataPacket rows, HeldResults& held, qint64 bytes);
+        ~Ahead();
+        Ahead(const Ahead&) = delete;
+        Ahead& operator=(const Ahead&) = delete;
+        TDataPacket rows;
+        HeldResults& held;
+        qint64 bytes;
+    };
 
     QStringList m_keyFields;
     TParams m_lastParams;
     std::unique_ptr<DbCursor> m_cursor;
+    std::optional<Ahead> m_ahead; // after m_cursor: goes first
     bool m_structureOnly = false;
     QList<int> m_masked;
 };

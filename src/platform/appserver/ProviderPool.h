@@ -24,6 +24,11 @@ public:
     bool closeOldestHeld(const QString& reason);
     bool release(const QString& handle);
     bool contains(const QString& handle) const { return m_entries.count(handle) > 0; }
+    // The provider under the handle as it is, or null; its use is not counted.
+    Provider* find(const QString& handle) const {
+        const auto it = m_entries.find(handle);
+        return it == m_entries.end() ? nullptr : it->second.provider.get();
+    }
     void clear() { m_entries.clear(); }
     int count() const { return int(m_entries.size()); }
 

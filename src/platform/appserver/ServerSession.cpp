@@ -472,6 +472,31 @@ FetchResult ServerSession::fetch(const QString& providerName, int count, bool re
     return result;
 }
 
+void ServerSession::readAhead(const QString& providerName, int count, qint64 maxBytes) {
+    Provider* provider = m_providers.find(providerName);
+    if (!provider || !provider->closedReason().isEmpty())
+        return;
+    // Half the room the budget leaves: the rest stays for the results read aside and the
+    // request still to come.
+    if (m_heldResults.maxBytes() > 0)
+        maxBytes = std::min(
+            maxBytes,
+            (m_heldResults.maxBytes() - m_heldResults.bytes() - m_heldResults.requestBytes()) / 2);
+    if (maxBytes <= 0)
+        return;
+    try {
+        followClientRights();
+        provider->readAhead(count, maxBytes, m_heldResults);
+    } catch (const Exception&) {
+        // Nothing read ahead: the fetch that goes on meets the same and tells its client.
+    }
+}
+
+int ServerSession::rowsAhead(const QString& providerName) const {
+    const Provider* provider = m_providers.find(providerName);
+    return provider ? provider->rowsAhead() : 0;
+}
+
 Variant ServerSession::getParams(const QString& providerName, Variant&) {
     checkLogonStands();
     m_gate.params(useOf(providerName), loggedOn());

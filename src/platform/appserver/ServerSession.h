@@ -71,6 +71,13 @@ public:
         m_requestLogonStoodAt.reset();
     }
     void endRequest() { m_inRequest = false; }
+    // Between requests, while the client takes an answer: reads on the rows that the fetch of
+    // `count` rows going on from the provider's answer would read, within `maxBytes` and the
+    // room the session's budget leaves (see Provider::readAhead). That fetch passes every check
+    // as any other before it is handed them.
+    void readAhead(const QString& providerName, int count, qint64 maxBytes);
+    // Rows of the provider read ahead; 0 for a handle the session does not hold.
+    int rowsAhead(const QString& providerName) const;
     // The request under way holds this much of the session's memory (see HeldResults).
     void setRequestBytes(qint64 bytes) { m_heldResults.setRequestBytes(bytes); }
     qint64 requestBytes() const { return m_heldResults.requestBytes(); }

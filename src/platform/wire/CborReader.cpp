@@ -111,7 +111,7 @@ bool CborReader::readHead(qsizetype at, Head& head) {
     return true;
 }
 
-void CborReader::settle() {
+void CborReader::settleAnyHead() {
     m_kind = Kind::None;
     if (m_error != QCborError::NoError)
         return;
@@ -127,23 +127,6 @@ void CborReader::settle() {
     m_argument = head.argument;
     m_head = head.size;
     m_indefinite = head.indefinite;
-}
-
-bool CborReader::hasNext() const {
-    if (m_error != QCborError::NoError)
-        return false;
-    const Container& c = m_containers.back();
-    if (!c.indefinite)
-        return c.left > 0;
-    return m_at >= m_data.size() || quint8(m_data[m_at]) != kBreak;
-}
-
-void CborReader::consumed() {
-    Container& c = m_containers.back();
-    if (c.indefinite)
-        ++c.read;
-    else
-        --c.left;
 }
 
 // A float's bits are its head's argument.
@@ -234,7 +217,7 @@ qsizetype CborReader::skip(qsizetype at) {
     }
 }
 
-bool CborReader::next() {
+bool CborReader::nextOfAnyKind() {
     if (m_kind == Kind::None)
         return false;
     if (m_kind == Kind::Tag) {

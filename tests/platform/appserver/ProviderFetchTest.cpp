@@ -125,6 +125,79 @@ TEST_P(AppServerFetch, ANewProviderGoesOnFromThePagingStateOfTheOneBefore) {
     }
 }
 
+// What a session reads ahead between requests is what the fetches going on would have read, in
+// order, wherever they go on from, and it holds memory only until it is handed out.
+TEST_P(AppServerFetch, RowsReadAheadGoToTheFetchesThatGoOn) {
+    struct Fetch {
+        int count;
+        bool reset = false;
+        qint64 pagingState = -1; // the client's own when -1
+    };
+    struct Case {
+        const char* what;
+        int firstCount;    // fetched before the rows are read ahead
+        int aheadCount;    // asked to be read ahead
+        qint64 aheadBytes; // the most they may take
+        int aheadRows;     // read ahead then
+        QList<Fetch> fetches;
+        QList<QList<int>> rows; // the ids each fetch hands out
+        QList<bool> more;
+    };
+    const auto range = [](int from, int to) {
+        QList<int> ids;
+        for (int i = from; i <= to; ++i)
+            ids << i;
+        return ids;
+    };
+    const qint64 plenty = 1 << 20;
+    const Case cases[] = {
+        {"the same count",
+         10,
+         10,
+         plenty,
+         10,
+         {{10}, {10}},
+         {range(11, 20), range(21, 25)},
+         {true, false}},
+        {"fewer", 10, 10, plenty, 10, {{3}, {-1}}, {range(11, 13), range(14, 25)}, {true, false}},
+        {"more", 10, 5, plenty, 5, {{8}}, {range(11, 18)}, {true}},
+        {"every row", 10, 10, plenty, 10, {{-1}}, {range(11, 25)}, {false}},
+        {"past the end", 20, 10, plenty, 5, {{10}}, {range(21, 25)}, {false}},
+        {"a paging state elsewhere", 10, 10, plenty, 10, {{3, false, 5}}, {range(6, 8)}, {true}},
+        {"a reset", 10, 10, plenty, 10, {{4, true}}, {range(1, 4)}, {true}},
+        {"one row within a byte", 10, 10, 1, 1, {{10}}, {range(11, 20)}, {true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString handle = requestProvider(*m_session, {}, "select ID from PAGED order by ID",
+                                               "dbJOV_NCHD", {}, context("#"));
+        Variant ownerData = context("#");
+        m_session->getRecords(handle, c.firstCount, true, {}, ownerData);
+        m_session->readAhead(handle, c.aheadCount, c.aheadBytes);
+        EXPECT_EQ(m_session->rowsAhead(handle), c.aheadRows);
+        EXPECT_GT(m_session->heldResultBytes(), 0);
+        // The client has not been handed them: its paging state stands.
+        qint64 position = c.firstCount;
+        EXPECT_EQ(ownerData.at(RequestContext::PagingState).toInt64(), position);
+        for (qsizetype i = 0; i < c.fetches.size(); ++i) {
+            const Fetch& f = c.fetches[i];
+            if (f.pagingState >= 0)
+                ownerData.setAt(RequestContext::PagingState, f.pagingState);
+            const FetchResult r = m_session->getRecords(handle, f.count, f.reset, {}, ownerData);
+            QList<int> got;
+            for (int row = 0; row < r.Packet.rowCount(); ++row)
+                got << r.Packet.value(row, 0).toInt();
+            EXPECT_EQ(got, c.rows[i]) << "fetch " << i;
+            EXPECT_EQ(r.MoreData, c.more[i]) << "fetch " << i;
+            position = (f.reset ? 0 : f.pagingState >= 0 ? f.pagingState : position) + got.size();
+            EXPECT_EQ(ownerData.at(RequestContext::PagingState).toInt64(), position)
+                << "fetch " << i;
+        }
+        m_session->ReleaseProvider(handle);
+        EXPECT_EQ(m_session->heldResultBytes(), 0);
+    }
+}
+
 TEST_P(AppServerFetch, TypesFollowTheDeclaredColumns) {
     const auto fieldDefs = [&](const QString& sql) {
         Variant ownerData = context("#");
