@@ -1,13 +1,12 @@
 #include "admin/JOV_frmGeneral_Setup_Unit.h"
 
+#include "GradesBeside.h"
 #include "SetupScreens.h"
-#include "admin/JOV_frmParams_Grades_Unit.h"
 #include "admin/TGeneralSetupRules.h"
 #include "platform/data/TField.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/ColorList.h"
 #include "platform/ui/DBPopupTreeEdit.h"
-#include "platform/ui/Grid.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/NavBar.h"
 #include "screens/common/TSecGroupTree.h"
@@ -22,7 +21,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QTimer>
 
 namespace {
 
@@ -360,18 +358,8 @@ TEST_F(GeneralSetup, StoredCodeMissingFromItsListShowsNoDescriptionAndSavesTheCu
 // The grades screen, open beside, keeps the grade the user chose there while the settings read
 // their lists again and store another default grade.
 TEST_F(GeneralSetup, TheGradesScreenKeepsTheGradeChosenThere) {
-    TJOV_frmParams_Grades grades(nullptr, QString(), *dm);
-    grades.resize(1000, 700);
-    grades.show();
-    ASSERT_TRUE(waitUntil("the first grade shown",
-                          [&] { return !grades.Timer->isActive() && grades.ShownGrade() == 3; }));
-    Grid& list = *grades.cxGrid_Grades;
-    list.view()->setCurrentIndex(list.cell(1, QStringLiteral("DESCRIPT")));
-    const auto showsPartTime = [&] {
-        return !grades.Timer->isActive() && grades.ShownGrade() == 2;
-    };
-    ASSERT_TRUE(waitUntil("the grade chosen shown", showsPartTime));
-
+    GradesBeside grades(*dm);
+    ASSERT_EQ(grades.chooseGrade(1), 2);
     show();
     screen->Refresh_ALL->trigger();
     const int management = screen->lcGrade->findText(QStringLiteral("Management"));
@@ -382,9 +370,9 @@ TEST_F(GeneralSetup, TheGradesScreenKeepsTheGradeChosenThere) {
     EXPECT_EQ(globals->Grade_Code, 3);
 
     QCoreApplication::processEvents();
-    ASSERT_TRUE(waitUntil("the grades screen settled", [&] { return !grades.Timer->isActive(); }));
-    EXPECT_TRUE(showsPartTime());
-    EXPECT_EQ(list.view()->currentIndex().row(), 1);
+    ASSERT_TRUE(waitUntil("the grades screen settled", [&] { return grades.settled(); }));
+    EXPECT_EQ(grades.screen.ShownGrade(), 2);
+    EXPECT_EQ(grades.row(), 1);
     EXPECT_EQ(dm->cDS_Grades_List.FieldByName(QStringLiteral("GRADE_CODE"))->AsInteger(), 2);
 }
 

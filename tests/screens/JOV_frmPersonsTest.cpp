@@ -1,10 +1,10 @@
 #include "screens/JOV_frmPersons_Unit.h"
 
 #include "DataModuleFixture.h"
+#include "GradesBeside.h"
 #include "MasterReportPreview.h"
 #include "Screenshot.h"
 #include "WaitUntil.h"
-#include "admin/JOV_frmParams_Grades_Unit.h"
 #include "app/RegisterScreenClasses.h"
 #include "framework/settings/zrGlobals.h"
 #include "platform/data/TField.h"
@@ -34,7 +34,6 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -151,25 +150,15 @@ TEST(PersonsNode, TheEmployeesNodeOpensTheScreen) {
 // The grades screen, open beside, keeps the grade the user chose there while the employees and
 // their lists are read again here.
 TEST_F(Persons, TheGradesScreenKeepsTheGradeChosenThere) {
-    TJOV_frmParams_Grades grades(nullptr, QString(), *dm);
-    grades.resize(1000, 700);
-    grades.show();
-    const auto settled = [&] { return !grades.Timer->isActive() && grades.ShownGrade() != 0; };
-    ASSERT_TRUE(waitUntil("the first grade shown", settled));
-    const int first = grades.ShownGrade();
-    Grid& list = *grades.cxGrid_Grades;
-    list.view()->setCurrentIndex(list.cell(1, QStringLiteral("DESCRIPT")));
-    ASSERT_TRUE(waitUntil("the grade chosen shown",
-                          [&] { return settled() && grades.ShownGrade() != first; }));
-    const int chosen = grades.ShownGrade();
-
+    GradesBeside grades(*dm);
+    const int chosen = grades.chooseGrade(1);
     show();
     screen->refresh_ALL->trigger();
     waitFor(1);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(waitUntil("the grades screen settled", settled));
-    EXPECT_EQ(grades.ShownGrade(), chosen);
-    EXPECT_EQ(list.view()->currentIndex().row(), 1);
+    ASSERT_TRUE(waitUntil("the grades screen settled", [&] { return grades.settled(); }));
+    EXPECT_EQ(grades.screen.ShownGrade(), chosen);
+    EXPECT_EQ(grades.row(), 1);
 }
 
 TEST_F(Persons, ShowsTheEmployeesRecordAddressAndGroupReadOnly) {
