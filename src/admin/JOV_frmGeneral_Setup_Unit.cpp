@@ -73,7 +73,6 @@ TJOV_frmGeneral_Setup::TJOV_frmGeneral_Setup(QWidget* Owner, const QString& Argu
     : TSetupScreen(Owner, Arguments, DataModule),
       m_dmStore(std::make_unique<TDMGeneralSetupStore>(m_dm)), m_store(m_dmStore.get()),
       m_modules(m_dmStore.get()) {
-    dsDays = new TDataSource(this, QStringLiteral("dsDAY_List"), &m_dm.cDS_DAY_List);
     // The pop-up edits a field: this one-row dataset holds the group chosen.
     m_securityChoice =
         std::make_unique<TClientDataSet>(nullptr, QStringLiteral("cdsSecurityChoice"));
@@ -403,33 +402,32 @@ void TJOV_frmGeneral_Setup::PageShown(int Index) {
         Savers[General]->trigger();
 }
 
-QList<TJOV_frmGeneral_Setup::ListLookup> TJOV_frmGeneral_Setup::EmployeeLookups() const {
+QList<TJOV_frmGeneral_Setup::ListLookup> TJOV_frmGeneral_Setup::EmployeeLookups() {
     return {
-        {lcGrade, &m_dm.cDS_Grades_List, QStringLiteral("GRADE_CODE"), &Globals->Grade_Code},
-        {lcDepartment, &m_dm.cDS_Department_List, QStringLiteral("DEPT_CODE"),
+        {lcGrade, &cDS_Grades_List, QStringLiteral("GRADE_CODE"), &Globals->Grade_Code},
+        {lcDepartment, &cDS_Department_List, QStringLiteral("DEPT_CODE"),
          &Globals->Department_Code},
-        {nullptr, &m_dm.cDS_SecGroup, QStringLiteral("GROUP_ID"), &Globals->Security_Id},
-        {lcLocation, &m_dm.cDS_Location_List, QStringLiteral("LOC_CODE"), &Globals->Location_Code},
-        {lcStatus, &m_dm.cDS_STATUS_List, QStringLiteral("STAT_CODE"), &Globals->Stat_Code},
-        {lcJob, &m_dm.cDS_Job_List, QStringLiteral("JOB_CODE"), &Globals->Job_Code},
-        {lcAddressType, &m_dm.cDS_ADDR_TYPE_List, QStringLiteral("ADDR_TYPE"),
-         &Globals->Address_Type},
-        {lcScheme, &m_dm.cDS_SCHEMES_list, QStringLiteral("SCHEME_CODE"), &Globals->Scheme_Code},
-        {lcFirstDay, &m_dm.cDS_DAY_List, QStringLiteral("DAY_ID"), &Globals->First_Day},
+        {nullptr, &cDS_SecGroup, QStringLiteral("GROUP_ID"), &Globals->Security_Id},
+        {lcLocation, &cDS_Location_List, QStringLiteral("LOC_CODE"), &Globals->Location_Code},
+        {lcStatus, &cDS_STATUS_List, QStringLiteral("STAT_CODE"), &Globals->Stat_Code},
+        {lcJob, &cDS_Job_List, QStringLiteral("JOB_CODE"), &Globals->Job_Code},
+        {lcAddressType, &cDS_ADDR_TYPE_List, QStringLiteral("ADDR_TYPE"), &Globals->Address_Type},
+        {lcScheme, &cDS_SCHEMES_list, QStringLiteral("SCHEME_CODE"), &Globals->Scheme_Code},
+        {lcFirstDay, &cDS_DAY_List, QStringLiteral("DAY_ID"), &Globals->First_Day},
     };
 }
 
 void TJOV_frmGeneral_Setup::RefreshLists() {
     const std::pair<TClientDataSet*, std::function<bool()>> lists[] = {
-        {&m_dm.cDS_Grades_List, [this] { return m_dm.Get_Grades_Lsit(); }},
-        {&m_dm.cDS_SecGroup, [this] { return m_dm.Get_Sec_Group_List(); }},
-        {&m_dm.cDS_Department_List, [this] { return m_dm.Get_Department_List(); }},
-        {&m_dm.cDS_Location_List, [this] { return m_dm.Get_Location_List(); }},
-        {&m_dm.cDS_STATUS_List, [this] { return m_dm.Get_Status_List(); }},
-        {&m_dm.cDS_Job_List, [this] { return m_dm.Get_Job_List(); }},
-        {&m_dm.cDS_ADDR_TYPE_List, [this] { return m_dm.Get_ADDRESS_TYPE_List(); }},
-        {&m_dm.cDS_DAY_List, [this] { return m_dm.Get_Days(); }},
-        {&m_dm.cDS_SCHEMES_list, [this] { return m_dm.Get_Schemes(); }},
+        {&cDS_Grades_List, [this] { return m_dm.Get_Grades_Lsit(cDS_Grades_List); }},
+        {&cDS_SecGroup, [this] { return m_dm.Get_Sec_Group_List(cDS_SecGroup); }},
+        {&cDS_Department_List, [this] { return m_dm.Get_Department_List(cDS_Department_List); }},
+        {&cDS_Location_List, [this] { return m_dm.Get_Location_List(cDS_Location_List); }},
+        {&cDS_STATUS_List, [this] { return m_dm.Get_Status_List(cDS_STATUS_List); }},
+        {&cDS_Job_List, [this] { return m_dm.Get_Job_List(cDS_Job_List); }},
+        {&cDS_ADDR_TYPE_List, [this] { return m_dm.Get_ADDRESS_TYPE_List(cDS_ADDR_TYPE_List); }},
+        {&cDS_DAY_List, [this] { return m_dm.Get_Days(cDS_DAY_List); }},
+        {&cDS_SCHEMES_list, [this] { return m_dm.Get_Schemes(cDS_SCHEMES_list); }},
     };
     const QList<ListLookup> lookups = EmployeeLookups();
     for (const auto& [list, load] : lists) {
@@ -448,18 +446,16 @@ void TJOV_frmGeneral_Setup::BindLookups() {
     if (!m_exEmployeeFont)
         m_exEmployeeFont = Globals->ExEmployeeFont;
     const std::pair<LookupCombo*, std::tuple<TDataSource*, QString, QString>> sources[] = {
-        {lcGrade, {&m_dm.dsGrades_List, QStringLiteral("GRADE_CODE"), QStringLiteral("DESCRIPT")}},
+        {lcGrade, {&dsGrades_List, QStringLiteral("GRADE_CODE"), QStringLiteral("DESCRIPT")}},
         {lcDepartment,
-         {&m_dm.dsDepartment_List, QStringLiteral("DEPT_CODE"), QStringLiteral("DEPT_DESC")}},
-        {lcLocation,
-         {&m_dm.dsLocation_List, QStringLiteral("LOC_CODE"), QStringLiteral("LOC_DESC")}},
-        {lcStatus, {&m_dm.dsStatus_List, QStringLiteral("STAT_CODE"), QStringLiteral("STAT_DESC")}},
-        {lcJob, {&m_dm.dsJob_List, QStringLiteral("JOB_CODE"), QStringLiteral("JOB_DESC")}},
+         {&dsDepartment_List, QStringLiteral("DEPT_CODE"), QStringLiteral("DEPT_DESC")}},
+        {lcLocation, {&dsLocation_List, QStringLiteral("LOC_CODE"), QStringLiteral("LOC_DESC")}},
+        {lcStatus, {&dsStatus_List, QStringLiteral("STAT_CODE"), QStringLiteral("STAT_DESC")}},
+        {lcJob, {&dsJob_List, QStringLiteral("JOB_CODE"), QStringLiteral("JOB_DESC")}},
         {lcAddressType,
-         {&m_dm.dsADDR_TYPE_List, QStringLiteral("ADDR_TYPE"), QStringLiteral("ADDR_DESC")}},
-        {lcScheme,
-         {&m_dm.dsSCHEMES_list, QStringLiteral("SCHEME_CODE"), QStringLiteral("DESCRIPT")}},
-        {lcFirstDay, {dsDays, QStringLiteral("DAY_ID"), QStringLiteral("DAY_DESC")}},
+         {&dsADDR_TYPE_List, QStringLiteral("ADDR_TYPE"), QStringLiteral("ADDR_DESC")}},
+        {lcScheme, {&dsSCHEMES_list, QStringLiteral("SCHEME_CODE"), QStringLiteral("DESCRIPT")}},
+        {lcFirstDay, {&dsDAY_List, QStringLiteral("DAY_ID"), QStringLiteral("DAY_DESC")}},
         {lcDefaultYear, {&m_dm.dsYears, QStringLiteral("YEAR_CODE"), QStringLiteral("DESCRIPT")}},
     };
     for (const auto& [combo, source] : sources) {
@@ -467,11 +463,11 @@ void TJOV_frmGeneral_Setup::BindLookups() {
         dataSource->setEnabled(true);
         combo->setListSource(dataSource, key, description);
     }
-    m_dm.dsSecGroup.setEnabled(true);
+    dsSecGroup.setEnabled(true);
     peSecurityGroup->setDataSource(dsSecurityChoice);
-    peSecurityGroup->setListSource(&m_dm.dsSecGroup, QStringLiteral("GROUP_ID"),
+    peSecurityGroup->setListSource(&dsSecGroup, QStringLiteral("GROUP_ID"),
                                    QStringLiteral("DESCRIPT"));
-    tlSecurityGroup->setDataSource(&m_dm.dsSecGroup);
+    tlSecurityGroup->setDataSource(&dsSecGroup);
     m_connected = true;
 }
 
@@ -556,7 +552,7 @@ void TJOV_frmGeneral_Setup::LoadEmployee() {
 }
 
 void TJOV_frmGeneral_Setup::ShowSecurityGroup(bool found) {
-    TClientDataSet& groups = m_dm.cDS_SecGroup;
+    TClientDataSet& groups = cDS_SecGroup;
     m_securityChoice->Edit();
     TField* choice = m_securityChoice->FieldByName(QStringLiteral("GROUP_ID"));
     if (found && !groups.IsEmpty())
@@ -571,7 +567,7 @@ void TJOV_frmGeneral_Setup::ShowSecurityGroup(bool found) {
 void TJOV_frmGeneral_Setup::SecurityGroupChosen() {
     const QVariant group = tlSecurityGroup->FocusedGroupID();
     // The choice moves the group list, whose current row the saver stores.
-    if (group.isValid() && m_dm.cDS_SecGroup.Locate(QStringLiteral("GROUP_ID"), group.toInt()))
+    if (group.isValid() && cDS_SecGroup.Locate(QStringLiteral("GROUP_ID"), group.toInt()))
         ShowSecurityGroup(true);
 }
 

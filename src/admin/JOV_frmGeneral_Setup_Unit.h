@@ -6,6 +6,7 @@
 #include "platform/data/TFontDescription.h"
 
 #include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
 
 #include <memory>
 #include <optional>
@@ -121,8 +122,26 @@ public:
     QCheckBox* cbLeaveDetail;
 
     QTableWidget* grdPlugins;
-    // The central data module has no source over its days list.
-    TDataSource* dsDays;
+    // The screen's own lists: reading them again or choosing a default here moves nothing that
+    // another screen shows.
+    TClientDataSet cDS_Grades_List{this, QStringLiteral("cDS_Grades_List")};
+    TClientDataSet cDS_SecGroup{this, QStringLiteral("cDS_SecGroup")};
+    TClientDataSet cDS_Department_List{this, QStringLiteral("cDS_Department_List")};
+    TClientDataSet cDS_Location_List{this, QStringLiteral("cDS_Location_List")};
+    TClientDataSet cDS_STATUS_List{this, QStringLiteral("cDS_STATUS_List")};
+    TClientDataSet cDS_Job_List{this, QStringLiteral("cDS_Job_List")};
+    TClientDataSet cDS_ADDR_TYPE_List{this, QStringLiteral("cDS_ADDR_TYPE_List")};
+    TClientDataSet cDS_DAY_List{this, QStringLiteral("cDS_DAY_List")};
+    TClientDataSet cDS_SCHEMES_list{this, QStringLiteral("cDS_SCHEMES_list")};
+    TDataSource dsGrades_List{this, QStringLiteral("dsGrades_List"), &cDS_Grades_List};
+    TDataSource dsSecGroup{this, QStringLiteral("dsSecGroup"), &cDS_SecGroup};
+    TDataSource dsDepartment_List{this, QStringLiteral("dsDepartment_List"), &cDS_Department_List};
+    TDataSource dsLocation_List{this, QStringLiteral("dsLocation_List"), &cDS_Location_List};
+    TDataSource dsStatus_List{this, QStringLiteral("dsStatus_List"), &cDS_STATUS_List};
+    TDataSource dsJob_List{this, QStringLiteral("dsJob_List"), &cDS_Job_List};
+    TDataSource dsADDR_TYPE_List{this, QStringLiteral("dsADDR_TYPE_List"), &cDS_ADDR_TYPE_List};
+    TDataSource dsDAY_List{this, QStringLiteral("dsDAY_List"), &cDS_DAY_List};
+    TDataSource dsSCHEMES_list{this, QStringLiteral("dsSCHEMES_list"), &cDS_SCHEMES_list};
 
 private:
     struct ListLookup {
@@ -145,7 +164,7 @@ private:
     QWidget* BuildEmail();
     QWidget* BuildDatabase();
     QWidget* BuildPlugIn();
-    QList<ListLookup> EmployeeLookups() const;
+    QList<ListLookup> EmployeeLookups();
 
     void RefreshLists();
     void BindLookups();

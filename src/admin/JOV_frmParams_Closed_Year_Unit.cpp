@@ -12,7 +12,6 @@
 #include "platform/ui/StyleRepository.h"
 #include "screens/common/TAbsenceLists.h"
 #include "screens/common/TEmployeeDetailSplit.h"
-#include "screens/common/TEmployeeList.h"
 
 #include <QAction>
 #include <QShowEvent>
@@ -66,6 +65,10 @@ TJOV_frmParams_Closed_Years::TJOV_frmParams_Closed_Years(QWidget* Owner, const Q
 
 TJOV_frmParams_Closed_Years::~TJOV_frmParams_Closed_Years() {
     UnbindSources();
+}
+
+TClientDataSet& TJOV_frmParams_Closed_Years::EmployeeList() const {
+    return m_split->Employees();
 }
 
 void TJOV_frmParams_Closed_Years::BuildEmployeeGrid() {
@@ -193,8 +196,8 @@ void TJOV_frmParams_Closed_Years::Refresh_ALLExecute() {
     TodayDate = m_dm.Get_DatabaseDateTime();
     LastEmployeeRecNo = -1;
     TAbsenceLists::Refresh(m_dm);
-    Add_TRANS->setEnabled(TEmployeeList::Load(m_dm));
-    if (TField* daysLeft = m_dm.cDS_Emp_list.FindField(QStringLiteral("DAYSLEFT")))
+    Add_TRANS->setEnabled(m_split->Load());
+    if (TField* daysLeft = m_split->Employees().FindField(QStringLiteral("DAYSLEFT")))
         daysLeft->setDisplayFormat(Globals->AbsenceNumberFormat);
     BindSources();
     if (m_empModel->currentRow() < 0 && m_empModel->rowCount() > 0)
@@ -221,12 +224,12 @@ void TJOV_frmParams_Closed_Years::UnbindSources() {
 
 void TJOV_frmParams_Closed_Years::cxEmloyee_List_TVFocusedRecordChanged() {
     // The rows that could not be saved stay in front of the user, under their employee.
-    FollowRow(m_dm.cDS_Emp_list, LastEmployeeRecNo, m_bound, *Timer);
+    FollowRow(m_split->Employees(), LastEmployeeRecNo, m_bound, *Timer);
 }
 
 void TJOV_frmParams_Closed_Years::Show_Detail() {
     HourGlass hourglass;
-    TClientDataSet& employees = m_dm.cDS_Emp_list;
+    TClientDataSet& employees = m_split->Employees();
     if (!employees.Active() || employees.IsEmpty())
         return;
     m_dm.Get_Closed_Year_Detail(employees.FieldByName(QStringLiteral("EMP_HID"))->AsInteger());
@@ -240,7 +243,7 @@ void TJOV_frmParams_Closed_Years::EnableDelete() {
 }
 
 void TJOV_frmParams_Closed_Years::Add_TRANSExecute() {
-    TClientDataSet& employees = m_dm.cDS_Emp_list;
+    TClientDataSet& employees = m_split->Employees();
     if (!closedList(m_dm).Active() || !employees.Active() || employees.IsEmpty())
         return;
     m_dm.NewRecord(&closedList(m_dm), QStringLiteral("CLOSED_YEAR_CODE"),

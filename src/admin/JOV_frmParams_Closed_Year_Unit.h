@@ -9,6 +9,7 @@ class DataSetModel;
 class Grid;
 class QTimer;
 class QToolBar;
+class TClientDataSet;
 class TEmployeeDetailSplit;
 
 // The closed years screen: an administrator's repair tool for the balance cache. The employees
@@ -27,6 +28,8 @@ public:
     void Del_TRANSExecute();
     // False when the server refused a row.
     bool SaveExecute();
+    // The screen's own employees, which the list shows.
+    TClientDataSet& EmployeeList() const;
 
     Grid* cxEmp_List;
     QWidget* pan_Detail;

@@ -310,7 +310,7 @@ void TJOV_frmParams_Grades::BindSources() {
     TDM& dm = m_dm;
     dsGrades_Detail.setDataSet(&dm.cDS_Grades_Detail);
     dsServiceYears.setDataSet(&dm.cDS_ServiceYears);
-    dsSchemes.setDataSet(&dm.cDS_SCHEMES_list);
+    dsSchemes.setDataSet(&cDS_SCHEMES_list);
     dsGradeParents.setDataSet(&dm.cDS_Grades_List);
     m_listModel->setDataSet(&dm.cDS_Grades_List);
     m_serviceModel->setDataSet(&dm.cDS_ServiceYears);
@@ -387,10 +387,10 @@ void TJOV_frmParams_Grades::Refresh_ALLExecute() {
             dm.Refresh_List(&dm.cDS_ACCRUE_Unit, QStringLiteral("ACCRUE_CODE"), false);
         else
             dm.Get_ACCRUE_Unit_List();
-        if (dm.cDS_SCHEMES_list.Active())
-            dm.Refresh_List(&dm.cDS_SCHEMES_list, QStringLiteral("SCHEME_CODE"), false);
+        if (cDS_SCHEMES_list.Active())
+            dm.Refresh_List(&cDS_SCHEMES_list, QStringLiteral("SCHEME_CODE"), false);
         else
-            dm.Get_Schemes();
+            dm.Get_Schemes(cDS_SCHEMES_list);
         delete_Grade->setEnabled(dm.Get_Grades_Lsit(ViewAll()));
     });
 }
@@ -475,8 +475,8 @@ void TJOV_frmParams_Grades::add_GradeExecute() {
     const bool hours = Globals->Absence_Hours;
     grade.FieldByName(QStringLiteral("DAYS_SYSTEM"))
         ->setAsString(hours ? QStringLiteral("F") : QStringLiteral("T"));
-    if (dm.cDS_SCHEMES_list.Active() &&
-        dm.cDS_SCHEMES_list.Locate(QStringLiteral("SCHEME_CODE"), Globals->Scheme_Code))
+    if (cDS_SCHEMES_list.Active() &&
+        cDS_SCHEMES_list.Locate(QStringLiteral("SCHEME_CODE"), Globals->Scheme_Code))
         grade.FieldByName(QStringLiteral("SCHEME_CODE"))->setAsInteger(Globals->Scheme_Code);
     grade.Post();
     ShowRecordingMode(hours);

@@ -100,6 +100,9 @@ private:
     bool MayLeave() override;
     bool ViewAll() const;
 
+    // The schemes a grade may work, the screen's own: reading them again or picking the default
+    // here moves nothing the work schemes screen shows.
+    TClientDataSet cDS_SCHEMES_list{this, QStringLiteral("cDS_SCHEMES_list")};
     TDataSource dsGrades_Detail;
     TDataSource dsServiceYears;
     TDataSource dsSchemes;

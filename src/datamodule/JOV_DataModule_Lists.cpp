@@ -107,14 +107,18 @@ bool TDM::Get_WorkGroup_List() {
 }
 
 bool TDM::Get_Employee_List(const QString& GroupList) {
+    return Get_Employee_List(cDS_Emp_list, GroupList);
+}
+
+bool TDM::Get_Employee_List(TClientDataSet& Into, const QString& GroupList) {
     const TSecurityScope::Condition scope =
         TSecurityScope::InCondition(QStringLiteral("GROUP_ID"), GroupList);
-    Load(cDS_Emp_list,
+    Load(Into,
          {.keyFields = QStringLiteral("EMP_HID"),
           .sql = kEmployeeListSql + QStringLiteral(" where ") + scope.sql,
           .params = scope.params},
          QStringLiteral(" Get_Employee_List - filtered "));
-    return !cDS_Emp_list.IsEmpty();
+    return !Into.IsEmpty();
 }
 
 bool TDM::Get_Employee_List() {
@@ -155,11 +159,15 @@ bool TDM::GetExtended_Location() {
 }
 
 bool TDM::Get_Location_List() {
-    Load(cDS_Location_List,
-         {.requestName = Suffixed(cDS_Location_List.Name()),
+    return Get_Location_List(cDS_Location_List);
+}
+
+bool TDM::Get_Location_List(TClientDataSet& Into) {
+    Load(Into,
+         {.requestName = Suffixed(Into.Name()),
           .sql = QStringLiteral("select * from JOV_LOCATION order by LOC_DESC")},
          label("Get_Location_List"));
-    return !cDS_Location_List.IsEmpty();
+    return !Into.IsEmpty();
 }
 
 bool TDM::Get_Emp_Location_List(int EMP_HID) {
@@ -414,17 +422,24 @@ bool TDM::Get_ACCRUE_Unit_List() {
 }
 
 bool TDM::Get_ADDRESS_TYPE_List() {
-    Load(cDS_ADDR_TYPE_List, {.requestName = QStringLiteral("ADDRESS_TYPE")},
-         label("Get_ADDRESS_TYPE_List"));
-    return !cDS_ADDR_TYPE_List.IsEmpty();
+    return Get_ADDRESS_TYPE_List(cDS_ADDR_TYPE_List);
+}
+
+bool TDM::Get_ADDRESS_TYPE_List(TClientDataSet& Into) {
+    Load(Into, {.requestName = QStringLiteral("ADDRESS_TYPE")}, label("Get_ADDRESS_TYPE_List"));
+    return !Into.IsEmpty();
 }
 
 bool TDM::Get_Schemes() {
-    Load(cDS_SCHEMES_list,
-         {.requestName = Suffixed(cDS_SCHEMES_list.Name()),
+    return Get_Schemes(cDS_SCHEMES_list);
+}
+
+bool TDM::Get_Schemes(TClientDataSet& Into) {
+    Load(Into,
+         {.requestName = Suffixed(Into.Name()),
           .sql = QStringLiteral("select * from JOV_SCHEMES where PARENT_SCHEME_CODE is null")},
          label("Get_Schemes"));
-    return !cDS_SCHEMES_list.IsEmpty();
+    return !Into.IsEmpty();
 }
 
 bool TDM::Get_Scheme_Details(int SchemeCode) {
@@ -439,11 +454,15 @@ bool TDM::Get_Scheme_Details(int SchemeCode) {
 }
 
 bool TDM::Get_Days() {
-    Load(cDS_DAY_List,
-         {.requestName = Suffixed(cDS_DAY_List.Name()),
-          .sql = QStringLiteral("select * from JOV_DAY_DESC")},
-         label("Get_Days"));
-    return !cDS_DAY_List.IsEmpty();
+    return Get_Days(cDS_DAY_List);
+}
+
+bool TDM::Get_Days(TClientDataSet& Into) {
+    Load(
+        Into,
+        {.requestName = Suffixed(Into.Name()), .sql = QStringLiteral("select * from JOV_DAY_DESC")},
+        label("Get_Days"));
+    return !Into.IsEmpty();
 }
 
 bool TDM::Get_Department_List() {
@@ -467,11 +486,14 @@ bool TDM::Get_Sex_List() {
 }
 
 bool TDM::Get_Status_List() {
-    Load(cDS_STATUS_List,
-         {.requestName = Suffixed(cDS_STATUS_List.Name()),
-          .sql = QStringLiteral("select * from JOV_STATUS")},
+    return Get_Status_List(cDS_STATUS_List);
+}
+
+bool TDM::Get_Status_List(TClientDataSet& Into) {
+    Load(Into,
+         {.requestName = Suffixed(Into.Name()), .sql = QStringLiteral("select * from JOV_STATUS")},
          label("Get_Status_List"));
-    return !cDS_STATUS_List.IsEmpty();
+    return !Into.IsEmpty();
 }
 
 bool TDM::Get_Marital_List() {
@@ -491,11 +513,14 @@ bool TDM::Get_Titles_List() {
 }
 
 bool TDM::Get_Job_List() {
-    Load(cDS_Job_List,
-         {.requestName = Suffixed(cDS_Job_List.Name()),
-          .sql = QStringLiteral("select * from JOV_JOB")},
+    return Get_Job_List(cDS_Job_List);
+}
+
+bool TDM::Get_Job_List(TClientDataSet& Into) {
+    Load(Into,
+         {.requestName = Suffixed(Into.Name()), .sql = QStringLiteral("select * from JOV_JOB")},
          label("Get_Job_List"));
-    return !cDS_Job_List.IsEmpty();
+    return !Into.IsEmpty();
 }
 
 bool TDM::Get_Brief_Emp_Details(int EMP_HID) {

@@ -126,10 +126,12 @@ public:
     bool Get_Employee_List();
     // The same list into a screen's own dataset, which no other screen shows.
     bool Get_Employee_List(TClientDataSet& Into);
+    bool Get_Employee_List(TClientDataSet& Into, const QString& GroupList);
     bool Get_Employee_List_GR_DEP(const QString& GroupList);
     bool Get_Employee_List_GR_DEP();
     bool GetExtended_Location();
     bool Get_Location_List();
+    bool Get_Location_List(TClientDataSet& Into);
     bool Get_Emp_Location_List(int EMP_HID);
     bool Get_Users_EXP(int TypeCode, bool Security);
     bool Get_GROUPS_Exp(int TypeCode, bool Security);
@@ -158,16 +160,21 @@ public:
     bool Get_Entitlement_Detail(int EmpYearCode);
     bool Get_ACCRUE_Unit_List();
     bool Get_ADDRESS_TYPE_List();
+    bool Get_ADDRESS_TYPE_List(TClientDataSet& Into);
     bool Get_Schemes();
+    bool Get_Schemes(TClientDataSet& Into);
     bool Get_Scheme_Details(int SchemeCode);
     bool Get_Days();
+    bool Get_Days(TClientDataSet& Into);
     bool Get_Department_List();
     bool Get_Department_List(TClientDataSet& Into);
     bool Get_Sex_List();
     bool Get_Status_List();
+    bool Get_Status_List(TClientDataSet& Into);
     bool Get_Marital_List();
     bool Get_Titles_List();
     bool Get_Job_List();
+    bool Get_Job_List(TClientDataSet& Into);
     bool Get_Brief_Emp_Details(int EMP_HID);
     bool Get_Brief_Emp_Details_View(int EMP_HID);
     bool Get_OverLappingYears(int YearCode, QString& Text, TDateTime FromDate, TDateTime ToDate);

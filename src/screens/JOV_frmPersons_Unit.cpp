@@ -450,7 +450,7 @@ QList<TJOV_frmPersons::TSourceBinding> TJOV_frmPersons::Sources() {
             {&dsAddressType, of(&TDM::cDS_Emp_Details)},
             {&dsAddress_detail, of(&TDM::cDS_Address_detail)},
             {&dsSecGroup, of(&TDM::cDS_SecGroup)},
-            {&dsGrades_List, of(&TDM::cDS_Grades_List)},
+            {&dsGrades_List, &cDS_Grades_List},
             {&dsDepartment_List, of(&TDM::cDS_Department_List)},
             {&dsLocation_List, of(&TDM::cDS_Location_List)},
             {&dsStatus_List, of(&TDM::cDS_STATUS_List)},
@@ -604,7 +604,7 @@ bool TJOV_frmPersons::CheckRecordingMode() {
     const TClientDataSet& employee = dm.cDS_Emp_Details;
     if (!employee.Active() || employee.IsEmpty())
         return true;
-    const Variant gradeMode = dm.cDS_Grades_List.Lookup(
+    const Variant gradeMode = cDS_Grades_List.Lookup(
         QStringLiteral("GRADE_CODE"), employee.FieldByName(QStringLiteral("GRADE_CODE"))->Value(),
         QStringLiteral("DAYS_SYSTEM"));
     if (gradeMode.toString() == employee.FieldByName(QStringLiteral("DAYS_SYSTEM"))->AsString())
@@ -777,7 +777,7 @@ void TJOV_frmPersons::refresh_ALLExecute() {
     TodayDate = m_dm.Get_DatabaseDateTime();
     LastEmployeeRecNo = -1;
     reload(m_dm, dm.cDS_ADDR_TYPE_List, QStringLiteral("ADDR_CODE"), &TDM::Get_ADDRESS_TYPE_List);
-    dm.Get_Grades_Lsit();
+    dm.Get_Grades_Lsit(cDS_Grades_List);
     reload(m_dm, dm.cDS_Location_List, QStringLiteral("LOC_CODE"), &TDM::Get_Location_List);
     dm.Get_EMFIELD(5);
     reload(m_dm, dm.cDS_WORKGRP_List, QStringLiteral("WORK_GROUP"), &TDM::Get_WorkGroup_List);
@@ -931,7 +931,7 @@ void TJOV_frmPersons::SetEmployeeDefaults() {
         int code;
     };
     const Default defaults[] = {
-        {dm.cDS_Grades_List, "GRADE_CODE", "GRADE_CODE", Globals->Grade_Code},
+        {cDS_Grades_List, "GRADE_CODE", "GRADE_CODE", Globals->Grade_Code},
         {dm.cDS_Department_List, "DEPT_CODE", "DEPT_CODE", Globals->Department_Code},
         {dm.cDS_SecGroup, "GROUP_ID", "GROUP_ID", Globals->Security_Id},
         {dm.cDS_Location_List, "LOC_CODE", "LOC_CODE", Globals->Location_Code},

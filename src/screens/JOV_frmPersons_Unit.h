@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/TClientDataSet.h"
 #include "platform/data/TDataSource.h"
 #include "platform/data/TDateTime.h"
 #include "zrShell/TAskToSave.h"
@@ -109,6 +110,8 @@ public:
     TDataSource dsAddressType{this, QStringLiteral("dsAddressType")};
     TDataSource dsAddress_detail{this, QStringLiteral("dsAddress_detail")};
     TDataSource dsSecGroup{this, QStringLiteral("dsSecGroup")};
+    // The screen's own grades: reading them again here moves nothing the grades screen shows.
+    TClientDataSet cDS_Grades_List{this, QStringLiteral("cDS_Grades_List")};
     TDataSource dsGrades_List{this, QStringLiteral("dsGrades_List")};
     TDataSource dsDepartment_List{this, QStringLiteral("dsDepartment_List")};
     TDataSource dsLocation_List{this, QStringLiteral("dsLocation_List")};

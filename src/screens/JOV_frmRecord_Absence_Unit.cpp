@@ -22,7 +22,6 @@
 #include "screens/TYearSelector.h"
 #include "screens/common/TAbsenceLists.h"
 #include "screens/common/TEmployeeDetailSplit.h"
-#include "screens/common/TEmployeeList.h"
 #include "screens/common/THoursText.h"
 #include "zrShell/TzrMasterReport.h"
 
@@ -92,6 +91,10 @@ TJOV_frmRecord_Absence::TJOV_frmRecord_Absence(QWidget* Owner, const QString& Ar
 
 TJOV_frmRecord_Absence::~TJOV_frmRecord_Absence() {
     UnbindSources();
+}
+
+TClientDataSet& TJOV_frmRecord_Absence::EmployeeList() const {
+    return m_split->Employees();
 }
 
 // ---- the form ----------------------------------------------------------------------------------
@@ -378,7 +381,7 @@ void TJOV_frmRecord_Absence::Refresh_ALLExecute() {
     LastEmployeeRecNo = -1;
     LastTransRecNo = -1;
     TAbsenceLists::Refresh(m_dm);
-    Add_TRANS->setEnabled(TEmployeeList::Load(m_dm));
+    Add_TRANS->setEnabled(m_split->Load());
     BuildCalendarMenu();
     Calendar->selectRange(TodayDate.toDate(), TodayDate.toDate());
     BindSources();
@@ -447,9 +450,9 @@ void TJOV_frmRecord_Absence::BuildCalendarMenu() {
 // ---- the employee's detail ---------------------------------------------------------------------
 
 void TJOV_frmRecord_Absence::cxEmployee_List_TVFocusedRecordChanged() {
-    if (!m_bound || m_dm.cDS_Emp_list.State() != dsBrowse)
+    if (!m_bound || m_split->Employees().State() != dsBrowse)
         return;
-    const int recNo = m_dm.cDS_Emp_list.RecNo();
+    const int recNo = m_split->Employees().RecNo();
     if (recNo == LastEmployeeRecNo)
         return;
     LastEmployeeRecNo = recNo;
@@ -462,7 +465,7 @@ void TJOV_frmRecord_Absence::cxEmployee_List_TVFocusedRecordChanged() {
     // Absences that could not be saved stay on screen with the employee they belong to, once the
     // grid's move is over.
     QTimer::singleShot(0, this, [this, shown = m_shown.EMP_HID] {
-        TClientDataSet& employees = m_dm.cDS_Emp_list;
+        TClientDataSet& employees = m_split->Employees();
         if (!m_bound || !employees.Active())
             return;
         m_bound = false;
@@ -502,7 +505,7 @@ void TJOV_frmRecord_Absence::Show_Detail() {
     const auto always = qScopeGuard([this] { GoToDefaultYear = true; });
     // A list read again holds no refused value.
     m_mayReload = true;
-    TClientDataSet& employees = m_dm.cDS_Emp_list;
+    TClientDataSet& employees = m_split->Employees();
     if (!employees.Active() || employees.IsEmpty())
         return;
     const bool wasBound = m_bound;
@@ -932,7 +935,7 @@ void TJOV_frmRecord_Absence::Del_TRANSExecute() {
 void TJOV_frmRecord_Absence::PrintExecute() {
     HourGlass wait;
     // The employee shown here, from this screen's own list.
-    TzrMasterReport::Print(m_dm, TodayDate, m_dm.cDS_Emp_list);
+    TzrMasterReport::Print(m_dm, TodayDate, m_split->Employees());
 }
 
 void TJOV_frmRecord_Absence::Close_YearExecute() {

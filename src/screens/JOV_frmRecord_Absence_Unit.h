@@ -54,6 +54,8 @@ public:
     const TAbsenceSummary* Summary() const { return m_summary.get(); }
     // The employee whose absences and summary are shown; 0 before the first detail load.
     int ShownEmployee() const { return m_shown.EMP_HID; }
+    // The screen's own employees, which the list shows.
+    TClientDataSet& EmployeeList() const;
 
     Grid* cxEmp_List;
     QWidget* pan_Detail;

@@ -1,5 +1,6 @@
 #include "admin/JOV_frmGeneral_Setup_Unit.h"
 
+#include "GradesBeside.h"
 #include "SetupScreens.h"
 #include "admin/TGeneralSetupRules.h"
 #include "platform/data/TField.h"
@@ -350,8 +351,29 @@ TEST_F(GeneralSetup, StoredCodeMissingFromItsListShowsNoDescriptionAndSavesTheCu
     EXPECT_TRUE(screen->lcGrade->currentText().isEmpty());
     screen->btnOK->click();
     EXPECT_EQ(globals->Grade_Code,
-              dm->cDS_Grades_List.FieldByName(QStringLiteral("GRADE_CODE"))->AsInteger());
+              screen->cDS_Grades_List.FieldByName(QStringLiteral("GRADE_CODE"))->AsInteger());
     EXPECT_NE(globals->Grade_Code, 987654);
+}
+
+// The grades screen, open beside, keeps the grade the user chose there while the settings read
+// their lists again and store another default grade.
+TEST_F(GeneralSetup, TheGradesScreenKeepsTheGradeChosenThere) {
+    GradesBeside grades(*dm);
+    ASSERT_EQ(grades.chooseGrade(1), 2);
+    show();
+    screen->Refresh_ALL->trigger();
+    const int management = screen->lcGrade->findText(QStringLiteral("Management"));
+    ASSERT_GE(management, 0);
+    screen->lcGrade->setCurrentIndex(management);
+    emit screen->lcGrade->activated(management);
+    screen->btnOK->click();
+    EXPECT_EQ(globals->Grade_Code, 3);
+
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil("the grades screen settled", [&] { return grades.settled(); }));
+    EXPECT_EQ(grades.screen.ShownGrade(), 2);
+    EXPECT_EQ(grades.row(), 1);
+    EXPECT_EQ(dm->cDS_Grades_List.FieldByName(QStringLiteral("GRADE_CODE"))->AsInteger(), 2);
 }
 
 TEST_F(GeneralSetup, TheSecurityGroupIsChosenInItsTreePopUp) {

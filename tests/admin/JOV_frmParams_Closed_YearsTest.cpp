@@ -1,5 +1,6 @@
 #include "admin/JOV_frmParams_Closed_Year_Unit.h"
 
+#include "RecordAbsenceBeside.h"
 #include "ScreenOnDeployment.h"
 #include "SetupScreens.h"
 #include "datamodule/JOV_AbsenceSummary_Unit.h"
@@ -35,7 +36,7 @@ protected:
         focus(EMP_HID);
     }
     void focus(int EMP_HID) {
-        ASSERT_TRUE(dm->cDS_Emp_list.Locate(QStringLiteral("EMP_HID"), EMP_HID));
+        ASSERT_TRUE(screen->EmployeeList().Locate(QStringLiteral("EMP_HID"), EMP_HID));
         waitForRows();
     }
     void waitForRows() const {
@@ -88,8 +89,9 @@ protected:
                 {"another employee",
                  [this] {
                      click(1);
-                     return dm->cDS_Emp_list.FieldByName(QStringLiteral("EMP_HID"))->AsInteger() ==
-                            1;
+                     return screen->EmployeeList()
+                                .FieldByName(QStringLiteral("EMP_HID"))
+                                ->AsInteger() == 1;
                  }},
                 {"refreshing", [this] {
                      screen->Refresh_ALL->trigger();
@@ -133,6 +135,24 @@ TEST_F(ClosedYears, AnAddedRowIsSavedEditedAndReadByTheNextCalculation) {
     EXPECT_EQ(stored("CARRYFWD = 3"), 1);
     EXPECT_DOUBLE_EQ(carried2025(), 3);
     EXPECT_GT(count("select count(*) from JOV_AUDIT"), 0);
+}
+
+// Record Absence, open beside, keeps its order and the employee the user chose there while the
+// user reads the list again and chooses other employees here.
+TEST_F(ClosedYears, RecordAbsenceKeepsTheEmployeeChosenThere) {
+    RecordAbsenceBeside record(*dm);
+    const int chosen = record.chooseEmployee(1);
+    show(chosen == kKelly ? 1 : kKelly);
+    click(chosen == 1 ? kKelly : 1);
+    screen->Refresh_ALL->trigger();
+    waitForRows();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil("Record Absence settled", [&] { return record.settled(); }));
+    EXPECT_EQ(record.screen.ShownEmployee(), chosen);
+    EXPECT_EQ(record.row(), 1);
+    EXPECT_EQ(record.screen.EmployeeList().FieldByName(QStringLiteral("EMP_HID"))->AsInteger(),
+              chosen);
+    EXPECT_EQ(record.screen.EmployeeList().IndexFieldNames(), QStringLiteral("EMP_NUM"));
 }
 
 TEST_F(ClosedYears, DeletingAsksByWhatIsPendingAndWithoutTheQuestionDeletesAtOnce) {
@@ -304,7 +324,8 @@ TEST_P(ClosedYearsSaves, AYesTheServerRefusesKeepsTheUserWithHisCorrections) {
         EXPECT_FALSE(goOn());
         saveScreenshot(*screen);
         EXPECT_EQ(dialogs().reconcileErrorsShown().size(), 1);
-        EXPECT_EQ(dm->cDS_Emp_list.FieldByName(QStringLiteral("EMP_HID"))->AsInteger(), kKelly);
+        EXPECT_EQ(screen->EmployeeList().FieldByName(QStringLiteral("EMP_HID"))->AsInteger(),
+                  kKelly);
         ASSERT_EQ(rows().RecordCount(), 1);
         EXPECT_DOUBLE_EQ(rows().FieldByName("CARRYFWD")->AsFloat(), 3);
         EXPECT_GT(rows().ChangeCount(), 0);

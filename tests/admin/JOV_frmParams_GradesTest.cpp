@@ -3,6 +3,7 @@
 #include "RecordAbsenceBeside.h"
 #include "SetupScreens.h"
 #include "admin/JOV_frmGradeInUse_Unit.h"
+#include "admin/JOV_frmParams_Work_Shemes_Unit.h"
 #include "platform/data/TField.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBRadioGroup.h"
@@ -312,6 +313,35 @@ TEST_F(GradeInUse, RecordAbsenceKeepsItsEmployeesAndItsChoice) {
     ASSERT_TRUE(waitUntil("Record Absence settled", [&] { return record.settled(); }));
     EXPECT_EQ(record.screen.ShownEmployee(), chosen);
     EXPECT_EQ(record.row(), 1);
+}
+
+// The work schemes screen, open beside, keeps the scheme the user chose there while the grades
+// are read again and a new grade takes the default scheme.
+TEST_F(Grades, TheWorkSchemesScreenKeepsTheSchemeChosenThere) {
+    TJOV_frmParams_Work_Shemes schemes(nullptr, QString(), *dm);
+    schemes.resize(1000, 700);
+    schemes.show();
+    Grid& list = *schemes.cxGrid_Schemes;
+    ASSERT_TRUE(waitUntil("the schemes listed",
+                          [&] { return !schemes.Timer->isActive() && rows(list) > 1; }));
+    list.view()->setCurrentIndex(list.cell(1, QStringLiteral("DESCRIPT")));
+    ASSERT_TRUE(waitUntil("the scheme chosen", [&] { return !schemes.Timer->isActive(); }));
+    const int chosen = dm->cDS_SCHEMES_list.FieldByName(QStringLiteral("SCHEME_CODE"))->AsInteger();
+    const int other = count("select min(SCHEME_CODE) from JOV_SCHEMES where PARENT_SCHEME_CODE is "
+                            "null and SCHEME_CODE <> ?",
+                            {chosen});
+    ASSERT_GT(other, 0);
+    globals->Scheme_Code = other;
+
+    showGrades();
+    screen->Refresh_ALL->trigger();
+    waitFor(3);
+    screen->add_Grade->trigger();
+    EXPECT_EQ(detail().FieldByName(QStringLiteral("SCHEME_CODE"))->AsInteger(), other);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.view()->currentIndex().row(), 1);
+    EXPECT_EQ(dm->cDS_SCHEMES_list.FieldByName(QStringLiteral("SCHEME_CODE"))->AsInteger(), chosen);
 }
 
 TEST_F(Grades, AnUnusedGradeGoesWithItsServiceYearsOrNotAtAll) {

@@ -19,6 +19,7 @@
 #include "framework/settings/zrLogFile.h"
 #include "platform/appserver/DbConnection.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "screens/JOV_frmRecord_Absence_Unit.h"
 #include "zrShell/TShellNodeTable.h"
 #include "zrShell/zrShell_Main.h"
 #include "zrShell/zrShell_Splash.h"
@@ -586,11 +587,14 @@ TEST_F(DemoFirstRun, TheAdministratorRecordsTheAbsencesOfTheDemoStaff) {
     inLoop = [&] {
         frmzrShell_Main->resize(1280, 800);
         ASSERT_TRUE(frmzrShell_Main->GoToNodeByKey(QStringLiteral("Record Absence"), 0));
-        TClientDataSet& staff = DM->cDS_Emp_list;
+        TJOV_frmRecord_Absence* screen = nullptr;
         ASSERT_TRUE(waitUntil("the staff listed", [&] {
-            return frmzrShell_Main->Screen(frmzrShell_Main->CurrentNodeID()) != nullptr &&
-                   staff.Active() && staff.rowCount() > 0;
+            screen = dynamic_cast<TJOV_frmRecord_Absence*>(
+                frmzrShell_Main->Screen(frmzrShell_Main->CurrentNodeID()));
+            return screen && screen->EmployeeList().Active() &&
+                   screen->EmployeeList().rowCount() > 0;
         }));
+        const TClientDataSet& staff = screen->EmployeeList();
         // Every demo employee but the one who has left.
         EXPECT_EQ(staff.rowCount(),
                   db->value(QStringLiteral("select count(*) from JOV_EMPLOYEE where END_DATE is "

@@ -1,6 +1,7 @@
 #include "screens/JOV_frmPersons_Unit.h"
 
 #include "DataModuleFixture.h"
+#include "GradesBeside.h"
 #include "MasterReportPreview.h"
 #include "Screenshot.h"
 #include "WaitUntil.h"
@@ -144,6 +145,20 @@ TEST(PersonsNode, TheEmployeesNodeOpensTheScreen) {
         db.value("select FormClass from SysNodeList where NodeName = 'Employees'").toString();
     EXPECT_EQ(formClass, "TJOV_frmPersons");
     EXPECT_NE(TzrScreenRegistry::Find(formClass), nullptr);
+}
+
+// The grades screen, open beside, keeps the grade the user chose there while the employees and
+// their lists are read again here.
+TEST_F(Persons, TheGradesScreenKeepsTheGradeChosenThere) {
+    GradesBeside grades(*dm);
+    const int chosen = grades.chooseGrade(1);
+    show();
+    screen->refresh_ALL->trigger();
+    waitFor(1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil("the grades screen settled", [&] { return grades.settled(); }));
+    EXPECT_EQ(grades.screen.ShownGrade(), chosen);
+    EXPECT_EQ(grades.row(), 1);
 }
 
 TEST_F(Persons, ShowsTheEmployeesRecordAddressAndGroupReadOnly) {

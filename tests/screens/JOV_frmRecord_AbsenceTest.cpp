@@ -81,7 +81,7 @@ protected:
     // one of Time in Lieu (09:00) this year.
     void showHoursEmployee() {
         show();
-        ASSERT_TRUE(dm->cDS_Emp_list.Locate(QStringLiteral("EMP_HID"), 10));
+        ASSERT_TRUE(screen->EmployeeList().Locate(QStringLiteral("EMP_HID"), 10));
         ASSERT_TRUE(waitUntil("Orla Gallagher's detail shown", [this] {
             return screen->ShownEmployee() == 10 && !screen->Timer->isActive();
         }));
@@ -207,7 +207,7 @@ TEST_F(RecordAbsence, ARefusedSaveKeepsTheEditsOnScreen) {
     screen->Refresh_ALL->trigger();
     EXPECT_GT(list().ChangeCount(), 0);
     dialogs().answerNext(DialogButton::Yes);
-    dm->cDS_Emp_list.Next();
+    screen->EmployeeList().Next();
     QTest::qWait(0);
     EXPECT_GT(list().ChangeCount(), 0);
     EXPECT_EQ(screen->ShownEmployee(), 1);
@@ -290,7 +290,7 @@ TEST_F(RecordAbsence, ShowsTheLeaveSummaryOfTheYear) {
 
 TEST_F(RecordAbsence, HoursEmployeesBookMinutesFromTheirScheme) {
     show();
-    ASSERT_TRUE(dm->cDS_Emp_list.Locate(QStringLiteral("EMP_HID"), 10)); // Orla Gallagher
+    ASSERT_TRUE(screen->EmployeeList().Locate(QStringLiteral("EMP_HID"), 10)); // Orla Gallagher
     ASSERT_TRUE(waitUntil("Orla Gallagher's detail shown", [this] {
         return screen->ShownEmployee() == 10 && !screen->Timer->isActive();
     }));
@@ -519,7 +519,7 @@ TEST_F(RecordAbsence, AYesThatCannotSaveKeepsTheUserWithTheAbsenceToMend) {
                                             "field blank.\r\nPlease enter your Absence and try "
                                             "again."}));
         EXPECT_EQ(screen->ShownEmployee(), 1);
-        EXPECT_EQ(dm->cDS_Emp_list.FieldByName(QStringLiteral("EMP_HID"))->AsInteger(), 1);
+        EXPECT_EQ(screen->EmployeeList().FieldByName(QStringLiteral("EMP_HID"))->AsInteger(), 1);
         EXPECT_EQ(GridDelegate::sourceRow(screen->cxEmp_List->view()->currentIndex()), 0);
         EXPECT_EQ(screen->cxActive_Year->currentIndex(), year);
         EXPECT_TRUE(list().Active());

@@ -5,6 +5,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridTreeView.h"
+#include "screens/common/TEmployeeList.h"
 #include "screens/common/TLeaverRule.h"
 
 #include <QSplitter>
@@ -32,18 +33,22 @@ void TEmployeeDetailSplit::ShareHeight(int Height) const {
     m_splitter->setSizes({body - body * 40 / 100, body * 40 / 100});
 }
 
-void TEmployeeDetailSplit::Bind(DataSetModel& Model, const QString& Order, TDateTime Today) const {
+bool TEmployeeDetailSplit::Load() {
+    return TEmployeeList::Load(m_dm, m_list);
+}
+
+void TEmployeeDetailSplit::Bind(DataSetModel& Model, const QString& Order, TDateTime Today) {
     if (dmAllImages)
         dmAllImages->cxGeneralPopUp.setGrid(m_employees->view());
-    TClientDataSet& employees = m_dm.cDS_Emp_list;
+    TClientDataSet& employees = m_list;
     employees.setIndexFieldNames(Order);
     TLeaverRule::Apply(employees, *m_employees, Today);
     Model.setDataSet(&employees);
 }
 
-void TEmployeeDetailSplit::Unbind(DataSetModel& Model) const {
+void TEmployeeDetailSplit::Unbind(DataSetModel& Model) {
     if (dmAllImages && dmAllImages->cxGeneralPopUp.grid() == m_employees->view())
         dmAllImages->cxGeneralPopUp.setGrid(nullptr);
     Model.setDataSet(nullptr);
-    TLeaverRule::Remove(m_dm.cDS_Emp_list, *m_employees);
+    TLeaverRule::Remove(m_list, *m_employees);
 }

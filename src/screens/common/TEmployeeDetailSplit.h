@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/TClientDataSet.h"
 #include "platform/data/TDateTime.h"
 
 #include <QString>
@@ -13,8 +14,9 @@ class QWidget;
 class TDM;
 
 // The list of employees above the panel of the chosen employee's rows (their tool bar "tbDetail"
-// over what the screen puts in the panel's layout), and the list's binding to the module's
-// employees: the layout and binding the screens that keep rows per employee share.
+// over what the screen puts in the panel's layout), and the list's binding to the screen's own
+// employees: the layout and binding the screens that keep rows per employee share. An employee
+// chosen on one such screen moves nothing on another.
 class TEmployeeDetailSplit {
 public:
     TEmployeeDetailSplit(TDM& DataModule, QWidget* Parent, const QString& SplitterName,
@@ -27,13 +29,19 @@ public:
 
     // The detail takes two fifths of a body of Height, counted as 400 pixels at the least.
     void ShareHeight(int Height) const;
-    // Shows the module's employees in Order, leavers as the settings say, with the general
+    // The screen's own employees.
+    TClientDataSet& Employees() { return m_list; }
+    // Reads them again as TEmployeeList does; true when rows came.
+    bool Load();
+
+    // Shows the screen's employees in Order, leavers as the settings say, with the general
     // pop-up menu on the list.
-    void Bind(DataSetModel& Model, const QString& Order, TDateTime Today) const;
-    void Unbind(DataSetModel& Model) const;
+    void Bind(DataSetModel& Model, const QString& Order, TDateTime Today);
+    void Unbind(DataSetModel& Model);
 
 private:
     TDM& m_dm;
+    TClientDataSet m_list{nullptr, QStringLiteral("cDS_Emp_list")};
     Grid* m_employees;
     QSplitter* m_splitter;
     QWidget* m_panel;

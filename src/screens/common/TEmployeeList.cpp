@@ -2,10 +2,9 @@
 
 #include "datamodule/JOV_DataModule_Unit.h"
 
-bool TEmployeeList::Load(TDM& DataModule) {
+bool TEmployeeList::Load(TDM& DataModule, TClientDataSet& Into) {
     if (!DataModule.Right_Modify_Parameters)
-        return DataModule.Get_Employee_List(DataModule.Security_Groups);
-    return DataModule.cDS_Emp_list.Active()
-               ? DataModule.Refresh_List(&DataModule.cDS_Emp_list, QStringLiteral("EMP_HID"), false)
-               : DataModule.Get_Employee_List();
+        return DataModule.Get_Employee_List(Into, DataModule.Security_Groups);
+    return Into.Active() ? DataModule.Refresh_List(&Into, QStringLiteral("EMP_HID"), false)
+                         : DataModule.Get_Employee_List(Into);
 }

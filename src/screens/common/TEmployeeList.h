@@ -1,5 +1,6 @@
 #pragma once
 
+class TClientDataSet;
 class TDM;
 
 // The employees a screen of absences lists: every one for a user who may modify parameters (read
@@ -7,6 +8,6 @@ class TDM;
 // groups.
 class TEmployeeList {
 public:
-    // True when rows came.
-    static bool Load(TDM& DataModule);
+    // Into the screen's own list; true when rows came.
+    static bool Load(TDM& DataModule, TClientDataSet& Into);
 };
