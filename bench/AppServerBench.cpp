@@ -1,11 +1,12 @@
 // The application server's two hot paths against the sqlite3 C API on the same file, in one run:
 // 100,000 rows fetched through a provider in packets into a client dataset, against stepping the
-// same rows with the C API (target within 1.5x); and 1,000 one-row applies through the server
-// against the same 1,000 parameterised updates by the C API, each its own transaction (target
-// within 3x). Prints the ratios at the end.
+// same rows with the C API in turn with it (target within 1.5x, of their medians); and 1,000
+// one-row applies through the server against the same 1,000 parameterised updates by the C API,
+// each its own transaction (target within 3x). Prints the ratios at the end.
 //   jov_appserver_bench [--benchmark_filter=...]
 
 #include "BenchRows.h"
+#include "BesideFloor.h"
 #include "SqliteFloor.h"
 #include "SummaryReporter.h"
 #include "db/FrameworkRelations.h"
@@ -54,19 +55,30 @@ Variant context() {
 
 void BM_FetchThroughProvider(benchmark::State& state) {
     auto session = database().server->openSession();
-    for (auto _ : state) {
-        TClientDataSet ds;
-        ds.setRemoteServer(session.get());
-        Variant ownerData = context();
-        ds.setProviderName(session->RequestProvider({}, "select * from BenchRows", "dbJOV_NCHD",
-                                                    Variant(), ownerData));
-        ds.setPacketRecords(int(state.range(0)));
-        ds.Open();
-        ds.FetchAll();
-        if (ds.RecordCount() != BenchRows::Count)
-            state.SkipWithError("not every row arrived");
-        session->ReleaseProvider(ds.ProviderName());
-    }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database().file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const auto floor = [db] {
+        return secondsOf([db] {
+            benchmark::DoNotOptimize(stepOnceWithSqliteCApi(db, "select * from BenchRows"));
+        });
+    };
+    const auto fetch = [&] {
+        return secondsOf([&] {
+            TClientDataSet ds;
+            ds.setRemoteServer(session.get());
+            Variant ownerData = context();
+            ds.setProviderName(session->RequestProvider({}, "select * from BenchRows", "dbJOV_NCHD",
+                                                        Variant(), ownerData));
+            ds.setPacketRecords(int(state.range(0)));
+            ds.Open();
+            ds.FetchAll();
+            if (ds.RecordCount() != BenchRows::Count)
+                state.SkipWithError("not every row arrived");
+            session->ReleaseProvider(ds.ProviderName());
+        });
+    };
+    besideFloor(state, floor, fetch);
+    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * BenchRows::Count);
 }
 
@@ -122,7 +134,13 @@ void BM_UpdateSqliteCApi(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kApplies);
 }
 
-BENCHMARK(BM_FetchThroughProvider)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchThroughProvider)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->MinTime(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepSqliteCApi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyOneRowThroughServer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateSqliteCApi)->Unit(benchmark::kMillisecond);
@@ -135,12 +153,13 @@ int main(int argc, char** argv) {
     database(); // built once, outside the measurements
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double floor = reporter.time("BM_StepSqliteCApi");
-    for (const char* name : {"BM_FetchThroughProvider/100", "BM_FetchThroughProvider/1000",
-                             "BM_FetchThroughProvider/10000"})
-        if (reporter.time(name) > 0 && floor > 0)
-            std::printf("%s / sqlite3 step: %.2f (target within 1.5)\n", name,
-                        reporter.time(name) / floor);
+    // Each packet size's median against its floor's, measured in turn with it.
+    for (const std::string name : {"BM_FetchThroughProvider/100", "BM_FetchThroughProvider/1000",
+                                   "BM_FetchThroughProvider/10000"}) {
+        const std::string run = name + "/min_time:1.000/manual_time";
+        printRatio(name + " / sqlite3 step", reporter.counter(run, "ms"),
+                   reporter.counter(run, "floor_ms"), "target within 1.5");
+    }
     const double applies = reporter.time("BM_ApplyOneRowThroughServer");
     const double updates = reporter.time("BM_UpdateSqliteCApi");
     if (applies > 0 && updates > 0)

@@ -8,6 +8,7 @@
 // Prints the ratios at the end.
 //   jov_grid_bench [--benchmark_filter=...]
 
+#include "BesideFloor.h"
 #include "SummaryReporter.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Grid.h"
@@ -105,33 +106,6 @@ GridView absenceView() {
                     minutes,
                     GridColumn("TAKEN", "Taken", GridColumnKind::CheckBox)};
     return view;
-}
-
-// The seconds `work` takes.
-template <typename Work> double secondsOf(Work work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-// Each iteration times `floor` and then `measured`, each returning the seconds of its own part;
-// the iteration's time is the measured one's, and the counters hold both medians in ms.
-template <typename Floor, typename Measured>
-void besideFloor(benchmark::State& state, Floor floor, Measured measured) {
-    std::vector<double> floors;
-    std::vector<double> times;
-    for (auto _ : state) {
-        floors.push_back(floor());
-        times.push_back(measured());
-        state.SetIterationTime(times.back());
-    }
-    state.counters["floor_ms"] = median(floors) * 1e3;
-    state.counters["ms"] = median(times) * 1e3;
 }
 
 template <typename Show> double openAndPaint(Show show) {
