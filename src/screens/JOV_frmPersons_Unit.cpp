@@ -981,8 +981,12 @@ void TJOV_frmPersons::cxGridFIELDSTVDblClick() {
     if (!fields.Active() || fields.IsEmpty())
         return;
     const QString field = fields.FieldByName(QStringLiteral("DESCRIPT"))->AsString();
-    if (!field.isEmpty())
-        dbmEmailFormat->insertPlainText(QStringLiteral("<<") + field + QStringLiteral(">> "));
+    if (field.isEmpty())
+        return;
+    dbmEmailFormat->insertPlainText(QStringLiteral("<<") + field + QStringLiteral(">> "));
+    // The user goes on writing the template there; leaving it or saving then stores what the
+    // double click put in, as it stores what he types.
+    dbmEmailFormat->setFocus(Qt::OtherFocusReason);
 }
 
 void TJOV_frmPersons::dbmEmailFormatExit() {

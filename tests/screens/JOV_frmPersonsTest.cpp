@@ -2,6 +2,7 @@
 
 #include "DataModuleFixture.h"
 #include "GradesBeside.h"
+#include "GridClicks.h"
 #include "MasterReportPreview.h"
 #include "Screenshot.h"
 #include "WaitUntil.h"
@@ -78,14 +79,21 @@ protected:
         ASSERT_TRUE(list().Locate(QStringLiteral("EMP_HID"), EMP_HID));
         waitFor(EMP_HID);
     }
+    // The user opens the address types' list and picks the type's row.
     void chooseAddressType(int type) {
         LookupCombo& combo = *screen->cxAddressType_DBLookup;
-        for (int i = 0; i < combo.count(); ++i) {
-            combo.setCurrentIndex(i);
-            if (combo.key() == Variant(type)) {
-                emit combo.activated(i);
-                return;
-            }
+        const TClientDataSet& types = *combo.listSource()->DataSet();
+        const TField& key = *types.FieldByName(QStringLiteral("ADDR_CODE"));
+        for (int row = 0; row < types.rowCount(); ++row) {
+            if (types.valueAt(row, key) != Variant(type))
+                continue;
+            QTest::mouseClick(&combo, Qt::LeftButton);
+            QTest::keyClick(combo.view(), Qt::Key_Home);
+            for (int i = 0; i < row; ++i)
+                QTest::keyClick(combo.view(), Qt::Key_Down);
+            QTest::keyClick(combo.view(), Qt::Key_Return);
+            ASSERT_EQ(combo.key(), Variant(type));
+            return;
         }
         ADD_FAILURE() << "no address type " << type;
     }
@@ -500,16 +508,17 @@ TEST_F(Persons, AFieldPlaceholderTypedIntoAnEmptyTemplateStartsTheEmployeesOwnTe
     ASSERT_FALSE(fields.IsEmpty());
     fields.First();
     const QString field = fields.FieldByName("DESCRIPT")->AsString();
-    screen->dbmEmailFormat->setFocus();
-    screen->cxGridFIELDSTVDblClick();
+    // Into the empty template, a double click on the first field, and on to the next format.
+    QTest::mouseClick(screen->dbmEmailFormat->viewport(), Qt::LeftButton);
+    openCell(*screen->cxGridFIELDS, screen->cxGridFIELDS->cell(0, QStringLiteral("DESCRIPT")));
     EXPECT_EQ(screen->dbmEmailFormat->toPlainText(), "<<" + field + ">> ");
-    screen->dbmEmailFormatExit();
+    QTest::mouseClick(screen->cxCBFormat, Qt::LeftButton);
     EXPECT_GT(format.FieldByName("EMAIL_FORMAT_CODE")->AsInteger(), 0);
     EXPECT_EQ(format.FieldByName("EMP_HID")->AsInteger(), 2);
     EXPECT_EQ(format.FieldByName("LICENCE_CODE")->AsInteger(), 5);
 
-    screen->cxCBFormat->setCurrentIndex(1);
-    emit screen->cxCBFormat->activated(1);
+    QTest::keyClick(screen->cxCBFormat->view(), Qt::Key_Down);
+    QTest::keyClick(screen->cxCBFormat->view(), Qt::Key_Return);
     EXPECT_EQ(screen->dbmEmailFormat->fieldName(), "ACCFORMAT");
     EXPECT_TRUE(screen->dbmEmailFormat->toPlainText().isEmpty());
     saveScreenshotAs(*screen, "EmployeePages");
